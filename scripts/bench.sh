@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a build once, briefly. Each benchmark
+# measures against a reference run of its own and prints the ratio.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${ZT_BUILD_DIR:-build}
+shopt -s nullglob
+benches=("$build"/bin/zt_bench_*)
+if [ ${#benches[@]} -eq 0 ]; then
+  echo "no benchmarks yet"
+  exit 0
+fi
+for bench in "${benches[@]}"; do
+  echo "== $(basename "$bench")"
+  "$bench"
+done

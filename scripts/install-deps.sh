@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The one list of Debian packages the build, the tests and the program need.
+# Run as root (or through sudo) on Debian 12.
+set -euo pipefail
+
+packages=(
+  # toolchain and test tools
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  xvfb xauth
+  # pictures and fonts
+  zlib1g-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev libtiff-dev
+  libopenjp2-7-dev libraw-dev libexif-dev
+  libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core fonts-liberation2
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${packages[@]}"
