@@ -33,7 +33,8 @@ std::string settingsFilePath();
 
 // A registry-like view of the settings file: open a key, read and write its
 // values, close it. Failures to write are reported by closeKey() and
-// otherwise ignored, as registry failures always were.
+// otherwise ignored, as registry failures always were. One object serves one
+// thread at a time; any number of objects may work at once.
 class Settings {
  public:
   explicit Settings(std::string filePath = settingsFilePath());

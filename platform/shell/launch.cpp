@@ -27,6 +27,13 @@ Spawner& currentSpawner() {
   return spawner;
 }
 
+// Held while the observer is called or replaced, so that once
+// setChildExitObserver returns the old observer is never called again.
+std::mutex& observerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 ChildExitObserver& currentObserver() {
   static ChildExitObserver observer;
   return observer;
@@ -40,12 +47,8 @@ std::vector<pid_t>& unreaped() {
 }
 
 void notifyExit(pid_t pid, int status) {
-  ChildExitObserver observer;
-  {
-    std::lock_guard<std::mutex> guard(stateLock());
-    observer = currentObserver();
-  }
-  if (observer) observer(static_cast<int>(pid), status);
+  std::lock_guard<std::mutex> guard(observerLock());
+  if (currentObserver()) currentObserver()(static_cast<int>(pid), status);
 }
 
 void reapBlocking(pid_t pid) {
@@ -186,7 +189,7 @@ Spawner setSpawner(Spawner spawner) {
 }
 
 void setChildExitObserver(ChildExitObserver observer) {
-  std::lock_guard<std::mutex> guard(stateLock());
+  std::lock_guard<std::mutex> guard(observerLock());
   currentObserver() = std::move(observer);
 }
 

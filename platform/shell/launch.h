@@ -49,7 +49,9 @@ LaunchResult spawnDetached(const LaunchRequest& request);
 
 // Called on the reaping thread with the process id and the wait status of
 // every child started by spawnDetached once it has ended and been reaped.
-// Meant for tests and logging; an empty function removes it.
+// Meant for tests and logging; an empty function removes it. Once this
+// returns, the observer it replaced is not called again; an observer must not
+// call it.
 using ChildExitObserver = std::function<void(int processId, int waitStatus)>;
 void setChildExitObserver(ChildExitObserver observer);
 
