@@ -145,7 +145,7 @@ void drawTransformed(Bitmap32& dst, const Bitmap32& src, const IntRect& srcRect,
   const auto sampler = resampler.makeSampler(src, s);
   const PixelAccessMode access = resampler.accessMode();
   const bool wrap = access == PixelAccessMode::Wrap;
-  const double margin = access == PixelAccessMode::TransparentEdge ? std::ceil(sampler->reach()) : 0.0;
+  const double margin = access == PixelAccessMode::TransparentEdge ? sampler->reach() : 0.0;
 
   const FloatRect sf{float(s.left), float(s.top), float(s.right), float(s.bottom)};
   FloatRect grown = sf;

@@ -62,12 +62,11 @@ class Bitmap32 {
   const Color32* scanLine(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
 
   // Unchecked access (callers keep x, y inside) and checked access that
-  // answers the outer colour outside the bitmap.
+  // answers the outer colour outside the clip rectangle (which is the whole
+  // bitmap unless set otherwise).
   Color32& pixel(int x, int y) { return scanLine(y)[x]; }
   Color32 pixel(int x, int y) const { return scanLine(y)[x]; }
-  Color32 pixelS(int x, int y) const {
-    return (x >= 0 && y >= 0 && x < width_ && y < height_) ? pixel(x, y) : outerColor_;
-  }
+  Color32 pixelS(int x, int y) const { return clip_.contains(x, y) ? pixel(x, y) : outerColor_; }
 
   Color32 outerColor() const { return outerColor_; }
   void setOuterColor(Color32 c) { outerColor_ = c; }

@@ -97,6 +97,8 @@ void stretch(Bitmap32& dst, const IntRect& dstRect, const Bitmap32& src, const I
   }
   const IntRect s = intersect(srcRect, src.boundsRect());
   if (s.isEmpty() || dstRect.isEmpty()) return;
+  constexpr long long kMax = 1LL << 30;  // wider rectangles would overflow their width
+  if ((long long)dstRect.right - dstRect.left > kMax || (long long)dstRect.bottom - dstRect.top > kMax) return;
   if (s.width() == dstRect.width() && s.height() == dstRect.height()) {
     draw(dst, dstRect.left, dstRect.top, src, s);
     return;

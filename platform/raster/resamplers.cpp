@@ -108,9 +108,7 @@ struct Taps {
     index.push_back(i);
     weight.push_back(w);
   }
-  void close() {
-    first.push_back(int(index.size()));
-  }
+  void close() { first.push_back(int(index.size())); }
   void finish() {
     if (index.empty()) return;
     const auto [lo, hi] = std::minmax_element(index.begin(), index.end());
@@ -238,7 +236,10 @@ StretchSetup prepareStretch(const Bitmap32& src, const IntRect& srcRect, const I
   StretchSetup s;
   s.view = makeView(src, srcRect, mode);
   s.area = intersect(area, dstRect);
-  s.ok = s.view.w > 0 && s.view.h > 0 && !dstRect.isEmpty() && !s.area.isEmpty();
+  // Sizes beyond 2^30 (whose width would overflow) are refused.
+  constexpr long long kMax = 1LL << 30;
+  const long long w = (long long)dstRect.right - dstRect.left, h = (long long)dstRect.bottom - dstRect.top;
+  s.ok = s.view.w > 0 && s.view.h > 0 && w > 0 && h > 0 && w <= kMax && h <= kMax && !s.area.isEmpty();
   return s;
 }
 
@@ -307,6 +308,20 @@ class BilinearSampler final : public Sampler {
     const double tu = u - 0.5, tw = w - 0.5;
     const long long x0 = floorIndex(tu), y0 = floorIndex(tw);
     const float fx = float(tu - std::floor(tu)), fy = float(tw - std::floor(tw));
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < v_.w && y0 + 1 < v_.h) {
+      // All four taps inside, the common case.
+      const Color32* r0 = v_.row(int(y0)) + x0;
+      const Color32* r1 = r0 + v_.stride;
+      if (fx == 0.0f && fy == 0.0f) return r0[0];
+      const Color32 c00 = r0[0], c01 = r0[1], c10 = r1[0], c11 = r1[1];
+      if (c00 == c01 && c00 == c10 && c00 == c11) return c00;
+      Acc acc;
+      acc.add(c00, (1.0f - fx) * (1.0f - fy));
+      acc.add(c01, fx * (1.0f - fy));
+      acc.add(c10, (1.0f - fx) * fy);
+      acc.add(c11, fx * fy);
+      return toColor(acc);
+    }
     int xs[2] = {0, 0}, ys[2] = {0, 0};
     const bool xin[2] = {mapTap(x0, v_.w, v_.mode, xs[0]), mapTap(x0 + 1, v_.w, v_.mode, xs[1])};
     const bool yin[2] = {mapTap(y0, v_.h, v_.mode, ys[0]), mapTap(y0 + 1, v_.h, v_.mode, ys[1])};
@@ -427,12 +442,12 @@ void NearestResampler::stretch(const Bitmap32& src, const IntRect& srcRect, cons
   // Column of the source under the centre of each destination column.
   std::vector<int> cols(std::size_t(s.area.width()));
   for (int x = s.area.left; x < s.area.right; ++x) {
-    const long long i = x - dstRect.left;
+    const long long i = (long long)x - dstRect.left;
     cols[std::size_t(x - s.area.left)] = int(((2 * i + 1) * n) / (2LL * m));
   }
   std::vector<Color32> out(cols.size());
   for (int y = s.area.top; y < s.area.bottom; ++y) {
-    const long long j = y - dstRect.top;
+    const long long j = (long long)y - dstRect.top;
     const Color32* row = s.view.row(int(((2 * j + 1) * nh) / (2LL * mh)));
     for (std::size_t i = 0; i < cols.size(); ++i) out[i] = row[cols[i]];
     sink(y, out.data());

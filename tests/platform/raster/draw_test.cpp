@@ -31,6 +31,11 @@ TEST(Bitmap32, CopyTakesPixelsAndSettings) {
   setDrawCombineMode(a, DrawMode::Blend, CombineMode::Merge);
   a.setMasterAlpha(77);
   setResamplerMode(a, ResamplerKind::Linear, PixelAccessMode::Wrap);
+  // Checked reads answer the outer colour outside the clip rectangle.
+  EXPECT_EQ(a.pixelS(1, 0), kRed);
+  EXPECT_EQ(a.pixelS(0, 0), kGreen);
+  EXPECT_EQ(a.pixelS(3, 1), kGreen);
+  EXPECT_EQ(a.pixelS(-1, -1), kGreen);
 
   Bitmap32 b;
   b.assign(a);
