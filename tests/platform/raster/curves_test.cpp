@@ -24,7 +24,8 @@ double distanceToSegment(FloatPoint p, FloatPoint a, FloatPoint b) {
 double distanceToPolyline(FloatPoint p, const Points& line) {
   double best = std::numeric_limits<double>::infinity();
   if (line.size() == 1) return std::hypot(double(p.x) - line[0].x, double(p.y) - line[0].y);
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) best = std::min(best, distanceToSegment(p, line[i], line[i + 1]));
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    best = std::min(best, distanceToSegment(p, line[i], line[i + 1]));
   return best;
 }
 
@@ -147,7 +148,8 @@ TEST(Curves, PointCountRulesOfTheForms) {
     bool draws[9];
   } forms[] = {
       {"cubic Bezier", flattenCubicBezier, {false, false, false, false, true, false, false, true, false}},
-      {"quadratic Bezier", flattenQuadraticBezier, {false, false, false, true, false, true, false, true, false}},
+      {"quadratic Bezier", flattenQuadraticBezier,
+       {false, false, false, true, false, true, false, true, false}},
       {"cubic spline", flattenCubicSpline, {false, false, false, false, true, false, true, false, true}},
       {"quadratic spline", flattenQuadraticSpline, {false, false, false, true, true, true, true, true, true}},
   };
