@@ -16,6 +16,7 @@ cmake --build "$build" --parallel --target zt_tests_unit zt_fuzz_all
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" -L unit --output-on-failure --parallel "$(nproc)"
 
 shopt -s nullglob
