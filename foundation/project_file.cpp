@@ -1,0 +1,611 @@
+#include "foundation/project_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+
+#include "foundation/path_forms.h"
+#include "foundation/temp_manager.h"
+#include "foundation/utf16.h"
+#include "platform/shell/places.h"
+
+namespace zt {
+namespace {
+
+// The longest record name read back (in UTF-16 code units); longer ones mark
+// a record as damaged.
+constexpr std::int64_t kMaxRecordNameUnits = 32767;
+// The longest extension (after its ".") given to an extracted file.
+constexpr std::size_t kMaxExtensionChars = 15;
+constexpr std::size_t kCopyChunk = 1 << 16;
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = asciiLower(c);
+  return out;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  return true;
+}
+
+const TElementDocXML* findNoCase(const TElementDocXML* parent, std::string_view name) {
+  if (parent == nullptr) return nullptr;
+  for (const auto& child : parent->Elements())
+    if (sameText(child->Name(), name)) return child.get();
+  return nullptr;
+}
+
+const TElementDocXML* findExact(const TElementDocXML* parent, std::string_view name) {
+  if (parent == nullptr || name.empty()) return nullptr;
+  for (const auto& child : parent->Elements())
+    if (child->Name() == name) return child.get();
+  return nullptr;
+}
+
+void putLE(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint64_t getLE(const std::uint8_t* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+std::int64_t getInt64(const std::uint8_t* p) { return static_cast<std::int64_t>(getLE(p, 8)); }
+std::int32_t getInt32(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(getLE(p, 4)));
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      try {
+        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+      } catch (const std::exception&) {
+        break;
+      }
+    }
+  }
+  return 022;
+}
+
+bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t pos) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t w = ::pwrite(fd, p, size, static_cast<off_t>(pos));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) return false;
+    p += w;
+    pos += w;
+    size -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t w = ::write(fd, p, size);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) return false;
+    p += w;
+    size -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(std::string_view path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+// The extension of a stored name, safe to put after a number in the
+// temporary folder: "." and up to 15 letters, digits, "_" or "-".
+std::string safeExtension(std::string_view storedName) {
+  const std::string name = nameOf(storedName);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string ext = ".";
+  for (std::size_t i = dot + 1; i < name.size() && ext.size() <= kMaxExtensionChars; ++i) {
+    const char c = name[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+      ext += c;
+  }
+  return ext.size() > 1 ? ext : std::string();
+}
+
+std::string decimal(std::int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+bool IsValidDate(int Year, int Month, int Day) {
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+  const int days = Month == 2 && leap ? 29 : kDays[Month - 1];
+  return Day <= days;
+}
+
+TProjectFile::TProjectFile() = default;
+
+TProjectFile::~TProjectFile() { CloseFile(); }
+
+void TProjectFile::SetFileName(const std::string& FileName) {
+  if (FileName == FFileName) return;
+  CloseFile();
+  FFileName = FileName;
+}
+
+// --- the file ---------------------------------------------------------------
+
+bool TProjectFile::hasFile() const { return FFd >= 0 || isRegularFile(FFileName); }
+
+std::int64_t TProjectFile::fileSize() const {
+  struct stat st{};
+  if (FFd < 0 || ::fstat(FFd, &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool TProjectFile::readAt(std::int64_t Pos, void* Data, std::size_t Size) const {
+  char* p = static_cast<char*>(Data);
+  while (Size > 0) {
+    const ssize_t r = ::pread(FFd, p, Size, static_cast<off_t>(Pos));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return false;
+    p += r;
+    Pos += r;
+    Size -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+bool TProjectFile::append(const void* Data, std::size_t Size) {
+  if (!writing() || FWriteFailed) return false;
+  FFlushed = false;
+  if (!writeAllAt(FFd, Data, Size, FPos)) {
+    FWriteFailed = true;
+    return false;
+  }
+  FPos += static_cast<std::int64_t>(Size);
+  return true;
+}
+
+void TProjectFile::closeDescriptor() {
+  if (FFd >= 0) ::close(FFd);
+  FFd = -1;
+}
+
+void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
+  CloseFile();
+  if (!ReadOnly) {
+    std::string temp = folderOf(FFileName) + "/.zt-save-XXXXXX";
+    const int fd = FFileName.empty() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+      const int err = FFileName.empty() ? ENOENT : errno;
+      throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + std::strerror(err));
+    }
+    struct stat st{};
+    const mode_t mode = ::stat(FFileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+    (void)::fchmod(fd, mode);  // a mode we cannot set is no reason to fail the save
+    FFd = fd;
+    FTempName = temp;
+    FWriting = true;
+    FPos = 0;
+    FFlushed = false;
+    FWriteFailed = false;
+    FFileState = pfsOpen;
+    return;
+  }
+
+  const int fd = FFileName.empty() ? -1 : ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = FFileName.empty() ? ENOENT : errno;
+    throw EProjectFileError("Cannot open file \"" + FFileName + "\". " + std::strerror(err));
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EProjectFileError("Cannot open file \"" + FFileName + "\". Not a regular file");
+  }
+  FFd = fd;
+  FWriting = false;
+
+  // Every offset and count is checked against the file before it is used:
+  // a file too short for its trailer, or a trailer pointing elsewhere, reads
+  // as an empty text and so fails the header test below.
+  const std::int64_t size = static_cast<std::int64_t>(st.st_size);
+  const std::int64_t trailer = size - 8 - static_cast<std::int64_t>(OffsetFromEnd);
+  std::string text;
+  std::uint8_t buf[8];
+  if (trailer >= 0 && trailer <= size - 8 && readAt(trailer, buf, 8)) {
+    std::int64_t pos = getInt64(buf);
+    if (pos >= 0 && pos <= trailer - 4) {
+      try {
+        ReadWideString(pos, text, trailer, INT32_MAX);
+      } catch (const std::bad_alloc&) {
+        text.clear();
+      }
+    }
+  }
+  if (text.compare(0, 5, "<?xml") != 0) {
+    closeDescriptor();
+    throw EProjectFileError("Invalid file header (" + text + ")");
+  }
+  FRevazeXML.LoadFromString(text);
+  FFileState = pfsOpen;
+}
+
+bool TProjectFile::FlushXML() {
+  if (!writing()) return false;
+  const std::int64_t p = FPos;
+  std::u16string text;
+  std::vector<std::uint8_t> block;
+  try {
+    text = utf8ToUtf16(FRevazeXML.AsString());
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+      FWriteFailed = true;
+      return false;
+    }
+    block.reserve(12 + text.size() * 2);
+    putLE(block, text.size(), 4);
+    appendUtf16LE(text, block);
+    putLE(block, static_cast<std::uint64_t>(p), 8);
+  } catch (const std::bad_alloc&) {
+    FWriteFailed = true;
+    return false;
+  }
+  if (!append(block.data(), block.size())) return false;
+  FFlushed = true;
+  return true;
+}
+
+bool TProjectFile::CloseFile() {
+  bool ok = true;
+  if (FFd >= 0) {
+    if (FWriting) {
+      ok = FFlushed && !FWriteFailed;
+      if (ok) ok = ::fsync(FFd) == 0;
+      ok = ::close(FFd) == 0 && ok;
+      FFd = -1;
+      if (ok) ok = ::rename(FTempName.c_str(), FFileName.c_str()) == 0;
+      if (!ok) ::unlink(FTempName.c_str());
+    } else {
+      closeDescriptor();
+    }
+  }
+  FFd = -1;
+  FWriting = false;
+  FTempName.clear();
+  FPos = 0;
+  FFlushed = false;
+  FWriteFailed = false;
+  FFileState = pfsClosed;
+  return ok;
+}
+
+// --- length-prefixed strings and embedded records ---------------------------
+
+bool TProjectFile::WriteWideString(const std::string& Value) {
+  const std::u16string units = utf8ToUtf16(Value);
+  if (units.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  std::vector<std::uint8_t> bytes;
+  putLE(bytes, units.size(), 4);
+  appendUtf16LE(units, bytes);
+  return append(bytes.data(), bytes.size());
+}
+
+bool TProjectFile::ReadWideString(std::int64_t& Pos, std::string& Value, std::int64_t Limit,
+                                  std::int64_t MaxUnits) const {
+  // Too few bytes left for the count: nothing is read.
+  if (FFd < 0 || Pos < 0 || Limit - Pos < 4) return false;
+  std::uint8_t buf[4];
+  if (!readAt(Pos, buf, 4)) return false;
+  const std::int64_t count = getInt32(buf);
+  if (count < 0 || count > MaxUnits || count * 2 > Limit - Pos - 4) return false;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * 2);
+  if (!bytes.empty() && !readAt(Pos + 4, bytes.data(), bytes.size())) return false;
+  Value = utf16ToUtf8(utf16FromBytes(bytes.data(), bytes.size()));
+  Pos += 4 + count * 2;
+  return true;
+}
+
+bool TProjectFile::WriteEmbeddedFile(const std::string& NativePath) {
+  if (!WriteWideString(nameOf(NativePath))) return false;
+  const std::int64_t sizePos = FPos;
+  std::vector<std::uint8_t> sizeField;
+  putLE(sizeField, 0, 8);
+  if (!append(sizeField.data(), sizeField.size())) return false;
+
+  // Copy first, then patch the size to the bytes actually stored.
+  bool readOk = false;
+  std::int64_t copied = 0;
+  const int src = ::open(NativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (src >= 0) {
+    struct stat st{};
+    readOk = ::fstat(src, &st) == 0 && S_ISREG(st.st_mode);
+    std::vector<char> buf(kCopyChunk);
+    while (readOk) {
+      const ssize_t r = ::read(src, buf.data(), buf.size());
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        readOk = false;
+        break;
+      }
+      if (r == 0) break;
+      if (!append(buf.data(), static_cast<std::size_t>(r))) break;
+      copied += r;
+    }
+    ::close(src);
+  }
+  if (FWriteFailed) return false;
+  if (copied > 0) {
+    sizeField.clear();
+    putLE(sizeField, static_cast<std::uint64_t>(copied), 8);
+    if (!writeAllAt(FFd, sizeField.data(), sizeField.size(), sizePos)) {
+      FWriteFailed = true;
+      return false;
+    }
+  }
+  return readOk;
+}
+
+bool TProjectFile::ReadEmbeddedFile(std::int64_t BeginPos, TEmbeddedRecord& Record) const {
+  const std::int64_t size = fileSize();
+  if (BeginPos < 0 || BeginPos > size) return false;
+  std::int64_t pos = BeginPos;
+  std::string name;
+  if (!ReadWideString(pos, name, size, kMaxRecordNameUnits)) return false;
+  if (size - pos < 8) return false;
+  std::uint8_t buf[8];
+  if (!readAt(pos, buf, 8)) return false;
+  const std::int64_t bytes = getInt64(buf);
+  pos += 8;
+  if (bytes < 0 || bytes > size - pos) return false;
+  Record.Name = std::move(name);
+  Record.Size = bytes;
+  Record.DataPos = pos;
+  return true;
+}
+
+// --- elements ---------------------------------------------------------------
+
+TElementDocXML* TProjectFile::AddElementXML(const std::string& ElementName, TElementDocXML* Root) {
+  if (Root != nullptr) return Root->AddElement(ElementName);
+  return FRevazeXML.CreateRoot(ElementName);
+}
+
+TElementDocXML* TProjectFile::GetElementXML(std::string_view ElementName, TElementDocXML* Root) const {
+  return const_cast<TElementDocXML*>(findExact(Root != nullptr ? Root : GetRoot(), ElementName));
+}
+
+bool TProjectFile::TagExists(const TElementDocXML* ElementDocXML, std::string_view TagName) const {
+  return findNoCase(ElementDocXML != nullptr ? ElementDocXML : GetRoot(), TagName) != nullptr;
+}
+
+// --- typed values -------------------------------------------------------------
+
+TElementDocXML* TProjectFile::WriteString(TElementDocXML* ElementDocXML, const std::string& TagName,
+                                          const std::string& TagValue) {
+  if (ElementDocXML == nullptr) return nullptr;
+  TElementDocXML* e = ElementDocXML->AddElement(TagName);
+  e->SetText(TagValue);
+  return e;
+}
+
+TElementDocXML* TProjectFile::WriteInteger(TElementDocXML* ElementDocXML, const std::string& TagName,
+                                           std::int64_t TagValue) {
+  return WriteString(ElementDocXML, TagName, decimal(TagValue));
+}
+
+TElementDocXML* TProjectFile::WriteDouble(TElementDocXML* ElementDocXML, const std::string& TagName,
+                                          double TagValue) {
+  return WriteString(ElementDocXML, TagName, formatGeneral15(TagValue, DecimalMark));
+}
+
+TElementDocXML* TProjectFile::WriteBoolean(TElementDocXML* ElementDocXML, const std::string& TagName,
+                                           bool TagValue) {
+  return WriteString(ElementDocXML, TagName, TagValue ? "-1" : "0");
+}
+
+TElementDocXML* TProjectFile::WriteDateTime(TElementDocXML* ElementDocXML, const std::string& TagName,
+                                            const TDateTime& TagValue) {
+  const std::string text = std::to_string(TagValue.Day) + "." + std::to_string(TagValue.Month) + "." +
+                           std::to_string(TagValue.Year) + " " + std::to_string(TagValue.Hour) + ":" +
+                           std::to_string(TagValue.Minute) + ":" + std::to_string(TagValue.Second);
+  return WriteString(ElementDocXML, TagName, text);
+}
+
+std::string TProjectFile::ReadString(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                                     const std::string& DefaultValue) const {
+  const TElementDocXML* e = findNoCase(ElementDocXML != nullptr ? ElementDocXML : GetRoot(), TagName);
+  return e != nullptr ? e->Text() : DefaultValue;
+}
+
+std::int64_t TProjectFile::ReadInteger(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                                       std::int64_t DefaultValue) const {
+  return parseInteger(ReadString(ElementDocXML, TagName, {})).value_or(DefaultValue);
+}
+
+double TProjectFile::ReadDouble(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                                double DefaultValue) const {
+  std::string text = ReadString(ElementDocXML, TagName, {});
+  for (char& c : text)
+    if (c == '.' || c == ',') c = DecimalMark;
+  return parseDecimal(text, DecimalMark).value_or(DefaultValue);
+}
+
+bool TProjectFile::ReadBoolean(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                               bool DefaultValue) const {
+  const std::string text = ReadString(ElementDocXML, TagName, {});
+  if (const auto v = parseDecimal(text, DecimalMark)) return *v != 0;
+  if (sameText(text, "true")) return true;
+  if (sameText(text, "false")) return false;
+  return DefaultValue;
+}
+
+TDateTime TProjectFile::ReadDateTime(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                                     const TDateTime& DefaultValue) const {
+  const std::string text = ReadString(ElementDocXML, TagName, {});
+  std::size_t chars = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+  if (chars < 3) return DefaultValue;
+
+  int fields[3] = {DefaultValue.Day, DefaultValue.Month, DefaultValue.Year};
+  const std::string datePart = text.substr(0, text.find(' ')) + ".";
+  std::size_t start = 0;
+  int field = 0;
+  for (std::size_t i = 1; i < datePart.size() && field < 3; ++i) {
+    if (datePart[i] != '.') continue;
+    const auto v = parseInteger(std::string_view(datePart).substr(start, i - start));
+    if (v && *v >= INT_MIN && *v <= INT_MAX) fields[field] = static_cast<int>(*v);
+    start = i + 1;
+    ++field;
+  }
+  if (!IsValidDate(fields[2], fields[1], fields[0])) return DefaultValue;
+  TDateTime result;
+  result.Year = fields[2];
+  result.Month = fields[1];
+  result.Day = fields[0];
+  return result;
+}
+
+// --- blobs ------------------------------------------------------------------
+
+bool TProjectFile::WriteStream(TElementDocXML* ElementDocXML, const std::string& TagName,
+                               std::span<const std::uint8_t> Stream) {
+  if (!writing()) return false;
+  const std::int64_t begin = FPos;
+  if (!Stream.empty() && !append(Stream.data(), Stream.size())) return false;
+  if (FWriteFailed) return false;
+  TElementDocXML* e = AddElementXML(TagName, ElementDocXML);
+  e->SetText(decimal(static_cast<std::int64_t>(Stream.size())));
+  WriteInteger(e, "BeginPos", begin);
+  return true;
+}
+
+std::int64_t TProjectFile::ReadStream(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                                      std::vector<std::uint8_t>& DstStream) const {
+  const TElementDocXML* e = findExact(ElementDocXML != nullptr ? ElementDocXML : GetRoot(), TagName);
+  if (e == nullptr || FFd < 0) return 0;
+  const std::int64_t begin = ReadInteger(e, "BeginPos", -1);
+  if (begin == -1) return 0;
+  const std::int64_t count = parseInteger(e->Text()).value_or(0);
+  const std::int64_t size = fileSize();
+  if (begin < 0 || begin > size || count < 0 || count > size - begin) return 0;
+  if (count > 0) {
+    const std::size_t old = DstStream.size();
+    try {
+      DstStream.resize(old + static_cast<std::size_t>(count));
+    } catch (const std::exception&) {
+      DstStream.resize(old);
+      return 0;
+    }
+    if (!readAt(begin, DstStream.data() + old, static_cast<std::size_t>(count))) {
+      DstStream.resize(old);
+      return 0;
+    }
+  }
+  return static_cast<std::int64_t>(DstStream.size());
+}
+
+bool TProjectFile::WriteFile(TElementDocXML* ElementDocXML, const std::string& TagName,
+                             const std::string& FileName) {
+  if (!writing() && !hasFile()) return false;
+  const std::string native = toNativePath(FileName);
+  const std::string program = withFinalSlash(platform::programFolder());
+  const std::size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+  if (!program.empty() && asciiLower(folder).rfind(asciiLower(program), 0) == 0) {
+    // The tail from the program folder's final separator on.
+    TElementDocXML* e = AddElementXML(TagName, ElementDocXML);
+    e->SetText(toStoredPath(native.substr(program.size() - 1)));
+    WriteInteger(e, "BeginPos", -1);
+    return true;
+  }
+  if (!writing()) return false;
+  const std::int64_t begin = FPos;
+  const bool ok = WriteEmbeddedFile(native);
+  if (FWriteFailed) return false;
+  TElementDocXML* e = AddElementXML(TagName, ElementDocXML);
+  e->SetText(toStoredPath(native));
+  WriteInteger(e, "BeginPos", begin);
+  return ok;
+}
+
+std::string TProjectFile::ReadFile(const TElementDocXML* ElementDocXML, std::string_view TagName,
+                                   const std::string& DefaultValue) const {
+  if (!hasFile()) return DefaultValue;
+  const TElementDocXML* e = findNoCase(ElementDocXML != nullptr ? ElementDocXML : GetRoot(), TagName);
+  if (e == nullptr) return DefaultValue;
+  const std::int64_t begin = ReadInteger(e, "BeginPos", -1);
+  if (begin == -1) return withFinalSlash(platform::programFolder()) + toNativePath(e->Text());
+  if (FFd < 0) return DefaultValue;
+
+  TEmbeddedRecord record;
+  try {
+    if (!ReadEmbeddedFile(begin, record)) return DefaultValue;
+  } catch (const std::bad_alloc&) {
+    return DefaultValue;
+  }
+  if (record.Size == 0) return nameOf(record.Name);
+
+  const std::string path = TempManager().AddFile(safeExtension(record.Name));
+  if (path.empty()) return DefaultValue;
+  const int dst = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (dst < 0) return DefaultValue;
+  bool ok = true;
+  std::vector<char> buf(kCopyChunk);
+  std::int64_t pos = record.DataPos;
+  std::int64_t left = record.Size;
+  while (ok && left > 0) {
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(buf.size())));
+    ok = readAt(pos, buf.data(), n) && writeAll(dst, buf.data(), n);
+    pos += static_cast<std::int64_t>(n);
+    left -= static_cast<std::int64_t>(n);
+  }
+  ok = ::close(dst) == 0 && ok;
+  if (!ok) {
+    ::unlink(path.c_str());
+    return DefaultValue;
+  }
+  return path;
+}
+
+}  // namespace zt
