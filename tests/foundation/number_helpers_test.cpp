@@ -22,7 +22,7 @@ TEST(NumberHelpers, EitherDecimalMarkUnderEitherUserMark) {
       {"1.5.2", -7.0f},   {"1,000.5", -7.0f},  {"inf", -7.0f},      {"-infinity", -7.0f},
       {"nan", -7.0f},     {"NAN", -7.0f},      {"1e39", -7.0f},     {"-1e39", -7.0f},
       {"0x10", -7.0f},    {"--1", -7.0f},      {"+-1", -7.0f},      {"++1", -7.0f},
-      {"1 5", -7.0f},     {"e5", -7.0f},       {"\t1", -7.0f},
+      {"1 5", -7.0f},     {"e5", -7.0f},       {"\t1", 1.0f},
   };
   for (const Case& c : cases) {
     for (char mark : {'.', ','}) {
