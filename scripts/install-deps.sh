@@ -15,6 +15,9 @@ packages=(
   libopenjp2-7-dev libraw-dev libexif-dev
   libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2
+  # OpenGL: desktop GL and EGL through the GL dispatch library, GLU, Mesa's
+  # EGL driver and its software rasteriser (the surfaceless platform)
+  libgl-dev libegl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 SUDO=""
