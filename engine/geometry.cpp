@@ -151,6 +151,12 @@ void TGeometry::optimize() {
 }
 
 void TGeometry::createRings(std::span<const TCustomVertex> aTemplate, std::span<const double> scales) {
+  if (overlaps(aTemplate, beginVertices) || overlaps(aTemplate, vertices)) {
+    // Rebuilding from the mesh's own template or vertices: work on a copy.
+    const std::vector<TCustomVertex> copy(aTemplate.begin(), aTemplate.end());
+    createRings(std::span<const TCustomVertex>(copy), scales);
+    return;
+  }
   tc.clear();
   tc2.clear();
   pos.clear();
@@ -189,6 +195,11 @@ void TGeometry::createRings(std::span<const TCustomVertex> aTemplate, std::span<
 }
 
 void TGeometry::createWithContur(std::span<const TCustomVertex> contour, double k) {
+  if (overlaps(contour, vertices)) {
+    const std::vector<TCustomVertex> copy(contour.begin(), contour.end());
+    createWithContur(std::span<const TCustomVertex>(copy), k);
+    return;
+  }
   tc.clear();
   tc2.clear();
   pos.clear();

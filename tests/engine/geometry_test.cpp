@@ -59,6 +59,23 @@ TEST(CreateRings, FourVerticesThreeScales) {
   EXPECT_FLOAT_EQ(v.texCoord2.y, 0.125f);
 }
 
+TEST(CreateRings, RebuildingFromItsOwnTemplateGivesTheSameMesh) {
+  TGeometry g;
+  g.createRings(squareTemplate(), std::vector<double>{1.0, 0.5, 0.25});
+  const TGeometry first = g;
+  g.createRings(g.beginVertices, std::vector<double>{1.0, 0.5, 0.25});
+  EXPECT_EQ(g.vertices, first.vertices);
+  EXPECT_EQ(g.indices, first.indices);
+  EXPECT_EQ(g.beginVertices, first.beginVertices);
+
+  // The first ring of a unit scale is a copy of the template's positions.
+  TGeometry fromVertices;
+  fromVertices.createRings(squareTemplate(), std::vector<double>{1.0});
+  fromVertices.createRings(fromVertices.vertices, std::vector<double>{1.0, 2.0});
+  EXPECT_EQ(fromVertices.sizeOfVertices(), 8u);
+  EXPECT_EQ(fromVertices.vertices[5].position, (TVector3{2, -2, -5}));
+}
+
 TEST(CreateRings, FewerThanTwoRingsGiveNoIndices) {
   const auto t = squareTemplate();
   struct Case {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <memory>
 #include <thread>
 
@@ -139,26 +138,72 @@ TEST(PlaybackClockFrequency, ZeroFrequencyCountsRawTicksAsSeconds) {
   EXPECT_NEAR(clock.Get(), 250.0, kTolerance);
 }
 
+// Ticks that, once armed, hold every reading until both racing threads have
+// announced their call, so the second call reaches the clock while the first
+// holds the lock; each armed reading then moves the counter on by `step`.
+class GateTicks final : public TTickSource {
+ public:
+  std::int64_t now() const override {
+    if (!armed.load()) return ticks.load();
+    int seen;
+    while ((seen = entered.load()) < 2) entered.wait(seen);
+    return ticks.fetch_add(step);
+  }
+  std::int64_t ticksPerSecond() const override { return 1000; }
+  void enter() {
+    entered.fetch_add(1);
+    entered.notify_all();
+  }
+  std::atomic<bool> armed{false};
+  std::int64_t step = 0;
+  mutable std::atomic<int> entered{0};
+  mutable std::atomic<std::int64_t> ticks{0};
+};
+
 TEST(PlaybackClockRace, TwoRacingPlaysAddThePausedSpanOnce) {
   // Both calls may pass the unlocked test; only the first under the lock may
   // add the paused span, or the clock would jump back by it.
-  auto ticks = std::make_shared<ManualTicks>(1000);
-  for (int round = 0; round < 200; ++round) {
-    TMyTimer clock(ticks);
+  for (int round = 0; round < 50; ++round) {
+    auto gate = std::make_shared<GateTicks>();
+    TMyTimer clock(gate);
     clock.Stop();
     clock.Play();
-    ticks->advanceSeconds(3);
+    gate->ticks += 3000;
     clock.Pause();
-    ticks->advanceSeconds(10);
-    std::latch start(2);
+    gate->ticks += 10000;
+    gate->armed = true;
     auto play = [&] {
-      start.arrive_and_wait();
+      gate->enter();
       clock.Play();
     };
     std::thread a(play), b(play);
     a.join();
     b.join();
+    gate->armed = false;
     ASSERT_NEAR(clock.Get(), 3.0, kTolerance) << "round " << round;
+  }
+}
+
+TEST(PlaybackClockRace, TwoRacingPausesFreezeAtTheFirst) {
+  // A second pause that slipped past the unlocked test would freeze the
+  // clock again at its own, later reading.
+  for (int round = 0; round < 50; ++round) {
+    auto gate = std::make_shared<GateTicks>();
+    TMyTimer clock(gate);
+    clock.Stop();
+    clock.Play();
+    gate->ticks += 2000;
+    gate->step = 1000;
+    gate->armed = true;
+    auto pause = [&] {
+      gate->enter();
+      clock.Pause();
+    };
+    std::thread a(pause), b(pause);
+    a.join();
+    b.join();
+    gate->armed = false;
+    ASSERT_NEAR(clock.Get(), 2.0, kTolerance) << "round " << round;
   }
 }
 
