@@ -12,6 +12,7 @@
 #include "foundation/folder_helpers.h"
 #include "foundation/identity.h"
 #include "foundation/path_forms.h"
+#include "platform/shell/file_replacement.h"
 
 namespace zt {
 namespace {
@@ -314,14 +315,7 @@ bool TAppDataManager::saveList(const std::string& file) const {
     text += path;
     text += "\r\n";
   }
-  std::string temp = file + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return platform::replaceFileContents(file, text);
 }
 
 }  // namespace zt

@@ -74,21 +74,6 @@ bool isRegularFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      try {
-        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
-      } catch (const std::exception&) {
-        break;
-      }
-    }
-  }
-  return 022;
-}
-
 bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t pos) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -118,12 +103,6 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     size -= static_cast<std::size_t>(w);
   }
   return true;
-}
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string nameOf(std::string_view path) {
@@ -213,17 +192,11 @@ void TProjectFile::closeDescriptor() {
 void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
   CloseFile();
   if (!ReadOnly) {
-    std::string temp = folderOf(FFileName) + "/.zt-save-XXXXXX";
-    const int fd = FFileName.empty() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    if (!FReplacement.begin(FFileName)) {
       const int err = FFileName.empty() ? ENOENT : errno;
       throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + std::strerror(err));
     }
-    struct stat st{};
-    const mode_t mode = ::stat(FFileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
-    (void)::fchmod(fd, mode);  // a mode we cannot set is no reason to fail the save
-    FFd = fd;
-    FTempName = temp;
+    FFd = FReplacement.fd();
     FWriting = true;
     FPos = 0;
     FFlushed = false;
@@ -298,19 +271,15 @@ bool TProjectFile::CloseFile() {
   bool ok = true;
   if (FFd >= 0) {
     if (FWriting) {
-      ok = FFlushed && !FWriteFailed;
-      if (ok) ok = ::fsync(FFd) == 0;
-      ok = ::close(FFd) == 0 && ok;
+      ok = FFlushed && !FWriteFailed && FReplacement.commit();
+      FReplacement.abandon();
       FFd = -1;
-      if (ok) ok = ::rename(FTempName.c_str(), FFileName.c_str()) == 0;
-      if (!ok) ::unlink(FTempName.c_str());
     } else {
       closeDescriptor();
     }
   }
   FFd = -1;
   FWriting = false;
-  FTempName.clear();
   FPos = 0;
   FFlushed = false;
   FWriteFailed = false;

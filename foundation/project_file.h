@@ -34,6 +34,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/xml_dialect.h"
+#include "platform/shell/file_replacement.h"
 
 namespace zt {
 
@@ -210,7 +211,7 @@ class TProjectFile {
 
   int FFd = -1;
   bool FWriting = false;
-  std::string FTempName;      // the file being written, renamed over FFileName
+  platform::FileReplacement FReplacement;  // the file being written, renamed over FFileName
   std::int64_t FPos = 0;      // end of what has been written
   bool FFlushed = false;      // the last write was a successful FlushXML
   bool FWriteFailed = false;  // some write of this file failed

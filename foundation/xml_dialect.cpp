@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "foundation/utf16.h"
+#include "platform/shell/file_replacement.h"
 
 namespace zt {
 namespace {
@@ -59,54 +60,6 @@ void appendEscaped(std::string& out, std::string_view s) {
 
 bool closes(const std::string& token, const std::string& name) {
   return token.size() == name.size() + 1 && token[0] == '/' && token.compare(1, std::string::npos, name) == 0;
-}
-
-// The current file-creation mask (read without changing it).
-mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      try {
-        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
-      } catch (const std::exception&) {
-        break;
-      }
-    }
-  }
-  return 022;
-}
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t w = ::write(fd, p, size);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    size -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// Writes bytes to a temporary file beside `path` and renames it over `path`.
-bool replaceFile(const std::string& path, const std::string& bytes) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  std::string temp = folder + "/.zt-save-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st{};
-  const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
-  (void)::fchmod(fd, mode);  // a mode we cannot set is no reason to fail the save
-  bool ok = writeAll(fd, bytes.data(), bytes.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
@@ -349,7 +302,7 @@ bool TRevazeXML::SaveAsFile(const std::string& FileName) const {
       i = end + 1;
       if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
     }
-    return replaceFile(FileName, bytes);
+    return platform::replaceFileContents(FileName, bytes);
   } catch (const std::exception&) {
     return false;
   }

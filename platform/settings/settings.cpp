@@ -12,6 +12,7 @@
 
 #include "platform/settings/ini_document.h"
 #include "platform/shell/places.h"
+#include "platform/shell/file_replacement.h"
 
 namespace zt::platform {
 namespace {
@@ -77,43 +78,11 @@ bool makeFolders(const std::string& folder) {
   return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes the text to a temporary file beside the target, flushes it and
-// renames it over the target. A symbolic link at the target is kept and the
-// file it points to is replaced.
-bool writeFileAtomically(std::string path, const std::string& text) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
-  const std::string folder = parentOf(path);
-  if (!makeFolders(folder)) return false;
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+// Writes the text over the settings file without ever leaving it half
+// written. A symbolic link at the target is kept and the file it points to is
+// replaced.
+bool writeFileAtomically(const std::string& path, const std::string& text) {
+  return makeFolders(parentOf(path)) && replaceFileContents(path, text);
 }
 
 template <typename T>
