@@ -2,6 +2,14 @@
 // Opening files and addresses with the desktop's handler, and starting
 // programs. Programs are started with an argument vector through posix_spawn,
 // never through a shell string. Tests install a fake spawner.
+//
+// A started program runs on its own: it gets a new session (so it outlives a
+// terminal the program was started from), the signal mask and dispositions
+// of a fresh process, and none of our descriptors but 0, 1 and 2. Nobody
+// waits for it to end, yet it never lingers as a zombie: a small detached
+// thread per started child blocks in waitpid() on that child alone, so no
+// SIGCHLD handler is installed and other children of the process are left
+// to whoever started them.
 
 #include <functional>
 #include <string>
@@ -17,6 +25,7 @@ struct LaunchRequest {
 
 struct LaunchResult {
   bool started = false;
+  int processId = 0;    // the child's id when started (0 from fakes that start nothing)
   int error = 0;        // errno of a failed start
   std::string message;  // readable reason of a failed start
 };
@@ -26,11 +35,24 @@ using Spawner = std::function<LaunchResult(const LaunchRequest&)>;
 // Starts a program and does not wait for it.
 LaunchResult launchProgram(const LaunchRequest& request);
 
-// Opens a file or an address with xdg-open (the target is one argument).
+// Opens a file or an address with xdg-open (the target is one argument; a
+// target that starts with "-" is passed as "./-..." so it is never taken for
+// an option).
 LaunchResult openWithDesktop(const std::string& target);
 
 // Replaces the spawner used by the two calls above; an empty function
 // restores posix_spawn. Returns the previous spawner.
 Spawner setSpawner(Spawner spawner);
+
+// The spawner behind launchProgram by default: posix_spawnp.
+LaunchResult spawnDetached(const LaunchRequest& request);
+
+// Called on the reaping thread with the process id and the wait status of
+// every child started by spawnDetached once it has ended and been reaped.
+// Meant for tests and logging; an empty function removes it. Once this
+// returns, the observer it replaced is not called again; an observer must not
+// call it.
+using ChildExitObserver = std::function<void(int processId, int waitStatus)>;
+void setChildExitObserver(ChildExitObserver observer);
 
 }  // namespace zt::platform

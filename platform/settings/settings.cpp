@@ -1,0 +1,298 @@
+#include "platform/settings/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "platform/settings/ini_document.h"
+#include "platform/shell/places.h"
+
+namespace zt::platform {
+namespace {
+
+// A settings file larger than this is taken as damaged (unreadable).
+constexpr off_t kMaxSettingsBytes = 16 * 1024 * 1024;
+
+// Serialises every read-modify-write of a settings file in this process.
+std::mutex& fileLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) {
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxSettingsBytes)) {
+      ::close(fd);
+      out.clear();
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::Ok;
+}
+
+ReadResult loadDocument(const std::string& path, IniDocument& doc) {
+  std::string text;
+  const ReadResult r = readWholeFile(path, text);
+  doc = r == ReadResult::Ok ? IniDocument::parse(text) : IniDocument();
+  return r;
+}
+
+std::string parentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool makeFolders(const std::string& folder) {
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const std::string parent = parentOf(folder);
+  if (parent != folder && !makeFolders(parent)) return false;
+  // Settings are private to the user, as the base folder for them is.
+  if (::mkdir(folder.c_str(), 0700) == 0) return true;
+  return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the text to a temporary file beside the target, flushes it and
+// renames it over the target. A symbolic link at the target is kept and the
+// file it points to is replaced.
+bool writeFileAtomically(std::string path, const std::string& text) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  const std::string folder = parentOf(path);
+  if (!makeFolders(folder)) return false;
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+template <typename T>
+std::string numberText(T value) {
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+template <typename T>
+std::optional<T> parseWhole(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string settingsFilePath() { return configHome() + "/Orvane Software/Zentavo.ini"; }
+
+struct Settings::Impl {
+  struct Change {
+    std::string name;
+    std::optional<std::string> value;  // nothing: deleted
+  };
+
+  std::string filePath;
+  bool open = false;
+  std::string key;
+  IniDocument snapshot;  // the file as read at opening, with this object's changes
+  bool createKey = false;
+  std::vector<Change> changes;
+
+  const IniSection* section() const { return open ? snapshot.find(key) : nullptr; }
+
+  const std::string* value(const std::string& name) const {
+    const IniSection* s = section();
+    return s ? s->find(name) : nullptr;
+  }
+
+  void record(const std::string& name, std::optional<std::string> v) {
+    for (Change& c : changes) {
+      if (IniDocument::sameName(c.name, name)) {
+        c.value = std::move(v);
+        return;
+      }
+    }
+    changes.push_back(Change{name, std::move(v)});
+  }
+
+  void write(const std::string& name, std::string v) {
+    if (!open) return;
+    snapshot.section(key).set(name, v);
+    record(name, std::move(v));
+  }
+};
+
+Settings::Settings(std::string filePath) : impl_(std::make_unique<Impl>()) {
+  impl_->filePath = std::move(filePath);
+}
+
+Settings::~Settings() { closeKey(); }
+
+bool Settings::openKey(const std::string& key, bool canCreate) {
+  closeKey();
+  const auto normal = IniDocument::normaliseKey(key);
+  if (!normal) return false;
+  {
+    std::lock_guard<std::mutex> guard(fileLock());
+    loadDocument(impl_->filePath, impl_->snapshot);
+  }
+  const bool exists = impl_->snapshot.keyExists(*normal);
+  if (!exists && !canCreate) return false;
+  impl_->open = true;
+  impl_->key = *normal;
+  impl_->createKey = !exists;
+  return true;
+}
+
+bool Settings::closeKey() {
+  Impl& d = *impl_;
+  if (!d.open) return true;
+  bool ok = true;
+  if (d.createKey || !d.changes.empty()) {
+    std::lock_guard<std::mutex> guard(fileLock());
+    IniDocument fresh;
+    if (loadDocument(d.filePath, fresh) == ReadResult::Failed) {
+      ok = false;
+    } else {
+      IniSection& s = fresh.section(d.key);
+      for (const Impl::Change& c : d.changes) {
+        if (c.value) {
+          s.set(c.name, *c.value);
+        } else {
+          s.erase(c.name);
+        }
+      }
+      ok = writeFileAtomically(d.filePath, fresh.serialise());
+      if (ok) d.snapshot = std::move(fresh);
+    }
+  }
+  d.open = false;
+  d.key.clear();
+  d.createKey = false;
+  d.changes.clear();
+  return ok;
+}
+
+bool Settings::isOpen() const { return impl_->open; }
+
+const std::string& Settings::currentKey() const { return impl_->key; }
+
+bool Settings::keyExists(const std::string& key) const {
+  const auto normal = IniDocument::normaliseKey(key);
+  return normal && impl_->snapshot.keyExists(*normal);
+}
+
+bool Settings::valueExists(const std::string& name) const { return impl_->value(name) != nullptr; }
+
+std::vector<std::string> Settings::valueNames() const {
+  std::vector<std::string> names;
+  if (const IniSection* s = impl_->section()) {
+    for (const IniValue& v : s->values) names.push_back(v.name);
+  }
+  return names;
+}
+
+bool Settings::deleteValue(const std::string& name) {
+  Impl& d = *impl_;
+  if (!d.open) return false;
+  IniSection* s = d.snapshot.find(d.key);
+  if (s == nullptr || !s->erase(name)) return false;
+  d.record(name, std::nullopt);
+  return true;
+}
+
+std::optional<std::string> Settings::readString(const std::string& name) const {
+  if (const std::string* v = impl_->value(name)) return *v;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> Settings::readInteger(const std::string& name) const {
+  const std::string* v = impl_->value(name);
+  return v ? parseWhole<std::int64_t>(*v) : std::nullopt;
+}
+
+std::optional<bool> Settings::readBool(const std::string& name) const {
+  const auto v = readInteger(name);
+  if (!v) return std::nullopt;
+  return *v != 0;
+}
+
+std::optional<double> Settings::readFloat(const std::string& name) const {
+  const std::string* v = impl_->value(name);
+  return v ? parseWhole<double>(*v) : std::nullopt;
+}
+
+std::string Settings::readString(const std::string& name, const std::string& def) const {
+  return readString(name).value_or(def);
+}
+
+std::int64_t Settings::readInteger(const std::string& name, std::int64_t def) const {
+  return readInteger(name).value_or(def);
+}
+
+bool Settings::readBool(const std::string& name, bool def) const { return readBool(name).value_or(def); }
+
+double Settings::readFloat(const std::string& name, double def) const { return readFloat(name).value_or(def); }
+
+void Settings::writeString(const std::string& name, const std::string& value) { impl_->write(name, value); }
+
+void Settings::writeInteger(const std::string& name, std::int64_t value) {
+  impl_->write(name, numberText(value));
+}
+
+void Settings::writeBool(const std::string& name, bool value) { impl_->write(name, value ? "1" : "0"); }
+
+void Settings::writeFloat(const std::string& name, double value) { impl_->write(name, numberText(value)); }
+
+}  // namespace zt::platform

@@ -1,0 +1,196 @@
+#include "platform/shell/launch.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace zt::platform {
+namespace {
+
+std::mutex& stateLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+Spawner& currentSpawner() {
+  static Spawner spawner;
+  return spawner;
+}
+
+// Held while the observer is called or replaced, so that once
+// setChildExitObserver returns the old observer is never called again.
+std::mutex& observerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+ChildExitObserver& currentObserver() {
+  static ChildExitObserver observer;
+  return observer;
+}
+
+// Children whose reaping thread could not be started; reaped without waiting
+// on the next start.
+std::vector<pid_t>& unreaped() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+void notifyExit(pid_t pid, int status) {
+  std::lock_guard<std::mutex> guard(observerLock());
+  if (currentObserver()) currentObserver()(static_cast<int>(pid), status);
+}
+
+void reapBlocking(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r == pid) notifyExit(pid, status);
+}
+
+void reapFinishedStragglers() {
+  std::vector<std::pair<pid_t, int>> ended;
+  {
+    std::lock_guard<std::mutex> guard(stateLock());
+    auto& pids = unreaped();
+    for (auto it = pids.begin(); it != pids.end();) {
+      int status = 0;
+      const pid_t r = ::waitpid(*it, &status, WNOHANG);
+      if (r == *it || (r < 0 && errno == ECHILD)) {
+        if (r == *it) ended.emplace_back(*it, status);
+        it = pids.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const auto& [pid, status] : ended) notifyExit(pid, status);
+}
+
+LaunchResult failure(const LaunchRequest& request, int error) {
+  LaunchResult result;
+  result.error = error;
+  result.message = "Could not start \"" + request.program + "\"";
+  if (!request.workingFolder.empty()) result.message += " in \"" + request.workingFolder + "\"";
+  result.message += ": " + std::generic_category().message(error);
+  return result;
+}
+
+bool holdsNul(const std::string& s) { return s.find('\0') != std::string::npos; }
+
+// Owns the attribute objects of one spawn.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions{};
+  posix_spawnattr_t attributes{};
+  bool haveActions = false;
+  bool haveAttributes = false;
+
+  ~SpawnSetup() {
+    if (haveActions) posix_spawn_file_actions_destroy(&actions);
+    if (haveAttributes) posix_spawnattr_destroy(&attributes);
+  }
+
+  int prepare(const std::string& workingFolder) {
+    int e = posix_spawn_file_actions_init(&actions);
+    if (e != 0) return e;
+    haveActions = true;
+    if (!workingFolder.empty()) {
+      e = posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+      if (e != 0) return e;
+    }
+    // Our own descriptors (logs, documents, sockets) stay ours.
+    e = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (e != 0) return e;
+
+    e = posix_spawnattr_init(&attributes);
+    if (e != 0) return e;
+    haveAttributes = true;
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    if ((e = posix_spawnattr_setsigmask(&attributes, &none)) != 0) return e;
+    if ((e = posix_spawnattr_setsigdefault(&attributes, &all)) != 0) return e;
+    const short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID;
+    return posix_spawnattr_setflags(&attributes, flags);
+  }
+};
+
+}  // namespace
+
+LaunchResult spawnDetached(const LaunchRequest& request) {
+  reapFinishedStragglers();
+  if (request.program.empty() || holdsNul(request.program) || holdsNul(request.workingFolder)) {
+    return failure(request, EINVAL);
+  }
+  std::vector<char*> argv;
+  argv.reserve(request.arguments.size() + 2);
+  argv.push_back(const_cast<char*>(request.program.c_str()));
+  for (const std::string& a : request.arguments) {
+    if (holdsNul(a)) return failure(request, EINVAL);
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  SpawnSetup setup;
+  if (const int e = setup.prepare(request.workingFolder); e != 0) return failure(request, e);
+
+  pid_t pid = 0;
+  // glibc reports a failed chdir or exec of the child as the result here.
+  const int e = ::posix_spawnp(&pid, request.program.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                               environ);
+  if (e != 0) return failure(request, e);
+
+  try {
+    std::thread(reapBlocking, pid).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard<std::mutex> guard(stateLock());
+    unreaped().push_back(pid);
+  }
+  LaunchResult result;
+  result.started = true;
+  result.processId = static_cast<int>(pid);
+  return result;
+}
+
+LaunchResult launchProgram(const LaunchRequest& request) {
+  Spawner spawner;
+  {
+    std::lock_guard<std::mutex> guard(stateLock());
+    spawner = currentSpawner();
+  }
+  return spawner ? spawner(request) : spawnDetached(request);
+}
+
+LaunchResult openWithDesktop(const std::string& target) {
+  LaunchRequest request;
+  request.program = "xdg-open";
+  request.arguments.push_back(!target.empty() && target[0] == '-' ? "./" + target : target);
+  return launchProgram(request);
+}
+
+Spawner setSpawner(Spawner spawner) {
+  std::lock_guard<std::mutex> guard(stateLock());
+  Spawner previous = std::exchange(currentSpawner(), std::move(spawner));
+  if (!previous) previous = spawnDetached;
+  return previous;
+}
+
+void setChildExitObserver(ChildExitObserver observer) {
+  std::lock_guard<std::mutex> guard(observerLock());
+  currentObserver() = std::move(observer);
+}
+
+}  // namespace zt::platform
