@@ -141,7 +141,8 @@ class TGeometryContainer {
   // UI thread: ends the release state so that buffers are made again.
   void CanBind();
 
-  // The application's "process pending window messages" step for Release.
+  // UI thread: the application's "process pending window messages" step for
+  // Release, and the wait's limit (kDefaultReleaseWaitLimit until set).
   void SetMessagePump(std::function<void()> pump);
   void SetReleaseWaitLimit(std::chrono::nanoseconds limit);
 
