@@ -2,7 +2,73 @@
 
 #include <algorithm>
 
+#include "platform/raster/resamplers.h"
+
 namespace zt::raster {
+
+IntRect intersect(const IntRect& a, const IntRect& b) {
+  IntRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+Bitmap32::Bitmap32() : resampler_(makeResampler(ResamplerKind::Nearest)) {}
+
+Bitmap32::Bitmap32(int width, int height, Color32 fill) : Bitmap32() { setSize(width, height, fill); }
+
+Bitmap32::Bitmap32(const Bitmap32& other)
+    : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {
+  copySettings(other);
+}
+
+Bitmap32::Bitmap32(Bitmap32&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {
+  copyPlainSettings(other);
+  resampler_ = std::move(other.resampler_);
+  other.width_ = other.height_ = 0;
+  other.pixels_.clear();
+  other.resetClipRect();
+  other.resampler_ = makeResampler(ResamplerKind::Nearest);
+}
+
+Bitmap32& Bitmap32::operator=(const Bitmap32& other) {
+  if (this == &other) return *this;
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  copySettings(other);
+  return *this;
+}
+
+Bitmap32& Bitmap32::operator=(Bitmap32&& other) noexcept {
+  if (this == &other) return *this;
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  copyPlainSettings(other);
+  std::swap(resampler_, other.resampler_);
+  other.width_ = other.height_ = 0;
+  other.pixels_.clear();
+  other.resetClipRect();
+  return *this;
+}
+
+Bitmap32::~Bitmap32() = default;
+
+void Bitmap32::copyPlainSettings(const Bitmap32& other) {
+  outerColor_ = other.outerColor_;
+  clip_ = other.clip_;
+  drawMode_ = other.drawMode_;
+  combineMode_ = other.combineMode_;
+  masterAlpha_ = other.masterAlpha_;
+}
+
+void Bitmap32::copySettings(const Bitmap32& other) {
+  copyPlainSettings(other);
+  resampler_ = other.resampler_ ? other.resampler_->clone() : makeResampler(ResamplerKind::Nearest);
+}
 
 void Bitmap32::setSize(int width, int height, Color32 fill) {
   width_ = std::max(0, width);
@@ -19,6 +85,10 @@ void Bitmap32::setClipRect(const IntRect& r) {
   clip_.top = std::clamp(r.top, 0, height_);
   clip_.right = std::clamp(r.right, clip_.left, width_);
   clip_.bottom = std::clamp(r.bottom, clip_.top, height_);
+}
+
+void Bitmap32::setResampler(std::unique_ptr<Resampler> r) {
+  resampler_ = r ? std::move(r) : makeResampler(ResamplerKind::Nearest);
 }
 
 }  // namespace zt::raster

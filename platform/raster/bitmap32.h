@@ -1,10 +1,18 @@
 #pragma once
 // A 32-bit drawing surface with straight alpha (see color.h): rows top to
 // bottom, pixels left to right, no padding (the stride is width * 4 bytes).
+//
+// Besides its pixels a bitmap carries the settings that decide how it is put
+// onto another bitmap (draw.h, affine.h): the draw mode (opaque copy or
+// blend), the combine mode used when blending, a master alpha that scales its
+// alpha when blending, and the resampler that samples it when it is stretched
+// or transformed (resamplers.h). Copying a bitmap copies pixels and settings.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/raster/blend.h"
 #include "platform/raster/color.h"
 
 namespace zt::raster {
@@ -14,20 +22,37 @@ struct IntRect {
   int width() const { return right - left; }
   int height() const { return bottom - top; }
   bool isEmpty() const { return right <= left || bottom <= top; }
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   friend bool operator==(const IntRect&, const IntRect&) = default;
 };
 
+// The common part of two rectangles; empty rectangles come out with
+// right == left or bottom == top.
+IntRect intersect(const IntRect& a, const IntRect& b);
+
+class Resampler;
+
 class Bitmap32 {
  public:
-  Bitmap32() = default;
-  Bitmap32(int width, int height, Color32 fill = clTransparent32) { setSize(width, height, fill); }
+  Bitmap32();
+  Bitmap32(int width, int height, Color32 fill = clTransparent32);
+  Bitmap32(const Bitmap32& other);
+  Bitmap32(Bitmap32&& other) noexcept;
+  Bitmap32& operator=(const Bitmap32& other);
+  Bitmap32& operator=(Bitmap32&& other) noexcept;
+  ~Bitmap32();
+
+  // Pixels and every setting of `other` (size, clip rectangle, outer colour,
+  // draw and combine modes, master alpha and a copy of its resampler).
+  void assign(const Bitmap32& other) { *this = other; }
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ <= 0 || height_ <= 0; }
+  IntRect boundsRect() const { return IntRect{0, 0, width_, height_}; }
 
   // Resizes; the contents become `fill`. Negative sizes count as 0. The clip
-  // rectangle becomes the whole bitmap.
+  // rectangle becomes the whole bitmap. The settings stay.
   void setSize(int width, int height, Color32 fill = clTransparent32);
   void clear(Color32 color = clTransparent32);
 
@@ -37,12 +62,11 @@ class Bitmap32 {
   const Color32* scanLine(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
 
   // Unchecked access (callers keep x, y inside) and checked access that
-  // answers the outer colour outside the bitmap.
+  // answers the outer colour outside the clip rectangle (which is the whole
+  // bitmap unless set otherwise).
   Color32& pixel(int x, int y) { return scanLine(y)[x]; }
   Color32 pixel(int x, int y) const { return scanLine(y)[x]; }
-  Color32 pixelS(int x, int y) const {
-    return (x >= 0 && y >= 0 && x < width_ && y < height_) ? pixel(x, y) : outerColor_;
-  }
+  Color32 pixelS(int x, int y) const { return clip_.contains(x, y) ? pixel(x, y) : outerColor_; }
 
   Color32 outerColor() const { return outerColor_; }
   void setOuterColor(Color32 c) { outerColor_ = c; }
@@ -52,12 +76,36 @@ class Bitmap32 {
   void setClipRect(const IntRect& r);
   void resetClipRect() { clip_ = IntRect{0, 0, width_, height_}; }
 
+  // How this bitmap is put onto another one. Opaque copies its pixels
+  // (master alpha unused); Blend combines them by combineMode, with the
+  // master alpha scaling each pixel's alpha first.
+  DrawMode drawMode() const { return drawMode_; }
+  void setDrawMode(DrawMode m) { drawMode_ = m; }
+  CombineMode combineMode() const { return combineMode_; }
+  void setCombineMode(CombineMode m) { combineMode_ = m; }
+  std::uint8_t masterAlpha() const { return masterAlpha_; }
+  void setMasterAlpha(std::uint8_t a) { masterAlpha_ = a; }
+
+  // Samples this bitmap when it is stretched or transformed. Never null: a
+  // new bitmap has a nearest-neighbour resampler, and setting null restores
+  // one.
+  const Resampler& resampler() const { return *resampler_; }
+  Resampler& resampler() { return *resampler_; }
+  void setResampler(std::unique_ptr<Resampler> r);
+
  private:
+  void copyPlainSettings(const Bitmap32& other);
+  void copySettings(const Bitmap32& other);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Color32> pixels_;
   Color32 outerColor_ = clTransparent32;
   IntRect clip_{};
+  DrawMode drawMode_ = DrawMode::Opaque;
+  CombineMode combineMode_ = CombineMode::Blend;
+  std::uint8_t masterAlpha_ = 255;
+  std::unique_ptr<Resampler> resampler_;
 };
 
 }  // namespace zt::raster

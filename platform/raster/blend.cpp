@@ -1,15 +1,19 @@
 #include "platform/raster/blend.h"
 
+#include <cstring>
+
 namespace zt::raster {
 
 Color32 blendColor(Color32 f, Color32 b) {
   const std::uint32_t fa = alphaOf(f);
   if (fa == 0) return b;
   if (fa == 255) return (f & 0x00FFFFFFu) | (b & 0xFF000000u);
+  // One rounding of the whole mix (rounding each term apart is off by one
+  // in about a fifth of the cases).
   const std::uint32_t ia = 255 - fa;
-  const std::uint32_t r = mulDiv255(redOf(f), fa) + mulDiv255(redOf(b), ia);
-  const std::uint32_t g = mulDiv255(greenOf(f), fa) + mulDiv255(greenOf(b), ia);
-  const std::uint32_t bl = mulDiv255(blueOf(f), fa) + mulDiv255(blueOf(b), ia);
+  const std::uint32_t r = div255(redOf(f) * fa + redOf(b) * ia);
+  const std::uint32_t g = div255(greenOf(f) * fa + greenOf(b) * ia);
+  const std::uint32_t bl = div255(blueOf(f) * fa + blueOf(b) * ia);
   return (b & 0xFF000000u) | (r << 16) | (g << 8) | bl;
 }
 
@@ -36,11 +40,34 @@ Color32 combineColor(Color32 f, Color32 b, CombineMode mode, std::uint8_t master
 void combineSpan(Color32 color, std::uint8_t coverage, Color32* dst, std::size_t count, CombineMode mode) {
   const Color32 f = withAlpha(color, std::uint8_t(mulDiv255(alphaOf(color), coverage)));
   if (alphaOf(f) == 0) return;
-  for (std::size_t i = 0; i < count; ++i) dst[i] = mode == CombineMode::Blend ? blendColor(f, dst[i]) : mergeColor(f, dst[i]);
+  if (mode == CombineMode::Blend) {
+    for (std::size_t i = 0; i < count; ++i) dst[i] = blendColor(f, dst[i]);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) dst[i] = mergeColor(f, dst[i]);
+  }
 }
 
 void combineLine(const Color32* src, Color32* dst, std::size_t count, CombineMode mode, std::uint8_t masterAlpha) {
+  if (masterAlpha == 0) return;
+  if (masterAlpha == 255) {
+    if (mode == CombineMode::Blend) {
+      for (std::size_t i = 0; i < count; ++i) dst[i] = blendColor(src[i], dst[i]);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) dst[i] = mergeColor(src[i], dst[i]);
+    }
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) dst[i] = combineColor(src[i], dst[i], mode, masterAlpha);
+}
+
+void transferLine(const Color32* src, Color32* dst, std::size_t count, DrawMode drawMode, CombineMode mode,
+                  std::uint8_t masterAlpha) {
+  if (count == 0) return;
+  if (drawMode == DrawMode::Opaque) {
+    std::memmove(dst, src, count * sizeof(Color32));
+  } else {
+    combineLine(src, dst, count, mode, masterAlpha);
+  }
 }
 
 }  // namespace zt::raster

@@ -21,11 +21,14 @@ namespace zt::raster {
 enum class DrawMode { Opaque, Blend };
 enum class CombineMode { Blend, Merge };
 
-// (a * b + 127) / 255 for a, b in 0..255, exact.
-constexpr std::uint32_t mulDiv255(std::uint32_t a, std::uint32_t b) {
-  const std::uint32_t t = a * b + 128;
+// t / 255 rounded to the nearest integer, exact for t in 0..65025.
+constexpr std::uint32_t div255(std::uint32_t t) {
+  t += 128;
   return (t + (t >> 8)) >> 8;
 }
+
+// a * b / 255 rounded to the nearest integer, for a, b in 0..255, exact.
+constexpr std::uint32_t mulDiv255(std::uint32_t a, std::uint32_t b) { return div255(a * b); }
 
 Color32 blendColor(Color32 f, Color32 b);
 Color32 mergeColor(Color32 f, Color32 b);
@@ -38,5 +41,10 @@ void combineSpan(Color32 color, std::uint8_t coverage, Color32* dst, std::size_t
 // Per-pixel sources over destinations.
 void combineLine(const Color32* src, Color32* dst, std::size_t count, CombineMode mode,
                  std::uint8_t masterAlpha = 255);
+
+// What drawing a bitmap does to one run of pixels: Opaque copies the source
+// pixels, Blend combines them (combineLine).
+void transferLine(const Color32* src, Color32* dst, std::size_t count, DrawMode drawMode, CombineMode mode,
+                  std::uint8_t masterAlpha);
 
 }  // namespace zt::raster
