@@ -119,8 +119,8 @@ Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   return Status::success();
 }
 
-Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool mustBeNew) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | (mustBeNew ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0666));
   if (fd.get() < 0) return errnoStatus(ErrorKind::WriteFailed, "cannot create " + path, errno);
   Status s = writeAll(fd.get(), bytes, path);
   if (!s.ok()) return s;

@@ -19,8 +19,8 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 31;
 Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, bool& complete);
 Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
-// Creates or truncates the file and writes the bytes.
-Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Creates (or, unless `mustBeNew`, truncates) the file and writes the bytes.
+Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool mustBeNew = false);
 
 // Writes the bytes to a new temporary file in the same folder and renames it
 // over `path` on success, so a failed write never loses the previous file.

@@ -38,7 +38,7 @@ Status encodeImage(const raster::Bitmap32& bitmap, std::string_view extension, c
                    std::vector<std::uint8_t>& out) {
   switch (writerFor(extension)) {
     case Writer::Jpeg: return encodeJpeg(bitmap, options.jpegQuality, options.dpi, out);
-    case Writer::Png: return encodePng(bitmap, options.dpi, out);
+    case Writer::Png: return encodePng(bitmap, options.dpi, out, options.pngAlpha);
     case Writer::Bmp: return encodeBmp(bitmap, options.dpi, out);
     case Writer::Tiff: return encodeTiff(bitmap, options.dpi, out);
     case Writer::Jp2: return encodeJpeg2000(bitmap, false, out);

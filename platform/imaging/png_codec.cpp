@@ -156,10 +156,10 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-Status encodePng(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out) {
+Status encodePng(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out, bool alwaysAlpha) {
   out.clear();
   if (bitmap.empty()) return Status::failure(ErrorKind::WriteFailed, "PNG: the picture is empty");
-  bool alpha = false;
+  bool alpha = alwaysAlpha;
   const std::size_t n = std::size_t(bitmap.width()) * std::size_t(bitmap.height());
   for (std::size_t i = 0; i < n && !alpha; ++i) alpha = raster::alphaOf(bitmap.bits()[i]) != 0xFF;
   PngIo io;
