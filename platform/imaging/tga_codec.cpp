@@ -21,7 +21,7 @@ struct TgaHeader {
   int kind() const { return imageType & 7; }  // 1 mapped, 2 true colour, 3 grey
 };
 
-Status parseHeader(std::span<const std::uint8_t> b, TgaHeader& h) {
+Status parseHeader(std::span<const std::uint8_t> b, TgaHeader& h, bool checkData) {
   detail::ByteReader r(b);
   if (b.size() < 18) return corrupt("the file is truncated");
   std::uint16_t first = 0, length = 0, w = 0, hh = 0;
@@ -54,10 +54,21 @@ Status parseHeader(std::span<const std::uint8_t> b, TgaHeader& h) {
     return corrupt(std::to_string(h.depth) + " bits per grey pixel");
   }
   if (h.width == 0 || h.height == 0) return corrupt("the picture has no size");
+  if (!sizeAllowed(h.width, h.height))
+    return Status::failure(ErrorKind::TooLarge, "TGA: the picture is too large (" + std::to_string(h.width) + " x " +
+                                                    std::to_string(h.height) + ")");
   h.mapOffset = 18 + std::size_t(h.idLength);
   const std::size_t mapBytes = h.mapType ? std::size_t(h.mapLength) * std::size_t((h.mapEntryBits + 7) / 8) : 0;
   h.dataOffset = h.mapOffset + mapBytes;
   if (h.dataOffset > b.size()) return corrupt("the file is truncated");
+  if (!checkData) return Status::success();
+  // Before anything is allocated: the pixel data must be able to hold the
+  // picture (a run-length packet of two or more bytes gives at most 128 pixels).
+  const std::size_t pixels = std::size_t(h.width) * std::size_t(h.height);
+  const std::size_t data = b.size() - h.dataOffset;
+  const std::size_t pixelBytes = std::size_t((h.depth + 7) / 8);
+  if (h.rle() ? data / (1 + pixelBytes) * 128 + 128 < pixels : data / pixelBytes < pixels)
+    return corrupt("the file is truncated");
   return Status::success();
 }
 
@@ -82,7 +93,7 @@ raster::Color32 readColour(const std::uint8_t* p, int bits, bool alpha) {
 
 Status probeTga(std::span<const std::uint8_t> bytes, ImageInfo& info) {
   TgaHeader h;
-  const Status s = parseHeader(bytes, h);
+  const Status s = parseHeader(bytes, h, false);
   if (!s.ok()) return s;
   info = ImageInfo{};
   info.format = ImageFormat::Tga;
@@ -108,7 +119,7 @@ Status probeTga(std::span<const std::uint8_t> bytes, ImageInfo& info) {
 DecodedImage decodeTga(std::span<const std::uint8_t> bytes) {
   DecodedImage out;
   TgaHeader h;
-  out.status = parseHeader(bytes, h);
+  out.status = parseHeader(bytes, h, true);
   if (!out.status.ok()) return out;
   probeTga(bytes, out.info);
   const int attributeBits = h.descriptor & 0x0F;
