@@ -229,7 +229,7 @@ HeaderProbe probeTiff(std::span<const std::uint8_t> b) {
     std::size_t at = e + 8;
     if (std::uint64_t(n) * unit > 4) {
       std::uint32_t offset = 0;
-      r.u32(e + 8, offset);
+      if (!r.u32(e + 8, offset)) return truncated(ImageFormat::Tiff);
       at = offset;
     }
     std::uint32_t value = 0;
@@ -339,7 +339,7 @@ HeaderProbe probeJp2(std::span<const std::uint8_t> b) {
   const int bits = bpc == 0xFF ? 8 : (bpc & 0x7F) + 1;
   bool alpha = nc == 2 || nc == 4;
   std::size_t cd = 0, cdEnd = 0;
-  if (findBox(hdr, hdrEnd, "cdef", cd, cdEnd, short_)) {
+  if (findBox(hdr, hdrEnd, "cdef", cd, cdEnd, short_) && cdEnd - cd >= 2) {
     alpha = false;
     std::uint16_t n = 0;
     r.u16(cd, n);

@@ -13,9 +13,19 @@ namespace zt::imaging {
 
 namespace {
 
+// LibRaw reports damaged data on stderr unless told otherwise; its return
+// codes carry what we need.
+void quietData(void*, const char*, const int) {}
+void quietMemory(void*, const char*, const char*) {}
+
 class Raw {
  public:
-  Raw() : lr_(libraw_init(0)) {}
+  Raw() : lr_(libraw_init(0)) {
+    if (lr_) {
+      libraw_set_dataerror_handler(lr_, quietData, nullptr);
+      libraw_set_memerror_handler(lr_, quietMemory, nullptr);
+    }
+  }
   ~Raw() {
     if (lr_) libraw_close(lr_);
   }

@@ -41,7 +41,8 @@ void probeAll(std::span<const std::uint8_t> bytes) {
     // A prefix either already answers or asks for more; given the rest it
     // must agree with the whole.
     const HeaderProbe head = probeHeader(bytes.first(bytes.size() / 2), false, f);
-    if (head.outcome == HeaderProbe::Outcome::Ok && f != ImageFormat::Gif && f != ImageFormat::Png) {
+    // (An icon's prefix may hold fewer of its pictures, so another one wins.)
+    if (head.outcome == HeaderProbe::Outcome::Ok && f != ImageFormat::Ico) {
       check(whole.outcome == HeaderProbe::Outcome::Ok);
       check(head.info.width == whole.info.width && head.info.height == whole.info.height);
     }

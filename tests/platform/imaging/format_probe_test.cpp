@@ -135,9 +135,15 @@ TEST(Probe, HeadersAreCheckedAgainstTheirBytes) {
       EXPECT_EQ(whole.outcome, HeaderProbe::Outcome::Failed) << n;
     }
   }
-  // A TIFF whose directory lies past the end, a JPEG 2000 box longer than the file.
+  // A TIFF whose directory lies past the end; one whose last entry's value
+  // offset is cut off; a JPEG 2000 box longer than the file.
   const Bytes tiff = bytesOf(std::string_view("II*\0\xFF\xFF\0\0", 8));
   EXPECT_EQ(probeHeader(tiff, true, ImageFormat::Tiff).outcome, HeaderProbe::Outcome::Failed);
+  const Bytes cutOffset = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0,
+                           0, 1, 3, 0, 1, 0, 0, 0, 4, 0, 0, 0,  // width 4
+                           1, 1, 3, 0, 3, 0, 0, 0, 9};          // height: 3 values at an offset cut short
+  EXPECT_EQ(probeHeader(cutOffset, true, ImageFormat::Tiff).outcome, HeaderProbe::Outcome::Failed);
+  EXPECT_EQ(probeHeader(cutOffset, false, ImageFormat::Tiff).outcome, HeaderProbe::Outcome::NeedMore);
   const Bytes jp2 = bytesOf(std::string_view("\0\0\0\x0CjP  \r\n\x87\n\0\0\x10\0jp2h", 20));
   EXPECT_EQ(probeHeader(jp2, true, ImageFormat::Jp2).outcome, HeaderProbe::Outcome::Failed);
 }
