@@ -40,7 +40,8 @@ std::string makePhoto(const std::string& folder) {
   std::vector<std::uint8_t> jpeg;
   if (!zt::imaging::encodeJpeg(b, 90, -1, jpeg).ok()) return {};
   const std::string path = folder + "/photo.jpg";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
   return path;
 }
 
@@ -66,7 +67,8 @@ void BM_PlainTurboJpeg(benchmark::State& state) {
     int w = 0, h = 0, sub = 0, cs = 0;
     tjDecompressHeader3(tj, bytes.data(), bytes.size(), &w, &h, &sub, &cs);
     std::vector<unsigned char> out(std::size_t(scale.width) * std::size_t(scale.height) * 4);
-    if (tjDecompress2(tj, bytes.data(), bytes.size(), out.data(), scale.width, 0, scale.height, TJPF_BGRA, 0) != 0)
+    if (tjDecompress2(tj, bytes.data(), bytes.size(), out.data(), scale.width, 0, scale.height, TJPF_BGRA,
+                      0) != 0)
       state.SkipWithError(tjGetErrorStr2(tj));
     tjDestroy(tj);
     benchmark::DoNotOptimize(out.data());

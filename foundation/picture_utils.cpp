@@ -75,10 +75,14 @@ std::string loadFile(raster::Bitmap32& B, const std::string& native, imaging::De
 // Code 6, 7, 8 as clockwise quarter turns; 0 for any other code.
 int quarterTurns(int code) {
   switch (code) {
-    case 6: return 1;
-    case 7: return 2;
-    case 8: return 3;
-    default: return 0;
+    case 6:
+      return 1;
+    case 7:
+      return 2;
+    case 8:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -136,7 +140,8 @@ std::string LoadPictureToBitmap32(raster::Bitmap32* B, const std::string& FileNa
   return loadFile(*B, native, decodeOptions(Wr, Hr), "Invalid image format");
 }
 
-std::string LoadPictureToBitmap32(raster::Bitmap32* B, const std::vector<std::uint8_t>& Stream, int Wr, int Hr) {
+std::string LoadPictureToBitmap32(raster::Bitmap32* B, const std::vector<std::uint8_t>& Stream, int Wr,
+                                  int Hr) {
   if (!B) return kNil;
   if (Stream.empty()) return "File not found";
   B->setSize(0, 0);

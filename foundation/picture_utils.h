@@ -30,7 +30,8 @@ raster::Bitmap32 Bitmap32ToIEBitmap(const raster::Bitmap32& B);
 std::string LoadPictureToBitmap32(raster::Bitmap32* B, const std::string& FileName, int Wr, int Hr);
 // The same from bytes in memory, the format recognised from the content;
 // no bytes give "File not found".
-std::string LoadPictureToBitmap32(raster::Bitmap32* B, const std::vector<std::uint8_t>& Stream, int Wr, int Hr);
+std::string LoadPictureToBitmap32(raster::Bitmap32* B, const std::vector<std::uint8_t>& Stream, int Wr,
+                                  int Hr);
 
 // As the file form, with the embedded thumbnail (JPEG Exif, camera RAW)
 // instead of the picture when Thumbnail is set and the file has one. Each

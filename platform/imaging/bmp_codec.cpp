@@ -56,7 +56,8 @@ Status parseBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& h, bool re
   std::uint32_t offBits = 0, headerSize = 0;
   if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return corrupt("not a bitmap file");
   if (!r.u32(10, offBits) || !r.u32(14, headerSize)) return corrupt("the file is truncated");
-  if (headerSize < 12 || headerSize > 1024) return corrupt("unknown header size " + std::to_string(headerSize));
+  if (headerSize < 12 || headerSize > 1024)
+    return corrupt("unknown header size " + std::to_string(headerSize));
   if (!r.has(14, headerSize)) return corrupt("the file is truncated");
   const std::size_t ih = 14;
   std::int64_t width = 0, height = 0;
@@ -113,7 +114,8 @@ Status parseBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& h, bool re
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     return corrupt(std::to_string(bpp) + " bits per pixel");
   const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
-  if (bitfields && bpp != 16 && bpp != 32) return corrupt("colour masks with " + std::to_string(bpp) + " bits");
+  if (bitfields && bpp != 16 && bpp != 32)
+    return corrupt("colour masks with " + std::to_string(bpp) + " bits");
 
   std::size_t afterHeader = ih + headerSize;
   h.masks[0] = h.masks[1] = h.masks[2] = h.masks[3] = 0;
@@ -153,7 +155,8 @@ Status parseBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& h, bool re
     const std::size_t room = end > afterHeader ? (end - afterHeader) / std::size_t(h.paletteEntrySize) : 0;
     if (std::size_t(h.paletteCount) > room) h.paletteCount = int(room);
   }
-  const std::size_t paletteEnd = h.paletteOffset + std::size_t(h.paletteCount) * std::size_t(h.paletteEntrySize);
+  const std::size_t paletteEnd =
+      h.paletteOffset + std::size_t(h.paletteCount) * std::size_t(h.paletteEntrySize);
   h.pixelOffset = offBits != 0 ? offBits : paletteEnd;
   if (h.pixelOffset < afterHeader) return corrupt("the pixel data overlaps the header");
 
@@ -299,7 +302,7 @@ Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8
     put32le(out, 0x0000FF00);
     put32le(out, 0x000000FF);
     put32le(out, 0xFF000000);
-    put32le(out, 0x73524742);              // colour space "sRGB"
+    put32le(out, 0x73524742);                      // colour space "sRGB"
     for (int i = 0; i < 12; ++i) put32le(out, 0);  // end points and gammas, unused for sRGB
   }
   for (int y = h - 1; y >= 0; --y) {

@@ -18,7 +18,7 @@ namespace zt::imaging {
 
 struct BmpHeader {
   int width = 0;
-  int height = 0;      // always positive
+  int height = 0;  // always positive
   bool topDown = false;
   int bitsPerPixel = 0;
   std::uint32_t compression = 0;

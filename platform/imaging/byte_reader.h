@@ -14,7 +14,9 @@ class ByteReader {
       : bytes_(bytes), bigEndian_(bigEndian) {}
 
   std::size_t size() const { return bytes_.size(); }
-  bool has(std::size_t at, std::size_t count) const { return at <= bytes_.size() && count <= bytes_.size() - at; }
+  bool has(std::size_t at, std::size_t count) const {
+    return at <= bytes_.size() && count <= bytes_.size() - at;
+  }
   void setBigEndian(bool big) { bigEndian_ = big; }
   bool bigEndian() const { return bigEndian_; }
 

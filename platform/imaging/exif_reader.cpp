@@ -31,14 +31,15 @@ bool readExifFacts(std::span<const std::uint8_t> tiff, bool wantThumbnail, ExifF
       if (value >= 1 && value <= 8) facts.orientation = value;
     }
   }
-  if (wantThumbnail && data->data && data->size > 0) facts.thumbnail.assign(data->data, data->data + data->size);
+  if (wantThumbnail && data->data && data->size > 0)
+    facts.thumbnail.assign(data->data, data->data + data->size);
   const bool any = facts.tagCount > 0 || !facts.thumbnail.empty();
   exif_data_unref(data);
   return any;
 }
 
-void addExifFacts(std::span<const std::uint8_t> jpeg, const std::optional<ByteRange>& exif, bool wantThumbnail,
-                  ImageInfo& info, ExifFacts& facts) {
+void addExifFacts(std::span<const std::uint8_t> jpeg, const std::optional<ByteRange>& exif,
+                  bool wantThumbnail, ImageInfo& info, ExifFacts& facts) {
   facts = ExifFacts{};
   info.hasExif = exif.has_value();
   if (exif && readExifFacts(jpeg.subspan(exif->offset, exif->size), wantThumbnail, facts)) {

@@ -12,8 +12,8 @@
 namespace zt::imaging {
 
 struct ExifFacts {
-  int tagCount = 0;     // entries in all of the block's directories
-  int orientation = 1;  // tag 0x0112 of IFD0; 1 when absent or not 1..8
+  int tagCount = 0;                     // entries in all of the block's directories
+  int orientation = 1;                  // tag 0x0112 of IFD0; 1 when absent or not 1..8
   std::vector<std::uint8_t> thumbnail;  // the embedded JPEG thumbnail, when asked for and present
 };
 
@@ -23,7 +23,7 @@ bool readExifFacts(std::span<const std::uint8_t> tiff, bool wantThumbnail, ExifF
 
 // Completes a JPEG header's info from its Exif block (found at `exif` in
 // `jpeg`): tag count and orientation, and the upright size.
-void addExifFacts(std::span<const std::uint8_t> jpeg, const std::optional<ByteRange>& exif, bool wantThumbnail,
-                  ImageInfo& info, ExifFacts& facts);
+void addExifFacts(std::span<const std::uint8_t> jpeg, const std::optional<ByteRange>& exif,
+                  bool wantThumbnail, ImageInfo& info, ExifFacts& facts);
 
 }  // namespace zt::imaging

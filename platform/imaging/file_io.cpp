@@ -94,7 +94,8 @@ Status writeAll(int fd, std::span<const std::uint8_t> bytes, const std::string& 
 
 }  // namespace
 
-Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, bool& complete) {
+Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
+                      bool& complete) {
   Fd fd(-1);
   std::uint64_t size = 0;
   Status s = openForReading(path, fd, size);
@@ -137,8 +138,10 @@ Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
   struct stat st {};
   ::fchmod(fd.get(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   Status s = writeAll(fd.get(), bytes, path);
-  if (s.ok() && ::fsync(fd.get()) != 0) s = errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
-  if (::close(fd.release()) != 0 && s.ok()) s = errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
+  if (s.ok() && ::fsync(fd.get()) != 0)
+    s = errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
+  if (::close(fd.release()) != 0 && s.ok())
+    s = errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
   if (s.ok() && ::rename(temp.c_str(), path.c_str()) != 0)
     s = errnoStatus(ErrorKind::WriteFailed, "cannot replace " + path, errno);
   if (!s.ok()) ::unlink(temp.c_str());

@@ -16,7 +16,8 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 31;
 
 // The first `limit` bytes of a file (all of it when shorter); `complete`
 // tells whether they are the whole file.
-Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, bool& complete);
+Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
+                      bool& complete);
 Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Creates (or, unless `mustBeNew`, truncates) the file and writes the bytes.

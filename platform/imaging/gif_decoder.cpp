@@ -108,7 +108,8 @@ DecodedImage decodeGif(std::span<const std::uint8_t> bytes) {
         // Interlaced frames come in four passes of rows.
         static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
         const int passes = d.Interlace ? 4 : 1;
-        const bool covered = d.Left <= 0 && d.Top <= 0 && d.Left + d.Width >= width && d.Top + d.Height >= height;
+        const bool covered =
+            d.Left <= 0 && d.Top <= 0 && d.Left + d.Width >= width && d.Top + d.Height >= height;
         bool usedTransparent = false;
         for (int pass = 0; pass < passes; ++pass) {
           const int start = d.Interlace ? kStart[pass] : 0, step = d.Interlace ? kStep[pass] : 1;

@@ -48,9 +48,7 @@ HeaderProbe truncated(ImageFormat format) {
   return failed(ErrorKind::Corrupt, std::string(imageFormatName(format)) + ": the file is truncated");
 }
 
-bool isStartOfFrame(std::uint8_t m) {
-  return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
+bool isStartOfFrame(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
 HeaderProbe probeJpeg(std::span<const std::uint8_t> b) {
   bool haveFrame = false;
@@ -101,12 +99,23 @@ HeaderProbe probePng(std::span<const std::uint8_t> b, bool complete) {
   const int depth = b[24], colorType = b[25];
   int samples = 0;
   switch (colorType) {
-    case 0: samples = 1; break;
-    case 2: samples = 3; break;
-    case 3: samples = 1; break;
-    case 4: samples = 2; break;
-    case 6: samples = 4; break;
-    default: return failed(ErrorKind::Corrupt, "PNG: colour type " + std::to_string(colorType));
+    case 0:
+      samples = 1;
+      break;
+    case 2:
+      samples = 3;
+      break;
+    case 3:
+      samples = 1;
+      break;
+    case 4:
+      samples = 2;
+      break;
+    case 6:
+      samples = 4;
+      break;
+    default:
+      return failed(ErrorKind::Corrupt, "PNG: colour type " + std::to_string(colorType));
   }
   if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
     return failed(ErrorKind::Corrupt, "PNG: bit depth " + std::to_string(depth));
@@ -201,7 +210,8 @@ HeaderProbe probeGif(std::span<const std::uint8_t> b, bool complete) {
     }
   }
   if (ranOut && !complete) return needMore();
-  if (frames == 0) return ranOut ? truncated(ImageFormat::Gif) : failed(ErrorKind::Corrupt, "GIF: no picture");
+  if (frames == 0)
+    return ranOut ? truncated(ImageFormat::Gif) : failed(ErrorKind::Corrupt, "GIF: no picture");
   if (width == 0 || height == 0) {
     width = frameW;
     height = frameH;
@@ -242,16 +252,27 @@ HeaderProbe probeTiff(std::span<const std::uint8_t> b) {
       return truncated(ImageFormat::Tiff);
     }
     switch (tag) {
-      case 256: width = value; break;
-      case 257: height = value; break;
-      case 258: bits = value; break;
-      case 262: photometric = value; break;
-      case 277: samples = value; break;
+      case 256:
+        width = value;
+        break;
+      case 257:
+        height = value;
+        break;
+      case 258:
+        bits = value;
+        break;
+      case 262:
+        photometric = value;
+        break;
+      case 277:
+        samples = value;
+        break;
       case 338:
         haveExtra = true;
         extra = value;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (samples == 0 || samples > 64 || bits == 0 || bits > 64)
@@ -364,13 +385,27 @@ HeaderProbe fromHeaderInfo(const Status& s, const ImageInfo& info) {
 HeaderProbe probeHeader(std::span<const std::uint8_t> bytes, bool complete, ImageFormat format) {
   HeaderProbe p;
   switch (format) {
-    case ImageFormat::Jpeg: p = probeJpeg(bytes); break;
-    case ImageFormat::Png: p = probePng(bytes, complete); break;
-    case ImageFormat::Gif: p = probeGif(bytes, complete); break;
-    case ImageFormat::Tiff: p = probeTiff(bytes); break;
-    case ImageFormat::Bmp: p = probeBmp(bytes); break;
-    case ImageFormat::Jp2: p = probeJp2(bytes); break;
-    case ImageFormat::J2k: p = probeCodestream(bytes, 0, ImageFormat::J2k); break;
+    case ImageFormat::Jpeg:
+      p = probeJpeg(bytes);
+      break;
+    case ImageFormat::Png:
+      p = probePng(bytes, complete);
+      break;
+    case ImageFormat::Gif:
+      p = probeGif(bytes, complete);
+      break;
+    case ImageFormat::Tiff:
+      p = probeTiff(bytes);
+      break;
+    case ImageFormat::Bmp:
+      p = probeBmp(bytes);
+      break;
+    case ImageFormat::Jp2:
+      p = probeJp2(bytes);
+      break;
+    case ImageFormat::J2k:
+      p = probeCodestream(bytes, 0, ImageFormat::J2k);
+      break;
     case ImageFormat::Ico: {
       ImageInfo info;
       const Status s = probeIcon(bytes, info);

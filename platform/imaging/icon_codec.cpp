@@ -32,7 +32,8 @@ Status chooseIconEntry(std::span<const std::uint8_t> bytes, IconEntry& best) {
     std::uint8_t w = 0, h = 0;
     std::uint16_t bits = 0;
     std::uint32_t size = 0, offset = 0;
-    if (!r.u8(e, w) || !r.u8(e + 1, h) || !r.u16(e + 6, bits) || !r.u32(e + 8, size) || !r.u32(e + 12, offset))
+    if (!r.u8(e, w) || !r.u8(e + 1, h) || !r.u16(e + 6, bits) || !r.u32(e + 8, size) ||
+        !r.u32(e + 12, offset))
       return corrupt("the directory is truncated");
     if (size < 8 || !r.has(offset, size) || offset < 6 + std::size_t(count) * 16) continue;
     IconEntry entry;

@@ -36,17 +36,28 @@ bool isIco(std::span<const std::uint8_t> b) {
 
 const char* imageFormatName(ImageFormat format) {
   switch (format) {
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Gif: return "GIF";
-    case ImageFormat::Tiff: return "TIFF";
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Jp2: return "JPEG 2000";
-    case ImageFormat::J2k: return "JPEG 2000 codestream";
-    case ImageFormat::CameraRaw: return "camera RAW";
-    case ImageFormat::Tga: return "TGA";
-    case ImageFormat::Ico: return "ICO";
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Jpeg:
+      return "JPEG";
+    case ImageFormat::Png:
+      return "PNG";
+    case ImageFormat::Gif:
+      return "GIF";
+    case ImageFormat::Tiff:
+      return "TIFF";
+    case ImageFormat::Bmp:
+      return "BMP";
+    case ImageFormat::Jp2:
+      return "JPEG 2000";
+    case ImageFormat::J2k:
+      return "JPEG 2000 codestream";
+    case ImageFormat::CameraRaw:
+      return "camera RAW";
+    case ImageFormat::Tga:
+      return "TGA";
+    case ImageFormat::Ico:
+      return "ICO";
+    case ImageFormat::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -107,11 +118,11 @@ std::string unsupportedFormatName(std::span<const std::uint8_t> b, std::string_v
     const char* name;
   };
   static constexpr Named kByExtension[] = {
-      {".wmf", "Windows metafile (WMF)"},   {".emf", "enhanced metafile (EMF)"},
-      {".psd", "Photoshop (PSD)"},          {".pcx", "PCX"},
-      {".dcx", "multi-page PCX (DCX)"},     {".dcm", "DICOM"},
-      {".wbmp", "wireless bitmap (WBMP)"},  {".pxm", "portable pixmap (PXM)"},
-      {".iev", "layered picture (IEV)"},    {".lyr", "layered picture (LYR)"},
+      {".wmf", "Windows metafile (WMF)"},  {".emf", "enhanced metafile (EMF)"},
+      {".psd", "Photoshop (PSD)"},         {".pcx", "PCX"},
+      {".dcx", "multi-page PCX (DCX)"},    {".dcm", "DICOM"},
+      {".wbmp", "wireless bitmap (WBMP)"}, {".pxm", "portable pixmap (PXM)"},
+      {".iev", "layered picture (IEV)"},   {".lyr", "layered picture (LYR)"},
       {".all", "layered picture (ALL)"},
   };
   for (const Named& n : kByExtension) {

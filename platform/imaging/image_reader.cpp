@@ -25,7 +25,8 @@ constexpr std::size_t kFirstRead = 64 * 1024;
 Status unknownFormat(std::span<const std::uint8_t> head, std::string_view fileName) {
   if (head.empty()) return Status::failure(ErrorKind::UnknownFormat, "the file is empty");
   const std::string name = unsupportedFormatName(head, fileName);
-  if (!name.empty()) return Status::failure(ErrorKind::Unsupported, "pictures in " + name + " format cannot be read");
+  if (!name.empty())
+    return Status::failure(ErrorKind::Unsupported, "pictures in " + name + " format cannot be read");
   return Status::failure(ErrorKind::UnknownFormat, "the file is not a picture in a known format");
 }
 
@@ -85,10 +86,18 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const DecodeOption
       out = decodeJpeg(bytes, o);
       break;
     }
-    case ImageFormat::Png: out = decodePng(bytes); break;
-    case ImageFormat::Gif: out = decodeGif(bytes); break;
-    case ImageFormat::Tiff: out = decodeTiff(bytes); break;
-    case ImageFormat::Bmp: out = decodeBmp(bytes); break;
+    case ImageFormat::Png:
+      out = decodePng(bytes);
+      break;
+    case ImageFormat::Gif:
+      out = decodeGif(bytes);
+      break;
+    case ImageFormat::Tiff:
+      out = decodeTiff(bytes);
+      break;
+    case ImageFormat::Bmp:
+      out = decodeBmp(bytes);
+      break;
     case ImageFormat::Jp2:
     case ImageFormat::J2k:
       out = decodeJpeg2000(bytes, format == ImageFormat::J2k, options.wantedWidth, options.wantedHeight);
@@ -96,9 +105,15 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const DecodeOption
     case ImageFormat::CameraRaw:
       out = decodeRaw(bytes, options.wantedWidth, options.wantedHeight, options.thumbnail);
       break;
-    case ImageFormat::Tga: out = decodeTga(bytes); break;
-    case ImageFormat::Ico: out = decodeIcon(bytes); break;
-    case ImageFormat::Unknown: out.status = unknownFormat(bytes, fileName); break;
+    case ImageFormat::Tga:
+      out = decodeTga(bytes);
+      break;
+    case ImageFormat::Ico:
+      out = decodeIcon(bytes);
+      break;
+    case ImageFormat::Unknown:
+      out.status = unknownFormat(bytes, fileName);
+      break;
   }
   if (!out.status.ok()) {
     out.bitmap = {};

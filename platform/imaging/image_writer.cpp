@@ -21,7 +21,8 @@ Writer writerFor(std::string_view extension) {
     dotted.append(extension);
     ext = lowerExtension(dotted);
   }
-  if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif" || ext == ".mask") return Writer::Jpeg;
+  if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif" || ext == ".mask")
+    return Writer::Jpeg;
   if (ext == ".png") return Writer::Png;
   if (ext == ".bmp") return Writer::Bmp;
   if (ext == ".tif" || ext == ".tiff") return Writer::Tiff;
@@ -37,13 +38,20 @@ bool canWriteExtension(std::string_view extension) { return writerFor(extension)
 Status encodeImage(const raster::Bitmap32& bitmap, std::string_view extension, const SaveOptions& options,
                    std::vector<std::uint8_t>& out) {
   switch (writerFor(extension)) {
-    case Writer::Jpeg: return encodeJpeg(bitmap, options.jpegQuality, options.dpi, out);
-    case Writer::Png: return encodePng(bitmap, options.dpi, out, options.pngAlpha);
-    case Writer::Bmp: return encodeBmp(bitmap, options.dpi, out);
-    case Writer::Tiff: return encodeTiff(bitmap, options.dpi, out);
-    case Writer::Jp2: return encodeJpeg2000(bitmap, false, out);
-    case Writer::J2k: return encodeJpeg2000(bitmap, true, out);
-    case Writer::None: break;
+    case Writer::Jpeg:
+      return encodeJpeg(bitmap, options.jpegQuality, options.dpi, out);
+    case Writer::Png:
+      return encodePng(bitmap, options.dpi, out, options.pngAlpha);
+    case Writer::Bmp:
+      return encodeBmp(bitmap, options.dpi, out);
+    case Writer::Tiff:
+      return encodeTiff(bitmap, options.dpi, out);
+    case Writer::Jp2:
+      return encodeJpeg2000(bitmap, false, out);
+    case Writer::J2k:
+      return encodeJpeg2000(bitmap, true, out);
+    case Writer::None:
+      break;
   }
   out.clear();
   return Status::failure(ErrorKind::Unsupported,
@@ -53,7 +61,8 @@ Status encodeImage(const raster::Bitmap32& bitmap, std::string_view extension, c
 Status saveImage(const raster::Bitmap32& bitmap, const std::string& path, const SaveOptions& options) {
   std::vector<std::uint8_t> bytes;
   const std::string ext = lowerExtension(path);
-  Status s = encodeImage(bitmap, ext.empty() ? std::string_view(path) : std::string_view(ext), options, bytes);
+  Status s =
+      encodeImage(bitmap, ext.empty() ? std::string_view(path) : std::string_view(ext), options, bytes);
   if (!s.ok()) return s;
   return replaceFile(path, bytes);
 }

@@ -14,8 +14,8 @@
 namespace zt::imaging {
 
 struct SaveOptions {
-  int dpi = 0;           // > 0: stored where the format has a resolution field
-  int jpegQuality = 90;  // 1..100
+  int dpi = 0;            // > 0: stored where the format has a resolution field
+  int jpegQuality = 90;   // 1..100
   bool pngAlpha = false;  // PNG: an alpha channel even when every pixel is opaque
 };
 

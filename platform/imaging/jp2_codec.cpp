@@ -112,7 +112,8 @@ std::uint8_t to8(OPJ_INT32 v, const opj_image_comp_t& c) {
 std::uint8_t clamp8(double v) { return std::uint8_t(std::clamp(std::nearbyint(v), 0.0, 255.0)); }
 
 Status failure(const OpjIo& io, const char* fallback) {
-  return Status::failure(ErrorKind::Corrupt, std::string("JPEG 2000: ") + (io.error.empty() ? fallback : io.error));
+  return Status::failure(ErrorKind::Corrupt,
+                         std::string("JPEG 2000: ") + (io.error.empty() ? fallback : io.error));
 }
 
 }  // namespace
@@ -151,7 +152,8 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
   if (wantedWidth > 0 && wantedHeight > 0) {
     int levels = 1;
     if (opj_codestream_info_v2_t* info = opj_get_cstr_info(c.codec)) {
-      if (info->m_default_tile_info.tccp_info) levels = int(info->m_default_tile_info.tccp_info[0].numresolutions);
+      if (info->m_default_tile_info.tccp_info)
+        levels = int(info->m_default_tile_info.tccp_info[0].numresolutions);
       opj_destroy_cstr_info(&info);
     }
     double fw = 0, fh = 0;
@@ -291,12 +293,14 @@ Status encodeJpeg2000(const raster::Bitmap32& bitmap, bool codestream, std::vect
   params.numresolution = levels;
   c.codec = opj_create_compress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   c.stream = makeStream(io, false);
-  if (!c.codec || !c.stream) return Status::failure(ErrorKind::WriteFailed, "JPEG 2000: cannot start the encoder");
+  if (!c.codec || !c.stream)
+    return Status::failure(ErrorKind::WriteFailed, "JPEG 2000: cannot start the encoder");
   opj_set_error_handler(c.codec, onError, &io);
   opj_set_warning_handler(c.codec, quiet, nullptr);
   opj_set_info_handler(c.codec, quiet, nullptr);
-  const bool ok = opj_setup_encoder(c.codec, &params, c.image) && opj_start_compress(c.codec, c.image, c.stream) &&
-                  opj_encode(c.codec, c.stream) && opj_end_compress(c.codec, c.stream);
+  const bool ok = opj_setup_encoder(c.codec, &params, c.image) &&
+                  opj_start_compress(c.codec, c.image, c.stream) && opj_encode(c.codec, c.stream) &&
+                  opj_end_compress(c.codec, c.stream);
   if (!ok) {
     out.clear();
     return Status::failure(ErrorKind::WriteFailed,

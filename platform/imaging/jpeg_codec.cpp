@@ -28,7 +28,9 @@ class TjHandle {
   TjHandle(const TjHandle&) = delete;
   TjHandle& operator=(const TjHandle&) = delete;
   tjhandle get() const { return h_; }
-  std::string error() const { return h_ ? std::string(tjGetErrorStr2(h_)) : std::string("no TurboJPEG instance"); }
+  std::string error() const {
+    return h_ ? std::string(tjGetErrorStr2(h_)) : std::string("no TurboJPEG instance");
+  }
   // A failed call that still produced a picture (a warning) counts unless
   // the data ran out.
   bool fatal() const {
@@ -163,7 +165,8 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOpt
 }
 
 bool setJfifDensity(std::span<std::uint8_t> jpeg, int dpi) {
-  if (jpeg.size() < 18 || jpeg[0] != 0xFF || jpeg[1] != 0xD8 || jpeg[2] != 0xFF || jpeg[3] != 0xE0) return false;
+  if (jpeg.size() < 18 || jpeg[0] != 0xFF || jpeg[1] != 0xD8 || jpeg[2] != 0xFF || jpeg[3] != 0xE0)
+    return false;
   const std::size_t length = std::size_t(jpeg[4]) << 8 | jpeg[5];
   if (length < 16 || length + 4 > jpeg.size() || std::memcmp(jpeg.data() + 6, "JFIF\0", 5) != 0) return false;
   const int d = std::clamp(dpi, 1, 65535);
@@ -182,9 +185,9 @@ Status encodeJpeg(const raster::Bitmap32& bitmap, int quality, int dpi, std::vec
   if (!tj.get()) return Status::failure(ErrorKind::WriteFailed, "JPEG: cannot start the encoder");
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const int rc = tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(bitmap.bits()), bitmap.width(), 0,
-                             bitmap.height(), TJPF_BGRA, &buffer, &size, TJSAMP_420, std::clamp(quality, 1, 100),
-                             0);
+  const int rc =
+      tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(bitmap.bits()), bitmap.width(), 0,
+                  bitmap.height(), TJPF_BGRA, &buffer, &size, TJSAMP_420, std::clamp(quality, 1, 100), 0);
   if (rc != 0) {
     if (buffer) tjFree(buffer);
     return Status::failure(ErrorKind::WriteFailed, "JPEG: " + tj.error());
@@ -200,7 +203,8 @@ Status encodeJpeg(const raster::Bitmap32& bitmap, int quality, int dpi, std::vec
   return Status::success();
 }
 
-Status rotateJpegLossless(std::span<const std::uint8_t> bytes, int quarterTurns, std::vector<std::uint8_t>& out) {
+Status rotateJpegLossless(std::span<const std::uint8_t> bytes, int quarterTurns,
+                          std::vector<std::uint8_t>& out) {
   out.clear();
   const int turns = ((quarterTurns % 4) + 4) % 4;
   if (turns == 0) {
@@ -214,8 +218,8 @@ Status rotateJpegLossless(std::span<const std::uint8_t> bytes, int quarterTurns,
   transform.options = 0;  // copy every marker; no cropping, no trimming, keep colour
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const int rc = tjTransform(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), 1, &buffer, &size,
-                             &transform, 0);
+  const int rc = tjTransform(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), 1, &buffer,
+                             &size, &transform, 0);
   if (rc != 0 && (tj.fatal() || !buffer)) {
     if (buffer) tjFree(buffer);
     return Status::failure(ErrorKind::Corrupt, "JPEG: " + tj.error());

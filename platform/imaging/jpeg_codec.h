@@ -44,7 +44,8 @@ Status encodeJpeg(const raster::Bitmap32& bitmap, int quality, int dpi, std::vec
 // blocks of a size that is not a multiple of the block size stay where
 // they are), and the Exif Orientation tag, when present, is set to 1 so the
 // turn is not applied a second time by readers that honour it.
-Status rotateJpegLossless(std::span<const std::uint8_t> bytes, int quarterTurns, std::vector<std::uint8_t>& out);
+Status rotateJpegLossless(std::span<const std::uint8_t> bytes, int quarterTurns,
+                          std::vector<std::uint8_t>& out);
 
 // Writes the JFIF density (units: dots per inch) into a JPEG that starts
 // with a JFIF APP0 segment; false when it has none.

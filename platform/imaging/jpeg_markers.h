@@ -21,9 +21,9 @@ enum class WalkResult {
 // field). Standalone markers are skipped. The walk stops after the start of
 // scan (0xDA) or when the callback answers false. Stray bytes between
 // segments are skipped as decoders do.
-WalkResult walkJpegSegments(std::span<const std::uint8_t> jpeg,
-                            const std::function<bool(std::uint8_t marker, std::size_t offset,
-                                                     std::size_t size)>& segment);
+WalkResult walkJpegSegments(
+    std::span<const std::uint8_t> jpeg,
+    const std::function<bool(std::uint8_t marker, std::size_t offset, std::size_t size)>& segment);
 
 struct ByteRange {
   std::size_t offset = 0;

@@ -14,14 +14,36 @@ raster::Bitmap32 applyOrientation(const raster::Bitmap32& src, int orientation) 
       // The stored pixel shown at (x, y).
       int sx = x, sy = y;
       switch (orientation) {
-        case 2: sx = w - 1 - x; sy = y; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sx = x; sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        case 8: sx = w - 1 - y; sy = x; break;
-        default: break;
+        case 2:
+          sx = w - 1 - x;
+          sy = y;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sx = x;
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;
+        case 8:
+          sx = w - 1 - y;
+          sy = x;
+          break;
+        default:
+          break;
       }
       out[x] = src.pixel(sx, sy);
     }
@@ -31,10 +53,14 @@ raster::Bitmap32 applyOrientation(const raster::Bitmap32& src, int orientation) 
 
 raster::Bitmap32 rotateQuarterTurns(const raster::Bitmap32& source, int quarterTurns) {
   switch (((quarterTurns % 4) + 4) % 4) {
-    case 1: return applyOrientation(source, 6);
-    case 2: return applyOrientation(source, 3);
-    case 3: return applyOrientation(source, 8);
-    default: return source;
+    case 1:
+      return applyOrientation(source, 6);
+    case 2:
+      return applyOrientation(source, 3);
+    case 3:
+      return applyOrientation(source, 8);
+    default:
+      return source;
   }
 }
 

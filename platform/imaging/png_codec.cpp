@@ -122,8 +122,9 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
   }
   if (!sizeAllowed(h.width, h.height)) {
     png_destroy_read_struct(&png, &info, nullptr);
-    out.status = Status::failure(ErrorKind::TooLarge, "PNG: the picture is too large (" + std::to_string(h.width) +
-                                                          " x " + std::to_string(h.height) + ")");
+    out.status =
+        Status::failure(ErrorKind::TooLarge, "PNG: the picture is too large (" + std::to_string(h.width) +
+                                                 " x " + std::to_string(h.height) + ")");
     return out;
   }
   std::vector<png_bytep> rows;
@@ -136,7 +137,8 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
     out.status = Status::failure(ErrorKind::TooLarge, "PNG: out of memory");
     return out;
   }
-  for (png_uint_32 y = 0; y < h.height; ++y) rows[y] = reinterpret_cast<png_bytep>(out.bitmap.scanLine(int(y)));
+  for (png_uint_32 y = 0; y < h.height; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(out.bitmap.scanLine(int(y)));
   const bool ok = readRows(png, info, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
@@ -150,9 +152,10 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
   out.info.height = out.info.storedHeight = int(h.height);
   out.info.hasAlpha = h.alpha;
   out.info.bitsPerSample = h.depth;
-  out.info.samplesPerPixel = (h.colorType & PNG_COLOR_MASK_PALETTE) ? 1
-                             : ((h.colorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) +
-                                   ((h.colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
+  out.info.samplesPerPixel =
+      (h.colorType & PNG_COLOR_MASK_PALETTE)
+          ? 1
+          : ((h.colorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) + ((h.colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
   return out;
 }
 
@@ -174,8 +177,8 @@ Status encodePng(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8
   std::vector<png_bytep> rows(std::size_t(bitmap.height()));
   for (int y = 0; y < bitmap.height(); ++y)
     rows[std::size_t(y)] = reinterpret_cast<png_bytep>(const_cast<raster::Color32*>(bitmap.scanLine(y)));
-  const bool ok = writeAll(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), alpha, dpi,
-                           rows.data());
+  const bool ok =
+      writeAll(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), alpha, dpi, rows.data());
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     out.clear();

@@ -15,6 +15,7 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes);
 
 // dpi > 0 is stored in a pHYs chunk (pixels per metre). With `alwaysAlpha`
 // the file has an alpha channel even when every pixel is opaque.
-Status encodePng(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out, bool alwaysAlpha = false);
+Status encodePng(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out,
+                 bool alwaysAlpha = false);
 
 }  // namespace zt::imaging

@@ -40,17 +40,21 @@ class Raw {
 Status rawError(int code) {
   const ErrorKind kind = code == LIBRAW_FILE_UNSUPPORTED ? ErrorKind::UnknownFormat
                          : code == LIBRAW_UNSUFFICIENT_MEMORY || code == LIBRAW_TOO_BIG ? ErrorKind::TooLarge
-                                                                                          : ErrorKind::Corrupt;
+                                                                                        : ErrorKind::Corrupt;
   return Status::failure(kind, std::string("camera RAW: ") + libraw_strerror(code));
 }
 
 // LibRaw's flip codes as EXIF orientations.
 int orientationOfFlip(int flip) {
   switch (flip) {
-    case 3: return 3;
-    case 5: return 8;
-    case 6: return 6;
-    default: return 1;
+    case 3:
+      return 3;
+    case 5:
+      return 8;
+    case 6:
+      return 6;
+    default:
+      return 1;
   }
 }
 
@@ -74,14 +78,16 @@ ProbeResult infoAfterOpen(libraw_data_t* lr) {
 
 // A developed 8-bit picture (grey or RGB) into a bitmap.
 bool copyProcessed(const libraw_processed_image_t* p, raster::Bitmap32& bitmap) {
-  if (!p || p->type != LIBRAW_IMAGE_BITMAP || p->bits != 8 || (p->colors != 1 && p->colors != 3)) return false;
+  if (!p || p->type != LIBRAW_IMAGE_BITMAP || p->bits != 8 || (p->colors != 1 && p->colors != 3))
+    return false;
   const std::size_t need = std::size_t(p->width) * p->height * p->colors;
   if (!sizeAllowed(p->width, p->height) || p->data_size < need) return false;
   bitmap.setSize(p->width, p->height);
   const std::uint8_t* src = p->data;
   raster::Color32* dst = bitmap.bits();
   for (std::size_t i = 0; i < std::size_t(p->width) * p->height; ++i, src += p->colors) {
-    dst[i] = p->colors == 3 ? raster::color32(src[0], src[1], src[2]) : raster::color32(src[0], src[0], src[0]);
+    dst[i] =
+        p->colors == 3 ? raster::color32(src[0], src[1], src[2]) : raster::color32(src[0], src[0], src[0]);
   }
   return true;
 }
@@ -104,7 +110,8 @@ ProbeResult probeRaw(std::span<const std::uint8_t> bytes) {
   return infoAfterOpen(raw.get());
 }
 
-DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int wantedHeight, bool thumbnail) {
+DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int wantedHeight,
+                       bool thumbnail) {
   DecodedImage out;
   Raw raw;
   libraw_data_t* lr = raw.get();
@@ -172,8 +179,9 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
     if (p) libraw_dcraw_clear_mem(p);
     if (!ok) {
       out.bitmap = {};
-      out.status = error != 0 ? rawError(error)
-                              : Status::failure(ErrorKind::Corrupt, "camera RAW: the developed picture is unusable");
+      out.status = error != 0
+                       ? rawError(error)
+                       : Status::failure(ErrorKind::Corrupt, "camera RAW: the developed picture is unusable");
       return out;
     }
     out.info.width = uprightW;

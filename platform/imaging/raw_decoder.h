@@ -15,6 +15,7 @@ namespace zt::imaging {
 ProbeResult probeRaw(const std::string& path);
 ProbeResult probeRaw(std::span<const std::uint8_t> bytes);
 
-DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int wantedHeight, bool thumbnail);
+DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int wantedHeight,
+                       bool thumbnail);
 
 }  // namespace zt::imaging

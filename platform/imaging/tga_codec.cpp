@@ -44,7 +44,8 @@ Status parseHeader(std::span<const std::uint8_t> b, TgaHeader& h, bool checkData
     return corrupt("not a TGA picture");
   if ((h.descriptor & 0xC0) != 0) return corrupt("interleaved pictures are not supported");
   if (h.kind() == 1) {
-    if (h.mapType != 1 || h.depth != 8 || h.mapLength == 0) return corrupt("the colour map does not fit the picture");
+    if (h.mapType != 1 || h.depth != 8 || h.mapLength == 0)
+      return corrupt("the colour map does not fit the picture");
     if (h.mapEntryBits != 15 && h.mapEntryBits != 16 && h.mapEntryBits != 24 && h.mapEntryBits != 32)
       return corrupt("colour map entries of " + std::to_string(h.mapEntryBits) + " bits");
   } else if (h.kind() == 2) {
@@ -55,10 +56,11 @@ Status parseHeader(std::span<const std::uint8_t> b, TgaHeader& h, bool checkData
   }
   if (h.width == 0 || h.height == 0) return corrupt("the picture has no size");
   if (!sizeAllowed(h.width, h.height))
-    return Status::failure(ErrorKind::TooLarge, "TGA: the picture is too large (" + std::to_string(h.width) + " x " +
-                                                    std::to_string(h.height) + ")");
+    return Status::failure(ErrorKind::TooLarge, "TGA: the picture is too large (" + std::to_string(h.width) +
+                                                    " x " + std::to_string(h.height) + ")");
   h.mapOffset = 18 + std::size_t(h.idLength);
-  const std::size_t mapBytes = h.mapType ? std::size_t(h.mapLength) * std::size_t((h.mapEntryBits + 7) / 8) : 0;
+  const std::size_t mapBytes =
+      h.mapType ? std::size_t(h.mapLength) * std::size_t((h.mapEntryBits + 7) / 8) : 0;
   h.dataOffset = h.mapOffset + mapBytes;
   if (h.dataOffset > b.size()) return corrupt("the file is truncated");
   if (!checkData) return Status::success();
@@ -82,10 +84,14 @@ raster::Color32 from16(std::uint32_t v, bool attributeAlpha) {
 raster::Color32 readColour(const std::uint8_t* p, int bits, bool alpha) {
   switch (bits) {
     case 15:
-    case 16: return from16(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8, alpha && bits == 16);
-    case 24: return raster::color32(p[2], p[1], p[0]);
-    case 32: return raster::color32(p[2], p[1], p[0], alpha ? p[3] : 0xFF);
-    default: return raster::clBlack32;
+    case 16:
+      return from16(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8, alpha && bits == 16);
+    case 24:
+      return raster::color32(p[2], p[1], p[0]);
+    case 32:
+      return raster::color32(p[2], p[1], p[0], alpha ? p[3] : 0xFF);
+    default:
+      return raster::clBlack32;
   }
 }
 
@@ -126,8 +132,9 @@ DecodedImage decodeTga(std::span<const std::uint8_t> bytes) {
   // Alpha from the file; 32-bit writers often leave it 0 everywhere, which
   // then means opaque.
   const bool alphaWanted = h.kind() == 2 ? (h.depth == 32 || (h.depth == 16 && attributeBits > 0))
-                           : h.kind() == 1 ? h.mapEntryBits == 32 || (h.mapEntryBits == 16 && attributeBits > 0)
-                                           : h.depth == 16;
+                           : h.kind() == 1
+                               ? h.mapEntryBits == 32 || (h.mapEntryBits == 16 && attributeBits > 0)
+                               : h.depth == 16;
   std::vector<raster::Color32> palette;
   const int pixelBytes = (h.depth + 7) / 8;
   try {
@@ -135,8 +142,8 @@ DecodedImage decodeTga(std::span<const std::uint8_t> bytes) {
       const int entryBytes = (h.mapEntryBits + 7) / 8;
       palette.resize(std::size_t(h.mapLength));
       for (int i = 0; i < h.mapLength; ++i)
-        palette[std::size_t(i)] =
-            readColour(bytes.data() + h.mapOffset + std::size_t(i) * std::size_t(entryBytes), h.mapEntryBits, true);
+        palette[std::size_t(i)] = readColour(
+            bytes.data() + h.mapOffset + std::size_t(i) * std::size_t(entryBytes), h.mapEntryBits, true);
     }
     out.bitmap.setSize(h.width, h.height);
   } catch (const std::bad_alloc&) {

@@ -82,14 +82,15 @@ TIFF* openTiff(TiffIo& io, const char* mode) {
   TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &io);
   TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &io);
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
-  TIFF* tif = TIFFClientOpenExt("picture", mode, &io, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
-                                unmapProc, options);
+  TIFF* tif = TIFFClientOpenExt("picture", mode, &io, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                mapProc, unmapProc, options);
   TIFFOpenOptionsFree(options);
   return tif;
 }
 
 Status tiffError(const TiffIo& io, const char* fallback) {
-  return Status::failure(ErrorKind::Corrupt, std::string("TIFF: ") + (io.error.empty() ? fallback : io.error));
+  return Status::failure(ErrorKind::Corrupt,
+                         std::string("TIFF: ") + (io.error.empty() ? fallback : io.error));
 }
 
 }  // namespace
@@ -111,9 +112,9 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   if (!sizeAllowed(w, h)) {
     TIFFClose(tif);
-    out.status = Status::failure(w == 0 || h == 0 ? ErrorKind::Corrupt : ErrorKind::TooLarge,
-                                 "TIFF: the picture size " + std::to_string(w) + " x " + std::to_string(h) +
-                                     " cannot be read");
+    out.status = Status::failure(
+        w == 0 || h == 0 ? ErrorKind::Corrupt : ErrorKind::TooLarge,
+        "TIFF: the picture size " + std::to_string(w) + " x " + std::to_string(h) + " cannot be read");
     return out;
   }
   char message[1024] = "";
@@ -187,8 +188,9 @@ Status encodeTiff(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION,
-               TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE) ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_LZW);
+  TIFFSetField(
+      tif, TIFFTAG_COMPRESSION,
+      TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE) ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_LZW);
   if (alpha) {
     const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
@@ -216,7 +218,8 @@ Status encodeTiff(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint
   TIFFClose(tif);
   if (!ok || !io.error.empty()) {
     out.clear();
-    return Status::failure(ErrorKind::WriteFailed, "TIFF: " + (io.error.empty() ? std::string("write failed") : io.error));
+    return Status::failure(ErrorKind::WriteFailed,
+                           "TIFF: " + (io.error.empty() ? std::string("write failed") : io.error));
   }
   return Status::success();
 }

@@ -26,7 +26,8 @@ constexpr Color32 kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
 Bitmap32 quadrants(int w, int h) {
   Bitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.pixel(x, y) = y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kWhite);
+    for (int x = 0; x < w; ++x)
+      b.pixel(x, y) = y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kWhite);
   return b;
 }
 
@@ -45,8 +46,9 @@ Bytes pngOf(const Bitmap32& b) {
 // An Exif APP1 segment with one Orientation entry (big-endian), put after
 // the JFIF segment.
 Bytes withOrientation(const Bytes& jpeg, int orientation) {
-  const Bytes app1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
-                      0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   std::uint8_t(orientation),
+  const Bytes app1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                      'M',  'M',  0,    42,   0,   0,   0,   8,   0, 1,
+                      0x01, 0x12, 0,    3,    0,   0,   0,   1,   0, std::uint8_t(orientation),
                       0,    0,    0,    0,    0,   0};
   const std::size_t at = 4 + (std::size_t(jpeg[4]) << 8 | jpeg[5]);
   Bytes out(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(at));
@@ -59,8 +61,8 @@ std::string tempPath(const std::string& name) { return std::string(std::getenv("
 
 std::string write(const std::string& name, const Bytes& bytes) {
   const std::string path = tempPath(name);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
 }
 
@@ -113,8 +115,8 @@ TEST(FitRects, FitsAPictureInsideARectangle) {
   };
   for (const auto& c : cases) {
     const TRect got = CalcFitRect(c.r, c.w, c.h, c.horizontal, c.vertical);
-    EXPECT_EQ(got, c.expected) << c.w << "x" << c.h << " -> " << got.left << "," << got.top << "," << got.right
-                               << "," << got.bottom;
+    EXPECT_EQ(got, c.expected) << c.w << "x" << c.h << " -> " << got.left << "," << got.top << ","
+                               << got.right << "," << got.bottom;
   }
   EXPECT_EQ(CalcFitRectF({0, 0, 100, 100}, 100, 75, 2, 2), (TFloatRect{0, 12.5f, 100, 87.5f}));
   EXPECT_EQ(CalcFitRectF({0, 0, 100, 100}, 200, 100, 2, 1), (TFloatRect{0, 50, 100, 100}));
@@ -149,8 +151,9 @@ TEST(FitRects, RotatesAPointAboutACentre) {
     float angle;
     TFloatPoint expected;
   } cases[] = {
-      {{1, 0}, {0, 0}, 90, {0, 1}},   {{1, 0}, {0, 0}, 180, {-1, 0}}, {{2, 1}, {1, 1}, 90, {1, 2}},
-      {{2, 1}, {1, 1}, -90, {1, 0}},  {{3, 4}, {3, 4}, 33, {3, 4}},   {{1, 0}, {0, 0}, 45, {0.70710678f, 0.70710678f}},
+      {{1, 0}, {0, 0}, 90, {0, 1}},  {{1, 0}, {0, 0}, 180, {-1, 0}},
+      {{2, 1}, {1, 1}, 90, {1, 2}},  {{2, 1}, {1, 1}, -90, {1, 0}},
+      {{3, 4}, {3, 4}, 33, {3, 4}},  {{1, 0}, {0, 0}, 45, {0.70710678f, 0.70710678f}},
       {{5, 5}, {1, 2}, 360, {5, 5}},
   };
   for (const auto& c : cases) {
@@ -162,7 +165,8 @@ TEST(FitRects, RotatesAPointAboutACentre) {
 
 TEST(LoadPicture, ErrorTextsAreExact) {
   Bitmap32 b(5, 5, kRed);
-  EXPECT_EQ(LoadPictureToBitmap32(nullptr, tempPath("x.png"), 0, 0), "Bitmap32 for LoadPictureToBitmap32 is nil");
+  EXPECT_EQ(LoadPictureToBitmap32(nullptr, tempPath("x.png"), 0, 0),
+            "Bitmap32 for LoadPictureToBitmap32 is nil");
   EXPECT_EQ(LoadPictureToBitmap32(&b, tempPath("missing.png"), 0, 0), "File not found");
   EXPECT_EQ(b.width(), 5) << "a missing file leaves the bitmap";
 
@@ -177,7 +181,8 @@ TEST(LoadPicture, ErrorTextsAreExact) {
   EXPECT_TRUE(b.empty());
 
   const Bytes jpeg = jpegOf(quadrants(64, 64));
-  const std::string cut = write("cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 2)));
+  const std::string cut =
+      write("cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 2)));
   const std::string error = LoadPictureToBitmap32(&b, cut, 0, 0);
   EXPECT_EQ(error.rfind("LoadPictureToBitmap32: ", 0), 0u) << error;
   EXPECT_GT(error.size(), std::string("LoadPictureToBitmap32: ").size());
@@ -328,9 +333,9 @@ TEST(JpegNames, AreRecognisedByTheirExtension) {
     const char* name;
     bool jpeg;
   } cases[] = {
-      {"a.jpg", true},        {"A.JPEG", true},       {"dir\\photo.JpG", true}, {"x.jpe", false},
-      {"jpg", false},         {"x.jpg.png", false},   {"dir.jpg\\file", false}, {"x.mask", false},
-      {"", false},
+      {"a.jpg", true},          {"A.JPEG", true},  {"dir\\photo.JpG", true},
+      {"x.jpe", false},         {"jpg", false},    {"x.jpg.png", false},
+      {"dir.jpg\\file", false}, {"x.mask", false}, {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsJpegFileName(c.name), c.jpeg) << c.name;
 }
@@ -383,9 +388,9 @@ TEST(RotateFile, AFailedTurnReportsAndKeepsTheFile) {
   EXPECT_FALSE(fs::exists(bad + ".tmp"));
 
   // A one-pixel GIF: it reads, but GIF files cannot be written.
-  const std::string gif = write("dot.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 255, 255,
-                                                  0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
-                                                  0x3B});
+  const std::string gif =
+      write("dot.gif", Bytes{'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255,  255,  255, 0,   0,
+                             0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0,   0x3B});
   Bitmap32 dot;
   ASSERT_EQ(LoadPictureToBitmap32(&dot, gif, 0, 0), "");
   EXPECT_EQ(dot.pixel(0, 0), kWhite);

@@ -62,7 +62,8 @@ void exif(std::span<const std::uint8_t> bytes) {
     const bool patched = setJpegOrientation(copy, 1);
     check(patched == entry.has_value());
     if (patched) {
-      const auto again = findTiffOrientation(std::span<const std::uint8_t>(copy).subspan(range->offset, range->size));
+      const auto again =
+          findTiffOrientation(std::span<const std::uint8_t>(copy).subspan(range->offset, range->size));
       check(again && again->value == 1);
     }
   }

@@ -20,7 +20,7 @@ struct BmpSpec {
   int height = 0;  // negative: top-down
   int bpp = 24;
   std::uint32_t compression = 0;
-  std::vector<std::uint32_t> masks;  // written after a 40-byte header, or inside a larger one
+  std::vector<std::uint32_t> masks;    // written after a 40-byte header, or inside a larger one
   std::vector<std::uint32_t> palette;  // 0x00RRGGBB
   std::uint32_t clrUsed = 0;
   std::vector<Bytes> rows;
@@ -92,7 +92,8 @@ std::vector<std::uint32_t> ramp(int count, std::uint32_t step) {
 
 // A spec with the given size, depth and rows; `more` sets the rest.
 template <typename F = void (*)(BmpSpec&)>
-BmpSpec spec(int width, int height, int bpp, std::vector<Bytes> rows, F more = [](BmpSpec&) {}) {
+BmpSpec spec(
+    int width, int height, int bpp, std::vector<Bytes> rows, F more = [](BmpSpec&) {}) {
   BmpSpec s;
   s.width = width;
   s.height = height;
@@ -120,7 +121,10 @@ TEST(BmpReader, ReadsEveryDepthAndLayout) {
        {{0, 0, 0xFFFF0000}, {0, 1, 0xFF0000FF}},
        false},
       {"1-bit across a byte",
-       spec(10, 1, 1, {{0b10100000, 0b01000000}}, [](BmpSpec& s) { s.palette = {0x000000, 0xFFFFFF}; }),
+       spec(10, 1, 1, {{0b10100000, 0b01000000}},
+            [](BmpSpec& s) {
+              s.palette = {0x000000, 0xFFFFFF};
+            }),
        {{0, 0, 0xFFFFFFFF}, {1, 0, 0xFF000000}, {2, 0, 0xFFFFFFFF}, {8, 0, 0xFF000000}, {9, 0, 0xFFFFFFFF}},
        false},
       {"4-bit odd width",
@@ -128,10 +132,11 @@ TEST(BmpReader, ReadsEveryDepthAndLayout) {
        {{0, 0, 0xFF000000}, {1, 0, 0xFFF0F0F0}, {2, 0, 0xFF101010}},
        false},
       {"8-bit, short palette: an index past it is black",
-       spec(2, 1, 8, {{2, 5}}, [](BmpSpec& s) {
-         s.palette = {0x112233, 0x445566, 0x778899};
-         s.clrUsed = 3;
-       }),
+       spec(2, 1, 8, {{2, 5}},
+            [](BmpSpec& s) {
+              s.palette = {0x112233, 0x445566, 0x778899};
+              s.clrUsed = 3;
+            }),
        {{0, 0, 0xFF778899}, {1, 0, 0xFF000000}},
        false},
       {"16-bit 5-5-5",
@@ -139,10 +144,11 @@ TEST(BmpReader, ReadsEveryDepthAndLayout) {
        {{0, 0, 0xFFFF0000}, {1, 0, 0xFF0000FF}},
        false},
       {"16-bit 5-6-5 masks",
-       spec(2, 1, 16, {{0x00, 0xF8, 0xE0, 0x07}}, [](BmpSpec& s) {
-         s.compression = 3;
-         s.masks = {0xF800, 0x07E0, 0x001F};
-       }),
+       spec(2, 1, 16, {{0x00, 0xF8, 0xE0, 0x07}},
+            [](BmpSpec& s) {
+              s.compression = 3;
+              s.masks = {0xF800, 0x07E0, 0x001F};
+            }),
        {{0, 0, 0xFFFF0000}, {1, 0, 0xFF00FF00}},
        false},
       {"32-bit with a zero fourth byte is opaque",
@@ -154,18 +160,20 @@ TEST(BmpReader, ReadsEveryDepthAndLayout) {
        {{0, 0, 0x801E140A}, {1, 0, 0x00030201}},
        true},
       {"32-bit V4 header with an alpha mask",
-       spec(1, 1, 32, {{1, 2, 3, 0}}, [](BmpSpec& s) {
-         s.headerSize = 108;
-         s.compression = 3;
-         s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-       }),
+       spec(1, 1, 32, {{1, 2, 3, 0}},
+            [](BmpSpec& s) {
+              s.headerSize = 108;
+              s.compression = 3;
+              s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+            }),
        {{0, 0, 0x00030201}},
        true},
       {"OS/2 header with three-byte palette entries",
-       spec(3, 1, 8, {{0, 255, 0x12}}, [](BmpSpec& s) {
-         s.headerSize = 12;
-         s.palette = ramp(256, 0x010101);
-       }),
+       spec(3, 1, 8, {{0, 255, 0x12}},
+            [](BmpSpec& s) {
+              s.headerSize = 12;
+              s.palette = ramp(256, 0x010101);
+            }),
        {{0, 0, 0xFF000000}, {1, 0, 0xFFFFFFFF}, {2, 0, 0xFF121212}},
        false},
   };
@@ -176,7 +184,8 @@ TEST(BmpReader, ReadsEveryDepthAndLayout) {
     EXPECT_EQ(d.bitmap.width(), c.spec.width);
     EXPECT_EQ(d.bitmap.height(), std::abs(c.spec.height));
     EXPECT_EQ(d.hasAlpha, c.hasAlpha);
-    for (const auto& [x, y, color] : c.probes) EXPECT_TRUE(colorNear(d.bitmap.pixel(x, y), color, 0)) << x << "," << y;
+    for (const auto& [x, y, color] : c.probes)
+      EXPECT_TRUE(colorNear(d.bitmap.pixel(x, y), color, 0)) << x << "," << y;
   }
 }
 
@@ -206,17 +215,21 @@ TEST(BmpReader, RejectsDamagedFilesWithAReason) {
       {"header cut short", Bytes(file.begin(), file.begin() + 30), ErrorKind::Corrupt},
       {"no width", patched(18, 0), ErrorKind::Corrupt},
       {"absurd width", patched(18, 100000), ErrorKind::TooLarge},
-      {"width times height beyond the cap", [&] {
+      {"width times height beyond the cap",
+       [&] {
          Bytes b = patched(18, 60000);
          for (int i = 0; i < 4; ++i) b[22 + std::size_t(i)] = std::uint8_t(60000u >> (8 * i));
          return b;
-       }(), ErrorKind::TooLarge},
+       }(),
+       ErrorKind::TooLarge},
       {"pixel offset past the end", patched(10, 5000), ErrorKind::Corrupt},
-      {"7 bits per pixel", [&] {
+      {"7 bits per pixel",
+       [&] {
          Bytes b = file;
          b[28] = 7;
          return b;
-       }(), ErrorKind::Corrupt},
+       }(),
+       ErrorKind::Corrupt},
       {"run-length compression", buildBmp(rle), ErrorKind::Unsupported},
       {"overlapping colour masks", buildBmp(overlap), ErrorKind::Corrupt},
   };

@@ -113,8 +113,8 @@ TEST(Probe, ReadsFurtherIntoTheFileWhenTheHeaderIsLong) {
     f.indices.resize(300 * 300);
     for (std::uint8_t& i : f.indices) i = std::uint8_t(noise() & 3);
   }
-  const Bytes gif = testing::gifOf(300, 300, {testing::kRed, testing::kGreen, testing::kBlue, testing::kWhite},
-                                   frames);
+  const Bytes gif =
+      testing::gifOf(300, 300, {testing::kRed, testing::kGreen, testing::kBlue, testing::kWhite}, frames);
   ASSERT_GT(gif.size(), 64u * 1024u);
   const ProbeResult g = probeImage(testing::writeTemp("long.gif", gif));
   ASSERT_TRUE(g.status.ok()) << g.status.message;
@@ -139,9 +139,8 @@ TEST(Probe, HeadersAreCheckedAgainstTheirBytes) {
   // offset is cut off; a JPEG 2000 box longer than the file.
   const Bytes tiff = bytesOf(std::string_view("II*\0\xFF\xFF\0\0", 8));
   EXPECT_EQ(probeHeader(tiff, true, ImageFormat::Tiff).outcome, HeaderProbe::Outcome::Failed);
-  const Bytes cutOffset = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0,
-                           0, 1, 3, 0, 1, 0, 0, 0, 4, 0, 0, 0,  // width 4
-                           1, 1, 3, 0, 3, 0, 0, 0, 9};          // height: 3 values at an offset cut short
+  const Bytes cutOffset = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 4, 0, 0, 0,  // width 4
+                           1,   1,   3,  0, 3, 0, 0, 0, 9};  // height: 3 values at an offset cut short
   EXPECT_EQ(probeHeader(cutOffset, true, ImageFormat::Tiff).outcome, HeaderProbe::Outcome::Failed);
   EXPECT_EQ(probeHeader(cutOffset, false, ImageFormat::Tiff).outcome, HeaderProbe::Outcome::NeedMore);
   const Bytes jp2 = bytesOf(std::string_view("\0\0\0\x0CjP  \r\n\x87\n\0\0\x10\0jp2h", 20));

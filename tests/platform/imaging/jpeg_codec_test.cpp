@@ -36,17 +36,17 @@ TEST(JpegScale, PicksTheSmallestEighthThatCoversTheFittedPicture) {
     int w, h, boxW, boxH, eighths, outW, outH;
   };
   const Case cases[] = {
-      {3000, 2000, 1024, 1024, 3, 1125, 750},  // fitted 1024 x 683
-      {4000, 3000, 1024, 1024, 3, 1500, 1125}, // 2/8 gives 1000 x 750, short of 1024 x 768
-      {4000, 3000, 1000, 750, 2, 1000, 750},   // exactly a quarter
-      {4000, 3000, 1001, 750, 2, 1000, 750},   // a wider box: the height decides
+      {3000, 2000, 1024, 1024, 3, 1125, 750},   // fitted 1024 x 683
+      {4000, 3000, 1024, 1024, 3, 1500, 1125},  // 2/8 gives 1000 x 750, short of 1024 x 768
+      {4000, 3000, 1000, 750, 2, 1000, 750},    // exactly a quarter
+      {4000, 3000, 1001, 750, 2, 1000, 750},    // a wider box: the height decides
       {4000, 3000, 1004, 1004, 3, 1500, 1125},
-      {800, 600, 1024, 1024, 8, 800, 600},     // smaller than the box: full size
+      {800, 600, 1024, 1024, 8, 800, 600},  // smaller than the box: full size
       {800, 600, 100, 100, 1, 100, 75},
-      {1001, 1001, 126, 126, 1, 126, 126},     // the eighth rounds up
+      {1001, 1001, 126, 126, 1, 126, 126},  // the eighth rounds up
       {8000, 100, 1000, 1000, 1, 1000, 13},
-      {1000, 1000, 125, 2000, 1, 125, 125},    // a tall box: the width decides
-      {1000, 1000, 0, 500, 8, 1000, 1000},     // no box
+      {1000, 1000, 125, 2000, 1, 125, 125},  // a tall box: the width decides
+      {1000, 1000, 0, 500, 8, 1000, 1000},   // no box
       {1000, 1000, 500, -1, 8, 1000, 1000},
       {640, 480, 320, 480, 4, 320, 240},
   };
@@ -217,8 +217,9 @@ TEST(JpegRotate, TurnsLosslesslyAndResetsTheOrientation) {
     int storedW;
     Corners stored;  // the rotated file's pixels, as stored
   };
-  for (const Case& c : {Case{1, 32, {kBlue, kRed, kWhite, kGreen}}, Case{2, 64, {kWhite, kBlue, kGreen, kRed}},
-                        Case{3, 32, {kGreen, kWhite, kRed, kBlue}}}) {
+  for (const Case& c :
+       {Case{1, 32, {kBlue, kRed, kWhite, kGreen}}, Case{2, 64, {kWhite, kBlue, kGreen, kRed}},
+        Case{3, 32, {kGreen, kWhite, kRed, kBlue}}}) {
     SCOPED_TRACE("turns " + std::to_string(c.turns));
     Bytes out;
     const Status s = rotateJpegLossless(source, c.turns, out);

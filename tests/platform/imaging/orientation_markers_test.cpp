@@ -65,7 +65,8 @@ TEST(ExifOrientation, FoundAndRewrittenInBothByteOrders) {
     EXPECT_EQ(facts.orientation, 6) << "libexif agrees";
 
     ASSERT_TRUE(setJpegOrientation(jpeg, 1));
-    ASSERT_TRUE(readExifFacts(std::span<const std::uint8_t>(jpeg).subspan(exif->offset, exif->size), false, facts));
+    ASSERT_TRUE(
+        readExifFacts(std::span<const std::uint8_t>(jpeg).subspan(exif->offset, exif->size), false, facts));
     EXPECT_EQ(facts.orientation, 1);
     EXPECT_EQ(facts.tagCount, 2) << "nothing else changed";
   }
@@ -76,7 +77,8 @@ TEST(ExifOrientation, FoundAndRewrittenInBothByteOrders) {
 
 TEST(ExifOrientation, DamagedDirectoriesAreRefusedNotRead) {
   // II, 42, IFD0 at 8 with one Orientation entry.
-  const Bytes good = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes good = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3,
+                      0,   1,   0,  0, 0, 3, 0, 0, 0, 0, 0,    0,    0};
   ASSERT_TRUE(findTiffOrientation(good).has_value());
   EXPECT_EQ(findTiffOrientation(good)->value, 3);
   struct Case {
@@ -91,7 +93,8 @@ TEST(ExifOrientation, DamagedDirectoriesAreRefusedNotRead) {
   const std::vector<Case> cases = {
       {"cut inside the entry", Bytes(good.begin(), good.begin() + 19)},
       {"directory past the end", with(4, 200)},
-      {"more entries than bytes", [&] {
+      {"more entries than bytes",
+       [&] {
          Bytes b = with(8, 40);
          b[10] = 0x10;  // the first entry is another tag, so the walk goes on
          return b;

@@ -29,7 +29,8 @@ raster::Bitmap32 translucent() {
   b.pixel(1, 0) = 0x8000FF00;
   b.pixel(2, 0) = 0x00000000;
   b.pixel(3, 0) = 0xFFFFFFFF;
-  for (int x = 0; x < 4; ++x) b.pixel(x, 1) = raster::color32(std::uint8_t(x * 80), std::uint8_t(x * 80), std::uint8_t(x * 80));
+  for (int x = 0; x < 4; ++x)
+    b.pixel(x, 1) = raster::color32(std::uint8_t(x * 80), std::uint8_t(x * 80), std::uint8_t(x * 80));
   return b;
 }
 
@@ -53,7 +54,8 @@ TEST(PngReader, ReadsEveryColourTypeAndDepth) {
       {"interlaced RGBA", testing::pngOf(src, PNG_COLOR_TYPE_RGB_ALPHA, 8, true), true, 3, 1, 0xFFF0F0F0},
       {"palette with transparency",
        testing::palettePng(2, 2, {0xFF112233, 0x40445566, 0x00000000}, {0, 1, 2, 0}), true, 1, 0, 0x40445566},
-      {"palette, opaque", testing::palettePng(2, 1, {0xFF112233, 0xFF445566}, {1, 0}), false, 0, 0, 0xFF445566},
+      {"palette, opaque", testing::palettePng(2, 1, {0xFF112233, 0xFF445566}, {1, 0}), false, 0, 0,
+       0xFF445566},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,8 +80,8 @@ TEST(PngWriter, KeepsAlphaAndStoresTheResolution) {
   const std::size_t phys = text.find("pHYs");
   ASSERT_NE(phys, std::string::npos);
   const auto be32 = [&](std::size_t at) {
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           bytes[at + 3];
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+           std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
   };
   EXPECT_EQ(be32(phys + 4), 3780u);
   EXPECT_EQ(be32(phys + 8), 3780u);
@@ -199,7 +201,8 @@ TEST(CameraRaw, FilesLibRawDoesNotTakeGiveAnError) {
   heap.resize(4096, 0x5A);
   const Bytes text = {'n', 'o', 't', ' ', 'a', ' ', 'r', 'a', 'w'};
   for (const auto& [bytes, name] : {std::pair{heap, "x.crw"}, std::pair{text, "x.crw"}}) {
-    const std::string path = testing::writeTemp(std::string("raw-") + std::to_string(bytes.size()) + name, bytes);
+    const std::string path =
+        testing::writeTemp(std::string("raw-") + std::to_string(bytes.size()) + name, bytes);
     const ProbeResult p = probeImage(path);
     EXPECT_FALSE(p.status.ok());
     EXPECT_NE(p.status.message.find("camera RAW"), std::string::npos) << p.status.message;
@@ -286,7 +289,8 @@ TEST(IconReader, TakesTheLargestPictureAndItsMask) {
   EXPECT_EQ(big.bitmap.pixel(31, 31), kWhite);
 }
 
-Bytes tgaHeader(int type, int width, int height, int depth, int descriptor, int mapLength = 0, int mapBits = 0) {
+Bytes tgaHeader(int type, int width, int height, int depth, int descriptor, int mapLength = 0,
+                int mapBits = 0) {
   Bytes b = {0, std::uint8_t(mapLength ? 1 : 0), std::uint8_t(type)};
   le16(b, 0);
   le16(b, std::uint32_t(mapLength));
@@ -356,13 +360,15 @@ TEST(Readers, EveryFormatCutShortGivesAnError) {
       {"PNG", png, "x.png"},
       {"GIF", testing::gifOf(48, 32, {kRed, kGreen, kBlue, kWhite}, {{0, 0, 48, 32, gifIndices}}), "x.gif"},
       {"TIFF", testing::tiffOf(pic, false), "x.tif"},
-      {"BMP", [&] {
+      {"BMP",
+       [&] {
          Bytes b;
          raster::Bitmap32 p = pic;
          p.pixel(0, 0) = 0x80FFFFFF;  // 32 bits
          EXPECT_TRUE(encodeBmp(p, 0, b).ok());
          return b;
-       }(), "x.bmp"},
+       }(),
+       "x.bmp"},
       {"JPEG 2000", jp2, "x.jp2"},
       {"JPEG 2000 codestream", j2k, "x.j2k"},
       {"TGA", tga, "x.tga"},
@@ -370,7 +376,8 @@ TEST(Readers, EveryFormatCutShortGivesAnError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(decodeImage(c.bytes, {}, c.fileName).status.ok()) << decodeImage(c.bytes, {}, c.fileName).status.message;
+    ASSERT_TRUE(decodeImage(c.bytes, {}, c.fileName).status.ok())
+        << decodeImage(c.bytes, {}, c.fileName).status.message;
     for (std::size_t length : {c.bytes.size() / 2, c.bytes.size() - 1, std::size_t(12)}) {
       // A GIF without its trailer byte still holds a whole first frame.
       if (std::string(c.name) == "GIF" && length == c.bytes.size() - 1) continue;

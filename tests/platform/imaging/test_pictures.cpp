@@ -26,7 +26,8 @@ raster::Bitmap32 quadrants(int width, int height) {
 
 namespace {
 
-Bytes compress(const unsigned char* pixels, int width, int pitch, int height, int format, int subsamp, int quality) {
+Bytes compress(const unsigned char* pixels, int width, int pitch, int height, int format, int subsamp,
+               int quality) {
   tjhandle tj = tjInitCompress();
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -167,7 +168,8 @@ bool pngRun(png_structp png, png_infop info, int w, int h, int colorType, int de
 }
 
 Bytes pngFromRows(int w, int h, int colorType, int depth, bool interlaced, std::vector<Bytes>& rowData,
-                  const std::vector<png_color>* palette = nullptr, const std::vector<png_byte>* trns = nullptr) {
+                  const std::vector<png_color>* palette = nullptr,
+                  const std::vector<png_byte>* trns = nullptr) {
   PngSink sink;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -190,9 +192,15 @@ Bytes pngOf(const raster::Bitmap32& b, int colorType, int bitDepth, bool interla
       const raster::Color32 c = b.pixel(x, y);
       std::vector<std::uint8_t> channels;
       switch (colorType) {
-        case PNG_COLOR_TYPE_GRAY: channels = {raster::redOf(c)}; break;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: channels = {raster::redOf(c), raster::alphaOf(c)}; break;
-        case PNG_COLOR_TYPE_RGB: channels = {raster::redOf(c), raster::greenOf(c), raster::blueOf(c)}; break;
+        case PNG_COLOR_TYPE_GRAY:
+          channels = {raster::redOf(c)};
+          break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+          channels = {raster::redOf(c), raster::alphaOf(c)};
+          break;
+        case PNG_COLOR_TYPE_RGB:
+          channels = {raster::redOf(c), raster::greenOf(c), raster::blueOf(c)};
+          break;
         default:
           channels = {raster::redOf(c), raster::greenOf(c), raster::blueOf(c), raster::alphaOf(c)};
           break;
@@ -271,7 +279,8 @@ Bytes gifOf(int screenWidth, int screenHeight, const std::vector<raster::Color32
       for (int y = 0; y < fr.height; ++y) order.push_back(y);
     }
     for (int y : order) {
-      std::vector<GifPixelType> line(fr.indices.begin() + y * fr.width, fr.indices.begin() + (y + 1) * fr.width);
+      std::vector<GifPixelType> line(fr.indices.begin() + y * fr.width,
+                                     fr.indices.begin() + (y + 1) * fr.width);
       ok = ok && EGifPutLine(gif, line.data(), fr.width) == GIF_OK;
     }
   }
@@ -335,7 +344,8 @@ Bytes tiffOf(const raster::Bitmap32& b, bool alpha) {
   for (const auto& c : channels) {
     if (std::abs(c[0] - c[1]) > tolerance) {
       char text[96];
-      std::snprintf(text, sizeof text, "colour %08X, expected %08X (tolerance %d)", actual, expected, tolerance);
+      std::snprintf(text, sizeof text, "colour %08X, expected %08X (tolerance %d)", actual, expected,
+                    tolerance);
       return ::testing::AssertionFailure() << text;
     }
   }
