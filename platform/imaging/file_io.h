@@ -1,0 +1,30 @@
+#pragma once
+// Reading picture files into memory and writing them back safely.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/image_types.h"
+
+namespace zt::imaging {
+
+// Files above this size are not read (2 GiB).
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 31;
+
+// The first `limit` bytes of a file (all of it when shorter); `complete`
+// tells whether they are the whole file.
+Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
+                      bool& complete);
+Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Creates (or, unless `mustBeNew`, truncates) the file and writes the bytes.
+Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool mustBeNew = false);
+
+// Writes the bytes to a new temporary file in the same folder and renames it
+// over `path` on success, so a failed write never loses the previous file.
+Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace zt::imaging

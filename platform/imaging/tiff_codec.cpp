@@ -1,0 +1,227 @@
+#include "platform/imaging/tiff_codec.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace zt::imaging {
+
+namespace {
+
+// A TIFF file in memory, read or written through libtiff's client procs.
+struct TiffIo {
+  std::span<const std::uint8_t> input;
+  std::vector<std::uint8_t>* output = nullptr;
+  std::uint64_t pos = 0;
+  std::string error;
+
+  std::uint64_t size() const { return output ? output->size() : input.size(); }
+};
+
+tmsize_t readProc(thandle_t h, void* buf, tmsize_t n) {
+  auto* io = static_cast<TiffIo*>(h);
+  if (n <= 0 || io->pos >= io->size()) return 0;
+  const std::uint64_t k = std::min<std::uint64_t>(std::uint64_t(n), io->size() - io->pos);
+  const std::uint8_t* src = io->output ? io->output->data() : io->input.data();
+  std::memcpy(buf, src + io->pos, std::size_t(k));
+  io->pos += k;
+  return tmsize_t(k);
+}
+
+tmsize_t writeProc(thandle_t h, void* buf, tmsize_t n) {
+  auto* io = static_cast<TiffIo*>(h);
+  if (!io->output || n < 0) return -1;
+  try {
+    const std::uint64_t end = io->pos + std::uint64_t(n);
+    if (end > io->output->size()) io->output->resize(std::size_t(end));
+    std::memcpy(io->output->data() + io->pos, buf, std::size_t(n));
+    io->pos = end;
+  } catch (...) {
+    return -1;
+  }
+  return n;
+}
+
+toff_t seekProc(thandle_t h, toff_t offset, int whence) {
+  auto* io = static_cast<TiffIo*>(h);
+  std::uint64_t base = 0;
+  if (whence == SEEK_CUR) base = io->pos;
+  if (whence == SEEK_END) base = io->size();
+  const std::uint64_t target = base + offset;
+  if (target > (std::uint64_t(1) << 40)) return toff_t(-1);
+  io->pos = target;
+  return io->pos;
+}
+
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t h) { return static_cast<TiffIo*>(h)->size(); }
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
+void unmapProc(thandle_t, void*, toff_t) {}
+
+int onError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+  auto* io = static_cast<TiffIo*>(user);
+  if (io->error.empty()) {
+    char text[300];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    io->error = text;
+    (void)module;
+  }
+  return 1;
+}
+
+int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFF* openTiff(TiffIo& io, const char* mode) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (!options) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &io);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &io);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
+  TIFF* tif = TIFFClientOpenExt("picture", mode, &io, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                mapProc, unmapProc, options);
+  TIFFOpenOptionsFree(options);
+  return tif;
+}
+
+Status tiffError(const TiffIo& io, const char* fallback) {
+  return Status::failure(ErrorKind::Corrupt,
+                         std::string("TIFF: ") + (io.error.empty() ? fallback : io.error));
+}
+
+}  // namespace
+
+DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
+  DecodedImage out;
+  TiffIo io;
+  io.input = bytes;
+  TIFF* tif = openTiff(io, "rm");
+  if (!tif) {
+    out.status = tiffError(io, "the file cannot be opened");
+    return out;
+  }
+  std::uint32_t w = 0, h = 0;
+  std::uint16_t samples = 1, bits = 1;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  if (!sizeAllowed(w, h)) {
+    TIFFClose(tif);
+    out.status = Status::failure(
+        w == 0 || h == 0 ? ErrorKind::Corrupt : ErrorKind::TooLarge,
+        "TIFF: the picture size " + std::to_string(w) + " x " + std::to_string(h) + " cannot be read");
+    return out;
+  }
+  char message[1024] = "";
+  TIFFRGBAImage image;
+  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
+    TIFFClose(tif);
+    out.status = Status::failure(ErrorKind::Unsupported, std::string("TIFF: ") + message);
+    return out;
+  }
+  image.req_orientation = ORIENTATION_TOPLEFT;
+  std::vector<std::uint32_t> raster;
+  try {
+    raster.resize(std::size_t(w) * std::size_t(h));
+    out.bitmap.setSize(int(w), int(h));
+  } catch (const std::bad_alloc&) {
+    TIFFRGBAImageEnd(&image);
+    TIFFClose(tif);
+    out.bitmap = {};
+    out.status = Status::failure(ErrorKind::TooLarge, "TIFF: out of memory");
+    return out;
+  }
+  const int got = TIFFRGBAImageGet(&image, raster.data(), w, h);
+  const bool alpha = image.alpha != 0;
+  TIFFRGBAImageEnd(&image);
+  TIFFClose(tif);
+  if (!got) {
+    out.bitmap = {};
+    out.status = tiffError(io, "the pixels cannot be read");
+    return out;
+  }
+  // libtiff hands out premultiplied colour; the bitmap is straight.
+  raster::Color32* dst = out.bitmap.bits();
+  for (std::size_t i = 0; i < raster.size(); ++i) {
+    const std::uint32_t p = raster[i];
+    std::uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+    const std::uint32_t a = alpha ? TIFFGetA(p) : 255;
+    if (a == 0) {
+      r = g = b = 0;
+    } else if (a < 255) {
+      r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+      g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+      b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+    }
+    dst[i] = raster::color32(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a));
+  }
+  out.hasAlpha = alpha;
+  out.info.format = ImageFormat::Tiff;
+  out.info.width = out.info.storedWidth = int(w);
+  out.info.height = out.info.storedHeight = int(h);
+  out.info.samplesPerPixel = samples;
+  out.info.bitsPerSample = bits;
+  out.info.hasAlpha = alpha;
+  return out;
+}
+
+Status encodeTiff(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (bitmap.empty()) return Status::failure(ErrorKind::WriteFailed, "TIFF: the picture is empty");
+  bool alpha = false;
+  const std::size_t n = std::size_t(bitmap.width()) * std::size_t(bitmap.height());
+  for (std::size_t i = 0; i < n && !alpha; ++i) alpha = raster::alphaOf(bitmap.bits()[i]) != 0xFF;
+  TiffIo io;
+  io.output = &out;
+  TIFF* tif = openTiff(io, "w");
+  if (!tif) return Status::failure(ErrorKind::WriteFailed, "TIFF: " + io.error);
+  const int channels = alpha ? 4 : 3;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(bitmap.width()));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(bitmap.height()));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(
+      tif, TIFFTAG_COMPRESSION,
+      TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE) ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_LZW);
+  if (alpha) {
+    const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  if (dpi > 0) {
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(dpi));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
+  }
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  std::vector<std::uint8_t> row(std::size_t(bitmap.width()) * std::size_t(channels));
+  bool ok = true;
+  for (int y = 0; y < bitmap.height() && ok; ++y) {
+    const raster::Color32* src = bitmap.scanLine(y);
+    std::uint8_t* p = row.data();
+    for (int x = 0; x < bitmap.width(); ++x) {
+      *p++ = raster::redOf(src[x]);
+      *p++ = raster::greenOf(src[x]);
+      *p++ = raster::blueOf(src[x]);
+      if (alpha) *p++ = raster::alphaOf(src[x]);
+    }
+    ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) == 1;
+  }
+  ok = TIFFFlush(tif) == 1 && ok;
+  TIFFClose(tif);
+  if (!ok || !io.error.empty()) {
+    out.clear();
+    return Status::failure(ErrorKind::WriteFailed,
+                           "TIFF: " + (io.error.empty() ? std::string("write failed") : io.error));
+  }
+  return Status::success();
+}
+
+}  // namespace zt::imaging
