@@ -1,10 +1,13 @@
 #include "engine/image.h"
 
-#include "engine/bmp_writer.h"
+#include "platform/imaging/bmp_codec.h"
+#include "platform/imaging/file_io.h"
 
 namespace zt::engine {
-
 namespace {
+
+// Pictures saved from textures carry the customary 72 dots per inch.
+constexpr int kBmpDpi = 72;
 
 constexpr std::uint32_t kMaxSide = 65536;
 
@@ -92,7 +95,8 @@ bool TImage::saveAsBMP(const std::string& FileName, std::uint32_t x, std::uint32
   const std::unique_ptr<raster::Bitmap32> bitmap = levelRegion(x, y, w, h);
   if (!bitmap) return false;
   const int bits = mColorNum == 1 ? 8 : mColorNum == 4 ? 32 : 24;
-  return WriteBmpFile(FileName, *bitmap, bits).empty();
+  std::vector<std::uint8_t> bytes;
+  return imaging::encodeBmp(*bitmap, kBmpDpi, bytes, bits).ok() && imaging::replaceFile(FileName, bytes).ok();
 }
 
 }  // namespace zt::engine

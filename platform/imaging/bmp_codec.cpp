@@ -264,18 +264,25 @@ void put32le(std::vector<std::uint8_t>& v, std::uint32_t x) {
 
 }  // namespace
 
-Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out) {
+Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out, int bitsPerPixel) {
   out.clear();
   const int w = bitmap.width(), h = bitmap.height();
   if (bitmap.empty()) return Status::failure(ErrorKind::WriteFailed, "BMP: the picture is empty");
-  bool opaque = true;
-  const std::size_t n = std::size_t(w) * std::size_t(h);
-  for (std::size_t i = 0; i < n && opaque; ++i) opaque = raster::alphaOf(bitmap.bits()[i]) == 0xFF;
-  const int bpp = opaque ? 24 : 32;
-  const std::uint32_t headerSize = opaque ? 40 : 108;
+  if (bitsPerPixel != 0 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
+    return Status::failure(ErrorKind::WriteFailed, "BMP: unsupported depth");
+  int bpp = bitsPerPixel;
+  if (bpp == 0) {
+    bool opaque = true;
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    for (std::size_t i = 0; i < n && opaque; ++i) opaque = raster::alphaOf(bitmap.bits()[i]) == 0xFF;
+    bpp = opaque ? 24 : 32;
+  }
+  const bool withAlpha = bpp == 32;
+  const std::uint32_t paletteEntries = bpp == 8 ? 256 : 0;
+  const std::uint32_t headerSize = withAlpha ? 108 : 40;
   const std::size_t rowBytes = ((std::size_t(w) * std::size_t(bpp) + 31) / 32) * 4;
   const std::size_t imageBytes = rowBytes * std::size_t(h);
-  const std::size_t offBits = 14 + headerSize;
+  const std::size_t offBits = 14 + headerSize + paletteEntries * 4;
   if (offBits + imageBytes > 0xFFFFFFFFu)
     return Status::failure(ErrorKind::TooLarge, "BMP: the picture is too large for a bitmap file");
   const std::uint32_t ppm = dpi > 0 ? std::uint32_t(std::nearbyint(dpi / 0.0254)) : 0;
@@ -291,13 +298,13 @@ Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8
   put32le(out, std::uint32_t(h));  // bottom-up
   put16le(out, 1);
   put16le(out, std::uint16_t(bpp));
-  put32le(out, opaque ? kBiRgb : kBiBitfields);
+  put32le(out, withAlpha ? kBiBitfields : kBiRgb);
   put32le(out, std::uint32_t(imageBytes));
   put32le(out, ppm);
   put32le(out, ppm);
+  put32le(out, paletteEntries);
   put32le(out, 0);
-  put32le(out, 0);
-  if (!opaque) {
+  if (withAlpha) {
     put32le(out, 0x00FF0000);
     put32le(out, 0x0000FF00);
     put32le(out, 0x000000FF);
@@ -305,15 +312,17 @@ Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8
     put32le(out, 0x73524742);                      // colour space "sRGB"
     for (int i = 0; i < 12; ++i) put32le(out, 0);  // end points and gammas, unused for sRGB
   }
+  for (std::uint32_t i = 0; i < paletteEntries; ++i) put32le(out, i * 0x010101u);
   for (int y = h - 1; y >= 0; --y) {
     const raster::Color32* src = bitmap.scanLine(y);
     const std::size_t start = out.size();
     for (int x = 0; x < w; ++x) {
       const raster::Color32 c = src[x];
       out.push_back(raster::blueOf(c));
+      if (bpp == 8) continue;
       out.push_back(raster::greenOf(c));
       out.push_back(raster::redOf(c));
-      if (!opaque) out.push_back(raster::alphaOf(c));
+      if (withAlpha) out.push_back(raster::alphaOf(c));
     }
     out.resize(start + rowBytes, 0);
   }

@@ -38,7 +38,10 @@ Status parseBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& header, bo
 // `parsed`, when given, receives the parsed header.
 DecodedImage decodeBmp(std::span<const std::uint8_t> bytes, BmpHeader* parsed = nullptr);
 
-// dpi <= 0 stores no resolution.
-Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out);
+// dpi <= 0 stores no resolution. bitsPerPixel 0 picks 24 bits for an opaque
+// picture and 32 bits (with its alpha) otherwise; 8 writes each pixel's blue
+// byte under a grey palette of 256 entries (for one-channel pictures); 24 and
+// 32 force that depth (24 drops the alpha).
+Status encodeBmp(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out, int bitsPerPixel = 0);
 
 }  // namespace zt::imaging

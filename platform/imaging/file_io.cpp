@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/shell/file_replacement.h"
+
 namespace zt::imaging {
 
 namespace {
@@ -130,22 +132,12 @@ Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> byt
 }
 
 Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temp = path + ".XXXXXX";
-  Fd fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) return errnoStatus(ErrorKind::WriteFailed, "cannot create a file beside " + path, errno);
-  // mkstemp makes the file private: keep the mode of the file it replaces,
-  // or give a new one the usual mode of documents.
-  struct stat st {};
-  ::fchmod(fd.get(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-  Status s = writeAll(fd.get(), bytes, path);
-  if (s.ok() && ::fsync(fd.get()) != 0)
-    s = errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
-  if (::close(fd.release()) != 0 && s.ok())
-    s = errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
-  if (s.ok() && ::rename(temp.c_str(), path.c_str()) != 0)
-    s = errnoStatus(ErrorKind::WriteFailed, "cannot replace " + path, errno);
-  if (!s.ok()) ::unlink(temp.c_str());
-  return s;
+  platform::FileReplacement replacement;
+  if (!replacement.begin(path)) return errnoStatus(ErrorKind::WriteFailed, "cannot create a file beside " + path, errno);
+  if (!replacement.write({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+    return errnoStatus(ErrorKind::WriteFailed, "cannot write " + path, errno);
+  if (!replacement.commit()) return errnoStatus(ErrorKind::WriteFailed, "cannot replace " + path, errno);
+  return Status::success();
 }
 
 }  // namespace zt::imaging

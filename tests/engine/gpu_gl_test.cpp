@@ -301,12 +301,13 @@ TEST_F(GlScene, UpdateWithAnAliasKeepsTheSmallerLevelsAndReadsThemBack) {
   ASSERT_TRUE(texture.saveAsBMP(path));
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-  ASSERT_EQ(file.size(), 54u + 4 * 2 * 4);
+  const std::size_t pixels = 14 + 108;  // a 32-bit file carries the header with the alpha mask
+  ASSERT_EQ(file.size(), pixels + 4 * 2 * 4);
   EXPECT_EQ(file[18], 4);  // the texture's own level 0: 4 x 2
   EXPECT_EQ(file[22], 2);
   EXPECT_EQ(file[28], 32);
   // The file's rows are bottom-up, as the texture's.
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.end()), level0);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + pixels, file.end()), level0);
   texture.deallocate();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

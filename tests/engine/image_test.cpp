@@ -166,7 +166,7 @@ TEST(ImageBmp, WritesEightTwentyFourAndThirtyTwoBitFiles) {
   const Case cases[] = {
       {1, 8, 4, 54 + 1024, {1, 2, 3, 0}},
       {3, 24, 12, 54, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}},
-      {4, 32, 12, 54, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {4, 32, 12, 14 + 108, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},  // header with the alpha mask
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.bits) + " bits");
