@@ -18,6 +18,8 @@ packages=(
   # OpenGL: desktop GL and EGL through the GL dispatch library, GLU, Mesa's
   # EGL driver and its software rasteriser (the surfaceless platform)
   libgl-dev libegl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
+  # Qt 6 Widgets with OpenGL windows, and Mesa's GLX driver for them on X
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libglx-mesa0
 )
 
 SUDO=""
