@@ -191,8 +191,9 @@ void TLayerImage::createGeometry(bool /*aFirstLoad*/) {
 
   radius1 = (pw - radius3) * 2;
   radius2 = (ph - radius3) * 2;
-  // A rounded rectangle of numPoints points whose last point repeats the
-  // first; the corner radius is radius3.
+  // A rounded rectangle of numPoints points with corner radius radius3. The
+  // last point's angle repeats the first's, so the first and the last point
+  // are the two ends of the top side and the ring closes along it.
   std::vector<TCustomVertex> outline;
   const int n = numPoints;
   if (n < 2) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "engine/layer_background.h"
 #include "engine/texture_container_group.h"
 #include "fake_buffer_backend.h"
+#include "fake_texture_backend.h"
+#include "platform/imaging/image_writer.h"
+#include "platform/raster/bitmap32.h"
 
 namespace zt::engine {
 namespace {
@@ -137,6 +141,90 @@ TEST(LayerImage, TransparencyFromOpacityElseFromThePicturesKey) {
     layer.mTextureId = c.picture;
     EXPECT_EQ(layer.isTransparent(), c.transparent) << c.what;
   }
+}
+
+// Both slots' texture managers on a fake texture backend, fed with picture
+// files the test writes.
+class LayerPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+      TEXTURES[slot] = std::make_shared<TTextureContainerGroup>(&backend_);
+      TEXTURES[slot]->Init(false, 4096);
+    }
+  }
+  void TearDown() override {
+    for (auto& manager : TEXTURES) manager.reset();
+  }
+
+  static std::string pictureFile(const std::string& name, int width, int height) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + ".bmp";
+    EXPECT_TRUE(imaging::saveImage(raster::Bitmap32(width, height, 0xFF808080u), path).ok());
+    return path;
+  }
+  static TID registered(const std::string& path, std::uint32_t& width, std::uint32_t& height,
+                        std::uint32_t& width2, std::uint32_t& height2) {
+    TID id;
+    for (auto& manager : TEXTURES) {
+      id = manager->loadTexture(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false,
+                                0, 0, width, height, width2, height2);
+    }
+    return id;
+  }
+
+  testing::FakeTextureBackend backend_;
+};
+
+TEST_F(LayerPictures, LoadImageRegistersWithBothSlotsAndKeepsTheSizes) {
+  TLayerImage layer;
+  const std::string path = pictureFile("photo", 300, 200);
+  ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+  EXPECT_EQ(layer.mWidth, 300u);
+  EXPECT_EQ(layer.mHeight, 200u);
+  EXPECT_EQ(layer.mWidth2, 512u);
+  EXPECT_EQ(layer.mHeight2, 256u);
+  EXPECT_EQ(TEXTURES[0]->getPath(layer.mTextureId), path);
+  EXPECT_EQ(TEXTURES[1]->getPath(layer.mTextureId), path);
+  layer.update(0, 0, 1);
+  EXPECT_FALSE(layer.isTransparent());  // a 24-bit picture at full opacity
+
+  // A string that names nothing measurable leaves the layer as it was.
+  TLayerImage other;
+  EXPECT_FALSE(other.loadImage("", GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+  EXPECT_FALSE(IsValidID(other.mTextureId));
+  EXPECT_EQ(other.mWidth, 0u);
+}
+
+TEST_F(LayerPictures, ReferencesDecideWhatSlotZeroWaitsFor) {
+  TLayerImage layer;
+  std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+  layer.mTextureId =
+      registered(pictureFile("picture", 64, 64), layer.mWidth, layer.mHeight, layer.mWidth2, layer.mHeight2);
+  layer.mBackgroundId = registered(pictureFile("plate", 32, 32), w, h, w2, h2);
+  ASSERT_TRUE(IsValidID(layer.mTextureId));
+  ASSERT_TRUE(IsValidID(layer.mBackgroundId));
+
+  // Slot 0 never waits for pictures nobody references.
+  EXPECT_TRUE(layer.wasLoad(0, 0));
+  EXPECT_EQ(TEXTURES[0]->StagingState(), 0);
+
+  // With the layer's references it waits, and asks for the picture first
+  // (the manager's first call for a new texture format only prepares it).
+  layer.AddRef(0);
+  EXPECT_FALSE(layer.wasLoad(0, 0));
+  EXPECT_FALSE(layer.wasLoad(0, 0));
+  EXPECT_EQ(TEXTURES[0]->StagingState(), 1);
+  EXPECT_EQ(TEXTURES[0]->StagedId(), layer.mTextureId);
+
+  // Slot 1 (the editor) waits whatever the references, picture first too.
+  EXPECT_FALSE(layer.wasLoad(0, 1));
+  EXPECT_FALSE(layer.wasLoad(0, 1));
+  EXPECT_EQ(TEXTURES[1]->StagedId(), layer.mTextureId);
+
+  // Dropping the references ends the wait on slot 0 again.
+  layer.Release(0);
+  EXPECT_TRUE(layer.wasLoad(0, 0));
 }
 
 TEST_F(LayerMeshes, PhotoQuadSpansItsHalfDiagonalWithTheUsedTexturePart) {
