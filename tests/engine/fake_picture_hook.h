@@ -22,6 +22,7 @@ class FakePictureHook final : public TGeneratedPictureHook {
   raster::Color32 color = 0xFF112233u;
   int paintWidth = -1, paintHeight = -1;  // the size painted, when not the measured one
   std::atomic<bool> paintNothing{false};
+  std::string nothingFor;  // a description that paints nothing (set before any paint)
   std::atomic<bool> paintThrows{false};
   std::atomic<int> measures{0};
   std::atomic<int> paints{0};
@@ -34,7 +35,7 @@ class FakePictureHook final : public TGeneratedPictureHook {
     return width > 0;
   }
 
-  std::unique_ptr<TPictureBitmap> Paint(const std::string&, std::uint32_t) override {
+  std::unique_ptr<TPictureBitmap> Paint(const std::string& aDescription, std::uint32_t) override {
     {
       std::unique_lock lock(mutex_);
       ++waiting_;
@@ -44,7 +45,7 @@ class FakePictureHook final : public TGeneratedPictureHook {
     }
     ++paints;
     if (paintThrows) throw std::runtime_error("paint failed");
-    if (paintNothing) return nullptr;
+    if (paintNothing || aDescription == nothingFor) return nullptr;
     auto picture = std::make_unique<TPictureBitmap>();
     picture->Bitmap.setSize(paintWidth > 0 ? paintWidth : width, paintHeight > 0 ? paintHeight : height, color);
     picture->bits = bits;
