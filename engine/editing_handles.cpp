@@ -289,7 +289,9 @@ bool TLayerSelected::applyView(const TViewState& aView) {
 
   const double aw = double(box.max.x) - box.min.x;
   const double ah = double(box.max.y) - box.min.y;
-  const auto pointerAngle = [&] { return -kRadiansToDegrees * getAngle(2 * (p1.x - cx) / aw, 2 * (p1.y - cy) / ah); };
+  const auto pointerAngle = [&] {
+    return -kRadiansToDegrees * getAngle(2 * (p1.x - cx) / aw, 2 * (p1.y - cy) / ah);
+  };
   if (mFirstMove.load() == 1) {
     mBeginScaleX = layer->GetKeyFrameValue(KeyFrameValueScaleX);
     mBeginScaleY = layer->GetKeyFrameValue(KeyFrameValueScaleY);

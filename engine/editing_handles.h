@@ -31,17 +31,17 @@ class TLayer;
 // What lies under the pointer, and the kind of a running drag (mState).
 enum THandleCode : int {
   kHandleNone = 0,
-  kHandleMove = 1,         // inside the frame
+  kHandleMove = 1,  // inside the frame
   kHandleTopLeft = 2,
   kHandleTopRight = 3,
   kHandleBottomLeft = 4,
   kHandleBottomRight = 5,
-  kHandleTop = 6,          // middles of the edges
+  kHandleTop = 6,  // middles of the edges
   kHandleBottom = 7,
   kHandleLeft = 8,
   kHandleRight = 9,
-  kHandleWheel = 10,       // a drag state only: the wheel was turned
-  kHandleRotate = 11,      // the rotation knob above the frame
+  kHandleWheel = 10,   // a drag state only: the wheel was turned
+  kHandleRotate = 11,  // the rotation knob above the frame
 };
 
 // The frame in whole window pixels (y down).
@@ -109,7 +109,8 @@ class TLayerSelected {
   static double getAngle(double asinRad, double acosRad);
   // Places a point of the layer's box like the layer without rotation:
   // moved by the translation, then scaled about (CenterX, CenterY).
-  void ModifyCoordinate(double& x, double& y, double& Z, double CenterX, double CenterY, double CenterZ) const;
+  void ModifyCoordinate(double& x, double& y, double& Z, double CenterX, double CenterY,
+                        double CenterZ) const;
 
   // The frame in window pixels (y down), unrotated.
   TAABB2 mAabb;

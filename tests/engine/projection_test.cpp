@@ -19,7 +19,8 @@ TEST(Projection, InverseTimesMatrixIsIdentity) {
     ASSERT_TRUE(InvertMatrix(m, inverse));
     const TMatrix4d product = MultiplyMatrices(inverse, m);
     const TMatrix4d identity = IdentityMatrix();
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], identity[i], 1e-9) << "round " << round << " at " << i;
+    for (int i = 0; i < 16; ++i)
+      EXPECT_NEAR(product[i], identity[i], 1e-9) << "round " << round << " at " << i;
   }
 }
 
@@ -59,8 +60,8 @@ TEST(Projection, SceneCameraPutsTheOriginOfTheLayerPlaneInTheMiddleWithYDown) {
   EXPECT_NEAR(centre.y, 450, 1e-9);
   EXPECT_GT(centre.z, 0);
   EXPECT_LT(centre.z, 1);
-  EXPECT_GT(right.x, centre.x);     // +x to the right
-  EXPECT_LT(below.y, centre.y);     // +y down the screen: window y counts from the bottom
+  EXPECT_GT(right.x, centre.x);  // +x to the right
+  EXPECT_LT(below.y, centre.y);  // +y down the screen: window y counts from the bottom
 }
 
 TEST(Projection, WorldBoxOfA16To9ViewportAtLayerDepth) {

@@ -52,7 +52,8 @@ TEST(SlideAnimation, NamesAtTheirOrdinals) {
 
 TEST(SlideAnimation, LookupByNameIsExact) {
   EXPECT_EQ(SlideAnimationFromName(""), std::nullopt);
-  EXPECT_EQ(SlideAnimationFromName("Сдвиг вниз через фон"), std::nullopt);  // the correct spelling is not stored
+  EXPECT_EQ(SlideAnimationFromName("Сдвиг вниз через фон"),
+            std::nullopt);  // the correct spelling is not stored
   EXPECT_EQ(SlideAnimationFromName("растворение"), std::nullopt);
   EXPECT_EQ(SlideAnimationFromName("Растворение "), std::nullopt);
   for (std::size_t i = 0; i < kSlideAnimationCount; ++i) {
