@@ -125,9 +125,9 @@ void TLayer::CopyBatches(const TLayer& el) {
 }
 
 void TLayer::init(bool aFirstLoad) {
-  for (TGeometry* mesh : {&geom, &geomAlias, &mGeomBackground, &mGeomBackgroundAlias, &mGeomDirka, &mGeomBorder,
-                          &mGeomBorderAlias, &mGeomZ, &mGeomZAlias, &mGeomShadow, &mGeomDirkaShadow,
-                          &mGeomBackgroundShadow}) {
+  for (TGeometry* mesh :
+       {&geom, &geomAlias, &mGeomBackground, &mGeomBackgroundAlias, &mGeomDirka, &mGeomBorder,
+        &mGeomBorderAlias, &mGeomZ, &mGeomZAlias, &mGeomShadow, &mGeomDirkaShadow, &mGeomBackgroundShadow}) {
     mesh->clear();
   }
   aabb.clear();
@@ -143,7 +143,9 @@ void TLayer::init(bool aFirstLoad) {
   ph = diagonal > 0 ? mHeight / diagonal : 0.0;
   if (aFirstLoad) {
     update(0, 0, 0);
-    for (TAnimationValue& v : mKeyFrames.KeyFrameValue) v.OldValue = {v.value, v.value};
+    for (TAnimationValue& v : mKeyFrames.KeyFrameValue) {
+      if (std::isfinite(v.value)) v.OldValue = {v.value, v.value};
+    }
   }
 }
 

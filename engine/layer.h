@@ -38,15 +38,15 @@ namespace zt::engine {
 // Which class a layer object is. Set once by the most derived constructor;
 // the slide, the project document and the application test kinds by it.
 enum class TLayerKind : std::uint8_t {
-  Image,        // TLayerImage: photos and pictures
-  Background,   // TLayerBackground
-  Camera,       // TLayerCamera
-  Rectangle,    // TLayerRectangle
-  Triangle,     // TLayerTriangle
-  Ellipse,      // TLayerEllipce
-  Star,         // TLayerStar
-  Ramka,        // TLayerRamka: the decorative frame
-  Text,         // TLayerText: extruded 3D text
+  Image,       // TLayerImage: photos and pictures
+  Background,  // TLayerBackground
+  Camera,      // TLayerCamera
+  Rectangle,   // TLayerRectangle
+  Triangle,    // TLayerTriangle
+  Ellipse,     // TLayerEllipce
+  Star,        // TLayerStar
+  Ramka,       // TLayerRamka: the decorative frame
+  Text,        // TLayerText: extruded 3D text
   OrvBackground,
   OrvClipart,
   OrvText,
@@ -182,9 +182,9 @@ class TLayer {
   TGeometry mGeomDirkaShadow;       // the shadow of the mask window
   TGeometry mGeomBackgroundShadow;  // the shadow of the plate
 
-  bool mCheckMask = false;  // with a mask, also draw the picture outside the window
-  bool blur = true;         // soft picture edge
-  std::uint32_t alias = 0;  // stored setting: alias of replacement pictures
+  bool mCheckMask = false;                       // with a mask, also draw the picture outside the window
+  bool blur = true;                              // soft picture edge
+  std::uint32_t alias = 0;                       // stored setting: alias of replacement pictures
   double radius1 = 0, radius2 = 0, radius3 = 0;  // shape parameters; radius3 the corner radius
   int numPoints = 0;                             // outline points of shapes and of the picture outline
   std::uint32_t mWidth = 0, mHeight = 0;         // the picture's size in pixels
@@ -193,7 +193,7 @@ class TLayer {
   std::uint32_t mMaskWidth = 0, mMaskHeight = 0, mMaskWidth2 = 0, mMaskHeight2 = 0;
   int mOpaqueIndices = 0, mOpaqueShadowIndices = 0;  // stored settings
   std::array<double, 2> mLastAlpha{};                // Alpha * mGlobalAlpha last applied per slot
-  double w = 0, h = 0;    // used part of the picture's texture
+  double w = 0, h = 0;                               // used part of the picture's texture
   double wm = 0, hm = 0;  // used part of the mask's texture (its edge pixels left out)
   double wb = 0, hb = 0;  // used part of the plate's texture
   double pw = 0, ph = 0;  // half extents of the picture's quad (half diagonal 1)

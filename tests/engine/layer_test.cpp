@@ -60,8 +60,8 @@ TEST(Layer, AngleOXYIsBroughtIntoHalfTurnsOnce) {
   struct Case {
     double in, stored;
   };
-  const Case cases[] = {{190, -170}, {540, 180}, {-200, 160}, {180, 180}, {-180, -180}, {720, 360},
-                        {-540, -180}, {45, 45}};
+  const Case cases[] = {{190, -170},  {540, 180}, {-200, 160},  {180, 180},
+                        {-180, -180}, {720, 360}, {-540, -180}, {45, 45}};
   for (const Case& c : cases) {
     PlainLayer layer;
     layer.SetKeyFrameValue(KeyFrameValueAngleOXY, c.in);

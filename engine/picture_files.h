@@ -1,0 +1,66 @@
+#pragma once
+// Measuring and decoding the picture files of textures.
+//
+// ProbePictureFile measures a file cheaply when a layer registers it (the
+// size the picture will have once decoded, and its depth); the loader thread
+// decodes it with LoadPictureFileBitmap into a bitmap of exactly that size,
+// upright and with its alpha channel. Both cap the longer side (see
+// PictureSideCap), fall back to the replacement picture
+// "Resources/NoImage.jpg" of the program folder for a missing or unreadable
+// file, and apply one depth rule, so the texture-format key chosen when
+// measuring matches the picture decoded later.
+//
+// The readers keep no state: measuring (on the registering thread) and
+// decoding (on the loader thread) never share anything, and any thread may
+// call both at any time.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/raster/bitmap32.h"
+
+namespace zt::engine {
+
+// A decoded or generated picture with the depth it is handed to a texture
+// in. 32: B, G, R, A bytes of every pixel; 24: B, G, R (the alpha byte of
+// Bitmap is ignored); 8: one byte per pixel, the blue byte of Bitmap.
+struct TPictureBitmap {
+  raster::Bitmap32 Bitmap;
+  int bits = 32;
+
+  int width() const { return Bitmap.width(); }
+  int height() const { return Bitmap.height(); }
+};
+
+// The photo quality of picture files in video mode: 0 caps the longer side
+// at 1024 pixels, 1 at 2048, 2 at 4096, any other value at 2048. 0 at
+// program start; written by the application's project settings, read by the
+// loader thread.
+extern std::atomic<std::uint8_t> TextureQuality;
+
+// The longest side a picture file is decoded at: min(maxSide, cap), where
+// the cap is 1024 without video mode and follows TextureQuality with it.
+int PictureSideCap(int maxSide, bool videoMode);
+
+// The replacement picture: "Resources/NoImage.jpg" in the program folder.
+std::string ReplacementPicturePath();
+
+// The size `path` will have once decoded by LoadPictureFileBitmap with the
+// same arguments, and its depth (24 or 32). A path that names no existing
+// file with a folder part, or a file whose size cannot be read (formats
+// without a reader such as ".wmf" and ".emf" included), is measured as the
+// replacement picture. False, with 0 x 0 and 24 bits, when neither can be
+// read. The path may be in the stored form with "\" separators.
+bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int& width, int& height, int& bits);
+
+// Decodes `path` (or the replacement picture, as for ProbePictureFile):
+// JPEG at the smallest scale M/8 whose output still covers the fitted size,
+// then resampled linearly to the fitted size; turned upright by its EXIF
+// orientation 3, 6 or 8; 32 bits when the depth rule says so, else 24.
+// Grey, CMYK and YCCK JPEGs come out as BGR(A) like any other. Null when
+// nothing could be read.
+std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode);
+
+}  // namespace zt::engine
