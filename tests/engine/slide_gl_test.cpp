@@ -7,14 +7,21 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/geometry_container.h"
 #include "engine/gl_extensions.h"
+#include "engine/layer_background.h"
+#include "engine/layer_image.h"
 #include "engine/projection.h"
 #include "engine/slide.h"
+#include "engine/texture_container_group.h"
 #include "platform/gl/egl_pbuffer_context.h"
+#include "platform/imaging/image_writer.h"
+#include "platform/raster/bitmap32.h"
 #include "scene_fixtures.h"
 
 namespace zt::engine {
@@ -206,67 +213,6 @@ TEST_F(SlideGl, SlotZeroWaitsForEveryPictureAndTheEditorDoesNot) {
   expectColour(pixelAtRow(bx, by), {0, 0, 80}, "background around it");
 }
 
-TEST_F(SlideGl, ClipPlanesHoldAMovingSlideInsideItsBox) {
-  // A layer just beyond the right edge of the world box, in a slide drawn half
-  // a box to the left, as the moving transitions draw it: the layer then lies
-  // inside the viewport, but outside its own slide.
-  const double halfWidth = screen_.max.x;
-  add("image", 0.5, 0.5, {255, 0, 0}, kRenderLevelNormal, halfWidth + 1.0, 0);
-  add("image", 0.5, 0.5, {0, 255, 0}, kRenderLevelNormal, halfWidth - 1.0, 0, -0.01);
-  const auto [outsideX, outsideY] = onScreen(1.0, 0);  // where the shifted outside layer lands
-  const auto [insideX, insideY] = onScreen(-1.0, 0);
-
-  for (const bool clipPlanes : {false, true}) {
-    clear();
-    glPushMatrix();
-    glTranslated(-halfWidth, 0, 0);
-    render(0, clipPlanes);
-    glPopMatrix();
-    const std::string where = clipPlanes ? "with clip planes" : "without clip planes";
-    expectColour(pixelAtRow(outsideX, outsideY), clipPlanes ? Rgb{0, 0, 0} : Rgb{255, 0, 0}, where);
-    expectColour(pixelAtRow(insideX, insideY), {0, 255, 0}, where);
-  }
-  EXPECT_EQ(slide_.mClipPlanes2[3], screen_.max.x);
-  EXPECT_EQ(slide_.mClipPlanes3[3], -screen_.min.x);
-  EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE0), GL_FALSE);  // switched off again
-
-  // The editor never clips.
-  clear();
-  glPushMatrix();
-  glTranslated(-halfWidth, 0, 0);
-  render(1, true);
-  glPopMatrix();
-  expectColour(pixelAtRow(outsideX, outsideY), {255, 0, 0}, "slot 1");
-}
-
-TEST_F(SlideGl, PressInTheEditorPicksTheLayerUnderIt) {
-  add("background", 5, 3, {0, 0, 80}, kRenderLevelBackground);
-  QuadLayer* left = add("image", 1, 1, {255, 0, 0}, kRenderLevelNormal, -2, 0);
-  QuadLayer* right = add("image", 1, 1, {0, 255, 0}, kRenderLevelNormal, 2, 0);
-  QuadLayer* nearRight = add("text", 0.5, 0.5, {0, 0, 255}, kRenderLevelNormal, 2.5, 0, -0.5);
-  render(1);
-
-  struct Case {
-    double x, y;
-    TLayer* expected;
-  };
-  const Case cases[] = {{-2, 0, left}, {1.5, 0.5, right}, {2.5, 0, nearRight}, {-2, 0.9, left}};
-  for (const Case& c : cases) {
-    const auto [px, py] = onScreen(c.x, c.y);
-    slide_.handleButtonLeft(px, py, true);
-    slide_.handleButtonLeft(px, py, false);
-    render(1);
-    EXPECT_EQ(slide_.mSelected.getLayer(), c.expected) << c.x << ", " << c.y;
-    EXPECT_EQ(slide_.GetCurrentLayer(), c.expected) << c.x << ", " << c.y;
-    EXPECT_EQ(slide_.mUpdateSelected.load(), 0);
-  }
-  // Only the background there: the handles lose their layer.
-  const auto [bx, by] = onScreen(0, 2);
-  slide_.handleButtonLeft(bx, by, true);
-  render(1);
-  EXPECT_EQ(slide_.mSelected.getLayer(), nullptr);
-}
-
 TEST_F(SlideGl, HandlesAreDrawnWhereTheyAreHit) {
   QuadLayer* photo = add("image", 0.5, 1, {60, 60, 60});  // taller than wide
   slide_.setSelected(0);
@@ -295,6 +241,173 @@ TEST_F(SlideGl, HandlesAreDrawnWhereTheyAreHit) {
   render(1);
   expectColour(pixelAtRow(cx + reach, cy), {0, 0, 0}, "camera mode");
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Real picture and background layers: both slots' geometry containers and
+// texture managers on this context; pictures are decoded on this thread.
+class SlideGlScene : public SlideGl {
+ protected:
+  void SetUp() override {
+    SlideGl::SetUp();
+    if (HasFatalFailure()) return;
+    for (int slot = 0; slot < kGpuSlotCount; ++slot) {
+      containers_[slot] = std::make_unique<TGeometryContainer>();
+      containers_[slot]->Init();
+      GeometryContainers[std::size_t(slot)] = containers_[slot].get();
+    }
+    CreateTextureManagers();
+    for (auto& manager : TEXTURES) manager->Init(false);
+    // The client arrays the render thread enables for every frame.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    GLExtensions()->glClientActiveTexture(GL_TEXTURE1);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLExtensions()->glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  void TearDown() override {
+    slide_.Clear();
+    for (auto& manager : TEXTURES) {
+      if (manager) manager->releaseAllThisThread();
+    }
+    FreeTextureManagers();
+    for (auto& entry : GeometryContainers) entry = nullptr;
+    for (auto& container : containers_) container.reset();
+    SlideGl::TearDown();
+  }
+
+  // An untextured picture layer of size 2·halfWidth × 2·halfHeight in the
+  // layer's own colour, centred at (x, y).
+  TLayerImage* addPlain(TVector3 colour, double halfWidth, double halfHeight, double x, double y,
+                        double translateZ = 0) {
+    auto layer = std::make_unique<TLayerImage>();
+    layer->mWidth = layer->mWidth2 = 100;
+    layer->mHeight = layer->mHeight2 = 100;
+    layer->setColor(colour);
+    layer->createGeometry(true);
+    // The quad's half extents are 0.7071 for a square picture.
+    const double half = layer->aabb.max.x;
+    TKeyFrameValueArray& v = layer->mKeyFrames.GetItems(0)->KeyFrameValue;
+    v[KeyFrameValueScaleX] = halfWidth / half;
+    v[KeyFrameValueScaleY] = halfHeight / half;
+    v[KeyFrameValueTranslateX] = x;
+    v[KeyFrameValueTranslateY] = y;
+    v[KeyFrameValueTranslateZ] = translateZ;
+    layer->update(0, 0, 5);
+    TLayerImage* raw = layer.get();
+    slide_.Add(std::move(layer));
+    return raw;
+  }
+
+  // Renders slot 0 until every picture is resident (decoding the requests
+  // on this thread), then once more.
+  bool renderUntilLoaded() {
+    for (int i = 0; i < 20; ++i) {
+      if (slide_.wasLoad(0, 0)) {
+        clear();
+        render(0);
+        return true;
+      }
+      TEXTURES[0]->readImageThread();
+    }
+    return false;
+  }
+
+  std::unique_ptr<TGeometryContainer> containers_[kGpuSlotCount];
+};
+
+TEST_F(SlideGlScene, PhotoOverTheBackgroundShowsThePhotoAtItsCentre) {
+  const char* tmp = std::getenv("TMPDIR");
+  ASSERT_NE(tmp, nullptr);
+  const std::string path = std::string(tmp) + "/photo.png";
+  ASSERT_TRUE(imaging::saveImage(raster::Bitmap32(64, 48, raster::color32(220, 30, 40)), path).ok());
+
+  auto background = std::make_unique<TLayerBackground>();
+  background->setColor({0, 0, 1});
+  background->createGeometry(true);
+  slide_.Add(std::move(background));
+  auto photo = std::make_unique<TLayerImage>();
+  ASSERT_TRUE(photo->loadImage(path, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_UNSIGNED_BYTE));
+  photo->createGeometry(true);
+  slide_.Add(std::move(photo));
+  slide_.AddRef(0);
+
+  // Nothing of the slide until the photo is resident.
+  render(0);
+  ASSERT_FALSE(slide_.wasLoad(0, 0));
+  const auto [cx, cy] = onScreen(0, 0);
+  expectColour(pixelAtRow(cx, cy), {0, 0, 0}, "before the photo is loaded");
+
+  ASSERT_TRUE(renderUntilLoaded());
+  expectColour(pixelAtRow(cx, cy), {220, 30, 40}, "the photo's centre");
+  const auto [bx, by] = onScreen(screen_.min.x + 0.2, screen_.min.y + 0.2);
+  expectColour(pixelAtRow(bx, by), {0, 0, 255}, "the background beside it");
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  slide_.Release(0);
+}
+
+TEST_F(SlideGlScene, ClipPlanesHoldAMovingSlideInsideItsBox) {
+  // A layer just beyond the right edge of the world box, in a slide drawn half
+  // a box to the left, as the moving transitions draw it: the layer then lies
+  // inside the viewport, but outside its own slide.
+  const double halfWidth = screen_.max.x;
+  addPlain({1, 0, 0}, 0.5, 0.5, halfWidth + 1.0, 0);
+  addPlain({0, 1, 0}, 0.5, 0.5, halfWidth - 1.0, 0);
+  const auto [outsideX, outsideY] = onScreen(1.0, 0);  // where the shifted outside layer lands
+  const auto [insideX, insideY] = onScreen(-1.0, 0);
+
+  for (const bool clipPlanes : {false, true}) {
+    clear();
+    glPushMatrix();
+    glTranslated(-halfWidth, 0, 0);
+    render(0, clipPlanes);
+    glPopMatrix();
+    const std::string where = clipPlanes ? "with clip planes" : "without clip planes";
+    expectColour(pixelAtRow(outsideX, outsideY), clipPlanes ? Rgb{0, 0, 0} : Rgb{255, 0, 0}, where);
+    expectColour(pixelAtRow(insideX, insideY), {0, 255, 0}, where);
+  }
+  EXPECT_EQ(slide_.mClipPlanes2[3], screen_.max.x);
+  EXPECT_EQ(slide_.mClipPlanes3[3], -screen_.min.x);
+  EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE0), GL_FALSE);  // switched off again
+
+  // The editor never clips.
+  clear();
+  glPushMatrix();
+  glTranslated(-halfWidth, 0, 0);
+  render(1, true);
+  glPopMatrix();
+  expectColour(pixelAtRow(outsideX, outsideY), {255, 0, 0}, "slot 1");
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SlideGlScene, PressInTheEditorPicksTheLayerUnderIt) {
+  auto background = std::make_unique<TLayerBackground>();
+  background->createGeometry(true);
+  slide_.Add(std::move(background));
+  TLayer* left = addPlain({1, 0, 0}, 1, 1, -2, 0);
+  TLayer* right = addPlain({0, 1, 0}, 1, 1, 2, 0);
+  TLayer* nearRight = addPlain({0, 0, 1}, 0.5, 0.5, 2.5, 0, -0.5);
+  render(1);
+
+  struct Case {
+    double x, y;
+    TLayer* expected;
+  };
+  const Case cases[] = {{-2, 0, left}, {1.5, 0.5, right}, {2.5, 0, nearRight}, {-2, 0.9, left}};
+  for (const Case& c : cases) {
+    const auto [px, py] = onScreen(c.x, c.y);
+    slide_.handleButtonLeft(px, py, true);
+    slide_.handleButtonLeft(px, py, false);
+    render(1);
+    EXPECT_EQ(slide_.mSelected.getLayer(), c.expected) << c.x << ", " << c.y;
+    EXPECT_EQ(slide_.GetCurrentLayer(), c.expected) << c.x << ", " << c.y;
+    EXPECT_EQ(slide_.mUpdateSelected.load(), 0);
+  }
+  // Only the background there: the handles lose their layer.
+  const auto [bx, by] = onScreen(0, 2);
+  slide_.handleButtonLeft(bx, by, true);
+  render(1);
+  EXPECT_EQ(slide_.mSelected.getLayer(), nullptr);
 }
 
 }  // namespace
