@@ -573,7 +573,9 @@ void TLayerImage::DoRender(bool aShadow, const TID& aId, const TGeometryBatch& a
   if (ok && IsValidID(mMaskId)) maskBound = bind(mMaskId);
   if (!maskBound) glDisable(GL_TEXTURE_2D);
 
-  if (!aShadow) drawBatch(aGpuNum, mDirkaBatch);
+  // The window belongs to the picture: a plate without a picture stays
+  // uncovered.
+  if (!aShadow && (IsValidID(aId) || !IsValidID(mBackgroundId))) drawBatch(aGpuNum, mDirkaBatch);
 
   glDisable(GL_TEXTURE_2D);
   activeTexture(GL_TEXTURE0);
