@@ -22,6 +22,14 @@ if(ZENTAVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ZENTAVO_TSAN)
+  if(ZENTAVO_SANITIZE)
+    message(FATAL_ERROR "ZENTAVO_TSAN and ZENTAVO_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # zt_library(<name> FOLDER <folder> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One library target of a source folder. Its headers are reached as
 # "<folder>/header.h" only by targets that link it: each library gets an include

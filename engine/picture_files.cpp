@@ -142,13 +142,23 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   options.wantedHeight = side;
   options.autoOrient = false;  // turned below, by the rule the measuring follows
   imaging::DecodedImage decoded = imaging::decodeImage(file, options);
+  auto picture = std::make_unique<TPictureBitmap>();
   if (!decoded.status.ok() || decoded.bitmap.empty() || !readableSize(decoded.info)) {
     decoded = imaging::decodeImage(ReplacementPicturePath(), options);
     if (!decoded.status.ok() || decoded.bitmap.empty() || !readableSize(decoded.info)) return nullptr;
+    // A file whose header reads but whose pixels do not was measured by its
+    // header: the replacement picture takes the size measured.
+    const imaging::ProbeResult probe = imaging::probeImage(file);
+    if (probe.status.ok() && readableSize(probe.info)) {
+      const PictureShape measured = shapeOf(probe.info, ext, side);
+      if (measured.fittedWidth <= 0 || measured.fittedHeight <= 0) return nullptr;
+      picture->Bitmap = resampled(decoded.bitmap, measured.uprightWidth(), measured.uprightHeight());
+      picture->bits = measured.bits;
+      return picture;
+    }
   }
   const PictureShape shape = shapeOf(decoded.info, ext, side);
   if (shape.fittedWidth <= 0 || shape.fittedHeight <= 0) return nullptr;
-  auto picture = std::make_unique<TPictureBitmap>();
   if (decoded.bitmap.width() != shape.fittedWidth || decoded.bitmap.height() != shape.fittedHeight) {
     picture->Bitmap = resampled(decoded.bitmap, shape.fittedWidth, shape.fittedHeight);
   } else {

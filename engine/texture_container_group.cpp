@@ -309,13 +309,13 @@ TID TTextureContainerGroup::loadTexture(const std::string& aPath, std::uint32_t 
     format = aFormat;
   }
   if (aTransparent) transparent = true;
+  const std::uint32_t key =
+      createGroup(width2, height2, colors, aMinFilter, aMagFilter, aWrap, aBytesType, format, transparent, aAlias);
+  if (key == kInvalidTextureGroup) return result;
   outWidth = std::uint32_t(width);
   outHeight = std::uint32_t(height);
   outWidth2 = width2;
   outHeight2 = height2;
-  const std::uint32_t key =
-      createGroup(width2, height2, colors, aMinFilter, aMagFilter, aWrap, aBytesType, format, transparent, aAlias);
-  if (key == kInvalidTextureGroup) return result;
   result = mPathContainer.addPath(key, aPath);
   measured_[packId(result)] = {width, height};
   clearFailed(result);

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The ThreadSanitizer pass: a clang build of the threaded test programs only
+# (the texture managers with their real loader thread, on recording GL
+# backends: Mesa's own threads stay out), run once. Any report fails it.
+# Expects the packages of scripts/install-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${ZT_TSAN_BUILD_DIR:-build-tsan}
+programs=(zt_engine_thread_tests)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAVO_TSAN=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON
+cmake --build "$build" --parallel --target "${programs[@]}"
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4"
+for program in "${programs[@]}"; do
+  echo "== $program under ThreadSanitizer"
+  "$build/bin/$program"
+done
