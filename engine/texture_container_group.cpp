@@ -8,12 +8,11 @@
 #include <exception>
 
 #include "engine/load_thread.h"
+#include "engine/picture_resample.h"
 #include "engine/show_lock_state.h"
 #include "foundation/app_log.h"
 #include "foundation/case_fold.h"
 #include "foundation/fit_rects.h"
-#include "platform/raster/draw.h"
-#include "platform/raster/resamplers.h"
 
 namespace zt::engine {
 
@@ -110,16 +109,6 @@ void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t
       for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
     }
   }
-}
-
-// The whole bitmap resampled linearly to width x height.
-raster::Bitmap32 resampledTo(const raster::Bitmap32& source, int width, int height) {
-  raster::Bitmap32 copy(source);
-  copy.setResampler(std::make_unique<raster::LinearResampler>());
-  copy.setDrawMode(raster::DrawMode::Opaque);
-  raster::Bitmap32 out(width, height);
-  raster::stretch(out, out.boundsRect(), copy);
-  return out;
 }
 
 }  // namespace
@@ -442,10 +431,11 @@ void TTextureContainerGroup::postRequest(const TID& aId) {
 }
 
 // The staged picture (state 2) goes into a texture of its key. True when the
-// call is over (the result is then false); false when the picture was dropped
-// and the caller may post its own request.
-bool TTextureContainerGroup::uploadStaged(std::int32_t aGpuNum, bool& done) {
-  done = false;
+// call is over (its result is then false); false when the picture was
+// dropped and the caller may post its own request. A picture about to be
+// uploaded leaves the slot first, so the loader can already decode the
+// asked-for picture while this one is uploaded.
+bool TTextureContainerGroup::uploadStaged(const TID& aId, std::int32_t aGpuNum) {
   const TID staged{mImageId.load(std::memory_order_relaxed), mImageGroup.load(std::memory_order_relaxed)};
   TTextureContainer* container = nullptr;
   {
@@ -461,30 +451,30 @@ bool TTextureContainerGroup::uploadStaged(std::int32_t aGpuNum, bool& done) {
     mImageState.store(0, std::memory_order_release);
     return false;
   }
-  const std::span<const std::uint8_t> bytes(mImage2.mBytes);
-  const std::uint32_t empty = container->findEmpty();
-  if (empty != kNoTextureID) {
-    TTexture* texture = container->GetItems(empty);
-    if (!texture->update(staged, bytes)) {
-      texture->setEmptyIfHolds(staged);
-      mImageGroup.store(0, std::memory_order_relaxed);
-    }
-    mImageState.store(0, std::memory_order_release);
-    return true;
-  }
   const std::uint32_t w = getWidth(staged.group), h = getHeight(staged.group), c = getColorNum(staged.group);
   const std::uint32_t maxSize = mMaxTextureSize.load(std::memory_order_acquire);
-  if (w > maxSize || h > maxSize) {
+  const std::uint32_t empty = container->findEmpty();
+  if (empty == kNoTextureID && (w > maxSize || h > maxSize)) {
     markFailed(staged, "the picture is larger than the largest texture side");
     mImageState.store(0, std::memory_order_release);
     return false;
   }
   // A buffer holding at least level 0 is enough: a 1 x N picture has no
   // further level.
-  if (bytes.size() < std::size_t(w) * h * c) {
+  if (mImage2.mBytes.size() < std::size_t(w) * h * c) {
     markFailed(staged, "the decoded picture does not fill its texture");
     mImageState.store(0, std::memory_order_release);
     return false;
+  }
+  std::swap(uploadBytes_, mImage2.mBytes);
+  mImageState.store(0, std::memory_order_release);
+  if (!(aId == staged)) postIfWanted(aId);
+
+  const std::span<const std::uint8_t> bytes(uploadBytes_);
+  if (empty != kNoTextureID) {
+    TTexture* texture = container->GetItems(empty);
+    if (!texture->update(staged, bytes)) texture->setEmptyIfHolds(staged);  // asked for again later
+    return true;
   }
   auto texture = std::make_unique<TTexture>(backend_);
   if (texture->allocate(w, h, c, getMinFilter(staged.group), getMagFilter(staged.group), getWrap(staged.group),
@@ -494,11 +484,28 @@ bool TTextureContainerGroup::uploadStaged(std::int32_t aGpuNum, bool& done) {
     std::lock_guard lock(listLock_);
     container->Add(std::move(texture));
   } else {
-    texture->deallocate();
-    mImageGroup.store(0, std::memory_order_relaxed);
+    texture->deallocate();  // asked for again by the next load of the handle
   }
-  mImageState.store(0, std::memory_order_release);
   return true;
+}
+
+// Posts the request of a handle when the slot is free, its key has a
+// container (made now when not, the request following on a later call) and
+// it has not failed. True when nothing more will come for it.
+bool TTextureContainerGroup::postIfWanted(const TID& aId) {
+  if (mImageState.load(std::memory_order_acquire) != 0) return false;
+  TTextureContainer* container = nullptr;
+  {
+    std::lock_guard lock(listLock_);
+    container = findContainer(aId.group);
+  }
+  if (container == nullptr) {
+    addContainer(aId.group);
+    return false;
+  }
+  if (IsFailed(aId)) return true;
+  postRequest(aId);
+  return false;
 }
 
 bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
@@ -512,24 +519,8 @@ bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
     mImageState.store(0, std::memory_order_release);
     state = 0;
   }
-  if (state == 2) {
-    bool done = false;
-    if (uploadStaged(aGpuNum, done)) return done;
-    state = mImageState.load(std::memory_order_acquire);
-  }
-  if (state != 0) return false;
-  TTextureContainer* container = nullptr;
-  {
-    std::lock_guard lock(listLock_);
-    container = findContainer(aId.group);
-  }
-  if (container == nullptr) {
-    addContainer(aId.group);  // the request follows on a later call
-    return false;
-  }
-  if (IsFailed(aId)) return true;
-  postRequest(aId);
-  return false;
+  if (state == 2 && uploadStaged(aId, aGpuNum)) return false;
+  return postIfWanted(aId);
 }
 
 void TTextureContainerGroup::Frame() {
@@ -612,7 +603,7 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   const auto measured = measured_.find(packId(aId));
   if (measured != measured_.end() &&
       (picture.width() != measured->second.first || picture.height() != measured->second.second)) {
-    picture.Bitmap = resampledTo(picture.Bitmap, measured->second.first, measured->second.second);
+    picture.Bitmap = ResampleFastLinear(picture.Bitmap, measured->second.first, measured->second.second);
   }
   if (std::uint32_t(picture.width()) > keyWidth || std::uint32_t(picture.height()) > keyHeight) return false;
   mImage.mWidth = std::uint32_t(picture.width());

@@ -211,7 +211,8 @@ class TTextureContainerGroup {
   TTextureContainer* findContainer(std::uint32_t aGroup) const;
   TTexture* findTexture(const TID& aId) const;
   void addContainer(std::uint32_t aGroup);
-  bool uploadStaged(std::int32_t aGpuNum, bool& done);
+  bool uploadStaged(const TID& aId, std::int32_t aGpuNum);
+  bool postIfWanted(const TID& aId);
   void postRequest(const TID& aId);
   std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path);
   std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path);
@@ -226,6 +227,7 @@ class TTextureContainerGroup {
   mutable std::recursive_mutex mCS;
   TImage mImage;   // the decoded picture's own size and colour count
   TImage mImage2;  // the staging buffer: power-of-two size, zero-padded, with its mip chain
+  std::vector<std::uint8_t> uploadBytes_;  // render thread: the picture being uploaded
   std::atomic<std::uint32_t> mImageId{0};
   std::atomic<std::uint32_t> mImageGroup{0};  // 0: none
   std::atomic<std::int32_t> mImageState{0};

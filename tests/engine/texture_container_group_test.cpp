@@ -452,11 +452,13 @@ TEST_F(ManagerTest, BusyStagingSlotPostsNothingElse) {
   EXPECT_EQ(manager.StagedId(), a);
   EXPECT_EQ(manager.StagingState(), 1);
   manager.readImageThread();
-  EXPECT_FALSE(manager.load(b, 0));  // uploads a, still nothing for b
+  EXPECT_FALSE(manager.load(b, 0));  // uploads a, and b takes the free slot at once
   EXPECT_TRUE(manager.wasLoad(a));
-  EXPECT_EQ(manager.StagingState(), 0);
-  EXPECT_FALSE(manager.load(b, 0));  // now b is posted
   EXPECT_EQ(manager.StagedId(), b);
+  EXPECT_EQ(manager.StagingState(), 1);
+  manager.readImageThread();
+  EXPECT_FALSE(manager.load(a, 0) && manager.load(b, 0));  // a is resident; the second call uploads b
+  EXPECT_TRUE(manager.load(b, 0));
 }
 
 TEST_F(ManagerTest, StagedPictureNobodyWantsIsDroppedForTheNext) {
