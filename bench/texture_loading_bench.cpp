@@ -2,8 +2,8 @@
 // its loader thread, against decoding the same files with the imaging layer
 // alone, in the same run. The benchmark makes its own photos (12 megapixels,
 // 50 of them unless ZT_BENCH_PHOTOS and ZT_BENCH_MEGAPIXELS say otherwise),
-// drives the manager's per-frame turn on its own EGL render thread (frames
-// back to back, no frame limiter) and prints both times and their ratio.
+// drives the manager's per-frame turn on its own EGL render thread (a frame
+// every half millisecond) and prints both times and their ratio.
 
 #include <GL/gl.h>
 
@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +34,9 @@ using zt::engine::TID;
 using zt::engine::TTextureContainerGroup;
 
 constexpr int kSide = 1024;  // the side cap of picture files without video mode
+// The render thread's frames follow each other this closely (a fast frame
+// loop that leaves the loader its core).
+constexpr auto kFrame = std::chrono::microseconds(500);
 
 int envNumber(const char* name, int fallback, int low, int high) {
   const char* text = std::getenv(name);
@@ -49,13 +51,16 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // shapes and some grain, so the decoder has real work in every block.
 bool makePhoto(const std::string& path, int width, int height, int index) {
   zt::raster::Bitmap32 b(width, height);
-  std::mt19937 noise(std::uint32_t(index + 1));
+  std::uint32_t noise = std::uint32_t(index) * 2654435761u + 1;  // xorshift grain
   const int cx = width * (index % 5 + 1) / 6, cy = height * (index % 3 + 1) / 4;
   const long long r2 = (long long)(height / 4) * (height / 4);
   for (int y = 0; y < height; ++y) {
     zt::raster::Color32* row = b.scanLine(y);
     for (int x = 0; x < width; ++x) {
-      const int grain = int(noise() % 20);
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      const int grain = int(noise % 20);
       const long long dx = x - cx, dy = y - cy;
       const bool disc = dx * dx + dy * dy < r2;
       const int r = (x * 255 / width + grain + index * 17) & 0xFF;
@@ -128,7 +133,7 @@ double managerRun(const std::vector<std::string>& paths, std::size_t& frames) {
       manager->Frame();
       ++frames;
       if (all) break;
-      std::this_thread::yield();
+      std::this_thread::sleep_for(kFrame);
     }
     end = Clock::now();
     manager->releaseAllThisThread();
@@ -189,12 +194,19 @@ int main() {
     }
   } cleanup{folder};
 
-  std::printf("making %d photos of %d x %d (%.1f megapixels)\n", photos, width, height, width * height / 1e6);
+  std::printf("making %d photos of %d x %d (%.1f megapixels), %d of them distinct\n", photos, width, height,
+              width * height / 1e6, photos < 10 ? photos : 10);
   std::fflush(stdout);
+  // A few distinct photos, copied to as many files as asked: every file is
+  // registered, decoded and uploaded on its own.
+  constexpr int kDistinct = 10;
   std::vector<std::string> paths;
   for (int i = 0; i < photos; ++i) {
     const std::string path = folder + "/photo" + std::to_string(i) + ".jpg";
-    if (!makePhoto(path, width, height, i)) {
+    std::error_code ec;
+    const bool made = i < kDistinct ? makePhoto(path, width, height, i)
+                                    : std::filesystem::copy_file(paths[std::size_t(i % kDistinct)], path, ec);
+    if (!made) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }

@@ -38,6 +38,14 @@ Taps tapsFor(int source, int target) {
   return t;
 }
 
+// a + (b - a) * w / 256 on each channel, two channels per multiply.
+inline Color32 lerp(Color32 a, Color32 b, unsigned w) {
+  const unsigned v = 256 - w;
+  const unsigned rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const unsigned ag = ((((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
 // The mean of up to four pixels, colours weighted by alpha.
 Color32 mean(const Color32* p, int n) {
   unsigned a = 0, r = 0, g = 0, b = 0;
@@ -121,12 +129,7 @@ Bitmap32 ResampleFastLinear(const Bitmap32& source, int width, int height) {
       // Weights of the four pixels, summing to 65536.
       const unsigned w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
       if ((p[0] & p[1] & p[2] & p[3]) >> 24 == 0xFF) {
-        const auto channel = [&](int shift) {
-          const unsigned sum = w[0] * ((p[0] >> shift) & 0xFF) + w[1] * ((p[1] >> shift) & 0xFF) +
-                               w[2] * ((p[2] >> shift) & 0xFF) + w[3] * ((p[3] >> shift) & 0xFF);
-          return std::uint8_t((sum + 32768) >> 16);
-        };
-        row[x] = raster::color32(channel(16), channel(8), channel(0), 0xFF);
+        row[x] = lerp(lerp(p[0], p[1], wx), lerp(p[2], p[3], wx), wy);
         continue;
       }
       std::uint64_t a = 0, r = 0, g = 0, b = 0;
