@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/picture_resample.h"
 #include "foundation/fit_rects.h"
 #include "foundation/path_forms.h"
 #include "foundation/text_helpers.h"
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/image_reader.h"
 #include "platform/imaging/orientation.h"
-#include "platform/raster/draw.h"
-#include "platform/raster/resamplers.h"
 #include "platform/shell/places.h"
 
 namespace zt::engine {
@@ -74,16 +73,6 @@ std::string fileToRead(const std::string& path) {
   if (FileExistsWithFolder(path)) return toNativePath(path);
   const std::string replacement = ReplacementPicturePath();
   return FileExistsWithFolder(replacement) ? replacement : std::string();
-}
-
-// A linear resample of the whole bitmap to width x height.
-raster::Bitmap32 resampled(const raster::Bitmap32& source, int width, int height) {
-  raster::Bitmap32 copy(source);
-  copy.setResampler(std::make_unique<raster::LinearResampler>());
-  copy.setDrawMode(raster::DrawMode::Opaque);
-  raster::Bitmap32 out(width, height);
-  raster::stretch(out, out.boundsRect(), copy);
-  return out;
 }
 
 }  // namespace
@@ -152,7 +141,7 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
     if (probe.status.ok() && readableSize(probe.info)) {
       const PictureShape measured = shapeOf(probe.info, ext, side);
       if (measured.fittedWidth <= 0 || measured.fittedHeight <= 0) return nullptr;
-      picture->Bitmap = resampled(decoded.bitmap, measured.uprightWidth(), measured.uprightHeight());
+      picture->Bitmap = ResampleFastLinear(decoded.bitmap, measured.uprightWidth(), measured.uprightHeight());
       picture->bits = measured.bits;
       return picture;
     }
@@ -160,7 +149,7 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   const PictureShape shape = shapeOf(decoded.info, ext, side);
   if (shape.fittedWidth <= 0 || shape.fittedHeight <= 0) return nullptr;
   if (decoded.bitmap.width() != shape.fittedWidth || decoded.bitmap.height() != shape.fittedHeight) {
-    picture->Bitmap = resampled(decoded.bitmap, shape.fittedWidth, shape.fittedHeight);
+    picture->Bitmap = ResampleFastLinear(decoded.bitmap, shape.fittedWidth, shape.fittedHeight);
   } else {
     picture->Bitmap = std::move(decoded.bitmap);
   }

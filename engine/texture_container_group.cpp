@@ -8,12 +8,11 @@
 #include <exception>
 
 #include "engine/load_thread.h"
+#include "engine/picture_resample.h"
 #include "engine/show_lock_state.h"
 #include "foundation/app_log.h"
 #include "foundation/case_fold.h"
 #include "foundation/fit_rects.h"
-#include "platform/raster/draw.h"
-#include "platform/raster/resamplers.h"
 
 namespace zt::engine {
 
@@ -106,20 +105,18 @@ void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t
       std::memcpy(out, in, std::size_t(width) * 4);
       continue;
     }
+    if (target == 3 && source >= 3) {
+      for (int x = 0; x < width; ++x, in += 4, out += 3) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+      }
+      continue;
+    }
     for (int x = 0; x < width; ++x, in += 4, out += target) {
       for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
     }
   }
-}
-
-// The whole bitmap resampled linearly to width x height.
-raster::Bitmap32 resampledTo(const raster::Bitmap32& source, int width, int height) {
-  raster::Bitmap32 copy(source);
-  copy.setResampler(std::make_unique<raster::LinearResampler>());
-  copy.setDrawMode(raster::DrawMode::Opaque);
-  raster::Bitmap32 out(width, height);
-  raster::stretch(out, out.boundsRect(), copy);
-  return out;
 }
 
 }  // namespace
@@ -441,11 +438,12 @@ void TTextureContainerGroup::postRequest(const TID& aId) {
   WakeLoaderThreads();
 }
 
-// The staged picture (state 2) goes into a texture of its key. True when the
-// call is over (the result is then false); false when the picture was dropped
-// and the caller may post its own request.
-bool TTextureContainerGroup::uploadStaged(std::int32_t aGpuNum, bool& done) {
-  done = false;
+// Takes the staged picture (state 2) out of the slot for upload, freeing the
+// slot at once so the loader can decode the next picture while this one is
+// uploaded. Nothing is taken while its key has no container yet (one is made;
+// the picture waits), and a picture nobody wants on slot 0, or one that can
+// never fit its texture, is dropped.
+void TTextureContainerGroup::takeStaged(std::int32_t aGpuNum) {
   const TID staged{mImageId.load(std::memory_order_relaxed), mImageGroup.load(std::memory_order_relaxed)};
   TTextureContainer* container = nullptr;
   {
@@ -453,52 +451,82 @@ bool TTextureContainerGroup::uploadStaged(std::int32_t aGpuNum, bool& done) {
     container = findContainer(staged.group);
   }
   if (container == nullptr) {
-    addContainer(staged.group);  // the picture waits for the next call
-    return true;
+    addContainer(staged.group);
+    return;
   }
   if (aGpuNum == 0 && mPathContainer.isRelease(staged)) {
-    // Nobody wants it any more on this slot.
     mImageState.store(0, std::memory_order_release);
-    return false;
-  }
-  const std::span<const std::uint8_t> bytes(mImage2.mBytes);
-  const std::uint32_t empty = container->findEmpty();
-  if (empty != kNoTextureID) {
-    TTexture* texture = container->GetItems(empty);
-    if (!texture->update(staged, bytes)) {
-      texture->setEmptyIfHolds(staged);
-      mImageGroup.store(0, std::memory_order_relaxed);
-    }
-    mImageState.store(0, std::memory_order_release);
-    return true;
+    return;
   }
   const std::uint32_t w = getWidth(staged.group), h = getHeight(staged.group), c = getColorNum(staged.group);
   const std::uint32_t maxSize = mMaxTextureSize.load(std::memory_order_acquire);
-  if (w > maxSize || h > maxSize) {
+  if (container->findEmpty() == kNoTextureID && (w > maxSize || h > maxSize)) {
     markFailed(staged, "the picture is larger than the largest texture side");
     mImageState.store(0, std::memory_order_release);
-    return false;
+    return;
   }
   // A buffer holding at least level 0 is enough: a 1 x N picture has no
   // further level.
-  if (bytes.size() < std::size_t(w) * h * c) {
+  if (mImage2.mBytes.size() < std::size_t(w) * h * c) {
     markFailed(staged, "the decoded picture does not fill its texture");
     mImageState.store(0, std::memory_order_release);
-    return false;
+    return;
   }
+  std::swap(pendingBytes_, mImage2.mBytes);
+  pendingId_ = staged;
+  pendingSlot_ = aGpuNum;
+  hasPending_ = true;
+  mImageState.store(0, std::memory_order_release);
+}
+
+// Uploads the picture taken from the slot into an empty texture of its key,
+// or into a new one. A failed upload leaves the handle to be asked for again.
+void TTextureContainerGroup::uploadPending() {
+  hasPending_ = false;
+  const TID id = pendingId_;
+  if (pendingSlot_ == 0 && mPathContainer.isRelease(id)) return;  // released meanwhile
+  TTextureContainer* container = nullptr;
+  {
+    std::lock_guard lock(listLock_);
+    container = findContainer(id.group);
+  }
+  if (container == nullptr) return;
+  const std::span<const std::uint8_t> bytes(pendingBytes_);
+  const std::uint32_t empty = container->findEmpty();
+  if (empty != kNoTextureID) {
+    TTexture* texture = container->GetItems(empty);
+    if (!texture->update(id, bytes)) texture->setEmptyIfHolds(id);
+    return;
+  }
+  const std::uint32_t w = getWidth(id.group), h = getHeight(id.group), c = getColorNum(id.group);
   auto texture = std::make_unique<TTexture>(backend_);
-  if (texture->allocate(w, h, c, getMinFilter(staged.group), getMagFilter(staged.group), getWrap(staged.group),
-                        getBytesType(staged.group), getFormat(staged.group), getTransparent(staged.group),
-                        getAlias(staged.group)) &&
-      texture->update(staged, bytes)) {
+  if (texture->allocate(w, h, c, getMinFilter(id.group), getMagFilter(id.group), getWrap(id.group),
+                        getBytesType(id.group), getFormat(id.group), getTransparent(id.group), getAlias(id.group)) &&
+      texture->update(id, bytes)) {
     std::lock_guard lock(listLock_);
     container->Add(std::move(texture));
   } else {
     texture->deallocate();
-    mImageGroup.store(0, std::memory_order_relaxed);
   }
-  mImageState.store(0, std::memory_order_release);
-  return true;
+}
+
+// Posts the request of a handle when the slot is free, its key has a
+// container (made now when not, the request following on a later call) and
+// it has not failed. True when nothing more will come for it.
+bool TTextureContainerGroup::postIfWanted(const TID& aId) {
+  if (mImageState.load(std::memory_order_acquire) != 0) return false;
+  TTextureContainer* container = nullptr;
+  {
+    std::lock_guard lock(listLock_);
+    container = findContainer(aId.group);
+  }
+  if (container == nullptr) {
+    addContainer(aId.group);
+    return false;
+  }
+  if (IsFailed(aId)) return true;
+  postRequest(aId);
+  return false;
 }
 
 bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
@@ -507,29 +535,19 @@ bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
   if (IsFailed(aId)) return true;
   if (wasLoad(aId)) return true;
 
+  // A picture taken from the slot by an earlier call is uploaded now, after
+  // this call's request is posted.
+  const bool upload = hasPending_;
   std::int32_t state = mImageState.load(std::memory_order_acquire);
   if (state == 1 && mImageGroup.load(std::memory_order_relaxed) == 0) {
     mImageState.store(0, std::memory_order_release);
     state = 0;
   }
-  if (state == 2) {
-    bool done = false;
-    if (uploadStaged(aGpuNum, done)) return done;
-    state = mImageState.load(std::memory_order_acquire);
-  }
-  if (state != 0) return false;
-  TTextureContainer* container = nullptr;
-  {
-    std::lock_guard lock(listLock_);
-    container = findContainer(aId.group);
-  }
-  if (container == nullptr) {
-    addContainer(aId.group);  // the request follows on a later call
-    return false;
-  }
-  if (IsFailed(aId)) return true;
-  postRequest(aId);
-  return false;
+  if (state == 2 && !hasPending_) takeStaged(aGpuNum);
+  const bool waiting = hasPending_ && pendingId_ == aId;
+  const bool done = waiting ? false : postIfWanted(aId);
+  if (upload) uploadPending();
+  return done;
 }
 
 void TTextureContainerGroup::Frame() {
@@ -537,10 +555,13 @@ void TTextureContainerGroup::Frame() {
   if (mReleaseAll.load(std::memory_order_acquire) == 1) {
     releaseAllThisThread();
     mReleaseAllIsDone.store(1, std::memory_order_release);
+    return;
   }
+  if (hasPending_) uploadPending();
 }
 
 void TTextureContainerGroup::releaseAllThisThread() {
+  hasPending_ = false;
   std::lock_guard lock(listLock_);
   for (const auto& container : containers_) {
     for (std::size_t i = 0; i < container->Count(); ++i) container->GetItems(i)->deallocate();
@@ -612,7 +633,7 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   const auto measured = measured_.find(packId(aId));
   if (measured != measured_.end() &&
       (picture.width() != measured->second.first || picture.height() != measured->second.second)) {
-    picture.Bitmap = resampledTo(picture.Bitmap, measured->second.first, measured->second.second);
+    picture.Bitmap = ResampleFastLinear(picture.Bitmap, measured->second.first, measured->second.second);
   }
   if (std::uint32_t(picture.width()) > keyWidth || std::uint32_t(picture.height()) > keyHeight) return false;
   mImage.mWidth = std::uint32_t(picture.width());

@@ -15,9 +15,12 @@
 // refills it without making a new GL texture.
 //
 // Staging slot: 0 idle -> 1 requested (render thread) -> 2 decoded (loader)
-// -> 0 (render thread: uploaded or dropped). The render thread writes the
-// handle, then the state 1 (release); the loader fills the buffer, then the
-// state 2 (release); each reads the state (acquire) before what it guards.
+// -> 0 (render thread: taken for upload, or dropped). The render thread
+// writes the handle, then the state 1 (release); the loader fills the buffer,
+// then the state 2 (release); each reads the state (acquire) before what it
+// guards. A decoded picture leaves the slot as soon as the render thread sees
+// it, so the loader decodes the next picture while this one is uploaded by
+// the render thread's next load call or Frame.
 // A request whose picture cannot be made at all is marked failed: the slot is
 // cleared, a warning is logged, and load answers true for that handle (nothing
 // more will come) until the string is registered again.
@@ -126,8 +129,11 @@ class TTextureContainerGroup {
   void release(const TID& aId);
 
   // Render thread: true when nothing more will come for this handle (it is
-  // resident, unreferenced on slot 0, or failed); otherwise uploads a staged
-  // picture or posts the request, at most one upload per call.
+  // resident, unreferenced on slot 0, or failed). Otherwise it takes a
+  // decoded picture out of the staging slot, posts this handle's request when
+  // the slot is free, and uploads the picture taken by an earlier call: at
+  // most one upload per call, and an uploaded picture is resident from the
+  // next call on.
   bool load(const TID& aId, std::int32_t aGpuNum);
   // Render thread: a texture of the handle's key holds the picture.
   bool wasLoad(const TID& aId) const;
@@ -140,7 +146,8 @@ class TTextureContainerGroup {
   bool update(const TID& aId, std::span<const std::uint8_t> data);
 
   // Render thread, once per frame (also while paused): counts the frames a
-  // request waits and performs a requested release of all textures.
+  // request waits, uploads a picture taken from the staging slot, and
+  // performs a requested release of all textures (dropping that picture).
   void Frame();
   // UI thread: asks the render thread to free every GPU texture, waits for
   // its Frame up to the wait limit on the manager's clock, then drops every
@@ -211,7 +218,9 @@ class TTextureContainerGroup {
   TTextureContainer* findContainer(std::uint32_t aGroup) const;
   TTexture* findTexture(const TID& aId) const;
   void addContainer(std::uint32_t aGroup);
-  bool uploadStaged(std::int32_t aGpuNum, bool& done);
+  void takeStaged(std::int32_t aGpuNum);
+  void uploadPending();
+  bool postIfWanted(const TID& aId);
   void postRequest(const TID& aId);
   std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path);
   std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path);
@@ -226,6 +235,12 @@ class TTextureContainerGroup {
   mutable std::recursive_mutex mCS;
   TImage mImage;   // the decoded picture's own size and colour count
   TImage mImage2;  // the staging buffer: power-of-two size, zero-padded, with its mip chain
+  // Render thread: the picture taken from the staging slot, uploaded by the
+  // next load call or Frame.
+  std::vector<std::uint8_t> pendingBytes_;
+  TID pendingId_;
+  std::int32_t pendingSlot_ = 0;
+  bool hasPending_ = false;
   std::atomic<std::uint32_t> mImageId{0};
   std::atomic<std::uint32_t> mImageGroup{0};  // 0: none
   std::atomic<std::int32_t> mImageState{0};

@@ -328,8 +328,10 @@ TEST_F(ManagerTest, RequestDecodeUploadResident) {
   EXPECT_EQ(manager.LoadedFrames(), -1);
   EXPECT_FALSE(manager.readImageThread());  // nothing pending any more
   EXPECT_FALSE(manager.wasLoad(id));
-  EXPECT_FALSE(manager.load(id, 1));  // uploads
+  EXPECT_FALSE(manager.load(id, 1));  // takes the picture out of the slot
   EXPECT_EQ(manager.StagingState(), 0);
+  EXPECT_FALSE(manager.wasLoad(id));
+  manager.Frame();  // uploads it
   EXPECT_TRUE(manager.wasLoad(id));
   EXPECT_TRUE(manager.load(id, 1));
   EXPECT_TRUE(manager.bind(id));
@@ -340,7 +342,7 @@ TEST_F(ManagerTest, RequestDecodeUploadResident) {
 TEST_F(ManagerTest, ReferencedPictureLoadsOnSlotZero) {
   const TID id = registerPicture(png24("a.png", filled(8, 4, 0xFF0000FFu)));
   manager.addRef(id);
-  EXPECT_EQ(loadFully(id, 0), 4);
+  EXPECT_EQ(loadFully(id, 0), 5);
   manager.release(id);
   EXPECT_FALSE(manager.wasLoad(id));
   EXPECT_TRUE(manager.load(id, 0));
@@ -411,7 +413,7 @@ TEST_F(ManagerTest, OnePixelWidePicturesBecomeResident) {
     const TID id = registerPicture(png24("thin" + std::to_string(w) + std::to_string(h) + ".png",
                                          filled(w, h, 0xFF00FF00u)));
     manager.addRef(id);
-    EXPECT_EQ(loadFully(id, 0), 4);
+    EXPECT_EQ(loadFully(id, 0), 5);
     const auto& top = level(nameHolding(id), 0);
     EXPECT_EQ(top.width, std::uint32_t(w));
     EXPECT_EQ(top.height, std::uint32_t(h));
@@ -452,11 +454,19 @@ TEST_F(ManagerTest, BusyStagingSlotPostsNothingElse) {
   EXPECT_EQ(manager.StagedId(), a);
   EXPECT_EQ(manager.StagingState(), 1);
   manager.readImageThread();
-  EXPECT_FALSE(manager.load(b, 0));  // uploads a, still nothing for b
-  EXPECT_TRUE(manager.wasLoad(a));
-  EXPECT_EQ(manager.StagingState(), 0);
-  EXPECT_FALSE(manager.load(b, 0));  // now b is posted
+  EXPECT_FALSE(manager.load(b, 0));  // takes a out of the slot, and b takes the free slot at once
   EXPECT_EQ(manager.StagedId(), b);
+  EXPECT_EQ(manager.StagingState(), 1);
+  EXPECT_FALSE(manager.wasLoad(a));
+  manager.readImageThread();  // b is decoded while a waits for its upload
+  EXPECT_FALSE(manager.load(b, 0));  // uploads a; b stays staged
+  EXPECT_TRUE(manager.wasLoad(a));
+  EXPECT_EQ(manager.StagingState(), 2);
+  EXPECT_FALSE(manager.load(b, 0));  // takes b
+  manager.Frame();                   // and uploads it
+  EXPECT_TRUE(manager.load(a, 0));
+  EXPECT_TRUE(manager.load(b, 0));
+  EXPECT_EQ(gpu.textures.size(), 2u);
 }
 
 TEST_F(ManagerTest, StagedPictureNobodyWantsIsDroppedForTheNext) {
@@ -498,7 +508,7 @@ TEST_F(ManagerTest, ReleaseAllHandshake) {
 
   manager.canBind();
   manager.addRef(a);
-  EXPECT_EQ(loadFully(a, 0), 3);  // the container is still there
+  EXPECT_EQ(loadFully(a, 0), 4);  // the container is still there
   EXPECT_TRUE(manager.wasLoad(a));
   EXPECT_FALSE(manager.wasLoad(b));
 }
@@ -552,7 +562,7 @@ TEST_F(ManagerTest, ReleaseAllThisThreadFreesEverythingAtOnce) {
   EXPECT_TRUE(gpu.textures.empty());
   EXPECT_EQ(manager.Count(), 1u);
   EXPECT_FALSE(manager.wasLoad(a));
-  EXPECT_EQ(loadFully(a, 0), 3);  // loads again at once: no release state
+  EXPECT_EQ(loadFully(a, 0), 4);  // loads again at once: no release state
 }
 
 TEST_F(ManagerTest, PictureThatCannotBeMadeFailsOnce) {
@@ -585,7 +595,7 @@ TEST_F(ManagerTest, PictureThatCannotBeMadeFailsOnce) {
     EXPECT_FALSE(manager.IsFailed(id));
     hook->paintNothing = false;
     hook->paintThrows = false;
-    EXPECT_EQ(loadFully(id, 0), 3);
+    EXPECT_EQ(loadFully(id, 0), 4);
     EXPECT_EQ(hook->paints, 2);
   }
 }
@@ -596,7 +606,7 @@ TEST_F(ManagerTest, DamagedFileShowsTheReplacementAtItsMeasuredSize) {
   const TID id = registerPicture(path, 0, false, 0, &s);
   ASSERT_EQ(s.width, 50u);
   manager.addRef(id);
-  EXPECT_EQ(loadFully(id, 0), 4);
+  EXPECT_EQ(loadFully(id, 0), 5);
   const auto& top = level(nameHolding(id), 0);
   EXPECT_EQ(top.width, 64u);
   const auto px = [&](int x, int y, int c) { return int(top.bytes[std::size_t((y * 64 + x) * 4 + c)]); };
@@ -612,7 +622,7 @@ TEST_F(ManagerTest, GeneratedPictureFitsItsMeasuredSize) {
   hook->paintHeight = 40;
   const TID id = registerPicture("*BGDATA*x");
   manager.addRef(id);
-  EXPECT_EQ(loadFully(id, 0), 4);
+  EXPECT_EQ(loadFully(id, 0), 5);
   const auto& top = level(nameHolding(id), 0);
   ASSERT_EQ(top.width, 16u);
   ASSERT_EQ(top.height, 8u);
@@ -626,7 +636,8 @@ TEST_F(ManagerTest, FailedUploadIsRequestedAgain) {
   manager.load(id, 0);
   manager.readImageThread();
   gpu.defineError = GL_OUT_OF_MEMORY;
-  EXPECT_FALSE(manager.load(id, 0));
+  EXPECT_FALSE(manager.load(id, 0));  // takes the picture
+  EXPECT_FALSE(manager.load(id, 0));  // the upload fails
   EXPECT_EQ(gpu.deletes, 1);
   EXPECT_TRUE(gpu.textures.empty());
   EXPECT_EQ(textureCount(), 0u);
@@ -634,7 +645,7 @@ TEST_F(ManagerTest, FailedUploadIsRequestedAgain) {
   EXPECT_FALSE(manager.IsFailed(id));
   gpu.defineError = 0;
   gpu.errors.clear();
-  EXPECT_EQ(loadFully(id, 0), 3);
+  EXPECT_EQ(loadFully(id, 0), 4);
 }
 
 TEST_F(ManagerTest, ReadAndUpdateTheTextureOfAHandle) {
