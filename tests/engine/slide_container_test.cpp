@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <latch>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/layer_background.h"
@@ -22,6 +25,7 @@
 #include "engine/show_lock_state.h"
 #include "engine/slide.h"
 #include "engine/texture_container_group.h"
+#include "engine/transition_meshes.h"
 #include "fake_texture_backend.h"
 #include "picture_fixtures.h"
 #include "scene_fixtures.h"
@@ -464,6 +468,44 @@ TEST_F(Show, WorldBoxOfThe16To9Viewport) {
   EXPECT_NEAR(show.mBox.max.x, 2.332 * 889 / 500, 0.003);
   EXPECT_EQ(show.mScreenWidth2, 1024);
   EXPECT_EQ(show.mScreenHeight2, 512);
+}
+
+TEST_F(Show, MakesItsTransitionMeshesAndRebuildsThemOnlyWhenTheWorldBoxChanges) {
+  const std::type_index kinds[] = {
+      typeid(TGeometryAnimationLine),       typeid(TGeometryAnimationLine2),
+      typeid(TGeometryAnimationLine3),      typeid(TGeometryAnimationLine4),
+      typeid(TGeometryAnimationDoubleLine), typeid(TGeometryAnimationDoubleLine2),
+      typeid(TGeometryAnimationFourLine),   typeid(TGeometryAnimationCircle),
+      typeid(TGeometryAnimationCircle),     typeid(TGeometryAnimationMozaikBox),
+      typeid(TGeometryAnimationMozaikRomb), typeid(TGeometryAnimationMozaikAngle),
+      typeid(TGeometryAnimationJaluzeVert), typeid(TGeometryAnimationJaluzeHor),
+      typeid(TGeometryAnimationBlur),       typeid(TGeometryAnimationPage),
+      typeid(TGeometryAnimationRulon)};
+  ASSERT_EQ(show.mAnimations.size(), std::size(kinds));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    const TGeometryAnimation& mesh = *show.mAnimations[i];
+    EXPECT_EQ(std::type_index(typeid(mesh)), kinds[i]) << "slot " << i;
+  }
+  EXPECT_TRUE(static_cast<TGeometryAnimationCircle&>(*show.mAnimations[7]).mDirection);
+  EXPECT_FALSE(static_cast<TGeometryAnimationCircle&>(*show.mAnimations[8]).mDirection);
+
+  auto markCreated = [&] {
+    for (auto& mesh : show.mAnimations) mesh->mWasCreated = true;
+  };
+  auto createdCount = [&] {
+    int n = 0;
+    for (const auto& mesh : show.mAnimations) n += mesh->wasCreated() ? 1 : 0;
+    return n;
+  };
+  markCreated();
+  show.render(0, 0);  // the first box
+  EXPECT_EQ(createdCount(), 0);
+  markCreated();
+  show.render(0, 0);  // the same box
+  EXPECT_EQ(createdCount(), 17);
+  graphics.view.projection = SceneProjectionMatrix(4.0 / 3);
+  show.render(0, 0);  // another box
+  EXPECT_EQ(createdCount(), 0);
 }
 
 TEST_F(Show, ResizeReachesEverySlide) {
