@@ -65,18 +65,26 @@ void TSlide::Copy(const TSlide& el, bool CopySettings, bool CopyLayers) {
     StyleName = el.StyleName;
   }
   if (CopyLayers) {
-    Clear();
-    for (const auto& source : el.mItems) {
-      std::unique_ptr<TLayer> layer = source->Allocate();
-      if (!layer) continue;
-      TLayer* raw = layer.get();
-      Add(std::move(layer));
-      raw->Copy(*source);
-      raw->resize(el.mScreenX.load(), el.mScreenY.load(), el.mScreenWidth.load(), el.mScreenHeight.load(),
-                  el.mWindowWidth.load(), el.mWindowHeight.load());
-      raw->createGeometry(true);
+    for (TLayer* layer : copyLayersOf(el)) {
+      layer->resize(el.mScreenX.load(), el.mScreenY.load(), el.mScreenWidth.load(), el.mScreenHeight.load(),
+                    el.mWindowWidth.load(), el.mWindowHeight.load());
+      layer->createGeometry(true);
     }
   }
+}
+
+std::vector<TLayer*> TSlide::copyLayersOf(const TSlide& el) {
+  Clear();
+  std::vector<TLayer*> copies;
+  for (const auto& source : el.mItems) {
+    std::unique_ptr<TLayer> layer = source->Allocate();
+    if (!layer) continue;
+    TLayer* raw = layer.get();
+    Add(std::move(layer));
+    raw->Copy(*source);
+    copies.push_back(raw);
+  }
+  return copies;
 }
 
 void TSlide::CopyBatches(const TSlide& el) {
@@ -86,14 +94,7 @@ void TSlide::CopyBatches(const TSlide& el) {
   mAnimationLength = el.mAnimationLength;
   mAnimation = el.mAnimation;
   mGradientNum = el.mGradientNum;
-  Clear();
-  for (const auto& source : el.mItems) {
-    std::unique_ptr<TLayer> layer = source->Allocate();
-    if (!layer) continue;
-    TLayer* raw = layer.get();
-    Add(std::move(layer));
-    raw->Copy(*source);
-  }
+  copyLayersOf(el);
 }
 
 void TSlide::render(bool aUseClipPlanes, int aGpuNum, double aTime, double aBeginTime, double aEndTime,

@@ -176,6 +176,9 @@ class TSlide {
   std::atomic<bool> UseCamera{false};
 
  private:
+  // Replaces the layers by copies of el's (each of its kind, settings copied,
+  // no meshes yet) and returns the copies in order.
+  std::vector<TLayer*> copyLayersOf(const TSlide& el);
   int indexOf(const TLayer* layer) const;
   void reselectAfterReorder();
 
