@@ -271,6 +271,7 @@ bool TRenderThread::Close() {
 }
 
 bool TRenderThread::waitUntilCreated() {
+  if (!started_.load()) return false;
   std::chrono::nanoseconds limit;
   {
     std::lock_guard lock(settingsLock_);

@@ -72,7 +72,8 @@ TContextFactory HandOverContext(std::unique_ptr<gl::ContextProvider> provider);
 
 using TOnVideoFrameEvent = std::function<void(const raster::Bitmap32& Frame)>;
 using TNotifyEvent = std::function<void()>;
-// Runs `call` on the UI thread and returns once it ran there.
+// Hands `call` over to the UI thread. It should queue the call rather than
+// wait for it to run: the UI thread may itself be waiting for this thread.
 using TSynchronizer = std::function<void(const std::function<void()>& call)>;
 
 // The time limits of the waits. Each wait polls in its own fixed step.
@@ -175,8 +176,8 @@ class TRenderThread {
   // Ends the loop and waits until the thread reports its context released;
   // false when the limit ran out. The thread is joined when it ended.
   bool Close();
-  // Waits until the start-up is complete; false when the limit ran out or
-  // the start-up failed.
+  // Waits until the start-up is complete; false when the limit ran out, the
+  // start-up failed or the thread was never started.
   bool waitUntilCreated();
   double getFPS() const { return mFps.load(); }
   // Whether the name is a word of the GL extension string of the thread's

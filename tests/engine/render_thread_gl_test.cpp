@@ -555,6 +555,17 @@ TEST_F(RenderThreadGl, OrderlyStopAndShutdownFailuresGoToTheLog) {
     EXPECT_TRUE(log_.linesStartingWith("W: ").empty());
   }
   {
+    // No context at all: the start-up ends at once, released all the same.
+    LogCapture log;
+    TRenderThread thread(false, false, *world_.show, [](int) { return nullptr; });
+    EXPECT_FALSE(thread.waitUntilCreated());
+    EXPECT_TRUE(thread.Close());
+    EXPECT_EQ(thread.mWasReleased.load(), 1);
+    EXPECT_EQ(thread.mWasCreate.load(), 0);
+    EXPECT_EQ(stepLines(log), (std::vector<std::string>{"RenderThread Step 1", "RenderThread Step 10"}));
+    EXPECT_EQ(log.linesStartingWith("E: "), std::vector<std::string>{"E: std::runtime_error - RenderThread: no context"});
+  }
+  {
     LogCapture log;
     TRenderThread thread(false, false, *world_.show, HandOverContext(std::make_unique<StubbornContext>()));
     ASSERT_TRUE(thread.waitUntilCreated());
