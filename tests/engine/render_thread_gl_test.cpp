@@ -654,5 +654,39 @@ TEST_F(RenderThreadGl, VideoExportDeliversEveryFrameAtItsTimeAndFinishesOnce) {
   EXPECT_TRUE(log_.linesStartingWith("E: ").empty());
 }
 
+TEST_F(RenderThreadGl, VideoModeFreesTheSlotZeroTexturesEvery300ExportFrames) {
+  const std::string red = pictureFile("red", 64, 48, 0xFFDC1E28u);
+  ASSERT_NE(addPhoto(world_.slide(0), red, 4), nullptr);
+  world_.slide(0).mTimeLength = 30;
+  world_.show->updateSlideTime();
+  std::mutex lock;
+  std::vector<Rgb> centres;
+  EglContexts contexts(16, 16);
+  {
+    TRenderThread thread(true, true, *world_.show, contexts.factory());
+    thread.SetOnVideoFrameEvent([&](const raster::Bitmap32& frame) {
+      std::lock_guard guard(lock);
+      centres.push_back(rgbOf(frame.pixel(16, 9)));
+    });
+    // No frames after the export, so that nothing loads the photo again.
+    thread.SetOnFinishEvent([&] { thread.JustStop(); });
+    thread.saveVideo(32, 18, 32, 18, 10);
+    ASSERT_EQ(thread.VideoFrameCount(), 300);
+    thread.Start();
+    ASSERT_TRUE(eventually([&] { return thread.isStopped(); }));
+    EXPECT_EQ(thread.VideoFramesDelivered(), 300);
+    EXPECT_TRUE(thread.Close());
+  }
+  std::lock_guard guard(lock);
+  ASSERT_EQ(centres.size(), 300u);
+  for (const std::size_t n : {std::size_t(0), std::size_t(150), std::size_t(299)}) {
+    EXPECT_NEAR(centres[n].r, 220, 4) << n;
+    EXPECT_NEAR(centres[n].g, 30, 4) << n;
+  }
+  // The 300th frame gave back every texture of slot 0.
+  ASSERT_GT(TEXTURES[0]->Count(), 0u);
+  for (std::size_t i = 0; i < TEXTURES[0]->Count(); ++i) EXPECT_EQ(TEXTURES[0]->GetContainer(i)->Count(), 0u);
+}
+
 }  // namespace
 }  // namespace zt::engine
