@@ -12,6 +12,7 @@
 #include "engine/slide.h"
 #include "engine/texture.h"
 #include "engine/texture_container_group.h"
+#include "engine/transition_meshes.h"
 
 namespace zt::engine {
 
@@ -144,6 +145,26 @@ TSlideContainer::TSlideContainer(TShowGraphics* graphics)
   mBox.clear();
   mNewBox.clear();
   mRamkaBox.clear();
+  mAnimations.reserve(kShowGeometryAnimationCount);
+  mAnimations.push_back(std::make_unique<TGeometryAnimationLine>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationLine2>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationLine3>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationLine4>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationDoubleLine>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationDoubleLine2>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationFourLine>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationCircle>());
+  auto shrinking = std::make_unique<TGeometryAnimationCircle>();
+  shrinking->mDirection = false;
+  mAnimations.push_back(std::move(shrinking));
+  mAnimations.push_back(std::make_unique<TGeometryAnimationMozaikBox>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationMozaikRomb>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationMozaikAngle>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationJaluzeVert>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationJaluzeHor>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationBlur>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationPage>());
+  mAnimations.push_back(std::make_unique<TGeometryAnimationRulon>());
 }
 
 TSlideContainer::~TSlideContainer() = default;
@@ -512,7 +533,9 @@ void TSlideContainer::updateWorldBox() {
   }
 }
 
-void TSlideContainer::onWorldBoxChanged() {}
+void TSlideContainer::onWorldBoxChanged() {
+  for (const auto& mesh : mAnimations) mesh->setNotCreated();
+}
 
 bool TSlideContainer::render(int aGpuNum, double aTime, int /*aEdit*/) {
   TShowLock lock(*this);

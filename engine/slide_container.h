@@ -29,6 +29,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@
 
 namespace zt::engine {
 
+class TGeometryAnimation;
 class TLayer;
 class TSlide;
 class TTexture;
@@ -64,6 +66,9 @@ struct TCanvasSize {
   int y = 0;
   friend bool operator==(const TCanvasSize&, const TCanvasSize&) = default;
 };
+
+// The transition meshes the show makes with itself; gradient masks add more.
+inline constexpr std::size_t kShowGeometryAnimationCount = 17;
 
 // Aspect kinds: 0 = 4:3, 1 = 5:4, 2 = 16:9 (the default), 3 = 16:10,
 // 4 = 5:3, 5 = 3:2; any other kind answers as kind 0.
@@ -250,6 +255,11 @@ class TSlideContainer {
   TVector3 mSlideAnimationBackgroundColor{0, 0, 0};
   double m3DBarabanAngle = 35, m3DBarabanRadius = 15, m3DBarabanRadiusY = 0, m3DBarabanRadiusZ = 2;
   double m3DMoveRadius = 10, m3DMoveRadiusY = 0;
+  // The transition meshes: the 17 made with the show (Line, Line2, Line3,
+  // Line4, DoubleLine, DoubleLine2, FourLine, the growing and the shrinking
+  // Circle, MozaikBox, MozaikRomb, MozaikAngle, JaluzeVert, JaluzeHor, Blur,
+  // Page, Rulon), then one per gradient mask.
+  std::vector<std::unique_ptr<TGeometryAnimation>> mAnimations;
   std::atomic<bool> mAntialiasing{false};
   std::unique_ptr<TTexture> mFirstRenderTexture;  // holds a captured slide during transitions
   std::atomic<double> mAllTime{0};                // the show's length in seconds
