@@ -38,7 +38,7 @@ using namespace zt;
 using namespace zt::engine;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kMeasure = std::chrono::milliseconds(2000);
+constexpr auto kMeasure = std::chrono::milliseconds(1500);
 constexpr int kQuads = 4;  // the background and three photos
 
 // A picture with gradients, so that texturing reads varied texels.
