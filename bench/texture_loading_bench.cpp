@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/load_thread.h"
-#include "engine/texture_container_group.h"
+#include "engine/pictures/load_thread.h"
+#include "engine/pictures/texture_container_group.h"
 #include "foundation/app_log.h"
 #include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_reader.h"

@@ -34,16 +34,27 @@ endif()
 # One library target of a source folder. Its headers are reached as
 # "<folder>/header.h" only by targets that link it: each library gets an include
 # root of its own in the build tree that shows its folder and nothing else, so
-# an include across a layer the link line does not allow fails the build.
+# an include across a layer the link line does not allow fails the build. A
+# sub-folder with a CMakeLists.txt of its own is another library (a sibling
+# layer such as the Qt backend of platform/gl) and is not shown in this root.
 function(zt_library name)
   cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   if(NOT ARG_FOLDER)
     message(FATAL_ERROR "zt_library(${name}): FOLDER is required")
   endif()
   set(root ${CMAKE_BINARY_DIR}/include/${name})
-  get_filename_component(parent ${root}/${ARG_FOLDER} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${ARG_FOLDER} ${root}/${ARG_FOLDER} SYMBOLIC)
+  set(shown ${root}/${ARG_FOLDER})
+  file(REMOVE_RECURSE ${shown})
+  file(MAKE_DIRECTORY ${shown})
+  set(source_folder ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
+  # The listing is re-read when a file appears, so a new header is shown too.
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${source_folder} ${source_folder}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${source_folder}/${entry} AND EXISTS ${source_folder}/${entry}/CMakeLists.txt)
+      continue()
+    endif()
+    file(CREATE_LINK ${source_folder}/${entry} ${shown}/${entry} SYMBOLIC)
+  endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})

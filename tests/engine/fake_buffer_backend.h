@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/buffer_backend.h"
-#include "engine/custom_vertex.h"
+#include "engine/gpu/buffer_backend.h"
+#include "engine/gpu/custom_vertex.h"
 
 namespace zt::engine::testing {
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/generated_picture_hook.h"
+#include "engine/pictures/generated_picture_hook.h"
 
 namespace zt::engine::testing {
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/texture.h"
-#include "engine/texture_backend.h"
+#include "engine/gpu/texture.h"
+#include "engine/gpu/texture_backend.h"
 
 namespace zt::engine::testing {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/layer.h"
-#include "engine/projection.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/projection.h"
 
 namespace zt::engine::testing {
 

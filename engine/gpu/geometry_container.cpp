@@ -1,0 +1,429 @@
+#include "engine/gpu/geometry_container.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/gpu/gl_buffer_backend.h"
+#include "foundation/app_log.h"
+
+namespace zt::engine {
+
+std::array<std::atomic<TGeometryContainer*>, kGpuSlotCount> GeometryContainers{};
+
+namespace {
+
+// Set while this thread runs the message pump of a release wait, so that a
+// release started from inside the pump never pumps again.
+thread_local bool tPumping = false;
+
+std::string number(std::uint64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+// ---- TGeometryMemory
+
+void TGeometryMemory::UpdateVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart,
+                                     std::int32_t& aCount, bool aFirst) {
+  aCount = aFirst ? 0 : cpuVertexBegin;
+  const std::size_t sourceCount = vertices.size();
+  const std::size_t blockCount = Geometry.vertices.size();
+  for (std::size_t position = aStart;
+       position < std::size_t(aStart) + sourceCount && position < blockCount && aCount >= 0 &&
+       std::size_t(aCount) < sourceCount;
+       ++position) {
+    Geometry.vertices[position] = vertices[std::size_t(aCount)];
+    ++aCount;
+  }
+  shouldUpdate.store(1, std::memory_order_release);
+}
+
+// ---- TGeometryContainer
+
+TGeometryContainer::TGeometryContainer(std::shared_ptr<TBufferBackend> backend, TWaitClock clock)
+    : backend_(backend ? std::move(backend) : std::make_shared<TGlBufferBackend>()), clock_(std::move(clock)) {}
+
+TGeometryContainer::~TGeometryContainer() = default;
+
+void TGeometryContainer::Init() {
+  std::uint32_t maxIndices = 0, maxVertices = 0;
+  backend_->queryLimits(maxIndices, maxVertices);
+  Init(maxIndices, maxVertices);
+}
+
+void TGeometryContainer::Init(std::uint32_t maxElementsIndices, std::uint32_t maxElementsVertices) {
+  std::lock_guard lock(mCs);
+  mMaxNumIndices = maxElementsIndices;
+  mMaxNumVertices = std::min(maxElementsVertices, kMaxBlockVertices);
+  mAllocatedNumIndices = std::min(maxElementsIndices, kMaxBlockVertices);
+}
+
+std::uint32_t TGeometryContainer::MaxNumIndices() const {
+  std::lock_guard lock(mCs);
+  return mMaxNumIndices;
+}
+
+std::uint32_t TGeometryContainer::MaxNumVertices() const {
+  std::lock_guard lock(mCs);
+  return mMaxNumVertices;
+}
+
+std::uint32_t TGeometryContainer::AllocatedNumIndices() const {
+  std::lock_guard lock(mCs);
+  return mAllocatedNumIndices;
+}
+
+TGeometryBatch TGeometryContainer::Load(const TGeometry& aGeometry, std::uint32_t aTypeGeometry,
+                                        std::uint32_t aTypeUpdate) {
+  std::lock_guard lock(mCs);
+  TGeometryBatch result;
+  InitBatch(result);
+  const std::size_t indexCount = aGeometry.indices.size();
+  const std::size_t vertexCount = aGeometry.vertices.size();
+  if (indexCount < 2) return result;
+  if (indexCount > std::size_t(std::numeric_limits<std::int32_t>::max()) ||
+      vertexCount > std::size_t(std::numeric_limits<std::int32_t>::max())) {
+    AppLog().LogW("Geometry: a mesh of " + number(vertexCount) + " vertices and " + number(indexCount) +
+                  " indices is too large and was not placed");
+    return result;
+  }
+  std::uint32_t groupSize = 0;
+  if (aTypeGeometry == GL_TRIANGLES) groupSize = 3;
+  if (aTypeGeometry == GL_LINES) groupSize = 2;
+  if (groupSize != 0 && (vertexCount > mMaxNumVertices || indexCount > mMaxNumIndices)) {
+    return loadSplit(aGeometry, groupSize, aTypeGeometry, aTypeUpdate);
+  }
+  return loadWhole(aGeometry, aTypeGeometry, aTypeUpdate);
+}
+
+TGeometryBatch TGeometryContainer::loadWhole(const TGeometry& aGeometry, std::uint32_t aTypeGeometry,
+                                             std::uint32_t aTypeUpdate) {
+  TGeometryBatch result;
+  InitBatch(result);
+  const std::size_t vertexCount = aGeometry.vertices.size();
+  if (vertexCount > kMaxBlockVertices) {
+    AppLog().LogW("Geometry: a mesh of " + number(vertexCount) + " vertices exceeds the " +
+                  number(kMaxBlockVertices) + " vertices of one block and was not placed");
+    return result;
+  }
+  for (const std::int32_t index : aGeometry.indices) {
+    if (index < 0 || std::size_t(index) >= vertexCount) {
+      AppLog().LogW("Geometry: a mesh of " + number(vertexCount) + " vertices refers to vertex " +
+                    std::to_string(index) + " and was not placed");
+      return result;
+    }
+  }
+  result = ReserveBatch(std::uint32_t(vertexCount), std::uint32_t(aGeometry.indices.size()), aTypeGeometry,
+                        aTypeUpdate, true);
+  if (IsValidBatch(result)) {
+    TGeometryMemory& block = *blocks_[result.beginbuffer];
+    block.Geometry.add(std::span<const TCustomVertex>(aGeometry.vertices),
+                       std::span<const std::int32_t>(aGeometry.indices));
+    block.shouldUpdate.store(1, std::memory_order_release);
+  }
+  return result;
+}
+
+TGeometryBatch TGeometryContainer::loadSplit(const TGeometry& aGeometry, std::uint32_t groupSize,
+                                             std::uint32_t aTypeGeometry, std::uint32_t aTypeUpdate) {
+  TGeometryBatch result;
+  InitBatch(result);
+  const std::vector<std::int32_t>& indices = aGeometry.indices;
+  const std::int64_t vertexCount = std::int64_t(aGeometry.vertices.size());
+  // A chunk holds fewer indices than the limit, so a limit of one group or
+  // less holds nothing (the limits are 0 before Init).
+  if (mMaxNumIndices <= groupSize) {
+    AppLog().LogW("Geometry: an index limit of " + number(mMaxNumIndices) + " holds no group of " +
+                  number(groupSize) + " indices; a mesh of " + number(indices.size()) +
+                  " indices was not placed");
+    return result;
+  }
+  // A trailing partial group forms no primitive.
+  const std::size_t count = indices.size() - indices.size() % groupSize;
+  if (count != indices.size()) {
+    AppLog().LogW("Geometry: the last " + number(indices.size() - count) + " of " + number(indices.size()) +
+                  " indices form no whole group and were dropped");
+  }
+
+  std::size_t dropped = 0;
+  std::int64_t firstDroppedSpan = 0;
+  bool first = true;
+  std::size_t s = 0;
+  while (s < count) {
+    std::int64_t mn = std::numeric_limits<std::int64_t>::max(), mx = -1, span = 0;
+    std::size_t p = s;
+    std::int64_t groupSpan = 0;  // the span of the group that ended the chunk
+    while (p + groupSize - s < mMaxNumIndices && p < count) {
+      std::int64_t groupMin = mn, groupMax = mx;
+      bool valid = true;
+      std::int64_t ownMin = std::numeric_limits<std::int64_t>::max(), ownMax = -1;
+      for (std::size_t k = p; k < p + groupSize; ++k) {
+        const std::int64_t index = indices[k];
+        if (index < 0 || index >= vertexCount) valid = false;
+        groupMin = std::min(groupMin, index);
+        groupMax = std::max(groupMax, index);
+        ownMin = std::min(ownMin, index);
+        ownMax = std::max(ownMax, index);
+      }
+      const std::int64_t groupTakenSpan = groupMax - groupMin + 1;
+      if (!valid || groupTakenSpan > std::int64_t(mMaxNumVertices)) {
+        groupSpan = valid ? ownMax - ownMin + 1 : -1;
+        break;
+      }
+      mn = groupMin;
+      mx = groupMax;
+      span = groupTakenSpan;
+      p += groupSize;
+    }
+    if (p == s) {
+      // The first group of the chunk cannot be placed on its own.
+      if (dropped == 0) firstDroppedSpan = groupSpan;
+      ++dropped;
+      s += groupSize;
+      continue;
+    }
+    const std::uint32_t chunkIndices = std::uint32_t(p - s);
+    TGeometryBatch batch =
+        ReserveBatch(std::uint32_t(span), chunkIndices, aTypeGeometry, aTypeUpdate, false);
+    TGeometryMemory& block = *blocks_[batch.beginbuffer];
+    block.splitPiece = true;
+    block.cpuVertexBegin = std::int32_t(mn);
+    if (IsValidBatch(batch)) {
+      block.Geometry.add(std::span<const TCustomVertex>(aGeometry.vertices), std::span<const std::int32_t>(indices),
+                         std::uint32_t(mn), std::uint32_t(mn + span), std::uint32_t(s), std::uint32_t(p));
+      block.shouldUpdate.store(1, std::memory_order_release);
+    }
+    if (first) {
+      result = batch;
+      first = false;
+    } else {
+      result.endBuffer = batch.endBuffer;
+      result.vertexEnd = batch.vertexEnd;
+      result.indexEnd = batch.indexEnd;
+    }
+    s = p;
+  }
+  if (dropped > 0) {
+    const std::string what = firstDroppedSpan < 0
+                                 ? std::string("refers to a vertex the mesh lacks")
+                                 : "spans " + number(std::uint64_t(firstDroppedSpan)) + " vertices";
+    AppLog().LogW("Geometry: " + number(dropped) + " index group(s) of a mesh of " + number(indices.size()) +
+                  " indices could not be placed within " + number(mMaxNumVertices) +
+                  " vertices and were dropped (the first " + what + ")");
+  }
+  return result;
+}
+
+TGeometryBatch TGeometryContainer::ReserveBatch(std::uint32_t numVertices, std::uint32_t numIndices,
+                                                std::uint32_t aTypeGeometry, std::uint32_t aTypeUpdate,
+                                                bool reuse) {
+  const std::uint32_t i = FindBlock(numVertices, numIndices, aTypeGeometry, aTypeUpdate, reuse);
+  const TGeometryMemory& block = *blocks_[i];
+  TGeometryBatch batch;
+  batch.beginbuffer = batch.endBuffer = i;
+  batch.indexBegin = block.SizeOfIndices();
+  batch.vertexBegin = block.SizeOfVertices();
+  batch.indexEnd = numIndices > 0 ? batch.indexBegin + numIndices - 1 : batch.indexBegin;
+  batch.vertexEnd = batch.vertexBegin + numVertices;
+  return batch;
+}
+
+std::uint32_t TGeometryContainer::FindBlock(std::uint32_t numVertices, std::uint32_t numIndices,
+                                            std::uint32_t aTypeGeometry, std::uint32_t aTypeUpdate, bool reuse) {
+  if (reuse) {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const TGeometryMemory& block = *blocks_[i];
+      if (block.splitPiece || block.typeGeometry != aTypeGeometry || block.typeUpdate != aTypeUpdate) continue;
+      const std::uint64_t freeIndices = std::uint64_t(block.SizeOfAllocatedIndices()) - block.SizeOfIndices();
+      const std::uint64_t freeVertices = std::uint64_t(block.SizeOfAllocatedVertices()) - block.SizeOfVertices();
+      if (freeIndices >= numIndices && freeVertices >= numVertices) return std::uint32_t(i);
+    }
+  }
+  auto block = std::make_unique<TGeometryMemory>();
+  block->typeGeometry = aTypeGeometry;
+  block->typeUpdate = aTypeUpdate;
+  // A block that shares its room gets the normal capacities; a piece of a
+  // split mesh takes nothing else and is sized exactly.
+  if (reuse && numIndices <= mAllocatedNumIndices && numVertices <= mMaxNumVertices) {
+    block->Geometry.setAllocatedIndicesSize(mAllocatedNumIndices);
+    block->Geometry.setAllocatedVerticesSize(mMaxNumVertices);
+  } else {
+    block->Geometry.setAllocatedIndicesSize(numIndices);
+    block->Geometry.setAllocatedVerticesSize(numVertices);
+  }
+  blocks_.push_back(std::move(block));
+  return std::uint32_t(blocks_.size() - 1);
+}
+
+void TGeometryContainer::Update(const TGeometryBatch& aBatch, const TGeometry& aGeometry) {
+  std::lock_guard lock(mCs);
+  if (!IsValidBatch(aBatch) || aBatch.beginbuffer >= blocks_.size()) return;
+  const std::span<const TCustomVertex> vertices(aGeometry.vertices);
+  std::int32_t counter = 0;
+  if (aBatch.beginbuffer == aBatch.endBuffer) {
+    blocks_[aBatch.beginbuffer]->UpdateVertices(vertices, aBatch.vertexBegin, counter, true);
+    return;
+  }
+  // Every piece of a split mesh knows where its vertices start in the mesh,
+  // the first one included (its first group need not use vertex 0).
+  blocks_[aBatch.beginbuffer]->UpdateVertices(vertices, aBatch.vertexBegin, counter, false);
+  for (std::size_t i = std::size_t(aBatch.beginbuffer) + 1; i <= aBatch.endBuffer && i < blocks_.size(); ++i) {
+    blocks_[i]->UpdateVertices(vertices, 0, counter, false);
+  }
+}
+
+TGeometryBuffer* TGeometryContainer::GetBuffer(std::uint32_t i) {
+  if (mShouldRelease.load(std::memory_order_acquire) != 0) return nullptr;
+  TGeometryMemory& block = *blocks_[i];
+  if (block.shouldRelease.exchange(0, std::memory_order_acq_rel) != 0 && block.buffer) {
+    block.buffer->release();
+    block.buffer.reset();
+  }
+  if (!block.buffer) {
+    if (block.Geometry.indices.empty() || block.Geometry.vertices.empty()) return nullptr;
+    auto buffer = std::make_unique<TGeometryBuffer>(*backend_);
+    block.shouldUpdate.store(0, std::memory_order_release);
+    if (!buffer->allocate(block.SizeOfAllocatedVertices(), block.SizeOfAllocatedIndices(), block.typeGeometry,
+                          block.typeUpdate) ||
+        !buffer->update(block.Geometry, 0, 0)) {
+      buffer->release();
+      block.shouldUpdate.store(1, std::memory_order_release);
+      return nullptr;
+    }
+    block.buffer = std::move(buffer);
+  } else if (block.shouldUpdate.exchange(0, std::memory_order_acq_rel) == 1) {
+    block.buffer->update(block.Geometry, 0, 0);
+  }
+  return block.buffer.get();
+}
+
+void TGeometryContainer::Render(const TGeometryBatch& aBatch) {
+  std::lock_guard lock(mCs);
+  if (!IsValidBatch(aBatch)) return;
+  if (aBatch.beginbuffer == aBatch.endBuffer) {
+    RenderIndex(aBatch.beginbuffer, aBatch.indexBegin, aBatch.indexEnd + 1);
+    return;
+  }
+  RenderIndex(aBatch.beginbuffer, aBatch.indexBegin);
+  for (std::uint32_t i = aBatch.beginbuffer + 1; i < aBatch.endBuffer; ++i) Render(i);
+  RenderIndex(aBatch.endBuffer, 0, aBatch.indexEnd + 1);
+}
+
+void TGeometryContainer::Render(std::uint32_t num, std::uint32_t aIndexBegin, std::uint32_t aIndexEnd,
+                                std::uint32_t aVertexBegin, std::uint32_t aVertexEnd) {
+  std::lock_guard lock(mCs);
+  if (num >= blocks_.size()) return;
+  if (TGeometryBuffer* buffer = GetBuffer(num)) buffer->render(aIndexBegin, aIndexEnd, aVertexBegin, aVertexEnd);
+}
+
+void TGeometryContainer::Render(std::uint32_t num, std::uint32_t aIndexBegin, std::uint32_t aVertexBegin) {
+  std::lock_guard lock(mCs);
+  if (num >= blocks_.size()) return;
+  const TGeometryMemory& block = *blocks_[num];
+  if (TGeometryBuffer* buffer = GetBuffer(num)) {
+    buffer->render(aIndexBegin, block.SizeOfIndices(), aVertexBegin, block.SizeOfVertices());
+  }
+}
+
+void TGeometryContainer::Render(std::uint32_t num) {
+  std::lock_guard lock(mCs);
+  if (num >= blocks_.size()) return;
+  const TGeometryMemory& block = *blocks_[num];
+  if (TGeometryBuffer* buffer = GetBuffer(num)) buffer->renderIndex(0, block.SizeOfIndices());
+}
+
+void TGeometryContainer::RenderIndex(std::uint32_t num, std::uint32_t aIndexBegin, std::uint32_t aIndexEnd) {
+  std::lock_guard lock(mCs);
+  if (num >= blocks_.size()) return;
+  if (TGeometryBuffer* buffer = GetBuffer(num)) buffer->renderIndex(aIndexBegin, aIndexEnd);
+}
+
+void TGeometryContainer::RenderIndex(std::uint32_t num, std::uint32_t aIndexBegin) {
+  std::lock_guard lock(mCs);
+  if (num >= blocks_.size()) return;
+  const TGeometryMemory& block = *blocks_[num];
+  if (TGeometryBuffer* buffer = GetBuffer(num)) buffer->renderIndex(aIndexBegin, block.SizeOfIndices());
+}
+
+int TGeometryContainer::SizeOfIndices(const TGeometryBatch& aBatch) const {
+  std::lock_guard lock(mCs);
+  if (!IsValidBatch(aBatch) || aBatch.endBuffer >= blocks_.size() || aBatch.beginbuffer > aBatch.endBuffer) {
+    return 0;
+  }
+  if (aBatch.beginbuffer == aBatch.endBuffer) return int(aBatch.indexEnd - aBatch.indexBegin + 1);
+  std::int64_t total = std::int64_t(blocks_[aBatch.beginbuffer]->SizeOfIndices()) - aBatch.indexBegin;
+  for (std::size_t i = std::size_t(aBatch.beginbuffer) + 1; i < aBatch.endBuffer; ++i) {
+    total += blocks_[i]->SizeOfIndices();
+  }
+  total += std::int64_t(aBatch.indexEnd) + 1;
+  return int(total);
+}
+
+int TGeometryContainer::SizeOfVertices(const TGeometryBatch& aBatch) const {
+  std::lock_guard lock(mCs);
+  if (!IsValidBatch(aBatch) || aBatch.endBuffer >= blocks_.size() || aBatch.beginbuffer > aBatch.endBuffer) {
+    return 0;
+  }
+  if (aBatch.beginbuffer == aBatch.endBuffer) return int(aBatch.vertexEnd - aBatch.vertexBegin);
+  return int(std::int64_t(blocks_[aBatch.endBuffer]->cpuVertexBegin) + aBatch.vertexEnd);
+}
+
+void TGeometryContainer::Frame() {
+  if (mShouldRelease.load(std::memory_order_acquire) != 1) return;
+  {
+    std::lock_guard lock(mCs);
+    for (const auto& block : blocks_) {
+      if (!block->buffer) continue;
+      block->buffer->release();
+      block->buffer.reset();
+    }
+  }
+  mWasRelease.store(1, std::memory_order_release);
+}
+
+bool TGeometryContainer::Release() {
+  mWasRelease.store(0, std::memory_order_release);
+  mShouldRelease.store(1, std::memory_order_release);
+  const auto pump = [this] {
+    if (!pump_ || tPumping) return;
+    tPumping = true;
+    struct Reset {
+      ~Reset() { tPumping = false; }
+    } reset;
+    pump_();
+  };
+  const bool acknowledged = WaitWithLimit([this] { return mWasRelease.load(std::memory_order_acquire) == 1; },
+                                          kReleasePollStep, releaseWaitLimit_, clock_, pump);
+  if (!acknowledged) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(releaseWaitLimit_).count();
+    AppLog().LogW("Geometry: the render thread did not free the GPU buffers within " +
+                  number(std::uint64_t(ms)) + " ms");
+  }
+  return acknowledged;
+}
+
+void TGeometryContainer::CanBind() { mShouldRelease.store(0, std::memory_order_release); }
+
+void TGeometryContainer::SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+void TGeometryContainer::SetReleaseWaitLimit(std::chrono::nanoseconds limit) { releaseWaitLimit_ = limit; }
+
+std::size_t TGeometryContainer::Count() const {
+  std::lock_guard lock(mCs);
+  return blocks_.size();
+}
+
+TGeometryMemory* TGeometryContainer::GetItems(std::size_t Index) const {
+  std::lock_guard lock(mCs);
+  return Index < blocks_.size() ? blocks_[Index].get() : nullptr;
+}
+
+void TGeometryContainer::SetItems(std::size_t Index, std::unique_ptr<TGeometryMemory> Value) {
+  std::lock_guard lock(mCs);
+  if (Index < blocks_.size() && Value) blocks_[Index] = std::move(Value);
+}
+
+}  // namespace zt::engine

@@ -1,0 +1,70 @@
+#pragma once
+// The picture loader thread: one thread serves the texture managers of both
+// GPU slots, decoding or painting the picture each one has requested
+// (TTextureContainerGroup::readImageThread, slot 0 first). When neither had a
+// request it waits up to kIdleWait, or until a render thread posts one.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/base/bounded_wait.h"
+#include "engine/pictures/texture_container_group.h"
+
+namespace zt::engine {
+
+// Wakes every waiting loader thread: a render thread has posted a request.
+void WakeLoaderThreads();
+
+class TLoadThread {
+ public:
+  // The longest wait between two passes without requests.
+  static constexpr std::chrono::nanoseconds kIdleWait = std::chrono::milliseconds(50);
+  // How long Close waits for the loop to end, and its polling step.
+  static constexpr std::chrono::nanoseconds kDefaultCloseWaitLimit = std::chrono::seconds(5);
+  static constexpr std::chrono::nanoseconds kClosePollStep = std::chrono::milliseconds(2);
+
+  // Serves the managers of the TEXTURES table as they are now. The thread
+  // starts at once unless CreateSuspended (then Start starts it).
+  explicit TLoadThread(bool CreateSuspended = false, TWaitClock clock = SteadyWaitClock());
+  // Serves the given managers, in this order (null entries are skipped).
+  TLoadThread(std::vector<std::shared_ptr<TTextureContainerGroup>> managers, bool CreateSuspended,
+              TWaitClock clock = SteadyWaitClock());
+  // Closes the thread when that was not done.
+  ~TLoadThread();
+  TLoadThread(const TLoadThread&) = delete;
+  TLoadThread& operator=(const TLoadThread&) = delete;
+
+  // Starts a suspended thread (once).
+  void Start();
+  // Ends the loop (mLoading := 0) and waits for the thread, up to the wait
+  // limit on the clock; true when it ended and was joined. A wait that runs
+  // out logs a warning and answers false; Close may be called again. A
+  // thread still running when the object is destroyed is left to finish on
+  // its own (it holds its managers).
+  bool Close();
+  void SetCloseWaitLimit(std::chrono::nanoseconds limit);
+  void SetWaitClock(TWaitClock clock);
+
+  void setGpuNum(std::int32_t aGpuNum) { mGpuNum.store(aGpuNum, std::memory_order_relaxed); }
+  std::int32_t getGpuNum() const { return mGpuNum.load(std::memory_order_relaxed); }
+  // 1 while the loop runs.
+  std::int32_t loading() const;
+  // Passes of the loop so far (each pass asks every manager once).
+  std::uint64_t passes() const;
+
+ private:
+  struct Shared;
+
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;
+  TWaitClock clock_;
+  std::chrono::nanoseconds closeWaitLimit_ = kDefaultCloseWaitLimit;
+  std::atomic<std::int32_t> mGpuNum{0};
+  bool started_ = false;
+};
+
+}  // namespace zt::engine

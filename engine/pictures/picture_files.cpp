@@ -1,0 +1,161 @@
+#include "engine/pictures/picture_files.h"
+
+#include <algorithm>
+
+#include "engine/pictures/picture_resample.h"
+#include "foundation/fit_rects.h"
+#include "foundation/path_forms.h"
+#include "foundation/text_helpers.h"
+#include "platform/imaging/image_format.h"
+#include "platform/imaging/image_reader.h"
+#include "platform/imaging/orientation.h"
+#include "platform/shell/places.h"
+
+namespace zt::engine {
+
+std::atomic<std::uint8_t> TextureQuality{0};
+
+namespace {
+
+// What a picture becomes once decoded: its size after fitting (before it is
+// turned upright), the quarter turns clockwise that make it upright, and its
+// depth.
+struct PictureShape {
+  int fittedWidth = 0;
+  int fittedHeight = 0;
+  int quarterTurns = 0;
+  int bits = 24;
+
+  int uprightWidth() const { return quarterTurns % 2 != 0 ? fittedHeight : fittedWidth; }
+  int uprightHeight() const { return quarterTurns % 2 != 0 ? fittedWidth : fittedHeight; }
+};
+
+bool isJpegExtension(const std::string& ext) { return ext == ".jpg" || ext == ".jpeg"; }
+
+// The depth rule shared by measuring and decoding: samples x bits, at least
+// 24; ".png" 32; ".gif" with a transparent colour or several frames 32; a
+// picture with an alpha channel 32. Anything above 24 is 32.
+int pictureBits(const imaging::ImageInfo& info, const std::string& ext) {
+  int bits = info.samplesPerPixel * info.bitsPerSample;
+  if (bits < 24) bits = 24;
+  if (ext == ".png") bits = 32;
+  if (ext == ".gif" && (info.transparentColor || info.frameCount > 1)) bits = 32;
+  if (info.hasAlpha) bits = 32;
+  return bits > 24 ? 32 : 24;
+}
+
+// `ext` is the extension of the file asked for (also when the replacement
+// picture stands in for it), `info` what the header of the file read says.
+PictureShape shapeOf(const imaging::ImageInfo& info, const std::string& ext, int side) {
+  PictureShape shape;
+  shape.fittedWidth = info.storedWidth;
+  shape.fittedHeight = info.storedHeight;
+  if (shape.fittedWidth > side || shape.fittedHeight > side) {
+    const TRect fitted = CalcFitRect(TRect{0, 0, side, side}, shape.fittedWidth, shape.fittedHeight);
+    shape.fittedWidth = fitted.width();
+    shape.fittedHeight = fitted.height();
+  }
+  if (isJpegExtension(ext) && info.hasExif && info.exifTagCount >= 1) {
+    if (info.orientation == 3) shape.quarterTurns = 2;
+    if (info.orientation == 6) shape.quarterTurns = 1;
+    if (info.orientation == 8) shape.quarterTurns = 3;
+  }
+  shape.bits = pictureBits(info, ext);
+  return shape;
+}
+
+bool readableSize(const imaging::ImageInfo& info) { return info.storedWidth > 0 && info.storedHeight > 0; }
+
+// The file to read for `path`: the path itself when it names an existing
+// file with a folder part, else the replacement picture; empty when that is
+// missing too.
+std::string fileToRead(const std::string& path) {
+  if (FileExistsWithFolder(path)) return toNativePath(path);
+  const std::string replacement = ReplacementPicturePath();
+  return FileExistsWithFolder(replacement) ? replacement : std::string();
+}
+
+}  // namespace
+
+int PictureSideCap(int maxSide, bool videoMode) {
+  int cap = 1024;
+  if (videoMode) {
+    switch (TextureQuality.load(std::memory_order_relaxed)) {
+      case 0:
+        cap = 1024;
+        break;
+      case 2:
+        cap = 4096;
+        break;
+      default:
+        cap = 2048;
+        break;
+    }
+  }
+  return std::min(maxSide, cap);
+}
+
+std::string ReplacementPicturePath() { return platform::programFolder() + "/Resources/NoImage.jpg"; }
+
+bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int& width, int& height,
+                      int& bits) {
+  width = 0;
+  height = 0;
+  bits = 24;
+  const int side = PictureSideCap(maxSide, videoMode);
+  if (side <= 0) return false;
+  const std::string file = fileToRead(path);
+  if (file.empty()) return false;
+  const std::string ext = imaging::lowerExtension(file);
+  imaging::ProbeResult probe = imaging::probeImage(file);
+  if (!probe.status.ok() || !readableSize(probe.info)) {
+    probe = imaging::probeImage(ReplacementPicturePath());
+    if (!probe.status.ok() || !readableSize(probe.info)) return false;
+  }
+  const PictureShape shape = shapeOf(probe.info, ext, side);
+  if (shape.fittedWidth <= 0 || shape.fittedHeight <= 0) return false;
+  width = shape.uprightWidth();
+  height = shape.uprightHeight();
+  bits = shape.bits;
+  return true;
+}
+
+std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode) {
+  const int side = PictureSideCap(maxSide, videoMode);
+  if (side <= 0) return nullptr;
+  const std::string file = fileToRead(path);
+  if (file.empty()) return nullptr;
+  const std::string ext = imaging::lowerExtension(file);
+  imaging::DecodeOptions options;
+  options.wantedWidth = side;
+  options.wantedHeight = side;
+  options.autoOrient = false;  // turned below, by the rule the measuring follows
+  imaging::DecodedImage decoded = imaging::decodeImage(file, options);
+  auto picture = std::make_unique<TPictureBitmap>();
+  if (!decoded.status.ok() || decoded.bitmap.empty() || !readableSize(decoded.info)) {
+    decoded = imaging::decodeImage(ReplacementPicturePath(), options);
+    if (!decoded.status.ok() || decoded.bitmap.empty() || !readableSize(decoded.info)) return nullptr;
+    // A file whose header reads but whose pixels do not was measured by its
+    // header: the replacement picture takes the size measured.
+    const imaging::ProbeResult probe = imaging::probeImage(file);
+    if (probe.status.ok() && readableSize(probe.info)) {
+      const PictureShape measured = shapeOf(probe.info, ext, side);
+      if (measured.fittedWidth <= 0 || measured.fittedHeight <= 0) return nullptr;
+      picture->Bitmap = ResampleFastLinear(decoded.bitmap, measured.uprightWidth(), measured.uprightHeight());
+      picture->bits = measured.bits;
+      return picture;
+    }
+  }
+  const PictureShape shape = shapeOf(decoded.info, ext, side);
+  if (shape.fittedWidth <= 0 || shape.fittedHeight <= 0) return nullptr;
+  if (decoded.bitmap.width() != shape.fittedWidth || decoded.bitmap.height() != shape.fittedHeight) {
+    picture->Bitmap = ResampleFastLinear(decoded.bitmap, shape.fittedWidth, shape.fittedHeight);
+  } else {
+    picture->Bitmap = std::move(decoded.bitmap);
+  }
+  if (shape.quarterTurns != 0) picture->Bitmap = imaging::rotateQuarterTurns(picture->Bitmap, shape.quarterTurns);
+  picture->bits = shape.bits;
+  return picture;
+}
+
+}  // namespace zt::engine

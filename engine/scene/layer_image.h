@@ -1,0 +1,125 @@
+#pragma once
+// The textured layer of a slide: photos, clip-art, the pictures of 2D text and
+// of shapes, and (through its descendants) backgrounds, frames, shapes and 3D
+// text. It draws a picture on a quad with a soft, anti-aliased edge, with an
+// optional plate picture behind it, an optional mask picture that shows the
+// picture only through a movable window, an optional border band in a colour
+// and a soft shadow offset from the layer.
+//
+// All of it is seven meshes built as rings of one outline and placed in the
+// geometry containers of both GPU slots (one batch serves both). Each slot
+// refreshes its own copy in updateGeometry, only when a key-frame value or the
+// opacity changed since that slot last applied them. Drawing is fixed-function
+// OpenGL: texture unit 0 carries the picture or the plate, unit 1 the mask;
+// blending and the alpha test are set by the slide.
+//
+// The seven meshes (c the soft-edge factor, sc ShadowContur, B Border; A is
+// Alpha * mGlobalAlpha):
+//   geom                   quad, rings 1/c 1/c 1, colour (mColor, AlphaImage*A), last ring clear
+//   mGeomDirka             quad, rings 0 1/c,     colour (mColor, AlphaImage*A)   - the mask window
+//   mGeomBackground        quad, rings 0 1/c,     colour (mColor, A)              - the plate
+//   mGeomBorder            quad, rings 1/c B/c B, colour (ConturColor, A), last ring clear
+//   mGeomShadow            outline, rings 0 1/sc 1, (ShadowColor, ShadowColorW*A), last ring clear
+//   mGeomDirkaShadow       quad, rings 0 1/sc,    (ShadowColor, ShadowColorW*A)   - refreshed, never drawn
+//   mGeomBackgroundShadow  outline, rings 0 1/sc 1, as the shadow, plate texture coordinates
+// A soft-edge factor or ShadowContur below 1e-6 (0 from a document) counts as
+// 1e-6, so no ring is ever infinite.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/layer.h"
+#include "engine/gpu/texture_id.h"
+#include "engine/gpu/vectors.h"
+
+namespace zt::engine {
+
+class TLayerImage : public TLayer {
+ public:
+  // No meshes yet, colour white, corner radius 0.05 with 100 outline points,
+  // Alpha of the first key frame 1, no pictures, name "image", proportions
+  // kept.
+  TLayerImage();
+
+  void Copy(const TLayer& el) override;
+  std::unique_ptr<TLayer> Allocate() const override;
+  void render(int aGpuNum) override;
+  void renderShadow(int aGpuNum) override;
+  void renderGeometry(int aGpuNum) override;
+  void updateGeometry(int aGpuNum, const TAABB2& screenBox) override;
+  void createGeometry(bool aFirstLoad) override;
+  // A reference more / less on the picture, the mask and the plate (each
+  // only when valid) in the texture manager of aGpuNum.
+  void AddRef(int aGpuNum) override;
+  void Release(int aGpuNum) override;
+  // Each of picture, mask and plate is absent or resident in the texture
+  // manager of aGpuNum; stops at the first that is not (which it requests).
+  bool wasLoad(double aTime, int aGpuNum) override;
+  // Alpha * mGlobalAlpha != 1, else the transparency bit of the picture's
+  // texture-format key; false without a picture.
+  bool isTransparent() override;
+  // Stores the viewport and window size; mFirstRender := 1.
+  void resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) override;
+
+  // Registers the picture at aPath (a file path or a generated-picture
+  // description) with the texture manager of slot 0 and, when that gives a
+  // valid handle, of slot 1; keeps the handle and the picture and texture
+  // sizes. True when the handle is valid.
+  virtual bool loadImage(const std::string& aPath, std::uint32_t aMinFilter, std::uint32_t aMagFilter,
+                         std::uint32_t aWrap, std::uint32_t aBytesType);
+  virtual void setColor(const TVector3& aColor) { mColor = aColor; }
+  // Pushes the model-view matrix and places the layer by its current eased
+  // values: scaled about the origin, turned about its centre at depth z
+  // (AngleOXY about z, then AngleOYZ about x, then AngleOXZ about y), moved
+  // by the translation. afterRender pops it.
+  virtual void beforeRender();
+  virtual void afterRender();
+
+  // Builds the seven meshes from a quad (4 vertices: the picture) and an
+  // outline (the shadow's shape) and places them in both slots' containers:
+  // in place where a batch of the same size exists, anew otherwise.
+  void loading(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline);
+  // One pass of render (aShadow false) or renderShadow (true).
+  void DoRender(bool aShadow, const TID& aId, const TGeometryBatch& aBatch, const TGeometryBatch& aBatchAlias,
+                const TGeometryBatch& aBackgroundBatch, int aGpuNum);
+  // Does nothing.
+  void setPosAndSize(double aX, double aY, double aWidth, double aHeight);
+
+  // The automatic soft-edge factor for the screen box: about 1.2 % of the
+  // screen beyond the picture's edge, from the layer's box and scale; 1
+  // without blur or with a mask.
+  double edgeFactor(const TAABB2& screenBox) const;
+
+  TID mTextureId;     // the picture, texture unit 0
+  TID mBackgroundId;  // the plate drawn behind the picture
+  TID mMaskId;        // the mask, texture unit 1
+  TVector3 mColor{1, 1, 1};
+  bool mWasCreate = false;  // meshes built and placed
+  std::atomic<int> mFirstRender{0};
+  std::atomic<int> mScreenWidth{0}, mScreenHeight{0}, mWindowWidth{0}, mWindowHeight{0}, mScreenX{0},
+      mScreenY{0};
+
+ protected:
+  explicit TLayerImage(TLayerKind aKind);
+
+  // The picture's quad (x0, y0), (x1, y0), (x1, y1), (x0, y1) at depth z,
+  // with the picture's and the mask's texture coordinates of the corners and
+  // the colour (mColor, alpha).
+  std::vector<TCustomVertex> pictureQuad(double x0, double y0, double x1, double y1, float alpha) const;
+  // Copies the viewport values of another picture layer.
+  void copyViewport(const TLayerImage& el);
+
+ private:
+  // The raw edge factor C before blur and mask decide whether it applies.
+  double rawEdgeFactor(const TAABB2& screenBox) const;
+  // Colours of the seven meshes from the values v (current or last applied).
+  void setMeshColors(const TKeyFrameValueArray& v);
+  // The shape with the plate's texture coordinates in place of the picture's.
+  std::vector<TCustomVertex> plateCoordinates(std::vector<TCustomVertex> shape,
+                                              const std::vector<TCustomVertex>& quad) const;
+};
+
+}  // namespace zt::engine

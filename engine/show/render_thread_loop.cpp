@@ -1,0 +1,506 @@
+// The render thread's own side: start-up, the loop, one frame, shutdown.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "engine/gpu/geometry_container.h"
+#include "engine/gpu/gl_extensions.h"
+#include "engine/gpu/gpu_description.h"
+#include "engine/scene/projection.h"
+#include "engine/show/render_thread.h"
+#include "engine/pictures/texture_container_group.h"
+#include "foundation/app_log.h"
+#include "platform/raster/bitmap32.h"
+
+namespace zt::engine {
+
+namespace {
+
+// A failure while the thread gives up its context. The window system's
+// dialog title of such failures is the class name of the log line.
+class TRenderShutdownError : public std::runtime_error, public NamedException {
+ public:
+  using std::runtime_error::runtime_error;
+  std::string ClassName() const override { return "SHUTDOWN ERROR"; }
+};
+
+void step(int n) { AppLog().LogI("RenderThread Step " + std::to_string(n)); }
+
+void logUnknown(const std::string& where) {
+  AppLog().LogE(std::runtime_error("RenderThread: an unknown exception " + where));
+}
+
+// Multisample requests tried in turn when the show asks for antialiasing.
+constexpr int kMostSamples = 6;
+
+}  // namespace
+
+TMyTimer* TRenderThread::Clock() const {
+  const int slot = mGpuNum.load();
+  return GpuTimers[std::size_t(slot)].load();
+}
+
+void TRenderThread::Execute() {
+  bool ready = false;
+  try {
+    ready = StartUp();
+  } catch (const std::exception& e) {
+    AppLog().LogE(e);
+  } catch (...) {
+    logUnknown("during start-up");
+  }
+  if (ready) {
+    Loop();
+  } else {
+    startUpFailed_.store(true);
+  }
+  Shutdown();
+}
+
+bool TRenderThread::StartUp() {
+  const int slot = mGpuNum.load();
+  step(1);
+  mBeginCreate.store(1);
+  if (!CreateRenderContext()) return false;
+  contextReady_ = true;
+
+  step(2);
+  const TGpuFacts facts = ReadGpuFacts(mScreenWidth.load(), mScreenHeight.load());
+  {
+    std::lock_guard lock(settingsLock_);
+    mGpuParameters = GpuDescription(facts);
+    extensions_ = facts.extensions;
+  }
+
+  step(3);
+  if (!LoadGLExtensions(*provider_)) return false;
+  InitGlState();
+  // Nobody told the thread the panel's size yet: the whole drawable.
+  const TRenderViewport view = Viewport();
+  if (view.windowWidth == 0 && view.windowHeight == 0) {
+    const gl::DrawableSize size = provider_->drawableSize();
+    Resize(size.width, size.height);
+  }
+
+  step(4);
+  mLastTime.store(0);
+  TMyTimer* clock = Clock();
+  const bool wasPaused = clock == nullptr || clock->isPause();
+  if (slot == 0 && clock != nullptr) clock->Stop();
+
+  step(5);
+  if (slot == 0) WaitForSlide(0);
+  step(6);
+  if (slot == 0) WaitForSlide(1);
+
+  step(7);
+  GuardedFrame();
+  if (slot == 0 && clock != nullptr && !wasPaused) clock->Play();
+
+  mLastTime.store(clock != nullptr ? clock->Get() : 0.0);
+  mVelocity.store(1.0 / 60);
+  mFpsCalc.store(0);
+  mFpsCalcNext.store(30);
+  mFpsTimer.Stop();
+  mFpsTimer.Play();
+  step(8);
+  if (!Closing()) mRender.store(1);
+  mWasCreate.store(1);
+  step(9);
+  return true;
+}
+
+bool TRenderThread::CreateRenderContext() {
+  if (!factory_) {
+    AppLog().LogE(std::runtime_error("RenderThread: no context factory"));
+    return false;
+  }
+  std::string error;
+  if (show_->Antialiasing()) {
+    for (int samples = kMostSamples; samples >= 1 && !provider_; --samples) {
+      std::unique_ptr<gl::ContextProvider> candidate = factory_(samples);
+      if (!candidate) continue;
+      error = candidate->create();
+      if (error.empty()) {
+        provider_ = std::move(candidate);
+        contextSamples_.store(samples);
+      } else {
+        candidate->destroy();
+      }
+    }
+  }
+  if (!provider_) {
+    std::unique_ptr<gl::ContextProvider> candidate = factory_(0);
+    if (!candidate) {
+      AppLog().LogE(std::runtime_error("RenderThread: no context" + (error.empty() ? "" : ": " + error)));
+      return false;
+    }
+    error = candidate->create();
+    if (!error.empty()) {
+      candidate->destroy();
+      // Kept so that it is destroyed with the thread object, as the window
+      // backend expects.
+      provider_ = std::move(candidate);
+      AppLog().LogE(std::runtime_error("RenderThread: the context could not be made: " + error));
+      return false;
+    }
+    provider_ = std::move(candidate);
+  }
+  // Vertical sync where the drawable offers it; the frame limiter otherwise.
+  provider_->setSwapInterval(1);
+  return true;
+}
+
+void TRenderThread::InitGlState() {
+  glShadeModel(GL_SMOOTH);
+  glClearColor(0, 0, 0, 0.5f);
+  for (int slot = 0; slot < kGpuSlotCount; ++slot) {
+    if (TGeometryContainer* geometry = GeometryContainers[std::size_t(slot)].load()) geometry->Init();
+    if (const std::shared_ptr<TTextureContainerGroup> textures = TEXTURES[std::size_t(slot)]) {
+      textures->Init(FVideoMode);
+    }
+  }
+  const gl::GlEntryPoints* ext = GLExtensions();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  ext->glClientActiveTexture(GL_TEXTURE1);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  ext->glClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+}
+
+bool TRenderThread::WaitForSlide(int num) {
+  const int slot = mGpuNum.load();
+  std::chrono::nanoseconds limit;
+  {
+    std::lock_guard lock(settingsLock_);
+    limit = limits_.startSlideWait;
+  }
+  const auto loaded = [&] {
+    if (Closing()) return true;
+    try {
+      TRenderShowLock lock(*show_);
+      // A slide the show does not have has nothing to wait for.
+      if (num >= show_->Count()) return true;
+      return show_->wasLoad(0, num, slot);
+    } catch (const std::exception& e) {
+      AppLog().LogE(e);
+    } catch (...) {
+      logUnknown("while a slide was loading");
+    }
+    return true;
+  };
+  const bool done = WaitWithLimit(loaded, kStartSlideStep, limit, clock_, [this] { ManagersFrame(); });
+  if (!done) {
+    AppLog().LogW("RenderThread: the pictures of slide " + std::to_string(num) + " were not loaded within " +
+                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()) + " ms");
+  }
+  return done;
+}
+
+void TRenderThread::Loop() {
+  while (mRender.load() == 1 && !Closing()) {
+    {
+      std::lock_guard lock(wakeLock_);
+      seenWake_ = wakeCount_;
+    }
+    int asked = 1;
+    if (mRenderOneFrameAndStop.compare_exchange_strong(asked, 2)) {
+      mPause.store(0);
+      mWasAllLoaded.store(false);
+    }
+
+    bool drew = false;
+    if (mPause.load() != 0) {
+      mWasStopped.store(1);
+      WaitWhilePaused();
+      RestartTiming();
+    } else {
+      if (mBeginRenderFrame.load() == 1) {
+        mEndRenderFrame.store(1);
+        mBeginRenderFrame.store(0);
+      }
+      MeasureFrameRate();
+      GuardedFrame();
+      int started = 1;
+      if (mWasAllLoaded.load()) mEndRenderFrame.compare_exchange_strong(started, 2);
+      mFpsCalc.fetch_add(1);
+      drew = true;
+    }
+
+    ManagersFrame();
+
+    if (mWasAllLoaded.load() && mRenderOneFrameAndStop.load() == 2) {
+      // The pause first: whoever sees the request served sees the pause.
+      mPause.store(1);
+      int serving = 2;
+      if (!mRenderOneFrameAndStop.compare_exchange_strong(serving, 0)) {
+        // A new request came meanwhile: the next pass serves it.
+        mPause.store(0);
+      }
+    }
+
+    if (FVideoMode && mSaveVideo.load() == 0 && !FinishCalled.load()) {
+      FinishCalled.store(true);
+      TNotifyEvent handler;
+      {
+        std::lock_guard lock(settingsLock_);
+        handler = OnFinishEvent;
+      }
+      if (handler) RaiseEvent(handler);
+    }
+
+    if (drew) ApplyFrameLimit();
+  }
+}
+
+void TRenderThread::WaitWhilePaused() {
+  std::unique_lock lock(wakeLock_);
+  wake_.wait_for(lock, kPausedPoll, [this] { return wakeCount_ != seenWake_; });
+}
+
+void TRenderThread::RestartTiming() {
+  TMyTimer* clock = Clock();
+  mLastTime.store(clock != nullptr ? clock->Get() : 0.0);
+  mVelocity.store(1.0 / 60);
+  mFpsCalc.store(0);
+  mFpsCalcNext.store(30);
+  mFpsTimer.Stop();
+  mFpsTimer.Play();
+  limiter_.reset();
+}
+
+void TRenderThread::MeasureFrameRate() {
+  const double e = mFpsTimer.Get();
+  const int frames = mFpsCalc.load();
+  if (frames < mFpsCalcNext.load()) return;
+  if (e > 0 && frames > 0) {
+    const double fps = frames / e;
+    mRealFps.store(fps);
+    mVelocity.store(e / frames);
+    mFps.store(std::nearbyint(fps));
+  }
+  mFpsCalcNext.fetch_add(20);
+  mFpsCalc.store(0);
+  mFpsTimer.Stop();
+  mFpsTimer.Play();
+}
+
+void TRenderThread::ApplyFrameLimit() {
+  const double fps = frameLimit_.load();
+  if (exportFrame_ || fps <= 0 || provider_->hasVerticalSync()) return;
+  if (limiter_.targetFps() != fps) limiter_.setTargetFps(fps);
+  limiter_.frameDone();
+}
+
+void TRenderThread::ManagersFrame() {
+  if (mStopFrames.load() == 1) return;
+  const std::size_t slot = std::size_t(mGpuNum.load());
+  try {
+    if (const std::shared_ptr<TTextureContainerGroup> textures = TEXTURES[slot]) textures->Frame();
+    if (TGeometryContainer* geometry = GeometryContainers[slot].load()) geometry->Frame();
+  } catch (const std::exception& e) {
+    AppLog().LogE(e);
+  } catch (...) {
+    logUnknown("in the managers' frame");
+  }
+}
+
+void TRenderThread::GuardedFrame() {
+  try {
+    RenderFrame();
+    lastFrameError_.clear();
+  } catch (const std::exception& e) {
+    NoteFrameError(ExceptionClassName(e), e.what());
+    RecoverGlState();
+    mWasAllLoaded.store(false);
+  } catch (...) {
+    NoteFrameError("unknown", "an exception of an unknown type");
+    RecoverGlState();
+    mWasAllLoaded.store(false);
+  }
+}
+
+void TRenderThread::NoteFrameError(const std::string& cls, const std::string& message) {
+  const std::string text = cls + " - " + message;
+  // A frame that fails the same way on every pass is logged once.
+  if (text != lastFrameError_) AppLog().WriteLine("E: " + text);
+  lastFrameError_ = text;
+}
+
+void TRenderThread::RecoverGlState() {
+  // What a frame left half done: pushed matrices, clip planes, the export's
+  // frame buffer.
+  for (const GLenum mode : {GLenum(GL_MODELVIEW), GLenum(GL_PROJECTION), GLenum(GL_TEXTURE)}) {
+    const GLenum depthName = mode == GL_MODELVIEW    ? GLenum(GL_MODELVIEW_STACK_DEPTH)
+                             : mode == GL_PROJECTION ? GLenum(GL_PROJECTION_STACK_DEPTH)
+                                                     : GLenum(GL_TEXTURE_STACK_DEPTH);
+    glMatrixMode(mode);
+    GLint depth = 1;
+    glGetIntegerv(depthName, &depth);
+    for (; depth > 1; --depth) glPopMatrix();
+  }
+  glMatrixMode(GL_MODELVIEW);
+  for (int plane = 0; plane < 4; ++plane) glDisable(GLenum(GL_CLIP_PLANE0 + plane));
+  if (const gl::GlEntryPoints* ext = GLExtensions()) ext->glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+void TRenderThread::RenderFrame() {
+  exportFrame_ = false;
+  if (mSaveVideo.load() == 1) {
+    exportFrame_ = true;
+    RenderVideo();
+    return;
+  }
+  const int slot = mGpuNum.load();
+
+  // The frame time: a running clock is followed by whole measured frame
+  // steps; seeks, stops and the exact mode snap it to the clock.
+  TMyTimer* clock = Clock();
+  const double t = clock != nullptr ? clock->Get() : 0.0;
+  double last = mLastTime.load();
+  if (mVelocity.load() != 0) {
+    if (clock == nullptr || clock->isPause()) {
+      last = t;
+    } else {
+      last += mVelocity.load();
+    }
+    if (clock != nullptr && clock->wasSetTime()) last = t;
+  } else {
+    last = t;
+  }
+  if (show_->TimeExactly()) last = t;
+  mLastTime.store(last);
+
+  TVector3 clear;
+  {
+    std::lock_guard lock(settingsLock_);
+    clear = mClearColor;
+  }
+  TRenderViewport view;
+  bool resized = false;
+  {
+    std::lock_guard lock(viewLock_);
+    view = view_;
+    resized = mWasResize.exchange(0) == 1;
+  }
+
+  // The whole window, so that the bars take the panel's colour.
+  glClearColor(clear.x, clear.y, clear.z, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (view.height == 0) view.height = 1;
+  if (view.width == 0) view.width = 1;
+  glViewport(view.x, view.y, view.width, view.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(SceneProjectionMatrix(double(view.width) / view.height).data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(SceneViewMatrix().data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+
+  const bool grabbing = mSaveFrame.load() == 1;
+  if (grabbing) {
+    std::lock_guard lock(grabLock_);
+    mVideoImage.mWidth = std::uint32_t(view.width);
+    mVideoImage.mHeight = std::uint32_t(view.height);
+    mVideoImage.mColorNum = 4;
+    mVideoImage.mBytes.assign(mVideoImage.levelBytes(mVideoImage.mWidth, mVideoImage.mHeight), 0);
+  }
+
+  if (resized) show_->resize(view.x, view.y, view.width, view.height, view.windowWidth, view.windowHeight);
+
+  const bool loaded = show_->render(slot, last, slot);
+  mWasAllLoaded.store(loaded);
+
+  if (grabbing && loaded) {
+    std::lock_guard lock(grabLock_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(view.x, view.y, view.width, view.height, GL_BGRA, GL_UNSIGNED_BYTE, mVideoImage.mBytes.data());
+    mVideoImage.saveAsBitmap(0, 0, mVideoImage.mWidth, mVideoImage.mHeight);
+    mSaveFrame.store(0);
+  }
+
+  glFlush();
+  if (provider_->swapBuffers()) {
+    swapFailed_ = false;
+  } else if (!swapFailed_) {
+    swapFailed_ = true;
+    AppLog().LogW("RenderThread: the frame could not be shown (the swap failed)");
+  }
+  framesDrawn_.fetch_add(1);
+}
+
+void TRenderThread::RaiseEvent(const std::function<void()>& call) {
+  TSynchronizer synchronizer;
+  {
+    std::lock_guard lock(settingsLock_);
+    synchronizer = synchronizer_;
+  }
+  try {
+    if (synchronizer) {
+      synchronizer(call);
+    } else {
+      call();
+    }
+  } catch (const std::exception& e) {
+    AppLog().LogE(e);
+  } catch (...) {
+    logUnknown("in an event handler");
+  }
+}
+
+void TRenderThread::Shutdown() {
+  try {
+    step(10);
+    if (contextReady_) {
+      try {
+        show_->Release();
+      } catch (const std::exception& e) {
+        AppLog().LogE(e);
+      } catch (...) {
+        logUnknown("while the show released its resources");
+      }
+    }
+    Release();
+  } catch (...) {
+    // Nothing may leave the thread; the flags below are set whatever happened.
+  }
+  finished_.store(true);
+  mWasReleased.store(1);
+}
+
+void TRenderThread::Release() {
+  if (contextReady_) {
+    try {
+      FreeVideoTarget();
+    } catch (...) {
+      logUnknown("while the export frame buffer was freed");
+    }
+  }
+  contextReady_ = false;
+  if (!provider_) return;
+  try {
+    provider_->doneCurrent();
+  } catch (...) {
+    AppLog().LogE(TRenderShutdownError("Release Of DC And RC Failed."));
+  }
+  try {
+    provider_->destroy();
+  } catch (...) {
+    AppLog().LogE(TRenderShutdownError("Release Rendering Context Failed."));
+  }
+  // A drawable that still has a size was not given back.
+  if (provider_->drawableSize() != gl::DrawableSize{}) {
+    AppLog().LogE(TRenderShutdownError("Release Device Context Failed."));
+  }
+}
+
+}  // namespace zt::engine

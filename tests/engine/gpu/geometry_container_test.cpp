@@ -1,0 +1,577 @@
+#include "engine/gpu/geometry_container.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_buffer_backend.h"
+#include "log_capture.h"
+
+namespace zt::engine {
+namespace {
+
+using testing::FakeBufferBackend;
+using testing::LogCapture;
+using namespace std::chrono_literals;
+
+// Vertex i of a test mesh sits at x = i, so a drawn vertex tells which
+// vertex of the mesh it is.
+std::vector<TCustomVertex> numberedVertices(std::size_t count) {
+  std::vector<TCustomVertex> v(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    v[i].position = {float(i), 0, -5};
+    v[i].color = {1, 1, 1, 1};
+  }
+  return v;
+}
+
+// Triangles of their own vertices: (0, 1, 2), (3, 4, 5), ...
+TGeometry separateTriangles(std::size_t vertexCount) {
+  TGeometry g;
+  g.vertices = numberedVertices(vertexCount);
+  for (std::size_t i = 0; i + 2 < vertexCount; i += 3) {
+    g.indices.insert(g.indices.end(), {std::int32_t(i), std::int32_t(i + 1), std::int32_t(i + 2)});
+  }
+  return g;
+}
+
+// Triangles of neighbouring vertices: (i, i + 1, i + 2) for every i.
+TGeometry neighbourTriangles(std::size_t vertexCount, std::size_t firstVertex = 0) {
+  TGeometry g;
+  g.vertices = numberedVertices(vertexCount);
+  for (std::size_t i = firstVertex; i + 2 < vertexCount; ++i) {
+    g.indices.insert(g.indices.end(), {std::int32_t(i), std::int32_t(i + 1), std::int32_t(i + 2)});
+  }
+  return g;
+}
+
+TGeometry strip(std::size_t vertexCount, std::size_t indexCount) {
+  TGeometry g;
+  g.vertices = numberedVertices(vertexCount);
+  for (std::size_t i = 0; i < indexCount; ++i) g.indices.push_back(std::int32_t(i % vertexCount));
+  return g;
+}
+
+// The mesh vertices (their x) that the recorded draws reached, in order.
+std::vector<std::int32_t> drawnVertexNumbers(const FakeBufferBackend& fake, bool* outOfRange = nullptr) {
+  std::vector<std::int32_t> out;
+  for (const auto& d : fake.draws()) {
+    if (d.outOfRange && outOfRange != nullptr) *outOfRange = true;
+    for (const TCustomVertex& v : d.vertices) out.push_back(std::int32_t(v.position.x));
+  }
+  return out;
+}
+
+struct Fixture {
+  explicit Fixture(std::uint32_t maxIndices = 65535, std::uint32_t maxVertices = 65535)
+      : fake(std::make_shared<FakeBufferBackend>(maxIndices, maxVertices)), container(fake) {
+    container.Init();
+  }
+  std::shared_ptr<FakeBufferBackend> fake;
+  TGeometryContainer container;
+};
+
+TEST(GeometryBatch, ValidOnlyWhenIndexBeginIsBelowIndexEnd) {
+  TGeometryBatch zero;
+  EXPECT_FALSE(IsValidBatch(zero));
+  TGeometryBatch b{.beginbuffer = 3, .vertexBegin = 4, .indexBegin = 5, .endBuffer = 7, .vertexEnd = 8,
+                   .indexEnd = 9};
+  EXPECT_TRUE(IsValidBatch(b));
+  InitBatch(b);
+  EXPECT_EQ(b, (TGeometryBatch{.beginbuffer = 0, .vertexBegin = 0, .indexBegin = 10000, .endBuffer = 7,
+                               .vertexEnd = 0, .indexEnd = 0}));
+  EXPECT_FALSE(IsValidBatch(b));
+}
+
+TEST(GeometryContainer, InitCapsTheVertexLimitAndTheBlockIndexCapacity) {
+  struct Case {
+    std::uint32_t indices, vertices, wantIndices, wantVertices, wantAllocated;
+  };
+  for (const Case& c : {Case{3000, 3000, 3000, 3000, 3000}, Case{65535, 65535, 65535, 65535, 65535},
+                        Case{1u << 20, 1u << 20, 1u << 20, 65535, 65535}}) {
+    Fixture f(c.indices, c.vertices);
+    EXPECT_EQ(f.container.MaxNumIndices(), c.wantIndices);
+    EXPECT_EQ(f.container.MaxNumVertices(), c.wantVertices);
+    EXPECT_EQ(f.container.AllocatedNumIndices(), c.wantAllocated);
+  }
+}
+
+TEST(GeometryContainer, TriangleListsShareABlockWhileTheyFit) {
+  Fixture f;
+  const TGeometry mesh = separateTriangles(30000);
+  const TGeometryBatch a = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  const TGeometryBatch b = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  const TGeometryBatch c = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(a, (TGeometryBatch{0, 0, 0, 0, 30000, 29999}));
+  EXPECT_EQ(b, (TGeometryBatch{0, 30000, 30000, 0, 60000, 59999}));
+  EXPECT_EQ(c, (TGeometryBatch{1, 0, 0, 1, 30000, 29999}));
+  ASSERT_EQ(f.container.Count(), 2u);
+  EXPECT_EQ(f.container.GetItems(0)->SizeOfAllocatedVertices(), 65535u);
+  EXPECT_EQ(f.container.GetItems(0)->SizeOfAllocatedIndices(), 65535u);
+  for (const TGeometryBatch& batch : {a, b, c}) {
+    EXPECT_EQ(f.container.SizeOfIndices(batch), 30000);
+    EXPECT_EQ(f.container.SizeOfVertices(batch), 30000);
+    // The second mesh is rebased inside block 0 and still draws its own
+    // vertices.
+    f.fake->clearDraws();
+    f.container.Render(batch);
+    EXPECT_EQ(drawnVertexNumbers(*f.fake), mesh.indices);
+  }
+  EXPECT_EQ(f.fake->badCalls(), 0);
+}
+
+TEST(GeometryContainer, AtMesaLimitsTriangleListsSplitIntoConsecutiveBlocks) {
+  Fixture f(3000, 3000);
+  const TGeometry mesh = separateTriangles(30000);
+  std::uint32_t nextBlock = 0;
+  for (int round = 0; round < 3; ++round) {
+    const TGeometryBatch batch = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+    ASSERT_TRUE(IsValidBatch(batch));
+    // 999 triangles (2997 indices, fewer than 3000) per block: 11 blocks.
+    EXPECT_EQ(batch.beginbuffer, nextBlock);
+    EXPECT_EQ(batch.endBuffer, nextBlock + 10);
+    EXPECT_EQ(batch.vertexBegin, 0u);
+    EXPECT_EQ(batch.indexBegin, 0u);
+    EXPECT_EQ(f.container.SizeOfIndices(batch), 30000);
+    EXPECT_EQ(f.container.SizeOfVertices(batch), 30000);
+    for (std::uint32_t i = batch.beginbuffer; i <= batch.endBuffer; ++i) {
+      EXPECT_LT(f.container.GetItems(i)->SizeOfIndices(), 3000u);
+      EXPECT_LE(f.container.GetItems(i)->SizeOfVertices(), 3000u);
+      EXPECT_EQ(f.container.GetItems(i)->SizeOfIndices() % 3, 0u);
+    }
+    f.fake->clearDraws();
+    f.container.Render(batch);
+    EXPECT_EQ(drawnVertexNumbers(*f.fake), mesh.indices);
+    nextBlock = batch.endBuffer + 1;
+  }
+  EXPECT_EQ(f.container.Count(), 33u);
+}
+
+TEST(GeometryContainer, ALargeTriangleListSplitsAndCoversItsWholeMesh) {
+  struct Case {
+    std::uint32_t limit;
+    std::size_t firstVertex;  // the mesh's first triangle starts here
+  };
+  for (const Case& c : {Case{3000, 0}, Case{65535, 0}, Case{3000, 10}, Case{65535, 10}}) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit) + ", first vertex " + std::to_string(c.firstVertex));
+    Fixture f(c.limit, c.limit);
+    const TGeometry mesh = neighbourTriangles(100000, c.firstVertex);
+    const TGeometryBatch batch = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+    ASSERT_TRUE(IsValidBatch(batch));
+    EXPECT_EQ(batch.beginbuffer, 0u);
+    EXPECT_EQ(batch.endBuffer + 1, f.container.Count());
+    EXPECT_GT(batch.endBuffer, 0u);
+    EXPECT_EQ(f.container.SizeOfIndices(batch), int(mesh.indices.size()));
+    EXPECT_EQ(f.container.SizeOfVertices(batch), 99999 + 1);
+    for (std::uint32_t i = 0; i <= batch.endBuffer; ++i) {
+      EXPECT_LT(f.container.GetItems(i)->SizeOfIndices(), c.limit);
+      EXPECT_LE(f.container.GetItems(i)->SizeOfVertices(), c.limit);
+    }
+    f.container.Render(batch);
+    bool outOfRange = false;
+    EXPECT_EQ(drawnVertexNumbers(*f.fake, &outOfRange), mesh.indices);
+    EXPECT_FALSE(outOfRange);
+
+    // Moving every vertex reaches every piece, each from its own place in
+    // the mesh.
+    TGeometry moved = mesh;
+    for (TCustomVertex& v : moved.vertices) v.position.x += 200000;
+    f.container.Update(batch, moved);
+    f.fake->clearDraws();
+    f.container.Render(batch);
+    std::vector<std::int32_t> want = mesh.indices;
+    for (std::int32_t& i : want) i += 200000;
+    EXPECT_EQ(drawnVertexNumbers(*f.fake), want);
+  }
+}
+
+TEST(GeometryContainer, LinesSplitInWholePairs) {
+  Fixture f(3000, 3000);
+  TGeometry mesh;
+  mesh.vertices = numberedVertices(5000);
+  for (std::int32_t i = 0; i + 1 < 5000; ++i) mesh.indices.insert(mesh.indices.end(), {i, i + 1});
+  const TGeometryBatch batch = f.container.Load(mesh, GL_LINES, GL_DYNAMIC_DRAW);
+  ASSERT_TRUE(IsValidBatch(batch));
+  EXPECT_GT(batch.endBuffer, batch.beginbuffer);
+  for (std::uint32_t i = batch.beginbuffer; i <= batch.endBuffer; ++i) {
+    EXPECT_EQ(f.container.GetItems(i)->SizeOfIndices() % 2, 0u);
+    EXPECT_EQ(f.container.GetItems(i)->GetTypeOfGeometry(), std::uint32_t(GL_LINES));
+  }
+  f.container.Render(batch);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), mesh.indices);
+  for (const auto& d : f.fake->draws()) EXPECT_EQ(d.mode, std::uint32_t(GL_LINES));
+}
+
+TEST(GeometryContainer, SplitPiecesTakeNoOtherMesh) {
+  Fixture f(3000, 3000);
+  const TGeometry big = separateTriangles(3300);  // 1100 triangles: 999 + 101
+  const TGeometry small = separateTriangles(30);
+  const TGeometryBatch bigBatch = f.container.Load(big, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  ASSERT_EQ(bigBatch.endBuffer, 1u);
+  const TGeometryBatch smallBatch = f.container.Load(small, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(smallBatch.beginbuffer, 2u);
+  EXPECT_EQ(f.container.SizeOfIndices(bigBatch), int(big.indices.size()));
+  f.container.Render(bigBatch);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), big.indices);
+}
+
+TEST(GeometryContainer, MeshesOfOtherTypesAndUsagesGetTheirOwnBlocks) {
+  Fixture f;
+  const TGeometry mesh = separateTriangles(30);
+  const TGeometryBatch triangles = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  const TGeometryBatch stripBatch = f.container.Load(mesh, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+  const TGeometryBatch staticBatch = f.container.Load(mesh, GL_TRIANGLES, GL_STATIC_DRAW);
+  const TGeometryBatch again = f.container.Load(mesh, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(triangles.beginbuffer, 0u);
+  EXPECT_EQ(stripBatch.beginbuffer, 1u);
+  EXPECT_EQ(staticBatch.beginbuffer, 2u);
+  EXPECT_EQ(again.beginbuffer, 1u);
+  EXPECT_EQ(again.vertexBegin, 30u);
+  f.container.Render(again);
+  ASSERT_EQ(f.fake->draws().size(), 1u);
+  EXPECT_EQ(f.fake->draws()[0].mode, std::uint32_t(GL_TRIANGLE_STRIP));
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), mesh.indices);
+}
+
+TEST(GeometryContainer, UnsplitMeshesBeyondOneBlockAreRefused) {
+  LogCapture log;
+  Fixture f;
+  // A 70000-vertex strip is never split, and 16-bit indices cannot address
+  // it: refused, no block.
+  const TGeometryBatch refused = f.container.Load(strip(70000, 70000), GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+  EXPECT_FALSE(IsValidBatch(refused));
+  EXPECT_EQ(f.container.Count(), 0u);
+  const auto warnings = log.linesStartingWith("W: ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("70000 vertices"), std::string::npos) << warnings[0];
+
+  // At the limit it is placed; more indices than a block's capacity get a
+  // block of exactly the mesh's size.
+  const TGeometry atLimit = strip(65535, 70000);
+  const TGeometryBatch placed = f.container.Load(atLimit, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+  ASSERT_TRUE(IsValidBatch(placed));
+  ASSERT_EQ(f.container.Count(), 1u);
+  EXPECT_EQ(f.container.GetItems(0)->SizeOfAllocatedVertices(), 65535u);
+  EXPECT_EQ(f.container.GetItems(0)->SizeOfAllocatedIndices(), 70000u);
+  EXPECT_EQ(f.container.SizeOfVertices(placed), 65535);
+  f.container.Render(placed);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), atLimit.indices);
+  EXPECT_EQ(log.linesStartingWith("W: ").size(), 1u);
+}
+
+TEST(GeometryContainer, UnplaceableGroupsAreDroppedWithAWarning) {
+  struct Case {
+    const char* name;
+    std::uint32_t limit;
+    std::int32_t farVertex;  // the middle triangle reaches from 0 to here
+    std::size_t vertexCount;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"span beyond 65535", 65535, 70000, 100000, "spans 70001 vertices"},
+      {"span beyond 3000", 3000, 5000, 10000, "spans 5001 vertices"},
+      {"missing vertex", 3000, 12000, 10000, "refers to a vertex the mesh lacks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Fixture f(c.limit, c.limit);
+    TGeometry mesh = neighbourTriangles(c.vertexCount);
+    const std::size_t middle = (mesh.indices.size() / 3 / 2) * 3;
+    mesh.indices[middle] = 0;
+    mesh.indices[middle + 1] = 1;
+    mesh.indices[middle + 2] = c.farVertex;
+    const TGeometryBatch batch = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+    ASSERT_TRUE(IsValidBatch(batch));
+    EXPECT_EQ(f.container.SizeOfIndices(batch), int(mesh.indices.size()) - 3);
+    std::vector<std::int32_t> want = mesh.indices;
+    want.erase(want.begin() + std::ptrdiff_t(middle), want.begin() + std::ptrdiff_t(middle) + 3);
+    f.container.Render(batch);
+    bool outOfRange = false;
+    EXPECT_EQ(drawnVertexNumbers(*f.fake, &outOfRange), want);
+    EXPECT_FALSE(outOfRange);
+    const auto warnings = log.linesStartingWith("W: ");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("1 index group(s)"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
+  }
+}
+
+TEST(GeometryContainer, MeshesThatCannotFormAPrimitiveGetNoPlace) {
+  LogCapture log;
+  Fixture f;
+  struct Case {
+    const char* name;
+    TGeometry mesh;
+    std::uint32_t type;
+  };
+  TGeometry oneIndex = separateTriangles(3);
+  oneIndex.indices.resize(1);
+  TGeometry badIndex = separateTriangles(3);
+  badIndex.indices[2] = 3;
+  TGeometry negative = separateTriangles(3);
+  negative.indices[0] = -1;
+  Case cases[] = {{"no indices", TGeometry{}, GL_TRIANGLES},
+                  {"one index", oneIndex, GL_TRIANGLE_STRIP},
+                  {"index past the vertices", badIndex, GL_TRIANGLE_STRIP},
+                  {"negative index", negative, GL_TRIANGLES}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TGeometryBatch batch = f.container.Load(c.mesh, c.type, GL_DYNAMIC_DRAW);
+    EXPECT_FALSE(IsValidBatch(batch));
+    EXPECT_EQ(f.container.SizeOfIndices(batch), 0);
+    f.container.Render(batch);
+  }
+  EXPECT_EQ(f.container.Count(), 0u);
+  EXPECT_TRUE(f.fake->draws().empty());
+  EXPECT_EQ(log.linesStartingWith("W: ").size(), 2u);  // the two bad references
+
+  // Before Init the limits are 0 and a triangle list cannot be split.
+  auto fake = std::make_shared<FakeBufferBackend>();
+  TGeometryContainer uninitialised(fake);
+  EXPECT_FALSE(IsValidBatch(uninitialised.Load(separateTriangles(30), GL_TRIANGLES, GL_DYNAMIC_DRAW)));
+  EXPECT_EQ(log.linesStartingWith("W: ").size(), 3u);
+}
+
+TEST(GeometryContainer, BuffersAreMadeAtTheFirstDrawAndRefreshedAfterAnUpdate) {
+  Fixture f;
+  const TGeometry mesh = separateTriangles(300);
+  const TGeometryBatch batch = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(f.fake->creates(), 0);  // Load uploads nothing
+
+  f.container.Render(batch);
+  EXPECT_EQ(f.fake->creates(), 2);
+  EXPECT_EQ(f.fake->uploads(), 2);  // one for all indices, one for all vertices
+  // The buffers are made at the block's capacities.
+  for (const auto& [name, buffer] : f.fake->buffers()) {
+    EXPECT_EQ(buffer.usage, std::uint32_t(GL_DYNAMIC_DRAW));
+    const std::size_t elementBytes = buffer.target == TBufferTarget::Vertex ? 56 : 2;
+    EXPECT_EQ(buffer.bytes.size(), 65535u * elementBytes);
+  }
+  f.container.Render(batch);
+  EXPECT_EQ(f.fake->uploads(), 2);  // nothing changed, nothing sent
+
+  TGeometry recoloured = mesh;
+  for (TCustomVertex& v : recoloured.vertices) v.color = {0.25f, 0.5f, 0.75f, 1};
+  f.container.Update(batch, recoloured);
+  EXPECT_EQ(f.fake->uploads(), 2);  // deferred to the next draw
+  f.fake->clearDraws();
+  f.container.Render(batch);
+  EXPECT_EQ(f.fake->uploads(), 4);
+  EXPECT_EQ(f.fake->creates(), 2);
+  const auto draws = f.fake->draws();
+  ASSERT_EQ(draws.size(), 1u);
+  for (const TCustomVertex& v : draws[0].vertices) EXPECT_EQ(v.color, (TVector4{0.25f, 0.5f, 0.75f, 1}));
+}
+
+TEST(GeometryContainer, UpdateOfTheSecondMeshInABlockLeavesTheFirstAlone) {
+  Fixture f;
+  const TGeometry first = separateTriangles(30);
+  const TGeometry second = separateTriangles(60);
+  const TGeometryBatch a = f.container.Load(first, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  const TGeometryBatch b = f.container.Load(second, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  TGeometry moved = second;
+  for (TCustomVertex& v : moved.vertices) v.position.x += 1000;
+  f.container.Update(b, moved);
+  f.container.Render(a);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), first.indices);
+  f.fake->clearDraws();
+  f.container.Render(b);
+  std::vector<std::int32_t> want = second.indices;
+  for (std::int32_t& i : want) i += 1000;
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), want);
+}
+
+TEST(GeometryContainer, BlockDrawsHonourTheirRanges) {
+  Fixture f;
+  const TGeometry mesh = separateTriangles(30);
+  f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::size_t count, offset;
+    bool ranged;
+  };
+  const Case cases[] = {
+      {"whole block", [&] { f.container.Render(0); }, 30, 0, false},
+      {"index range", [&] { f.container.RenderIndex(0, 3, 9); }, 6, 6, false},
+      {"index range to the end", [&] { f.container.RenderIndex(0, 27); }, 3, 54, false},
+      {"ranged", [&] { f.container.Render(0, 6, 12, 6, 12); }, 6, 12, true},
+      {"ranged to the end", [&] { f.container.Render(0, 24, 24); }, 6, 48, true},
+      {"empty range", [&] { f.container.RenderIndex(0, 9, 9); }, 0, 0, false},
+      {"past the data", [&] { f.container.RenderIndex(0, 27, 40); }, 3, 54, false},
+      {"no such block", [&] { f.container.Render(1); }, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.fake->clearDraws();
+    c.draw();
+    const auto draws = f.fake->draws();
+    if (c.count == 0) {
+      EXPECT_TRUE(draws.empty());
+      continue;
+    }
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].count, c.count);
+    EXPECT_EQ(draws[0].offset, c.offset);
+    EXPECT_EQ(draws[0].ranged, c.ranged);
+    EXPECT_FALSE(draws[0].outOfRange);
+  }
+}
+
+TEST(GeometryContainer, ReleaseFreesEveryBufferUntilCanBind) {
+  Fixture f(3000, 3000);
+  const TGeometry big = neighbourTriangles(5000);
+  const TGeometry small = separateTriangles(30);
+  const TGeometryBatch bigBatch = f.container.Load(big, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  const TGeometryBatch smallBatch = f.container.Load(small, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  f.container.Render(bigBatch);
+  f.container.Render(smallBatch);
+  const std::size_t blocks = f.container.Count();
+  ASSERT_GE(blocks, 3u);
+  EXPECT_EQ(f.fake->liveBuffers(), 2 * blocks);
+
+  // The render thread's frame runs while the UI waits (here from the pump).
+  int pumps = 0;
+  f.container.SetMessagePump([&] {
+    ++pumps;
+    f.container.Frame();
+  });
+  EXPECT_TRUE(f.container.Release());
+  EXPECT_EQ(pumps, 1);
+  EXPECT_EQ(f.fake->liveBuffers(), 0u);
+  EXPECT_EQ(f.fake->badCalls(), 0);
+
+  // Until CanBind nothing is drawn and nothing is made.
+  f.fake->clearDraws();
+  const int createsBefore = f.fake->creates();
+  f.container.Render(bigBatch);
+  f.container.Render(smallBatch);
+  f.container.Frame();
+  EXPECT_TRUE(f.fake->draws().empty());
+  EXPECT_EQ(f.fake->creates(), createsBefore);
+  EXPECT_EQ(f.fake->liveBuffers(), 0u);
+
+  // Then the CPU copies come back.
+  f.container.CanBind();
+  f.container.Render(bigBatch);
+  f.container.Render(smallBatch);
+  EXPECT_EQ(f.fake->liveBuffers(), 2 * blocks);
+  std::vector<std::int32_t> want = big.indices;
+  want.insert(want.end(), small.indices.begin(), small.indices.end());
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), want);
+  f.container.Frame();  // no request: keeps the buffers
+  EXPECT_EQ(f.fake->liveBuffers(), 2 * blocks);
+}
+
+// A clock that moves only when the wait sleeps.
+struct ManualClock {
+  std::chrono::nanoseconds now{0};
+  int sleeps = 0;
+  TWaitClock clock() {
+    return TWaitClock{[this] { return now; },
+                      [this](std::chrono::nanoseconds d) {
+                        ++sleeps;
+                        now += d;
+                      }};
+  }
+};
+
+TEST(GeometryContainer, ReleaseGivesUpAfterItsLimitAndLogs) {
+  struct Case {
+    std::chrono::nanoseconds limit;
+    int sleeps;
+  };
+  for (const Case& c : {Case{TGeometryContainer::kDefaultReleaseWaitLimit, 100}, Case{120ms, 3}}) {
+    LogCapture log;
+    ManualClock time;
+    auto fake = std::make_shared<FakeBufferBackend>();
+    TGeometryContainer container(fake, time.clock());
+    if (c.limit != TGeometryContainer::kDefaultReleaseWaitLimit) container.SetReleaseWaitLimit(c.limit);
+    int pumps = 0;
+    container.SetMessagePump([&] { ++pumps; });
+    EXPECT_FALSE(container.Release());
+    EXPECT_EQ(time.sleeps, c.sleeps);
+    EXPECT_EQ(pumps, c.sleeps);
+    const auto warnings = log.linesStartingWith("W: ");
+    ASSERT_EQ(warnings.size(), 1u);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(c.limit).count();
+    EXPECT_NE(warnings[0].find("within " + std::to_string(ms) + " ms"), std::string::npos) << warnings[0];
+    // The request stays raised: a late frame still frees and acknowledges.
+    container.Frame();
+  }
+}
+
+TEST(GeometryContainer, ReleaseStartedFromThePumpDoesNotPumpAgain) {
+  LogCapture log;
+  ManualClock time;
+  auto fake = std::make_shared<FakeBufferBackend>();
+  TGeometryContainer* self = nullptr;
+  // The render thread's frame comes during the third sleep.
+  TGeometryContainer container(fake, TWaitClock{[&] { return time.now; },
+                                                [&](std::chrono::nanoseconds d) {
+                                                  time.now += d;
+                                                  if (++time.sleeps == 3) self->Frame();
+                                                }});
+  self = &container;
+  int depth = 0, deepest = 0, pumps = 0;
+  bool nestedResult = false;
+  container.SetMessagePump([&] {
+    ++pumps;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (pumps == 1) nestedResult = container.Release();  // a message handler releases again
+    --depth;
+  });
+  EXPECT_TRUE(container.Release());
+  EXPECT_TRUE(nestedResult);
+  EXPECT_EQ(time.sleeps, 3);
+  EXPECT_EQ(pumps, 1);  // the nested wait slept twice without pumping
+  EXPECT_EQ(deepest, 1);
+  EXPECT_TRUE(log.linesStartingWith("W: ").empty());
+}
+
+TEST(GeometryContainer, ReleaseWaitsForARenderThread) {
+  // The UI side's sleep only yields and its clock moves by the step; the
+  // limit lies far beyond any run.
+  std::atomic<std::int64_t> now{0};
+  auto fake = std::make_shared<FakeBufferBackend>();
+  TGeometryContainer container(fake, TWaitClock{[&] { return std::chrono::nanoseconds(now.load()); },
+                                                [&](std::chrono::nanoseconds d) {
+                                                  now += d.count();
+                                                  std::this_thread::yield();
+                                                }});
+  container.Init();
+  container.SetReleaseWaitLimit(std::chrono::hours(1000));
+  const TGeometryBatch batch = container.Load(separateTriangles(300), GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  std::atomic<bool> drawn{false}, stop{false};
+  std::thread render([&] {
+    while (!stop.load()) {
+      container.Render(batch);
+      drawn.store(true);
+      container.Frame();
+      std::this_thread::yield();
+    }
+  });
+  while (!drawn.load()) std::this_thread::yield();
+  const bool released = container.Release();
+  const std::size_t liveAfterRelease = fake->liveBuffers();
+  stop.store(true);
+  render.join();
+  EXPECT_TRUE(released);
+  EXPECT_EQ(liveAfterRelease, 0u);
+  EXPECT_EQ(fake->liveBuffers(), 0u);  // no buffer came back before CanBind
+  EXPECT_GE(fake->creates(), 2);
+  EXPECT_EQ(fake->badCalls(), 0);
+}
+
+}  // namespace
+}  // namespace zt::engine

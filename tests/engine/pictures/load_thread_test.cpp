@@ -1,0 +1,255 @@
+// The texture managers with the real loader thread, on recording texture
+// backends: the render side runs on the test's thread (or a thread of its
+// own), registrations and the release of all textures on another, as in the
+// program. These tests also run under ThreadSanitizer.
+
+#include "engine/pictures/load_thread.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/pictures/texture_container_group.h"
+#include "fake_picture_hook.h"
+#include "fake_texture_backend.h"
+#include "log_capture.h"
+#include "picture_fixtures.h"
+
+namespace zt::engine {
+namespace {
+
+using namespace testing;
+using Manager = TTextureContainerGroup;
+using Clock = std::chrono::steady_clock;
+
+// A guard against a hang, never a measure: the loops below end as soon as
+// their condition holds.
+constexpr auto kGuard = std::chrono::seconds(60);
+
+TID registerPicture(Manager& m, const std::string& path) {
+  std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+  return m.loadTexture(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0, w, h, w2,
+                       h2);
+}
+
+// The render side: every handle's load on its slot and the manager's frame,
+// round after round, until every load answers true.
+bool renderUntilLoaded(const std::vector<std::pair<Manager*, int>>& slots, const std::vector<TID>& ids) {
+  const auto end = Clock::now() + kGuard;
+  while (Clock::now() < end) {
+    bool all = true;
+    for (const auto& [manager, slot] : slots) {
+      for (const TID& id : ids) all = manager->load(id, slot) && all;
+      manager->Frame();
+    }
+    if (all) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+// "prefix" + i + ".png", built by appending (GCC 12 warns wrongly about
+// prepending to a temporary string).
+std::string numbered(const char* prefix, int i) {
+  std::string name = prefix;
+  name += std::to_string(i);
+  name += ".png";
+  return name;
+}
+
+std::size_t count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::size_t(std::count(lines.begin(), lines.end(), line));
+}
+
+class LoadThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (Manager* m : {slot0.get(), slot1.get()}) {
+      m->Init(false, 4096);
+      m->SetGeneratedPictureHook(hook);
+    }
+  }
+
+  LogCapture log;
+  FakeTextureBackend gpu0, gpu1;
+  std::shared_ptr<FakePictureHook> hook = std::make_shared<FakePictureHook>();
+  std::shared_ptr<Manager> slot0 = std::make_shared<Manager>(&gpu0);
+  std::shared_ptr<Manager> slot1 = std::make_shared<Manager>(&gpu1);
+};
+
+TEST_F(LoadThreadTest, OneLoaderServesBothSlots) {
+  const std::vector<std::string> paths = {
+      png24("a.png", filled(40, 30, 0xFF0000FFu)),
+      png32("b.png", filled(30, 40, 0x8000FF00u)),
+      quadrantJpeg("c.jpg", 1500, 1000),
+      quadrantJpeg("d.jpg", 200, 300, 6),
+      "/no/such/photo.jpg",
+      "*BGDATA*background",
+  };
+  std::vector<TID> ids;
+  for (const std::string& path : paths) {
+    const TID id = registerPicture(*slot0, path);
+    ASSERT_EQ(registerPicture(*slot1, path), id) << path;  // one handle serves both slots
+    slot0->addRef(id);
+    ids.push_back(id);
+  }
+  hook->nothingFor = "**ot**?xml cannot be painted";
+  const TID failing = registerPicture(*slot0, "**ot**?xml cannot be painted");
+  ASSERT_EQ(registerPicture(*slot1, "**ot**?xml cannot be painted"), failing);
+  slot0->addRef(failing);
+  ids.push_back(failing);
+
+  TLoadThread loader({slot0, slot1}, false);
+  ASSERT_TRUE(renderUntilLoaded({{slot0.get(), 0}, {slot1.get(), 1}}, ids));
+  EXPECT_TRUE(loader.Close());
+  EXPECT_EQ(loader.loading(), 0);
+
+  for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
+    EXPECT_TRUE(slot0->wasLoad(ids[i])) << paths[i];
+    EXPECT_TRUE(slot1->wasLoad(ids[i])) << paths[i];
+  }
+  EXPECT_TRUE(slot0->IsFailed(failing));
+  EXPECT_TRUE(slot1->IsFailed(failing));
+  const auto lines = log.lines();
+  for (const std::string& path : paths) {
+    EXPECT_EQ(count(lines, "W: BEGIN LOAD - " + path), 2u) << path;
+    EXPECT_EQ(count(lines, "W: END LOAD - " + path + " (True)"), 2u) << path;
+  }
+  EXPECT_EQ(count(lines, "W: END LOAD - **ot**?xml cannot be painted (False)"), 2u);
+}
+
+TEST_F(LoadThreadTest, RegistrationsWhileTheRenderSideLoads) {
+  constexpr int kPictures = 24;
+  std::mutex lock;
+  std::vector<TID> registered;
+  std::atomic<bool> done{false};
+  TLoadThread loader({slot0, slot1}, false);
+  std::thread ui([&] {
+    for (int i = 0; i < kPictures; ++i) {
+      // Sizes 8..31 give several keys; equal sizes share one.
+      const std::string path = png24(numbered("p", i), filled(8 + i, 8 + i % 5, 0xFF000000u + i));
+      const TID id = registerPicture(*slot0, path);
+      registerPicture(*slot1, path);
+      slot0->addRef(id);
+      std::lock_guard guard(lock);
+      registered.push_back(id);
+    }
+    done = true;
+  });
+  const auto end = Clock::now() + kGuard;
+  bool all = false;
+  while (!all && Clock::now() < end) {
+    std::vector<TID> ids;
+    {
+      std::lock_guard guard(lock);
+      ids = registered;
+    }
+    const bool finished = done;
+    all = finished && ids.size() == std::size_t(kPictures);
+    for (const TID& id : ids) all = slot0->load(id, 0) && all;
+    slot0->Frame();
+    std::this_thread::yield();
+  }
+  ui.join();
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(loader.Close());
+  for (const TID& id : registered) EXPECT_TRUE(slot0->wasLoad(id));
+  EXPECT_EQ(slot1->Count(), 0u);  // slot 1 was never asked
+}
+
+TEST_F(LoadThreadTest, ReleaseAllAgainstARunningRenderThread) {
+  std::vector<TID> ids;
+  for (int i = 0; i < 4; ++i) {
+    const TID id = registerPicture(*slot0, png24(numbered("r", i), filled(16, 16, 0xFF00FF00u)));
+    slot0->addRef(id);
+    ids.push_back(id);
+  }
+  TLoadThread loader({slot0}, false);
+  std::atomic<bool> stop{false};
+  std::thread render([&] {
+    while (!stop) {
+      for (const TID& id : ids) slot0->load(id, 0);
+      slot0->Frame();
+      std::this_thread::yield();
+    }
+  });
+  const auto waitResident = [&] {
+    const auto end = Clock::now() + kGuard;
+    while (Clock::now() < end) {
+      if (std::all_of(ids.begin(), ids.end(), [&](const TID& id) { return slot0->wasLoad(id); })) return true;
+      std::this_thread::yield();
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitResident());
+  EXPECT_TRUE(slot0->releaseAll());  // the render thread's frame answers
+  for (const TID& id : ids) EXPECT_FALSE(slot0->wasLoad(id));
+  slot0->canBind();
+  for (const TID& id : ids) slot0->addRef(id);
+  EXPECT_TRUE(waitResident());
+  stop = true;
+  render.join();
+  EXPECT_TRUE(loader.Close());
+}
+
+// A clock whose time moves only when the waiting thread sleeps.
+struct ManualClock {
+  std::chrono::nanoseconds now{0};
+  TWaitClock clock() {
+    return TWaitClock{[this] { return now; }, [this](std::chrono::nanoseconds d) { now += d; }};
+  }
+};
+
+TEST_F(LoadThreadTest, CloseGivesUpOnAHangingDecodeAtItsLimit) {
+  hook->Hold();
+  const TID id = registerPicture(*slot0, "*BGDATA*slow");
+  slot0->addRef(id);
+  TLoadThread loader({slot0}, false);
+  EXPECT_FALSE(slot0->load(id, 0));
+  EXPECT_FALSE(slot0->load(id, 0));  // posted
+  ASSERT_TRUE(hook->WaitUntilHeld());
+
+  ManualClock time;
+  loader.SetWaitClock(time.clock());
+  loader.SetCloseWaitLimit(std::chrono::milliseconds(100));
+  EXPECT_FALSE(loader.Close());
+  EXPECT_EQ(time.now, std::chrono::milliseconds(100));
+  EXPECT_EQ(log.linesStartingWith("W: LoadThread: the picture loader did not stop within 100 ms").size(), 1u);
+  EXPECT_EQ(loader.loading(), 0);
+
+  hook->Release();
+  loader.SetWaitClock(SteadyWaitClock());
+  EXPECT_TRUE(loader.Close());
+  // The decode it was in finished; nothing further was taken up.
+  EXPECT_EQ(hook->paints, 1);
+  EXPECT_EQ(slot0->StagingState(), 2);
+}
+
+TEST_F(LoadThreadTest, SuspendedUntilStartedAndServesTheTable) {
+  TEXTURES[0] = slot0;
+  TEXTURES[1] = slot1;
+  const TID id = registerPicture(*slot1, png24("s.png", filled(4, 4, 0xFFFFFFFFu)));
+  {
+    TLoadThread loader(true);
+    loader.setGpuNum(1);
+    EXPECT_EQ(loader.getGpuNum(), 1);
+    EXPECT_EQ(loader.passes(), 0u);
+    loader.Start();
+    EXPECT_TRUE(renderUntilLoaded({{slot1.get(), 1}}, {id}));
+  }  // closed by its destructor
+  FreeTextureManagers();
+  EXPECT_EQ(TEXTURES[0], nullptr);
+  EXPECT_TRUE(slot1->wasLoad(id));
+}
+
+}  // namespace
+}  // namespace zt::engine
