@@ -1,0 +1,41 @@
+// Writes the program's own skin pictures of the drawn controls into the
+// program folder:
+//
+//   Resources/Skin/<Name>.png     at 96 dpi
+//   Resources/Skin/2x/<Name>.png  at 192 dpi
+//
+// <Name> is the property the picture is set to ("ScrollThumbC", "ArrowLeft2",
+// ...). Every picture is drawn in code (controls/widgets/picture_controls_skin.h).
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "controls/widgets/picture_controls_skin.h"
+#include "platform/imaging/image_writer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path skin = std::filesystem::path(argv[1]) / "Resources" / "Skin";
+  bool ok = true;
+  for (const int scale : {1, 2}) {
+    const std::filesystem::path folder = scale == 1 ? skin : skin / "2x";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    zt::imaging::SaveOptions options;
+    options.pngAlpha = true;
+    options.dpi = 96 * scale;
+    for (const auto& [name, picture] : zt::controls::pictureControlsSkinFiles(scale)) {
+      const std::filesystem::path path = folder / (name + ".png");
+      const zt::imaging::Status status = zt::imaging::saveImage(picture, path.string(), options);
+      if (!status.ok()) {
+        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
+        ok = false;
+      }
+    }
+  }
+  return ok ? 0 : 1;
+}
