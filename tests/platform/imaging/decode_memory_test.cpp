@@ -62,12 +62,12 @@ TEST(DecodeMemory, FilesClaimingHugePicturesFailBeforeTheyAllocate) {
   }
 }
 
-Bytes progressiveJpeg(const raster::Bitmap32& bitmap) {
+Bytes progressiveJpeg(const raster::Bitmap32& bitmap, int subsampling = TJSAMP_444) {
   tjhandle tj = tjInitCompress();
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   const int rc = tjCompress2(tj, reinterpret_cast<const unsigned char*>(bitmap.bits()), bitmap.width(), 0,
-                             bitmap.height(), TJPF_BGRA, &buffer, &size, TJSAMP_444, 90, TJFLAG_PROGRESSIVE);
+                             bitmap.height(), TJPF_BGRA, &buffer, &size, subsampling, 90, TJFLAG_PROGRESSIVE);
   Bytes out;
   if (rc == 0) out.assign(buffer, buffer + size);
   tjFree(buffer);
@@ -90,6 +90,10 @@ TEST(DecodeMemory, DecodesHoldNoMoreThanTheyReserved) {
       // a stored pixel, 384 per delivered pixel at an eighth.
       {"progressive JPEG at an eighth", progressiveJpeg(testing::quadrants(2048, 2048)), 256, 256,
        ErrorKind::None, 6 * 64 + 8},
+      // Odd sides and subsampled colour: the coefficients rounded up to
+      // whole blocks of every component.
+      {"progressive 4:2:0 JPEG of odd size", progressiveJpeg(testing::quadrants(1001, 777), TJSAMP_420), 0, 1001,
+       ErrorKind::None, 8},
       {"progressive JPEG, DC scan only, fits the budget", testing::dcOnlyProgressiveJpeg(4096, 4096, 3), 512,
        0, ErrorKind::Corrupt, 6 * 64 + 8},
       // No staging of the inks: the picture and a row.
@@ -110,7 +114,7 @@ TEST(DecodeMemory, DecodesHoldNoMoreThanTheyReserved) {
     EXPECT_GT(d.reservedPeak, 0u) << c.name;
     EXPECT_LE(d.peakBytes, d.reservedPeak + testing::measurementSlack(d.reservedPeak))
         << c.name << ": held " << d.peakBytes / kMiB << " MiB, reserved " << d.reservedPeak / kMiB << " MiB";
-    const double pixels = c.wanted > 0 ? double(c.wanted) * c.wanted : double(c.width) * c.width;
+    const double pixels = c.wanted > 0 ? double(c.wanted) * c.wanted : double(c.width) * c.width;  // square, or above the picture
     EXPECT_LE(double(d.reservedPeak), c.reservedPerPixel * pixels + 8.0 * kMiB)
         << c.name << ": reserved " << d.reservedPeak / kMiB << " MiB";
   }
