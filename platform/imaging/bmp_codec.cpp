@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/imaging/byte_reader.h"
+#include "platform/imaging/decode_budget.h"
 
 namespace zt::imaging {
 
@@ -175,6 +176,11 @@ DecodedImage decodeBmp(std::span<const std::uint8_t> bytes, BmpHeader* parsed) {
   out.status = parseBmpHeader(bytes, h, true);
   if (!out.status.ok()) return out;
   if (parsed) *parsed = h;
+  DecodeBudget::Reservation reservation;
+  out.status = DecodeBudget::shared().reserve(
+      budgetSum(budgetBytes(std::uint64_t(h.width), std::uint64_t(h.height), 4), 1024 * sizeof(raster::Color32)),
+      "BMP", reservation);
+  if (!out.status.ok()) return out;
   out.info.format = ImageFormat::Bmp;
   out.info.width = out.info.storedWidth = h.width;
   out.info.height = out.info.storedHeight = h.height;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/imaging/decode_budget.h"
 #include "platform/imaging/header_probe.h"
 
 namespace zt::imaging {
@@ -66,6 +67,12 @@ DecodedImage decodeGif(std::span<const std::uint8_t> bytes) {
     return out;
   }
   const int width = out.info.width, height = out.info.height;
+  // The picture, one row of a frame, giflib's decoder state.
+  DecodeBudget::Reservation reservation;
+  out.status = DecodeBudget::shared().reserve(
+      budgetSum(budgetBytes(std::uint64_t(width), std::uint64_t(height), 4), std::size_t(1) << 20), "GIF",
+      reservation);
+  if (!out.status.ok()) return out;
   int transparent = -1;
   try {
     for (;;) {

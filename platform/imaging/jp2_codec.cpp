@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/imaging/decode_budget.h"
+
 namespace zt::imaging {
 
 namespace {
@@ -123,6 +125,7 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
   DecodedImage out;
   OpjIo io;
   io.input = bytes;
+  DecodeBudget::Reservation reservation;  // outlives the codec's buffers
   Codec c;
   c.codec = opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   c.stream = makeStream(io, true);
@@ -149,6 +152,7 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
     return out;
   }
   // The lowest resolution level that still covers the wanted size.
+  int reduce = 0;
   if (wantedWidth > 0 && wantedHeight > 0) {
     int levels = 1;
     if (opj_codestream_info_v2_t* info = opj_get_cstr_info(c.codec)) {
@@ -164,13 +168,34 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
       fh = wantedHeight;
       fw = std::ceil(double(wantedHeight) * double(fullW) / double(fullH));
     }
-    int reduce = 0;
     while (reduce + 1 < levels) {
       const long long d = 1LL << (reduce + 1);
       if ((fullW + d - 1) / d < fw || (fullH + d - 1) / d < fh) break;
       ++reduce;
     }
     if (reduce > 0) opj_set_decoded_resolution_factor(c.codec, OPJ_UINT32(reduce));
+  }
+  // OpenJPEG holds every component twice at the decoded resolution (the
+  // tile's and the picture's samples, 32 bits each), its code-blocks, and
+  // the picture we fill from them.
+  {
+    const std::uint64_t d = std::uint64_t(1) << reduce;
+    std::size_t need = std::size_t(16) << 20;
+    std::uint64_t decodedW = 0, decodedH = 0;
+    for (OPJ_UINT32 i = 0; i < c.image->numcomps; ++i) {
+      const opj_image_comp_t& k = c.image->comps[i];
+      const std::uint64_t dx = std::max<OPJ_UINT32>(1, k.dx), dy = std::max<OPJ_UINT32>(1, k.dy);
+      const std::uint64_t cw = ((std::uint64_t(fullW) + dx - 1) / dx + d - 1) / d;
+      const std::uint64_t ch = ((std::uint64_t(fullH) + dy - 1) / dy + d - 1) / d;
+      need = budgetSum(need, budgetBytes(cw, ch, 2 * sizeof(OPJ_INT32)));
+      if (i == 0) {
+        decodedW = cw;
+        decodedH = ch;
+      }
+    }
+    need = budgetSum(need, budgetBytes(decodedW, decodedH, 4));
+    out.status = DecodeBudget::shared().reserve(need, "JPEG 2000", reservation);
+    if (!out.status.ok()) return out;
   }
   if (!opj_decode(c.codec, c.stream, c.image) || !opj_end_decompress(c.codec, c.stream)) {
     out.status = failure(io, "the picture cannot be decoded");

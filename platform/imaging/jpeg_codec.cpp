@@ -10,9 +10,8 @@
 #include "platform/imaging/exif_reader.h"
 #include "platform/imaging/header_probe.h"
 #include "platform/imaging/image_format.h"
+#include "platform/imaging/jpeg_decoder.h"
 #include "platform/imaging/jpeg_markers.h"
-#include "platform/imaging/orientation.h"
-#include "platform/raster/blend.h"
 
 namespace zt::imaging {
 
@@ -43,76 +42,6 @@ class TjHandle {
 
 // ceil(a * b / c) for non-negative values.
 long long ceilMulDiv(long long a, long long b, long long c) { return (a * b + c - 1) / c; }
-
-void cmykToBgra(const std::uint8_t* cmyk, raster::Bitmap32& bitmap, bool inverted) {
-  const std::size_t n = std::size_t(bitmap.width()) * std::size_t(bitmap.height());
-  raster::Color32* dst = bitmap.bits();
-  for (std::size_t i = 0; i < n; ++i, cmyk += 4) {
-    // Adobe's files store the inks inverted (255 = no ink).
-    std::uint32_t c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
-    if (!inverted) {
-      c = 255 - c;
-      m = 255 - m;
-      y = 255 - y;
-      k = 255 - k;
-    }
-    dst[i] = raster::color32(std::uint8_t(raster::mulDiv255(c, k)), std::uint8_t(raster::mulDiv255(m, k)),
-                             std::uint8_t(raster::mulDiv255(y, k)));
-  }
-}
-
-DecodedImage decodeMain(std::span<const std::uint8_t> bytes, const ImageInfo& info, bool adobe,
-                        const JpegDecodeOptions& options) {
-  DecodedImage out;
-  out.info = info;
-  TjHandle tj(tjInitDecompress());
-  if (!tj.get()) {
-    out.status = Status::failure(ErrorKind::TooLarge, "JPEG: cannot start the decoder");
-    return out;
-  }
-  int w = 0, h = 0, subsamp = 0, colorspace = 0;
-  if (tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h, &subsamp,
-                          &colorspace) != 0) {
-    out.status = Status::failure(ErrorKind::Corrupt, "JPEG: " + tj.error());
-    return out;
-  }
-  const bool orient = options.autoOrient && info.orientation != 1;
-  const bool swap = orient && orientationSwapsSides(info.orientation);
-  const JpegScale scale = chooseJpegScale(w, h, swap ? options.wantedHeight : options.wantedWidth,
-                                          swap ? options.wantedWidth : options.wantedHeight);
-  if (!sizeAllowed(scale.width, scale.height)) {
-    out.status = Status::failure(ErrorKind::TooLarge, "JPEG: the picture is too large (" + std::to_string(w) +
-                                                          " x " + std::to_string(h) + ")");
-    return out;
-  }
-  const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-  int rc = 0;
-  try {
-    out.bitmap.setSize(scale.width, scale.height);
-    if (cmyk) {
-      std::vector<std::uint8_t> buffer(std::size_t(scale.width) * std::size_t(scale.height) * 4);
-      rc = tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), buffer.data(),
-                         scale.width, 0, scale.height, TJPF_CMYK, 0);
-      if (rc == 0 || !tj.fatal()) cmykToBgra(buffer.data(), out.bitmap, adobe);
-    } else {
-      rc = tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                         reinterpret_cast<unsigned char*>(out.bitmap.bits()), scale.width, 0, scale.height,
-                         TJPF_BGRA, 0);
-    }
-  } catch (const std::bad_alloc&) {
-    out.bitmap = {};
-    out.status = Status::failure(ErrorKind::TooLarge, "JPEG: out of memory");
-    return out;
-  }
-  if (rc != 0 && tj.fatal()) {
-    out.bitmap = {};
-    out.status = Status::failure(ErrorKind::Corrupt, "JPEG: " + tj.error());
-    return out;
-  }
-  if (orient) out.bitmap = applyOrientation(out.bitmap, info.orientation);
-  out.hasAlpha = false;
-  return out;
-}
 
 }  // namespace
 
@@ -153,7 +82,7 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOpt
     if (th.outcome == HeaderProbe::Outcome::Ok) {
       JpegDecodeOptions thumbOptions = options;
       thumbOptions.thumbnail = false;
-      DecodedImage thumb = decodeMain(facts.thumbnail, thumbInfo, th.adobeTransform, thumbOptions);
+      DecodedImage thumb = decodeJpegStream(facts.thumbnail, thumbInfo, th.adobeTransform, thumbOptions);
       if (thumb.status.ok()) {
         thumb.info = header.info;
         return thumb;
@@ -161,7 +90,7 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOpt
     }
     // A damaged thumbnail: decode the picture itself.
   }
-  return decodeMain(bytes, header.info, header.adobeTransform, options);
+  return decodeJpegStream(bytes, header.info, header.adobeTransform, options);
 }
 
 bool setJfifDensity(std::span<std::uint8_t> jpeg, int dpi) {
@@ -211,6 +140,9 @@ Status rotateJpegLossless(std::span<const std::uint8_t> bytes, int quarterTurns,
     out.assign(bytes.begin(), bytes.end());
     return Status::success();
   }
+  // The transform holds the whole picture's coefficients, twice.
+  DecodeBudget::Reservation reservation;
+  if (Status s = reserveJpegTransform(bytes, reservation); !s.ok()) return s;
   TjHandle tj(tjInitTransform());
   if (!tj.get()) return Status::failure(ErrorKind::WriteFailed, "JPEG: cannot start the transformer");
   tjtransform transform{};

@@ -2,11 +2,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+
+#include "platform/imaging/decode_budget.h"
 
 namespace zt::imaging {
 
@@ -82,6 +85,27 @@ bool readRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
+// The bytes of all IDAT chunks, as far as the file holds them.
+std::uint64_t imageDataBytes(std::span<const std::uint8_t> bytes) {
+  std::uint64_t total = 0;
+  std::size_t at = 8;  // after the signature
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                 std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    const bool idat = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+    const std::size_t room = bytes.size() - at - 8;
+    if (idat) total += std::min<std::uint64_t>(length, room);
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0 || length > room) break;
+    at += 8 + std::size_t(length) + 4;
+  }
+  return total;
+}
+
+// Deflate never expands more than 1032 times (a 258-byte match costs at
+// least two bits); a picture needing more than that of its data is not in
+// the file.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
 bool writeAll(png_structp png, png_infop info, png_uint_32 w, png_uint_32 h, bool alpha, int dpi,
               png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -127,6 +151,25 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
                                                  " x " + std::to_string(h.height) + ")");
     return out;
   }
+  const int channels = (h.colorType & PNG_COLOR_MASK_PALETTE) ? 1
+                       : ((h.colorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) + ((h.colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
+  const std::uint64_t rawBytes = (std::uint64_t(h.width) * h.height * std::uint64_t(channels * h.depth) + 7) / 8;
+  if (imageDataBytes(bytes) * kMaxInflateRatio < rawBytes) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.status = Status::failure(ErrorKind::Corrupt, "PNG: Not enough image data");
+    return out;
+  }
+  // The picture, the row table and libpng's rows (the current and the
+  // previous one at 16 bits a sample, plus the transformed row).
+  const std::size_t need =
+      budgetSum(budgetBytes(h.width, h.height, 4),
+                budgetSum(budgetBytes(h.height, sizeof(png_bytep)), budgetBytes(std::uint64_t(h.width) + 16, 8, 4)));
+  DecodeBudget::Reservation reservation;
+  out.status = DecodeBudget::shared().reserve(budgetSum(need, std::size_t(1) << 20), "PNG", reservation);
+  if (!out.status.ok()) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+  }
   std::vector<png_bytep> rows;
   try {
     out.bitmap.setSize(int(h.width), int(h.height));
@@ -152,10 +195,7 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
   out.info.height = out.info.storedHeight = int(h.height);
   out.info.hasAlpha = h.alpha;
   out.info.bitsPerSample = h.depth;
-  out.info.samplesPerPixel =
-      (h.colorType & PNG_COLOR_MASK_PALETTE)
-          ? 1
-          : ((h.colorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) + ((h.colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
+  out.info.samplesPerPixel = channels;
   return out;
 }
 

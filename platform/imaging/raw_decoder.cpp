@@ -2,9 +2,11 @@
 
 #include <libraw.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
+#include "platform/imaging/decode_budget.h"
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/orientation.h"
@@ -92,6 +94,20 @@ bool copyProcessed(const libraw_processed_image_t* p, raster::Bitmap32& bitmap) 
   return true;
 }
 
+// What developing the sensor data holds at its peak: the raw samples (four
+// a pixel when the sensor has no colour filter pattern), the four-channel
+// working picture and the developed 8-bit copy (both a quarter at half
+// size, but stretched pixels may double them), and our picture.
+std::size_t developBytes(const libraw_data_t* lr, bool half) {
+  const std::uint64_t rawPixels = budgetBytes(lr->sizes.raw_width, lr->sizes.raw_height);
+  const std::uint64_t visible = budgetBytes(std::max(lr->sizes.width, lr->sizes.raw_width),
+                                            std::max(lr->sizes.height, lr->sizes.raw_height), 2);
+  const std::uint64_t pixels = half ? visible / 4 + 1 : visible;
+  std::size_t need = budgetBytes(rawPixels, lr->idata.filters != 0 || lr->idata.colors == 1 ? 2 : 8);
+  need = budgetSum(need, budgetBytes(pixels, 8 + 3 + 4));
+  return budgetSum(need, std::size_t(32) << 20);
+}
+
 }  // namespace
 
 ProbeResult probeRaw(const std::string& path) {
@@ -113,6 +129,7 @@ ProbeResult probeRaw(std::span<const std::uint8_t> bytes) {
 DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int wantedHeight,
                        bool thumbnail) {
   DecodedImage out;
+  DecodeBudget::Reservation reservation;  // outlives LibRaw's buffers
   Raw raw;
   libraw_data_t* lr = raw.get();
   if (!lr) {
@@ -132,7 +149,13 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
   out.info.samplesPerPixel = 3;
   out.info.bitsPerSample = 8;
   try {
-    if (thumbnail && libraw_unpack_thumb(lr) == LIBRAW_SUCCESS) {
+    // The thumbnail's bytes, a bitmap thumbnail's copy and its turned copy;
+    // a JPEG thumbnail's decode reserves for itself.
+    const libraw_thumbnail_t& th = lr->thumbnail;
+    const std::size_t thumbNeed =
+        budgetSum(budgetSum(th.tlength, budgetBytes(th.twidth, th.theight, 3 + 4 + 4)), std::size_t(1) << 20);
+    if (thumbnail && DecodeBudget::shared().reserve(thumbNeed, "camera RAW", reservation).ok() &&
+        libraw_unpack_thumb(lr) == LIBRAW_SUCCESS) {
       int error = 0;
       libraw_processed_image_t* t = libraw_dcraw_make_mem_thumb(lr, &error);
       bool ok = false;
@@ -167,6 +190,10 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
     }
     lr->params.use_camera_wb = 1;
     lr->params.output_bps = 8;
+    reservation.release();
+    out.status = DecodeBudget::shared().reserve(developBytes(lr, lr->params.half_size != 0), "camera RAW",
+                                                reservation);
+    if (!out.status.ok()) return out;
     rc = libraw_unpack(lr);
     if (rc == LIBRAW_SUCCESS) rc = libraw_dcraw_process(lr);
     if (rc != LIBRAW_SUCCESS) {

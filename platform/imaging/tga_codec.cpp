@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/imaging/byte_reader.h"
+#include "platform/imaging/decode_budget.h"
 
 namespace zt::imaging {
 
@@ -128,6 +129,12 @@ DecodedImage decodeTga(std::span<const std::uint8_t> bytes) {
   out.status = parseHeader(bytes, h, true);
   if (!out.status.ok()) return out;
   probeTga(bytes, out.info);
+  // The picture and a colour map of at most 65535 entries.
+  DecodeBudget::Reservation reservation;
+  out.status = DecodeBudget::shared().reserve(
+      budgetSum(budgetBytes(std::uint64_t(h.width), std::uint64_t(h.height), 4), 65536 * sizeof(raster::Color32)),
+      "TGA", reservation);
+  if (!out.status.ok()) return out;
   const int attributeBits = h.descriptor & 0x0F;
   // Alpha from the file; 32-bit writers often leave it 0 everywhere, which
   // then means opaque.

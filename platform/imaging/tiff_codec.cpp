@@ -9,6 +9,8 @@
 #include <new>
 #include <string>
 
+#include "platform/imaging/decode_budget.h"
+
 namespace zt::imaging {
 
 namespace {
@@ -88,6 +90,63 @@ TIFF* openTiff(TiffIo& io, const char* mode) {
   return tif;
 }
 
+// How many times a codec can expand its data at most (0: no bound we rely
+// on). A PackBits run of two bytes gives 128; a 258-byte deflate match costs
+// at least two bits; LZW's strings grow by one byte a code up to its 4096
+// codes.
+std::uint64_t maxExpansion(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE:
+      return 1;
+    case COMPRESSION_PACKBITS:
+      return 64;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+      return 1032;
+    case COMPRESSION_LZW:
+      return 4096;
+    default:
+      return 0;
+  }
+}
+
+// Every strip (or tile) must lie inside the file, and together they must be
+// able to hold the picture, before anything of the picture's size is
+// allocated. `largest` gives the largest stored strip.
+Status checkStrips(TIFF* tif, std::uint64_t fileSize, std::uint64_t& largest) {
+  const bool tiled = TIFFIsTiled(tif) != 0;
+  const std::uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  const char* kind = tiled ? "tile" : "strip";
+  if (count == 0) return Status::failure(ErrorKind::Corrupt, std::string("TIFF: the picture has no ") + kind + "s");
+  std::uint64_t total = 0;
+  largest = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    int error = 0;
+    const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
+    const std::uint64_t length = error ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &error);
+    // A strip of no bytes is a sparse one, read as zeros.
+    if (error || (length != 0 && (offset > fileSize || length > fileSize - offset))) {
+      return Status::failure(ErrorKind::Corrupt, std::string("TIFF: ") + kind + " " + std::to_string(i) +
+                                                     " lies outside the file");
+    }
+    total += length;
+    largest = std::max(largest, length);
+  }
+  std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  std::uint32_t height = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+  const std::uint64_t decoded = tiled ? std::uint64_t(TIFFTileSize64(tif)) * count
+                                      : std::uint64_t(TIFFScanlineSize64(tif)) * height * planes;
+  const std::uint64_t expansion = maxExpansion(compression);
+  if (expansion != 0 && total < decoded / expansion)
+    return Status::failure(ErrorKind::Corrupt, std::string("TIFF: the ") + kind + "s hold too little data for the picture");
+  return Status::success();
+}
+
 Status tiffError(const TiffIo& io, const char* fallback) {
   return Status::failure(ErrorKind::Corrupt,
                          std::string("TIFF: ") + (io.error.empty() ? fallback : io.error));
@@ -117,6 +176,27 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
         "TIFF: the picture size " + std::to_string(w) + " x " + std::to_string(h) + " cannot be read");
     return out;
   }
+  std::uint64_t largestStrip = 0;
+  out.status = checkStrips(tif, bytes.size(), largestStrip);
+  if (!out.status.ok()) {
+    TIFFClose(tif);
+    return out;
+  }
+  // The picture (libtiff writes its pixels straight into it), one decoded
+  // strip or tile per plane, the largest stored one, and libtiff's tables.
+  const bool tiled = TIFFIsTiled(tif) != 0;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  const std::uint64_t stripSize = std::uint64_t(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
+  std::size_t need = budgetBytes(w, h, 4);
+  need = budgetSum(need, budgetBytes(stripSize, planar == PLANARCONFIG_SEPARATE ? samples : 1));
+  need = budgetSum(need, budgetSum(std::size_t(largestStrip), std::size_t(4) << 20));
+  DecodeBudget::Reservation reservation;
+  out.status = DecodeBudget::shared().reserve(need, "TIFF", reservation);
+  if (!out.status.ok()) {
+    TIFFClose(tif);
+    return out;
+  }
   char message[1024] = "";
   TIFFRGBAImage image;
   if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
@@ -125,9 +205,7 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
     return out;
   }
   image.req_orientation = ORIENTATION_TOPLEFT;
-  std::vector<std::uint32_t> raster;
   try {
-    raster.resize(std::size_t(w) * std::size_t(h));
     out.bitmap.setSize(int(w), int(h));
   } catch (const std::bad_alloc&) {
     TIFFRGBAImageEnd(&image);
@@ -136,7 +214,11 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
     out.status = Status::failure(ErrorKind::TooLarge, "TIFF: out of memory");
     return out;
   }
-  const int got = TIFFRGBAImageGet(&image, raster.data(), w, h);
+  // libtiff's pixels (red in the low byte) are as large as ours and are
+  // turned into ours in place.
+  static_assert(sizeof(raster::Color32) == sizeof(std::uint32_t));
+  auto* raster = reinterpret_cast<std::uint32_t*>(out.bitmap.bits());
+  const int got = TIFFRGBAImageGet(&image, raster, w, h);
   const bool alpha = image.alpha != 0;
   TIFFRGBAImageEnd(&image);
   TIFFClose(tif);
@@ -147,7 +229,8 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   }
   // libtiff hands out premultiplied colour; the bitmap is straight.
   raster::Color32* dst = out.bitmap.bits();
-  for (std::size_t i = 0; i < raster.size(); ++i) {
+  const std::size_t count = std::size_t(w) * std::size_t(h);
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = raster[i];
     std::uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
     const std::uint32_t a = alpha ? TIFFGetA(p) : 255;

@@ -192,6 +192,51 @@ TEST(JpegDecode, DamagedFilesGiveAnError) {
   EXPECT_FALSE(probeImage(headerOnly).status.ok());
 }
 
+// Where the entropy-coded data of the first scan begins.
+std::size_t scanDataStart(const Bytes& jpeg) {
+  for (std::size_t i = 2; i + 4 <= jpeg.size();) {
+    if (jpeg[i] != 0xFF) return 0;
+    const std::size_t length = std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+    if (jpeg[i + 1] == 0xDA) return i + 2 + length;
+    i += 2 + length;
+  }
+  return 0;
+}
+
+TEST(JpegDecode, AScanCutShortFailsWithOrWithoutAnEndMarker) {
+  const Bytes jpeg = testing::jpegOf(testing::quadrants(128, 128));
+  ASSERT_TRUE(decodeImage(jpeg).status.ok());
+  const std::size_t data = scanDataStart(jpeg);
+  ASSERT_GT(data, 0u);
+  // libjpeg fills what is missing with grey and only warns: "Corrupt JPEG
+  // data: premature end of data segment" where a marker follows, "Premature
+  // end of JPEG file" where the file ends.
+  struct Case {
+    const char* name;
+    bool endMarker;
+    const char* says;
+  };
+  const Case cases[] = {{"cut, then an end marker", true, "Corrupt JPEG data"},
+                        {"cut at the end of the file", false, "Premature end"}};
+  for (const Case& c : cases) {
+    Bytes cut(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(data + (jpeg.size() - data) / 3));
+    if (c.endMarker) cut.insert(cut.end(), {0xFF, 0xD9});
+    const DecodedImage d = decodeImage(cut);
+    EXPECT_EQ(d.status.kind, ErrorKind::Corrupt) << c.name << ": " << d.status.message;
+    EXPECT_NE(d.status.message.find(c.says), std::string::npos) << c.name << ": " << d.status.message;
+    EXPECT_TRUE(d.bitmap.empty()) << c.name;
+  }
+  // Damaged data in the middle of a whole file is a failure too: a marker
+  // where data should be.
+  Bytes marked = jpeg;
+  const std::size_t at = data + (jpeg.size() - data) / 2;
+  marked[at] = 0xFF;
+  marked[at + 1] = 0xD0;  // a restart marker the file never asked for
+  const DecodedImage d = decodeImage(marked);
+  EXPECT_EQ(d.status.kind, ErrorKind::Corrupt) << d.status.message;
+  EXPECT_NE(d.status.message.find("Corrupt JPEG data"), std::string::npos) << d.status.message;
+}
+
 TEST(JpegEncode, WritesQualityAndDensity) {
   const raster::Bitmap32 picture = testing::quadrants(64, 48);
   Bytes high, low;
