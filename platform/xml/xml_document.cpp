@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -105,10 +106,43 @@ XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
 
 XmlDocument::~XmlDocument() = default;
 
+namespace {
+
+// What makes a parsed text no document: not exactly one top-level element,
+// or an element naming an attribute twice. nullptr when it is one.
+const char* notADocument(const pugi::xml_document& doc) {
+  int roots = 0;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element) ++roots;
+  if (roots == 0) return "no root element";
+  if (roots > 1) return "more than one root element";
+  // Every element, without recursion.
+  pugi::xml_node n = doc.document_element();
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+          if (std::strcmp(a.name(), b.name()) == 0) return "attribute given twice";
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+    } else {
+      while (n && !n.next_sibling()) n = n.parent();
+      if (n) n = n.next_sibling();
+      if (n == doc) break;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool XmlDocument::finishLoad(bool parsed, const char* description) {
-  if (parsed && !doc_->document_element()) {
-    parsed = false;
-    description = "no root element";
+  if (parsed) {
+    if (const char* fault = notADocument(*doc_)) {
+      parsed = false;
+      description = fault;
+    }
   }
   if (!parsed) {
     doc_->reset();
