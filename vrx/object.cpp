@@ -217,6 +217,11 @@ void TVrxObjectList::Add(TVrxObject* Item) {
 }
 
 void TVrxObjectList::Remove(TVrxObject* Item) {
+  // Entries leave mostly from the end (Clear frees from the last one on).
+  if (!mItems.empty() && Item && mItems.back().get() == Item) {
+    mItems.pop_back();
+    return;
+  }
   const int index = IndexOf(Item);
   if (index >= 0) mItems.erase(mItems.begin() + index);
 }
@@ -241,11 +246,23 @@ int TVrxObjectList::IndexOf(const TVrxObject* Item) const {
 void TVrxObjectList::Clear(bool Free) {
   const bool frees = Free && OwnsEntries();
   while (!mItems.empty()) {
-    // Out of the list first, so an entry owned elsewhere never stays behind
-    // freed; its own DetachFromOwner then finds nothing here to remove.
-    TVrxObject* entry = mItems.back().get();
-    mItems.pop_back();
-    if (frees && entry) entry->destroy();
+    const VrxRef<TVrxObject> entry = mItems.back();
+    TVrxObject* object = entry.get();
+    if (!frees || !object) {
+      mItems.pop_back();
+      continue;
+    }
+    // An entry of this list leaves through its own DetachFromOwner; one owned
+    // elsewhere leaves its own list that way and is taken out of this one
+    // here. The handle reads nothing once the object is freed, so no freed
+    // entry is ever reachable, also when its destruction throws.
+    try {
+      object->destroy();
+    } catch (...) {
+      if (!mItems.empty() && mItems.back() == entry) mItems.pop_back();
+      throw;
+    }
+    if (!mItems.empty() && mItems.back() == entry) mItems.pop_back();
   }
 }
 

@@ -209,13 +209,14 @@ class TVrxObjectList : public TVrxObject {
 
   // Appends Item (no test for duplicates; nullptr is refused).
   void Add(TVrxObject* Item);
-  // Removes the first occurrence without freeing it.
+  // Removes Item without freeing it: the last entry when that is Item, else
+  // the first occurrence.
   void Remove(TVrxObject* Item);
   // Moves Item from its position in this list to Index (clamped to the list).
   void Move(TVrxObject* Item, int Index);
   int IndexOf(const TVrxObject* Item) const;
-  // From the last entry to the first: with Free, each entry is taken out of
-  // the list and then freed (a list that does not own its entries only takes
+  // From the last entry to the first: with Free, each entry is freed and
+  // taken out of the list (a list that does not own its entries only takes
   // them out); without, they are only taken out.
   void Clear(bool Free);
   // The first entry of class `cls` or a descendant, nullptr when none.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "foundation/number_helpers.h"
@@ -95,11 +96,10 @@ std::optional<TColor32> VrxTextToColor(std::string_view text) {
 std::string VrxFloatToText(float value) { return formatGeneral15(static_cast<double>(value), '.'); }
 
 std::optional<float> VrxTextToFloat(std::string_view text) {
-  // Two different defaults tell an unreadable text from a number.
-  const float a = StrToFloatAnySeparator(text, 0.0f, '.');
-  const float b = StrToFloatAnySeparator(text, 1.0f, '.');
-  if (a != b) return std::nullopt;
-  return a;
+  // No text reads as NaN, so the default NaN marks an unreadable one.
+  const float value = StrToFloatAnySeparator(text, std::numeric_limits<float>::quiet_NaN(), '.');
+  if (std::isnan(value)) return std::nullopt;
+  return value;
 }
 
 // TVrxXmlNote
