@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "vrx/object_levels.h"
@@ -78,6 +77,12 @@ class TBenchDocument : public TVrxObjectList2 {
   void Link(TVrxHistory* history) { mHistory = history; }
 };
 
+// Collects pugixml's output in a string, as the library's documents do.
+struct StringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
 void persistence() {
   constexpr int kObjects = 10000;
   auto list = createOwned<TVrxObjectList2>();
@@ -107,9 +112,9 @@ void persistence() {
       std::abort();
     parseTime = std::min(parseTime, secondsSince(start));
     start = Clock::now();
-    std::ostringstream out;
+    StringWriter out;
     doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    const std::string written = out.str();
+    const std::string& written = out.text;
     writeTime = std::min(writeTime, secondsSince(start));
     if (written.size() < text.size() / 2) std::abort();
     start = Clock::now();
@@ -148,12 +153,16 @@ double historyWork(int changes) {
   history.SetEnable(true);
   for (int i = 1; i <= changes; ++i) shape->SetValue(i);
   if (history.Count() != changes) std::abort();
-  const auto start = Clock::now();
-  for (int i = 0; i < changes; ++i) history.Undo();
-  if (shape->value != 0) std::abort();
-  for (int i = 0; i < changes; ++i) history.Redo();
-  if (shape->value != changes) std::abort();
-  const double seconds = secondsSince(start);
+  // The quickest of three passes.
+  double seconds = 1e9;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto start = Clock::now();
+    for (int i = 0; i < changes; ++i) history.Undo();
+    if (shape->value != 0) std::abort();
+    for (int i = 0; i < changes; ++i) history.Redo();
+    if (shape->value != changes) std::abort();
+    seconds = std::min(seconds, secondsSince(start));
+  }
   history.SetEnable(false);
   doc.reset();
   return seconds;
@@ -194,8 +203,13 @@ void history() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   RegisterVrxClass<TBenchShape>();
+  // "xml" runs the persistence pass alone (for profiling).
+  if (argc > 1 && std::string(argv[1]) == "xml") {
+    persistence();
+    return 0;
+  }
   // The history first: memory the persistence pass frees would otherwise be
   // reused by the children without showing in their peaks.
   history();

@@ -190,9 +190,12 @@ std::string XmlDocument::text() const {
   if (!enc) enc = declaration.append_attribute("encoding");
   enc.set_value(encoding_.c_str());
 
-  std::ostringstream out;
+  struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+  } out;
   doc_->save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  return std::move(out.text);
 }
 
 bool XmlDocument::saveFile(const std::string& path) const { return replaceFileContents(path, text()); }
