@@ -246,12 +246,12 @@ int TVrxObjectList::IndexOf(const TVrxObject* Item) const {
 void TVrxObjectList::Clear(bool Free) {
   const bool frees = Free && OwnsEntries();
   while (!mItems.empty()) {
-    const VrxRef<TVrxObject> entry = mItems.back();
-    TVrxObject* object = entry.get();
+    TVrxObject* object = mItems.back().get();
     if (!frees || !object) {
       mItems.pop_back();
       continue;
     }
+    const VrxRef<TVrxObject> entry = mItems.back();
     // An entry of this list leaves through its own DetachFromOwner; one owned
     // elsewhere leaves its own list that way and is taken out of this one
     // here. The handle reads nothing once the object is freed, so no freed
