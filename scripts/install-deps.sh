@@ -11,6 +11,8 @@ packages=(
   xvfb xauth
   # pictures and fonts
   zlib1g-dev
+  # the 2D library's XML documents
+  libpugixml-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev libtiff-dev
   libopenjp2-7-dev libraw-dev libexif-dev
   libfreetype-dev libfontconfig-dev

@@ -1,0 +1,214 @@
+#include "platform/xml/xml_document.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/shell/file_replacement.h"
+
+namespace zt::platform {
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
+
+std::string key(std::string_view name) { return std::string(name); }
+
+}  // namespace
+
+pugi::xml_node XmlElement::node() const {
+  return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node_));
+}
+
+std::string XmlElement::name() const { return node_ ? node().name() : ""; }
+
+void XmlElement::setName(std::string_view name) {
+  if (node_) node().set_name(key(name).c_str());
+}
+
+std::optional<std::string> XmlElement::attribute(std::string_view name) const {
+  if (!node_) return std::nullopt;
+  const pugi::xml_attribute a = node().attribute(key(name).c_str());
+  if (!a) return std::nullopt;
+  return std::string(a.value());
+}
+
+bool XmlElement::hasAttribute(std::string_view name) const {
+  return node_ && node().attribute(key(name).c_str());
+}
+
+void XmlElement::setAttribute(std::string_view name, std::string_view value) {
+  if (!node_) return;
+  pugi::xml_node n = node();
+  const std::string k = key(name);
+  pugi::xml_attribute a = n.attribute(k.c_str());
+  if (!a) a = n.append_attribute(k.c_str());
+  a.set_value(std::string(value).c_str());
+}
+
+void XmlElement::removeAttribute(std::string_view name) {
+  if (node_) node().remove_attribute(key(name).c_str());
+}
+
+std::vector<std::string> XmlElement::attributeNames() const {
+  std::vector<std::string> names;
+  if (node_)
+    for (const pugi::xml_attribute& a : node().attributes()) names.emplace_back(a.name());
+  return names;
+}
+
+XmlElement XmlElement::appendChild(std::string_view name) {
+  if (!node_) return {};
+  return XmlElement(node().append_child(key(name).c_str()).internal_object());
+}
+
+XmlElement XmlElement::child(std::string_view name) const {
+  if (!node_) return {};
+  return XmlElement(node().child(key(name).c_str()).internal_object());
+}
+
+XmlElement XmlElement::firstChildElement() const {
+  if (!node_) return {};
+  for (pugi::xml_node c = node().first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
+  return {};
+}
+
+XmlElement XmlElement::nextSiblingElement() const {
+  if (!node_) return {};
+  for (pugi::xml_node c = node().next_sibling(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
+  return {};
+}
+
+std::vector<XmlElement> XmlElement::childElements() const {
+  std::vector<XmlElement> out;
+  for (XmlElement c = firstChildElement(); c; c = c.nextSiblingElement()) out.push_back(c);
+  return out;
+}
+
+XmlElement XmlElement::parentElement() const {
+  if (!node_) return {};
+  const pugi::xml_node p = node().parent();
+  return p && p.type() == pugi::node_element ? XmlElement(p.internal_object()) : XmlElement();
+}
+
+std::string XmlElement::text() const { return node_ ? node().text().get() : ""; }
+
+void XmlElement::setText(std::string_view text) {
+  if (node_) node().text().set(std::string(text).c_str());
+}
+
+XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+
+XmlDocument::~XmlDocument() = default;
+
+namespace {
+
+// What makes a parsed text no document: not exactly one top-level element,
+// or an element naming an attribute twice. nullptr when it is one.
+const char* notADocument(const pugi::xml_document& doc) {
+  int roots = 0;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element) ++roots;
+  if (roots == 0) return "no root element";
+  if (roots > 1) return "more than one root element";
+  // Every element, without recursion.
+  pugi::xml_node n = doc.document_element();
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+          if (std::strcmp(a.name(), b.name()) == 0) return "attribute given twice";
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+    } else {
+      while (n && !n.next_sibling()) n = n.parent();
+      if (n) n = n.next_sibling();
+      if (n == doc) break;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool XmlDocument::finishLoad(bool parsed, const char* description) {
+  if (parsed) {
+    if (const char* fault = notADocument(*doc_)) {
+      parsed = false;
+      description = fault;
+    }
+  }
+  if (!parsed) {
+    doc_->reset();
+    error_ = description;
+    return false;
+  }
+  error_.clear();
+  return true;
+}
+
+bool XmlDocument::loadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    doc_->reset();
+    error_ = "cannot open " + path;
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) {
+    doc_->reset();
+    error_ = "cannot read " + path;
+    return false;
+  }
+  const std::string data = bytes.str();
+  const pugi::xml_parse_result result = doc_->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+  return finishLoad(static_cast<bool>(result), result.description());
+}
+
+bool XmlDocument::loadText(std::string_view text) {
+  const pugi::xml_parse_result result = doc_->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  return finishLoad(static_cast<bool>(result), result.description());
+}
+
+std::string XmlDocument::text() const {
+  // The declaration is written by us, so a loaded one is not repeated.
+  pugi::xml_node declaration = doc_->first_child();
+  while (declaration && declaration.type() != pugi::node_declaration) declaration = declaration.next_sibling();
+  if (!declaration) {
+    declaration = doc_->prepend_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+  }
+  if (!declaration.attribute("version")) declaration.prepend_attribute("version") = "1.0";
+  pugi::xml_attribute enc = declaration.attribute("encoding");
+  if (!enc) enc = declaration.append_attribute("encoding");
+  enc.set_value(encoding_.c_str());
+
+  struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+  } out;
+  doc_->save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  return std::move(out.text);
+}
+
+bool XmlDocument::saveFile(const std::string& path) const { return replaceFileContents(path, text()); }
+
+XmlElement XmlDocument::root() const { return XmlElement(doc_->document_element().internal_object()); }
+
+XmlElement XmlDocument::setRoot(std::string_view name) {
+  pugi::xml_node rootNode = doc_->document_element();
+  if (!rootNode) rootNode = doc_->append_child(pugi::node_element);
+  rootNode.set_name(key(name).c_str());
+  return XmlElement(rootNode.internal_object());
+}
+
+void XmlDocument::clear() { doc_->reset(); }
+
+}  // namespace zt::platform

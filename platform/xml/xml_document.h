@@ -1,0 +1,109 @@
+#pragma once
+// A small XML document of elements with attributes, child elements and text,
+// over pugixml. The 2D library keeps its documents in it.
+//
+// Reading takes any text: a malformed document gives false and an error
+// text. DOCTYPE declarations are kept as they are and never fetched or
+// expanded, so a document cannot make the reader open another file. Writing
+// puts an XML declaration first, with the encoding the document names
+// ("utf-8" unless set otherwise), and indents elements by two blanks.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
+
+namespace zt::platform {
+
+// A handle to an element of a document; valid while the document lives and
+// the element is in it. A null handle answers empty and ignores writes.
+class XmlElement {
+ public:
+  XmlElement() = default;
+
+  bool isNull() const { return node_ == nullptr; }
+  explicit operator bool() const { return node_ != nullptr; }
+
+  std::string name() const;
+  void setName(std::string_view name);
+
+  // The attribute's text, nothing when the element has no such attribute.
+  std::optional<std::string> attribute(std::string_view name) const;
+  bool hasAttribute(std::string_view name) const;
+  // Adds the attribute or replaces its text.
+  void setAttribute(std::string_view name, std::string_view value);
+  void removeAttribute(std::string_view name);
+  // Attribute names in document order.
+  std::vector<std::string> attributeNames() const;
+
+  // Appends a child element named `name` and gives it.
+  XmlElement appendChild(std::string_view name);
+  // The first child element named exactly `name`, null when none.
+  XmlElement child(std::string_view name) const;
+  // Child elements in document order; text, comments and other nodes are
+  // skipped.
+  XmlElement firstChildElement() const;
+  XmlElement nextSiblingElement() const;
+  std::vector<XmlElement> childElements() const;
+  // The element that holds this one, null for the root.
+  XmlElement parentElement() const;
+
+  // The text directly inside the element (its first text or CDATA child).
+  std::string text() const;
+  void setText(std::string_view text);
+
+  friend bool operator==(const XmlElement& a, const XmlElement& b) { return a.node_ == b.node_; }
+
+ private:
+  friend class XmlDocument;
+  explicit XmlElement(void* node) : node_(node) {}
+  pugi::xml_node node() const;
+
+  void* node_ = nullptr;  // pugi's internal node
+};
+
+class XmlDocument {
+ public:
+  XmlDocument();
+  ~XmlDocument();
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  // Replaces the document with the file's (encoding from its byte-order mark
+  // or declaration, UTF-8 otherwise). False, with an empty document, when
+  // the file cannot be read or is no well-formed document with one root.
+  bool loadFile(const std::string& path);
+  bool loadText(std::string_view text);
+  // What went wrong in the last load, empty after a good one.
+  const std::string& errorText() const { return error_; }
+
+  // The whole document as UTF-8 text, declaration first.
+  std::string text() const;
+  // Writes text() over the file through a temporary file and a rename.
+  bool saveFile(const std::string& path) const;
+
+  // The root element, null for an empty document.
+  XmlElement root() const;
+  // The root element named `name`: the present one renamed, or a new one.
+  XmlElement setRoot(std::string_view name);
+  void clear();
+
+  // The encoding the declaration names when writing.
+  const std::string& encoding() const { return encoding_; }
+  void setEncoding(std::string_view encoding) { encoding_ = std::string(encoding); }
+
+ private:
+  bool finishLoad(bool parsed, const char* description);
+
+  std::unique_ptr<pugi::xml_document> doc_;
+  std::string encoding_ = "utf-8";
+  std::string error_;
+};
+
+}  // namespace zt::platform

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "level_classes.h"
+#include "vrx/packed.h"
+#include "vrx/xml_note.h"
+
+namespace zt::vrx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TRecorder;
+using test::TRecorderList;
+
+fs::path scratch() {
+  const char* tmp = std::getenv("TMPDIR");
+  return fs::path(tmp && *tmp ? tmp : "/tmp");
+}
+
+class VrxXmlPersistence : public testing::Test {
+ protected:
+  void SetUp() override { test::registerLevelClasses(); }
+};
+
+TEST(VrxXmlText, BooleansIntegersColoursAndSingles) {
+  EXPECT_EQ(VrxBoolToText(true), "-1");
+  EXPECT_EQ(VrxBoolToText(false), "0");
+  struct BoolCase {
+    const char* text;
+    std::optional<bool> value;
+  };
+  for (const BoolCase& c : {BoolCase{"-1", true}, {"0", false}, {"7", true}, {"0.0", false}, {"2,5", true},
+                            {"TRUE", true}, {"false", false}, {"FaLsE", false}, {"yes", std::nullopt}, {"", std::nullopt}})
+    EXPECT_EQ(VrxTextToBool(c.text), c.value) << c.text;
+
+  struct IntCase {
+    const char* text;
+    std::optional<int> value;
+  };
+  for (const IntCase& c : {IntCase{"42", 42}, {"-7", -7}, {"$1F", 31}, {"$ff", 255}, {"$FFFFFFFF", -1},
+                           {"2147483648", std::nullopt}, {"$123456789", std::nullopt}, {"1.5", std::nullopt},
+                           {"x", std::nullopt}})
+    EXPECT_EQ(VrxTextToInt(c.text), c.value) << c.text;
+
+  EXPECT_EQ(VrxColorToText(0xFFFF0000u), "$FFFF0000");
+  EXPECT_EQ(VrxColorToText(0x0000000Au), "$0000000A");
+  struct ColorCase {
+    const char* text;
+    std::optional<TColor32> value;
+  };
+  for (const ColorCase& c : {ColorCase{"$FFFF0000", 0xFFFF0000u}, {"$1FFFF0000", 0xFFFF0000u},
+                             {"4294901760", 0xFFFF0000u}, {"-1", 0xFFFFFFFFu}, {"$", std::nullopt}})
+    EXPECT_EQ(VrxTextToColor(c.text), c.value) << c.text;
+
+  EXPECT_EQ(VrxFloatToText(0.1f), "0.100000001490116");
+  EXPECT_EQ(VrxFloatToText(100.0f), "100");
+  EXPECT_EQ(VrxFloatToText(-2.5f), "-2.5");
+  struct FloatCase {
+    const char* text;
+    std::optional<float> value;
+  };
+  for (const FloatCase& c : {FloatCase{"1,5", 1.5f}, {"1.5", 1.5f}, {"1E-5", 1e-5f}, {"1e-05", 1e-5f},
+                             {"0.100000001490116", 0.1f}, {"abc", std::nullopt}, {"1.5.1", std::nullopt}})
+    EXPECT_EQ(VrxTextToFloat(c.text), c.value) << c.text;
+}
+
+TEST_F(VrxXmlPersistence, DefaultsAreLeftOutComponentByComponent) {
+  auto r = createOwned<TRecorder>();
+  TVrxXml xml;
+  ASSERT_TRUE(r->Save(xml, nullptr));
+  EXPECT_EQ(xml.root().name(), "TRecorder");
+  EXPECT_TRUE(xml.root().attributeNames().empty());
+
+  r->SetLocation({0, 0, 100, 50});
+  r->SetVisible(false);
+  TVrxXml second;
+  ASSERT_TRUE(r->Save(second, nullptr));
+  EXPECT_EQ(second.root().attributeNames(), (std::vector<std::string>{"Visible", "Location.Y2"}));
+  EXPECT_EQ(second.root().attribute("Visible"), "0");
+  EXPECT_EQ(second.root().attribute("Location.Y2"), "50");
+}
+
+TEST_F(VrxXmlPersistence, ATreeOfObjectsRoundTripsThroughText) {
+  auto list = createOwned<TRecorderList>();
+  TRecorder* a = create<TRecorder>(list.get());
+  a->SetValue(-12);
+  a->SetLocation({10, 20, 110.5f, 120});
+  TRecorder* b = create<TRecorder>(list.get());
+  b->SetEnable(false);
+  b->SetDelete(true);  // not stored
+
+  TVrxXml xml;
+  ASSERT_TRUE(list->Save(xml, nullptr));
+  TVrxXml text;
+  ASSERT_TRUE(text.loadText(xml.text()));
+
+  auto back = createOwned<TRecorderList>();
+  create<TRecorder>(back.get());  // replaced by the loaded entries
+  ASSERT_TRUE(back->Load(text, nullptr));
+  ASSERT_EQ(back->Count(), 2);
+  auto* a2 = static_cast<TRecorder*>(back->Item(0));
+  auto* b2 = static_cast<TRecorder*>(back->Item(1));
+  EXPECT_EQ(a2->Value(), -12);
+  EXPECT_EQ(a2->Location(), (TFloatRect{10, 20, 110.5f, 120}));
+  EXPECT_TRUE(a2->Enable());
+  EXPECT_FALSE(b2->Enable());
+  EXPECT_FALSE(b2->Delete());
+  EXPECT_FALSE(b2->Visible());  // hidden by its deletion, and Visible is stored
+  EXPECT_NE(a2->UniqueName(), a->UniqueName());
+}
+
+TEST_F(VrxXmlPersistence, AWrongElementNameChangesNothing) {
+  auto r = createOwned<TRecorder>();
+  r->SetValue(5);
+  TVrxXml xml;
+  ASSERT_TRUE(xml.loadText("<TOther Value=\"9\"/>"));
+  EXPECT_FALSE(r->Load(xml, nullptr));
+  EXPECT_EQ(r->Value(), 5);
+
+  auto list = createOwned<TRecorderList>();
+  create<TRecorder>(list.get());
+  EXPECT_FALSE(list->Load(xml, nullptr));
+  EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(VrxXmlPersistence, ListsTakeOnlyRegisteredEntriesOfTheirItemClass) {
+  TVrxXml xml;
+  ASSERT_TRUE(xml.loadText(
+      "<TRecorderList><TRecorder Value=\"1\"/><TUnknownThing/><!-- note -->text"
+      "<TVrxObjectList2><TRecorder/></TVrxObjectList2><TSelectable Value=\"2\"/><trecorder/></TRecorderList>"));
+  auto list = createOwned<TRecorderList>();
+  ASSERT_TRUE(list->Load(xml, nullptr));
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(static_cast<TRecorder*>(list->Item(0))->Value(), 1);
+  EXPECT_STREQ(list->Item(1)->ClassName(), "TSelectable");
+
+  // A plain list takes any registered class, nested lists too.
+  TVrxXml plain;
+  ASSERT_TRUE(plain.loadText("<TVrxObjectList2><TRecorder/><TVrxObjectList2><TRecorder/></TVrxObjectList2>"
+                             "</TVrxObjectList2>"));
+  auto any = createOwned<TVrxObjectList2>();
+  ASSERT_TRUE(any->Load(plain, nullptr));
+  ASSERT_EQ(any->Count(), 2);
+  EXPECT_EQ(static_cast<TVrxObjectList2*>(any->Item(1))->Count(), 1);
+}
+
+TEST_F(VrxXmlPersistence, NestingBeyondTheLimitIsRefused) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<TVrxObjectList2>";
+    for (int i = 0; i < depth; ++i) text += "</TVrxObjectList2>";
+    return text;
+  };
+  TVrxXml ok, deep;
+  ASSERT_TRUE(ok.loadText(nested(TVrxObjectList2::kMaxLoadDepth)));
+  ASSERT_TRUE(deep.loadText(nested(100000)));
+  auto list = createOwned<TVrxObjectList2>();
+  EXPECT_TRUE(list->Load(ok, nullptr));
+  EXPECT_FALSE(list->Load(deep, nullptr));
+  EXPECT_TRUE(list->Load(ok, nullptr));  // the limit is per load
+}
+
+TEST_F(VrxXmlPersistence, SavingIntoAMissingFolderMakesItAndPacksTheFileOnce) {
+  const fs::path file = scratch() / "new" / "folder" / "doc.xml";
+  auto list = createOwned<TRecorderList>();
+  create<TRecorder>(list.get())->SetValue(3);
+  auto pack = createOwned<TVrxPacked>();
+  ASSERT_TRUE(list->Save(file.string(), pack.get()));
+  ASSERT_TRUE(list->Save(file.string(), pack.get()));
+  ASSERT_EQ(pack->Count(), 1);
+  EXPECT_TRUE(pack->FindBlockFile(file.string(), "doc.xml"));
+
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+
+  auto back = createOwned<TRecorderList>();
+  ASSERT_TRUE(back->Load(file.string()));
+  ASSERT_EQ(back->Count(), 1);
+  EXPECT_EQ(static_cast<TRecorder*>(back->Item(0))->Value(), 3);
+  EXPECT_FALSE(back->Load((scratch() / "missing.xml").string()));
+  EXPECT_EQ(back->Count(), 1);
+}
+
+TEST_F(VrxXmlPersistence, ChildElementsAreFoundByClassName) {
+  TVrxXml xml;
+  TVrxXmlNote root(xml.setRoot("THolder"));
+  auto list = createOwned<TRecorderList>();
+  create<TRecorder>(list.get())->SetValue(8);
+  auto r = createOwned<TRecorder>();
+  r->SetValue(4);
+  ASSERT_TRUE(list->SaveNoteChild(root, nullptr));
+  ASSERT_TRUE(r->SaveNoteChild(root, nullptr));
+
+  auto list2 = createOwned<TRecorderList>();
+  auto r2 = createOwned<TRecorder>();
+  ASSERT_TRUE(list2->LoadNoteChild(root, nullptr));
+  ASSERT_TRUE(r2->LoadNoteChild(root, nullptr));
+  EXPECT_EQ(list2->Count(), 1);
+  EXPECT_EQ(r2->Value(), 4);
+  auto other = createOwned<TVrxObjectList2>();
+  EXPECT_FALSE(other->LoadNoteChild(root, nullptr));
+}
+
+}  // namespace
+}  // namespace zt::vrx
