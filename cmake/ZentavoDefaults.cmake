@@ -9,6 +9,12 @@ endforeach()
 add_compile_options(-Wall -Wextra)
 if(ZENTAVO_WERROR)
   add_compile_options(-Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports out-of-bounds copies inside libstdc++'s own string code
+    # once it is inlined at -O3 (false positives that come and go with the
+    # inlining): they stay warnings.
+    add_compile_options(-Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=restrict)
+  endif()
 endif()
 
 if(ZENTAVO_SANITIZE)

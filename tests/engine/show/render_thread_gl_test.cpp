@@ -55,7 +55,7 @@ void expectColour(const raster::Bitmap32& bitmap, int x, int y, Rgb want, const 
 std::vector<std::string> stepLines(const LogCapture& log) {
   std::vector<std::string> out;
   for (const std::string& line : log.lines()) {
-    if (line.rfind("I: RenderThread Step ", 0) == 0) out.push_back(line.substr(3));
+    if (line.starts_with("I: RenderThread Step ")) out.push_back(line.substr(3));
   }
   return out;
 }
