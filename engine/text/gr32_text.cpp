@@ -23,8 +23,6 @@ const std::string DefaultTextFontName = "Arial";
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Side of the solid fill pattern.
-constexpr int kSolidPatternSide = 8;
 
 std::mutex& installedTestLock() {
   static std::mutex lock;
@@ -245,11 +243,16 @@ void TGR32_Text::CallSize(float& W, float& H, bool Scaled) const {
 }
 
 void TGR32_Text::FullSize(float& W, float& H, bool Scaled) const {
+  float blockW = 0, blockH = 0;
+  BlockAndFullSize(blockW, blockH, W, H, Scaled);
+}
+
+void TGR32_Text::BlockAndFullSize(float& W, float& H, float& W2, float& H2, bool Scaled) const {
   CallSize(W, H, Scaled);
   const float h = Scaled ? FFontHeight * FFontScale.y : FFontHeight;
-  const float c = ContureWidth(h);
-  W += c + 1;
-  H += c + 1;
+  const float grow = ContureWidth(h) + 1;
+  W2 = W + grow;
+  H2 = H + grow;
 }
 
 void TGR32_Text::Draw(raster::Bitmap32& Buffer, const raster::FloatRect& Rect) {

@@ -146,6 +146,8 @@ class TGR32_Text {
   virtual void DoSetText(const std::string& value);
   virtual void DoSetFillTextureName(const std::string& value);
 
+  // CallSize (W, H) and FullSize (W2, H2) from one measure.
+  void BlockAndFullSize(float& W, float& H, float& W2, float& H2, bool Scaled) const;
   // The shrinking of the text descriptions lowers the height directly.
   void LowerFontHeight(float step);
 

@@ -98,10 +98,7 @@ bool TTextData::LoadFromString(const std::string& XMLData) {
 
 void TTextData::shrinkToFit(int MaxTextureSize, float& W, float& H, float& W2, float& H2) {
   const float limit = float(std::max(MaxTextureSize, 1));
-  auto measure = [&] {
-    CallSize(W, H, true);
-    FullSize(W2, H2, true);
-  };
+  auto measure = [&] { BlockAndFullSize(W, H, W2, H2, true); };
   measure();
   auto fits = [&] { return W2 <= limit && H2 <= limit; };
   if (fits()) return;

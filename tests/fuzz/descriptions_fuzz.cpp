@@ -1,9 +1,11 @@
 // Reads any text as a background and as a text description: the readers
 // must never crash, and what a description writes must read back to the
-// same string (the fixed point of writing and reading). Text fields holding
-// "&" or "**" are left out of the check: the string form cannot carry every
-// such text, which is a property of the stored format.
+// same string (the fixed point of writing and reading). Text fields the
+// stored format cannot carry are left out of the check: those holding "&" or
+// "**" (the escapes), those of blanks and control characters only and those
+// beginning "?xml" (the document reader drops such texts).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,10 @@
 
 namespace {
 
-bool plain(const std::string& s) { return s.find('&') == std::string::npos && s.find("**") == std::string::npos; }
+bool plain(const std::string& s) {
+  if (s.find('&') != std::string::npos || s.find("**") != std::string::npos || s.starts_with("?xml")) return false;
+  return s.empty() || std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
+}
 
 void background(const std::string& input) {
   zt::engine::TBackgroundData a;
