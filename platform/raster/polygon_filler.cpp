@@ -143,24 +143,49 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
       row = std::max(row, int(std::floor(edges_[next].y0)) - 1);
       continue;
     }
+    // Each edge hands its crossings to the sub-lines it spans (the same
+    // tests and the same arithmetic per sub-line as looking at every edge
+    // on every sub-line, without the looking).
+    for (auto& line : subCrossings_) line.clear();
+    // In the order of the edges across the middle of the row, so that every
+    // sub-line's crossings come nearly sorted.
+    const double middle = row + 0.5;
+    std::sort(active_.begin(), active_.end(), [middle](const Edge* a, const Edge* b) {
+      return a->x0 + (middle - a->y0) * a->slope < b->x0 + (middle - b->y0) * b->slope;
+    });
+    for (const Edge* e : active_) {
+      int k = std::clamp(int(std::ceil((e->y0 - row) * kSubLines - 0.5)), 0, kSubLines);
+      while (k > 0 && row + (k - 0.5) / kSubLines >= e->y0) --k;
+      for (; k < kSubLines; ++k) {
+        const double ys = row + (k + 0.5) / kSubLines;
+        if (ys < e->y0) continue;
+        if (!(ys < e->y1)) break;
+        subCrossings_[std::size_t(k)].push_back({e->x0 + (ys - e->y0) * e->slope, e->dir});
+      }
+    }
     int minP = right, maxP = left - 1;
     for (int k = 0; k < kSubLines; ++k) {
-      const double ys = row + (k + 0.5) / kSubLines;
-      crossings_.clear();
-      for (const Edge* e : active_)
-        if (e->y0 <= ys && ys < e->y1) crossings_.push_back({e->x0 + (ys - e->y0) * e->slope, e->dir});
-      if (crossings_.empty()) continue;
-      std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+      std::vector<Crossing>& crossings = subCrossings_[std::size_t(k)];
+      if (crossings.empty()) continue;
+      // Nearly in order from the sub-line above: insertion sort. Crossings
+      // at the same x may come in any order; the intervals between them are
+      // empty and the winding after them is their sum.
+      for (std::size_t i = 1; i < crossings.size(); ++i) {
+        const Crossing c = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && c.x < crossings[j - 1].x; --j) crossings[j] = crossings[j - 1];
+        crossings[j] = c;
+      }
       int winding = 0;
-      const std::size_t n = crossings_.size();
+      const std::size_t n = crossings.size();
       for (std::size_t i = 0; i < n; ++i) {
-        winding += crossings_[i].dir;
+        winding += crossings[i].dir;
         const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
         if (!inside) continue;
         // After the last crossing the inside runs on to the right edge (its
         // closing edges lie beyond it and were dropped).
-        const double xa = std::clamp(crossings_[i].x, double(left), double(right));
-        const double xb = i + 1 < n ? std::clamp(crossings_[i + 1].x, double(left), double(right)) : double(right);
+        const double xa = std::clamp(crossings[i].x, double(left), double(right));
+        const double xb = i + 1 < n ? std::clamp(crossings[i + 1].x, double(left), double(right)) : double(right);
         if (xb <= xa) continue;
         addStep(xa, kSubLineWeight, minP, maxP);
         addStep(xb, -kSubLineWeight, minP, maxP);

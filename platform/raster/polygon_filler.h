@@ -108,7 +108,7 @@ class ScanlineRasterizer {
   std::vector<Edge> edges_;
   bool isSorted_ = true;
   std::vector<const Edge*> active_;
-  std::vector<Crossing> crossings_;
+  std::vector<Crossing> subCrossings_[kSubLines];  // per sub-line of the current row
   std::vector<float> partial_;  // per pixel: coverage of steps inside it
   std::vector<float> run_;      // per pixel: change of the coverage carried on from the left
   std::vector<std::uint8_t> rowBuffer_;
