@@ -1,8 +1,6 @@
 #include "platform/settings/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -11,14 +9,15 @@
 #include <system_error>
 
 #include "platform/settings/ini_document.h"
-#include "platform/shell/places.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/file_replacement.h"
+#include "platform/shell/places.h"
 
 namespace zt::platform {
 namespace {
 
 // A settings file larger than this is taken as damaged (unreadable).
-constexpr off_t kMaxSettingsBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t kMaxSettingsBytes = 16 * 1024 * 1024;
 
 // Serialises every read-modify-write of a settings file in this process.
 std::mutex& fileLock() {
@@ -28,35 +27,15 @@ std::mutex& fileLock() {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) {
-    ::close(fd);
-    return ReadResult::Failed;
-  }
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || out.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxSettingsBytes)) {
-      ::close(fd);
-      out.clear();
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::Ok;
+ReadResult readSettingsFile(const std::string& path, std::string& out) {
+  const Status s = platform::readWholeFile(path, out, kMaxSettingsBytes);
+  if (s.ok()) return ReadResult::Ok;
+  return s.kind == ErrorKind::FileNotFound && s.error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
 }
 
 ReadResult loadDocument(const std::string& path, IniDocument& doc) {
   std::string text;
-  const ReadResult r = readWholeFile(path, text);
+  const ReadResult r = readSettingsFile(path, text);
   doc = r == ReadResult::Ok ? IniDocument::parse(text) : IniDocument();
   return r;
 }
@@ -82,7 +61,7 @@ bool makeFolders(const std::string& folder) {
 // written. A symbolic link at the target is kept and the file it points to is
 // replaced.
 bool writeFileAtomically(const std::string& path, const std::string& text) {
-  return makeFolders(parentOf(path)) && replaceFileContents(path, text);
+  return makeFolders(parentOf(path)) && replaceFileContents(path, text).ok();
 }
 
 template <typename T>
