@@ -60,8 +60,10 @@ bool makeFolders(const std::string& folder) {
 // Writes the text over the settings file without ever leaving it half
 // written. A symbolic link at the target is kept and the file it points to is
 // replaced.
-bool writeFileAtomically(const std::string& path, const std::string& text) {
-  return makeFolders(parentOf(path)) && replaceFileContents(path, text).ok();
+Status writeFileAtomically(const std::string& path, const std::string& text) {
+  if (!makeFolders(parentOf(path)))
+    return Status::fromErrno(ErrorKind::WriteFailed, "cannot make the folder of " + path, errno);
+  return replaceFileContents(path, text);
 }
 
 template <typename T>
@@ -125,10 +127,10 @@ Settings::Settings(std::string filePath) : impl_(std::make_unique<Impl>()) {
   impl_->filePath = std::move(filePath);
 }
 
-Settings::~Settings() { closeKey(); }
+Settings::~Settings() { (void)closeKey(); }
 
 bool Settings::openKey(const std::string& key, bool canCreate) {
-  closeKey();
+  (void)closeKey();  // a failed write of the key open before is dropped, as closing it would
   const auto normal = IniDocument::normaliseKey(key);
   if (!normal) return false;
   {
@@ -143,15 +145,15 @@ bool Settings::openKey(const std::string& key, bool canCreate) {
   return true;
 }
 
-bool Settings::closeKey() {
+Status Settings::closeKey() {
   Impl& d = *impl_;
-  if (!d.open) return true;
-  bool ok = true;
+  if (!d.open) return Status::success();
+  Status ok;
   if (d.createKey || !d.changes.empty()) {
     std::lock_guard<std::mutex> guard(fileLock());
     IniDocument fresh;
     if (loadDocument(d.filePath, fresh) == ReadResult::Failed) {
-      ok = false;
+      ok = Status::failure(ErrorKind::ReadFailed, "cannot read " + d.filePath + ": it is not written over");
     } else {
       IniSection& s = fresh.section(d.key);
       for (const Impl::Change& c : d.changes) {
@@ -162,7 +164,7 @@ bool Settings::closeKey() {
         }
       }
       ok = writeFileAtomically(d.filePath, fresh.serialise());
-      if (ok) d.snapshot = std::move(fresh);
+      if (ok.ok()) d.snapshot = std::move(fresh);
     }
   }
   d.open = false;

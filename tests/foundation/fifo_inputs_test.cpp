@@ -56,10 +56,10 @@ TEST(FifoInputs, EveryReaderRefusesANamedPipeWithoutBlocking) {
        [] {
          const std::string path = makeFifo(platform::settingsFilePath());
          platform::Settings settings(path);
-         settings.openKey("\\Software\\Orvane Software\\Zentavo", true);
+         if (!settings.openKey("\\Software\\Orvane Software\\Zentavo", true)) return false;
          settings.writeString("Language", "ru");
          // An unreadable settings file is never written over.
-         return !settings.closeKey() && fs::is_fifo(path);
+         return !settings.closeKey().ok() && fs::is_fifo(path);
        }},
       {"a file to embed",
        [] {
