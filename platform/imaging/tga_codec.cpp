@@ -127,7 +127,8 @@ DecodedImage decodeTga(std::span<const std::uint8_t> bytes) {
   TgaHeader h;
   out.status = parseHeader(bytes, h, true);
   if (!out.status.ok()) return out;
-  probeTga(bytes, out.info);
+  out.status = probeTga(bytes, out.info);
+  if (!out.status.ok()) return out;
   const int attributeBits = h.descriptor & 0x0F;
   // Alpha from the file; 32-bit writers often leave it 0 everywhere, which
   // then means opaque.

@@ -48,7 +48,9 @@ TEST(FileDescriptor, ReadWholeFileReadsRegularFilesAndRefusesEverythingElse) {
     EXPECT_EQ(s.kind, c.kind) << c.path << ": " << s.message;
     EXPECT_EQ(out, c.bytes) << c.path;
     EXPECT_EQ(s.ok(), s.message.empty()) << c.path;
-    if (!s.ok()) EXPECT_NE(s.message.find(c.path), std::string::npos) << s.message;
+    if (!s.ok()) {
+      EXPECT_NE(s.message.find(c.path), std::string::npos) << s.message;
+    }
   }
 }
 
