@@ -126,7 +126,7 @@ double renderThreadFps(int width, int height, const Pictures& pictures) {
 
 double fillRateFloorFps(int width, int height) {
   gl::EglPbufferContext context({.width = width, .height = height});
-  if (!context.create().empty()) return 0;
+  if (!context.create().ok()) return 0;
   gl::GlEntryPoints ext;
   ext.load(context);
   // Textures as large as the slide's pictures, with their mip chains.
@@ -169,7 +169,7 @@ double fillRateFloorFps(int width, int height) {
       glEnd();
     }
     glFlush();
-    context.swapBuffers();
+    (void)context.swapBuffers();  // a pbuffer has nothing to show
   };
   for (int i = 0; i < 5; ++i) frame();
   glFinish();

@@ -108,7 +108,7 @@ double managerRun(const std::vector<std::string>& paths, std::size_t& frames) {
 
   std::thread render([&] {
     zt::gl::EglPbufferContext context({.width = 16, .height = 16});
-    const std::string error = context.create();
+    const std::string error = context.create().message;
     {
       std::lock_guard guard(lock);
       if (!error.empty()) {

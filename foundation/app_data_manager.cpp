@@ -12,13 +12,14 @@
 #include "foundation/folder_helpers.h"
 #include "foundation/identity.h"
 #include "foundation/path_forms.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/file_replacement.h"
 
 namespace zt {
 namespace {
 
 // A list file larger than this is not ours and is not read.
-constexpr off_t kMaxListBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t kMaxListBytes = 16 * 1024 * 1024;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // "\" becomes "/" and runs of "/" become one.
@@ -42,58 +43,32 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies a file to a destination that must not exist yet: the destination
 // is made with O_EXCL, so an existing file (or link) there is never replaced,
 // whatever happens between a check and the copy. A partial copy is removed.
 bool copyWithoutOverwriting(const std::string& source, const std::string& destination) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  platform::FileDescriptor in;
   struct stat st{};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return false;
-  }
+  if (!platform::openRegularFile(source, O_RDONLY, in, &st).ok()) return false;
   // The user owns the copy and may change it, even when the original is
   // read-only.
   const mode_t mode = (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
-  const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
+  platform::FileDescriptor out;
+  if (!platform::openRegularFile(destination, O_WRONLY | O_CREAT | O_EXCL, out, nullptr, mode).ok()) return false;
   bool ok = true;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    if (!writeAll(out, buffer, static_cast<std::size_t>(n))) {
-      ok = false;
-      break;
-    }
+    std::size_t n = 0;
+    ok = platform::readUpTo(in.get(), buffer, sizeof buffer, n).ok() &&
+         platform::writeAll(out.get(), buffer, n).ok();
+    if (!ok || n < sizeof buffer) break;
   }
   if (ok) {
     // Keep the original's modification time, as a file copy does.
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
+    ::futimens(out.get(), times);
   }
-  ok = (::close(out) == 0) && ok;
-  ::close(in);
+  ok = out.close().ok() && ok;
   if (!ok) ::unlink(destination.c_str());
   return ok;
 }
@@ -279,23 +254,8 @@ void TAppDataManager::rememberDeleted(const std::string& path) {
 bool TAppDataManager::isDeleted(const std::string& path) const { return deletedKeys_.count(FoldCase(path)) != 0; }
 
 void TAppDataManager::loadList(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxListBytes) {
-    ::close(fd);
-    return;
-  }
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > static_cast<std::size_t>(kMaxListBytes)) break;
-  }
-  ::close(fd);
+  if (!platform::readWholeFile(file, text, kMaxListBytes).ok()) return;
   std::string_view rest(text);
   if (rest.substr(0, kUtf8Bom.size()) == kUtf8Bom) rest.remove_prefix(kUtf8Bom.size());
   while (!rest.empty()) {
@@ -315,7 +275,7 @@ bool TAppDataManager::saveList(const std::string& file) const {
     text += path;
     text += "\r\n";
   }
-  return platform::replaceFileContents(file, text);
+  return platform::replaceFileContents(file, text).ok();
 }
 
 }  // namespace zt

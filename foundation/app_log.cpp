@@ -2,15 +2,14 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <typeinfo>
 
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/places.h"
 
 namespace zt {
@@ -100,36 +99,23 @@ class TAppLog::FileWriter : public TAppLog::LineWriter {
   }
 
   void WriteLine(const std::string& line) override {
-    if (fd_ < 0) {
+    if (!file_.valid()) {
       if (path_.empty()) return;
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-      if (fd_ < 0) return;
+      if (!platform::openRegularFile(path_, O_WRONLY | O_CREAT | O_APPEND, file_, nullptr, 0644).ok()) return;
     }
     std::string buffer;
     buffer.reserve(line.size() + 1);
     for (char ch : line) buffer += (ch == '\n' || ch == '\r') ? ' ' : ch;
     buffer += '\n';
-    const char* p = buffer.data();
-    std::size_t left = buffer.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fd_, p, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return;  // the line is dropped
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    // A line that cannot be written is dropped.
+    (void)platform::writeAll(file_.get(), buffer.data(), buffer.size());
   }
 
  private:
-  void closeFile() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+  void closeFile() { file_.reset(); }
 
   std::string path_;
-  int fd_ = -1;
+  platform::FileDescriptor file_;
 };
 
 TAppLog::TAppLog() : TAppLog(nullptr) {

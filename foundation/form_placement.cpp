@@ -96,7 +96,7 @@ bool SaveFormPlacement(const PlacementWindow& window, const std::string& subKey)
     } else {
       settings.writeInteger(name + "_WS", 2);
     }
-    return settings.closeKey();
+    return settings.closeKey().ok();
   } catch (...) {
     return false;
   }

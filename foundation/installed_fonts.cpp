@@ -10,18 +10,6 @@
 namespace zt {
 namespace {
 
-std::string asciiLowered(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return r;
-}
-
-bool lessWithoutCase(const std::string& a, const std::string& b) {
-  const std::string la = asciiLowered(a), lb = asciiLowered(b);
-  return la != lb ? la < lb : a < b;
-}
-
 struct FontList {
   std::mutex mutex;
   bool filled = false;
@@ -36,14 +24,14 @@ FontList& fontList() {
 
 void enumLocked(FontList& list, int charset) {
   for (std::string& name : zt::raster::installedFontFamilies(charsetLanguage(charset))) {
-    const std::string key = asciiLowered(name);
+    const std::string key = raster::familyKey(name);
     const bool known = std::any_of(list.names.begin(), list.names.end(),
-                                   [&](const std::string& n) { return asciiLowered(n) == key; });
+                                   [&](const std::string& n) { return raster::familyKey(n) == key; });
     if (!known) list.names.push_back(std::move(name));
   }
   list.charset = charset;
   list.filled = true;
-  std::sort(list.names.begin(), list.names.end(), lessWithoutCase);
+  std::sort(list.names.begin(), list.names.end(), raster::familyLess);
 }
 
 FontList& filledList() {

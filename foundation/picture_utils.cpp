@@ -1,7 +1,5 @@
 #include "foundation/picture_utils.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -86,7 +84,7 @@ int quarterTurns(int code) {
   }
 }
 
-imaging::Status turnFile(const std::string& native, int code, const std::string& temp, bool& madeTemp) {
+imaging::Status turnFile(const std::string& native, int code, const std::string& tempName) {
   std::vector<std::uint8_t> bytes;
   imaging::Status s;
   if (IsJpegFileName(native)) {
@@ -109,18 +107,7 @@ imaging::Status turnFile(const std::string& native, int code, const std::string&
     s = imaging::encodeImage(turned, imaging::lowerExtension(native), save, bytes);
     if (!s.ok()) return s;
   }
-  s = imaging::writeWholeFile(temp, bytes, true);
-  madeTemp = s.ok();
-  if (!s.ok()) return s;
-  struct stat st {};
-  if (::stat(native.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-  std::error_code ec;
-  fs::rename(temp, native, ec);
-  if (ec) {
-    return imaging::Status::failure(imaging::ErrorKind::WriteFailed,
-                                    "cannot replace " + native + ": " + ec.message());
-  }
-  return imaging::Status::success();
+  return imaging::replaceFile(native, bytes, tempName);
 }
 
 }  // namespace
@@ -220,16 +207,12 @@ std::string RotateImageFile(const std::string& FileName, int Code) {
   const std::string native = toNativePath(FileName);
   const std::string temp = RotateTempFileName(native);
   imaging::Status s;
-  bool madeTemp = false;
   try {
-    s = turnFile(native, Code, temp, madeTemp);
+    // The replacement removes its temporary file whenever it fails.
+    s = turnFile(native, Code, fs::path(temp).filename().string());
   } catch (const std::bad_alloc&) {
     s = imaging::Status::failure(imaging::ErrorKind::TooLarge, "out of memory");
   }
-  // Only a temporary file of our own is removed (after a successful rename
-  // there is none).
-  std::error_code ec;
-  if (madeTemp && fs::exists(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
   if (!s.ok()) return std::string(kWriteError) + s.message;
   return {};
 }

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
 
 #include "foundation/path_forms.h"
 #include "foundation/temp_manager.h"
 #include "foundation/utf16.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/places.h"
 
 namespace zt {
@@ -74,37 +74,6 @@ bool isRegularFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t pos) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t w = ::pwrite(fd, p, size, static_cast<off_t>(pos));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    p += w;
-    pos += w;
-    size -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t w = ::write(fd, p, size);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    p += w;
-    size -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 std::string nameOf(std::string_view path) {
   const std::size_t sep = path.find_last_of("/\\");
   return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
@@ -158,25 +127,13 @@ std::int64_t TProjectFile::fileSize() const {
 }
 
 bool TProjectFile::readAt(std::int64_t Pos, void* Data, std::size_t Size) const {
-  char* p = static_cast<char*>(Data);
-  while (Size > 0) {
-    const ssize_t r = ::pread(FFd, p, Size, static_cast<off_t>(Pos));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) return false;
-    p += r;
-    Pos += r;
-    Size -= static_cast<std::size_t>(r);
-  }
-  return true;
+  return platform::readExactlyAt(FFd, Data, Size, Pos).ok();
 }
 
 bool TProjectFile::append(const void* Data, std::size_t Size) {
   if (!writing() || FWriteFailed) return false;
   FFlushed = false;
-  if (!writeAllAt(FFd, Data, Size, FPos)) {
+  if (!platform::writeAllAt(FFd, Data, Size, FPos).ok()) {
     FWriteFailed = true;
     return false;
   }
@@ -192,9 +149,10 @@ void TProjectFile::closeDescriptor() {
 void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
   CloseFile();
   if (!ReadOnly) {
-    if (!FReplacement.begin(FFileName)) {
-      const int err = FFileName.empty() ? ENOENT : errno;
-      throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + std::strerror(err));
+    const platform::Status begun = FReplacement.begin(FFileName);
+    if (!begun.ok()) {
+      const std::string reason = begun.error != 0 ? std::strerror(begun.error) : begun.message;
+      throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + reason);
     }
     FFd = FReplacement.fd();
     FWriting = true;
@@ -205,17 +163,15 @@ void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
     return;
   }
 
-  const int fd = FFileName.empty() ? -1 : ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = FFileName.empty() ? ENOENT : errno;
-    throw EProjectFileError("Cannot open file \"" + FFileName + "\". " + std::strerror(err));
-  }
+  platform::FileDescriptor file;
   struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw EProjectFileError("Cannot open file \"" + FFileName + "\". Not a regular file");
+  const platform::Status opened = platform::openRegularFile(FFileName, O_RDONLY, file, &st);
+  if (!opened.ok()) {
+    if (opened.kind == platform::ErrorKind::NotAFile)
+      throw EProjectFileError("Cannot open file \"" + FFileName + "\". Not a regular file");
+    throw EProjectFileError("Cannot open file \"" + FFileName + "\". " + std::strerror(opened.error));
   }
-  FFd = fd;
+  FFd = file.release();
   FWriting = false;
 
   // Every offset and count is checked against the file before it is used:
@@ -271,7 +227,7 @@ bool TProjectFile::CloseFile() {
   bool ok = true;
   if (FFd >= 0) {
     if (FWriting) {
-      ok = FFlushed && !FWriteFailed && FReplacement.commit();
+      ok = FFlushed && !FWriteFailed && FReplacement.commit().ok();
       FReplacement.abandon();
       FFd = -1;
     } else {
@@ -323,29 +279,26 @@ bool TProjectFile::WriteEmbeddedFile(const std::string& NativePath) {
   // Copy first, then patch the size to the bytes actually stored.
   bool readOk = false;
   std::int64_t copied = 0;
-  const int src = ::open(NativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (src >= 0) {
-    struct stat st{};
-    readOk = ::fstat(src, &st) == 0 && S_ISREG(st.st_mode);
+  platform::FileDescriptor src;
+  if (platform::openRegularFile(NativePath, O_RDONLY, src).ok()) {
+    readOk = true;
     std::vector<char> buf(kCopyChunk);
-    while (readOk) {
-      const ssize_t r = ::read(src, buf.data(), buf.size());
-      if (r < 0) {
-        if (errno == EINTR) continue;
+    for (;;) {
+      std::size_t n = 0;
+      if (!platform::readUpTo(src.get(), buf.data(), buf.size(), n).ok()) {
         readOk = false;
         break;
       }
-      if (r == 0) break;
-      if (!append(buf.data(), static_cast<std::size_t>(r))) break;
-      copied += r;
+      if (n > 0 && !append(buf.data(), n)) break;
+      copied += static_cast<std::int64_t>(n);
+      if (n < buf.size()) break;
     }
-    ::close(src);
   }
   if (FWriteFailed) return false;
   if (copied > 0) {
     sizeField.clear();
     putLE(sizeField, static_cast<std::uint64_t>(copied), 8);
-    if (!writeAllAt(FFd, sizeField.data(), sizeField.size(), sizePos)) {
+    if (!platform::writeAllAt(FFd, sizeField.data(), sizeField.size(), sizePos).ok()) {
       FWriteFailed = true;
       return false;
     }
@@ -556,8 +509,8 @@ std::string TProjectFile::ReadFile(const TElementDocXML* ElementDocXML, std::str
 
   const std::string path = TempManager().AddFile(safeExtension(record.Name));
   if (path.empty()) return DefaultValue;
-  const int dst = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (dst < 0) return DefaultValue;
+  platform::FileDescriptor dst;
+  if (!platform::openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL, dst, nullptr, 0600).ok()) return DefaultValue;
   bool ok = true;
   std::vector<char> buf(kCopyChunk);
   std::int64_t pos = record.DataPos;
@@ -565,11 +518,11 @@ std::string TProjectFile::ReadFile(const TElementDocXML* ElementDocXML, std::str
   while (ok && left > 0) {
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(buf.size())));
-    ok = readAt(pos, buf.data(), n) && writeAll(dst, buf.data(), n);
+    ok = readAt(pos, buf.data(), n) && platform::writeAll(dst.get(), buf.data(), n).ok();
     pos += static_cast<std::int64_t>(n);
     left -= static_cast<std::int64_t>(n);
   }
-  ok = ::close(dst) == 0 && ok;
+  ok = dst.close().ok() && ok;
   if (!ok) {
     ::unlink(path.c_str());
     return DefaultValue;

@@ -9,7 +9,7 @@ platform::LaunchResult OpenWithShell(const std::string& target) {
     return platform::openWithDesktop(target);
   } catch (const std::exception& e) {
     platform::LaunchResult failed;
-    failed.message = e.what();
+    failed.status = platform::Status::failure(platform::ErrorKind::Failed, e.what());
     return failed;
   }
 }
@@ -28,7 +28,7 @@ platform::LaunchResult RunWithParams(const std::string& program, const std::vect
     return platform::launchProgram(request);
   } catch (const std::exception& e) {
     platform::LaunchResult failed;
-    failed.message = e.what();
+    failed.status = platform::Status::failure(platform::ErrorKind::Failed, e.what());
     return failed;
   }
 }

@@ -1,22 +1,20 @@
 #include "foundation/xml_dialect.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "foundation/utf16.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/file_replacement.h"
 
 namespace zt {
 namespace {
+
+// A document file larger than this is not read (1 GiB).
+constexpr std::uint64_t kMaxXmlFileBytes = std::uint64_t(1) << 30;
 
 bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -60,30 +58,6 @@ void appendEscaped(std::string& out, std::string_view s) {
 
 bool closes(const std::string& token, const std::string& name) {
   return token.size() == name.size() + 1 && token[0] == '/' && token.compare(1, std::string::npos, name) == 0;
-}
-
-bool readWholeFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  bytes.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    if (r == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(r));
-  }
-  ::close(fd);
-  return true;
 }
 
 }  // namespace
@@ -302,7 +276,7 @@ bool TRevazeXML::SaveAsFile(const std::string& FileName) const {
       i = end + 1;
       if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
     }
-    return platform::replaceFileContents(FileName, bytes);
+    return platform::replaceFileContents(FileName, bytes).ok();
   } catch (const std::exception&) {
     return false;
   }
@@ -312,7 +286,7 @@ bool TRevazeXML::LoadFromFile(const std::string& FileName) {
   std::string bytes;
   std::string text;
   try {
-    if (!readWholeFile(FileName, bytes)) {
+    if (!platform::readWholeFile(FileName, bytes, kMaxXmlFileBytes).ok()) {
       fail();
       return false;
     }

@@ -17,6 +17,7 @@
 #include "platform/raster/color.h"
 #include "platform/raster/polygon.h"
 #include "platform/raster/polygon_filler.h"
+#include "platform/shell/file_replacement.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
     return 2;
   }
+  zt::platform::ignoreFileSizeSignal();
   const std::filesystem::path root(argv[1]);
   bool ok = true;
   ok = write(drawNoImage(), root / "Resources" / "NoImage.jpg") && ok;

@@ -125,11 +125,12 @@ bool TRenderThread::CreateRenderContext() {
     for (int samples = kMostSamples; samples >= 1 && !provider_; --samples) {
       std::unique_ptr<gl::ContextProvider> candidate = factory_(samples);
       if (!candidate) continue;
-      error = candidate->create();
-      if (error.empty()) {
+      const gl::Status created = candidate->create();
+      if (created.ok()) {
         provider_ = std::move(candidate);
         contextSamples_.store(samples);
       } else {
+        error = created.message;
         candidate->destroy();
       }
     }
@@ -140,8 +141,9 @@ bool TRenderThread::CreateRenderContext() {
       AppLog().LogE(std::runtime_error("RenderThread: no context" + (error.empty() ? "" : ": " + error)));
       return false;
     }
-    error = candidate->create();
-    if (!error.empty()) {
+    const gl::Status created = candidate->create();
+    if (!created.ok()) {
+      error = created.message;
       candidate->destroy();
       // Kept so that it is destroyed with the thread object, as the window
       // backend expects.
@@ -151,8 +153,9 @@ bool TRenderThread::CreateRenderContext() {
     }
     provider_ = std::move(candidate);
   }
-  // Vertical sync where the drawable offers it; the frame limiter otherwise.
-  provider_->setSwapInterval(1);
+  // Vertical sync where the drawable offers it; the frame limiter otherwise,
+  // so a refused interval changes nothing.
+  (void)provider_->setSwapInterval(1);
   return true;
 }
 
@@ -429,11 +432,11 @@ void TRenderThread::RenderFrame() {
   }
 
   glFlush();
-  if (provider_->swapBuffers()) {
+  if (const gl::Status swapped = provider_->swapBuffers(); swapped.ok()) {
     swapFailed_ = false;
   } else if (!swapFailed_) {
     swapFailed_ = true;
-    AppLog().LogW("RenderThread: the frame could not be shown (the swap failed)");
+    AppLog().LogW("RenderThread: the frame could not be shown (" + swapped.message + ")");
   }
   framesDrawn_.fetch_add(1);
 }

@@ -5,7 +5,15 @@
 
 #include <string>
 
+#include "platform/shell/status.h"
+
 namespace zt::gl {
+
+using platform::ErrorKind;
+using platform::Status;
+
+// A failure of the window system or the driver.
+inline Status glFailure(std::string what) { return Status::failure(ErrorKind::Failed, std::move(what)); }
 
 // An OpenGL entry point as the window system hands it out; cast it to its
 // real type before calling.
@@ -22,18 +30,18 @@ class ContextProvider {
   virtual ~ContextProvider() = default;
 
   // Creates the context and its drawable on the calling thread and makes it
-  // current there. Returns an error text, empty on success.
-  virtual std::string create() = 0;
+  // current there; a failure says why.
+  virtual Status create() = 0;
   // Releases the context and its drawable (no-op when there is none). Call it
   // on the creating thread; destructors of the backends call it as well.
   virtual void destroy() = 0;
 
-  virtual bool makeCurrent() = 0;
+  virtual Status makeCurrent() = 0;
   virtual void doneCurrent() = 0;
-  virtual bool swapBuffers() = 0;
+  virtual Status swapBuffers() = 0;
   // 0 swaps at once, 1 waits for one vertical blank. A drawable without
   // vertical sync accepts the call and changes nothing.
-  virtual bool setSwapInterval(int interval) = 0;
+  virtual Status setSwapInterval(int interval) = 0;
   // False when swapBuffers never waits for the display: the render loop then
   // paces itself with a FrameLimiter.
   virtual bool hasVerticalSync() const = 0;

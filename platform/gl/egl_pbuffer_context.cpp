@@ -102,17 +102,17 @@ EglPbufferContext::EglPbufferContext(EglPbufferOptions options) : options_(optio
 
 EglPbufferContext::~EglPbufferContext() { destroy(); }
 
-std::string EglPbufferContext::fail(const std::string& what) {
+Status EglPbufferContext::fail(const std::string& what) {
   destroy();
-  return what;
+  return glFailure(what);
 }
 
-std::string EglPbufferContext::create() {
-  if (context_ != nullptr) return "the context exists already";
-  if (!eglBindAPI(EGL_OPENGL_API)) return "eglBindAPI(EGL_OPENGL_API) failed: " + eglErrorText();
+Status EglPbufferContext::create() {
+  if (context_ != nullptr) return glFailure("the context exists already");
+  if (!eglBindAPI(EGL_OPENGL_API)) return glFailure("eglBindAPI(EGL_OPENGL_API) failed: " + eglErrorText());
 
   EGLDisplay display = EGL_NO_DISPLAY;
-  if (std::string error = acquireDisplay(display); !error.empty()) return error;
+  if (std::string error = acquireDisplay(display); !error.empty()) return glFailure(error);
   display_ = display;
   holdsDisplay_ = true;
 
@@ -170,7 +170,7 @@ std::string EglPbufferContext::create() {
   if (surface == EGL_NO_SURFACE) return fail("eglCreatePbufferSurface failed: " + eglErrorText());
   surface_ = surface;
 
-  if (!makeCurrent()) return fail("eglMakeCurrent failed: " + eglErrorText());
+  if (!makeCurrent().ok()) return fail("eglMakeCurrent failed: " + eglErrorText());
 
   const GlInfo info = readGlInfo(*this);
   if (!info.available) return fail("the new context answers no GL_VERSION");
@@ -203,12 +203,14 @@ void EglPbufferContext::destroy() {
   }
 }
 
-bool EglPbufferContext::makeCurrent() {
-  if (context_ == nullptr || surface_ == nullptr) return false;
+Status EglPbufferContext::makeCurrent() {
+  if (context_ == nullptr || surface_ == nullptr) return glFailure("no context was created");
   // The API binding is per thread; binding again costs nothing and keeps a
   // context made current on this thread a desktop one.
-  if (!eglBindAPI(EGL_OPENGL_API)) return false;
-  return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+  if (!eglBindAPI(EGL_OPENGL_API)) return glFailure("eglBindAPI(EGL_OPENGL_API) failed: " + eglErrorText());
+  if (eglMakeCurrent(display_, surface_, surface_, context_) != EGL_TRUE)
+    return glFailure("eglMakeCurrent failed: " + eglErrorText());
+  return Status::success();
 }
 
 void EglPbufferContext::doneCurrent() {
@@ -217,14 +219,16 @@ void EglPbufferContext::doneCurrent() {
   }
 }
 
-bool EglPbufferContext::swapBuffers() {
-  if (surface_ == nullptr) return false;
-  return eglSwapBuffers(display_, surface_) == EGL_TRUE;
+Status EglPbufferContext::swapBuffers() {
+  if (surface_ == nullptr) return glFailure("no context was created");
+  if (eglSwapBuffers(display_, surface_) != EGL_TRUE) return glFailure("eglSwapBuffers failed: " + eglErrorText());
+  return Status::success();
 }
 
-bool EglPbufferContext::setSwapInterval(int interval) {
-  if (display_ == nullptr) return false;
-  return eglSwapInterval(display_, interval) == EGL_TRUE;
+Status EglPbufferContext::setSwapInterval(int interval) {
+  if (display_ == nullptr) return glFailure("no context was created");
+  if (eglSwapInterval(display_, interval) != EGL_TRUE) return glFailure("eglSwapInterval failed: " + eglErrorText());
+  return Status::success();
 }
 
 ProcAddress EglPbufferContext::getProcAddress(const char* name) const {

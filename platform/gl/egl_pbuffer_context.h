@@ -30,12 +30,12 @@ class EglPbufferContext final : public ContextProvider {
   EglPbufferContext(const EglPbufferContext&) = delete;
   EglPbufferContext& operator=(const EglPbufferContext&) = delete;
 
-  std::string create() override;
+  Status create() override;
   void destroy() override;
-  bool makeCurrent() override;
+  Status makeCurrent() override;
   void doneCurrent() override;
-  bool swapBuffers() override;
-  bool setSwapInterval(int interval) override;
+  Status swapBuffers() override;
+  Status setSwapInterval(int interval) override;
   bool hasVerticalSync() const override { return false; }
   ProcAddress getProcAddress(const char* name) const override;
   DrawableSize drawableSize() const override;
@@ -43,7 +43,7 @@ class EglPbufferContext final : public ContextProvider {
   const EglPbufferOptions& options() const { return options_; }
 
  private:
-  std::string fail(const std::string& what);
+  Status fail(const std::string& what);
 
   EglPbufferOptions options_;
   void* display_ = nullptr;  // EGLDisplay

@@ -24,7 +24,10 @@ Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool mustBeNew = false);
 
 // Writes the bytes to a new temporary file in the same folder and renames it
-// over `path` on success, so a failed write never loses the previous file.
-Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// over `path` on success, so a failed write never loses the previous file
+// (see platform::FileReplacement). `temporaryName`, when given, names the
+// temporary file in that folder.
+Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                   const std::string& temporaryName = {});
 
 }  // namespace zt::imaging

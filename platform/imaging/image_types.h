@@ -3,9 +3,9 @@
 // the facts a header gives, and a decoded picture.
 
 #include <string>
-#include <utility>
 
 #include "platform/raster/bitmap32.h"
+#include "platform/shell/status.h"
 
 namespace zt::imaging {
 
@@ -26,25 +26,11 @@ enum class ImageFormat {
 // "JPEG", "PNG", ...
 const char* imageFormatName(ImageFormat format);
 
-enum class ErrorKind {
-  None,
-  FileNotFound,
-  ReadFailed,     // the file could not be read
-  UnknownFormat,  // no signature we know
-  Unsupported,    // a format (or a variant of one) we have no reader for
-  Corrupt,        // a known format whose bytes are damaged or truncated
-  TooLarge,       // sizes beyond what we are willing to allocate
-  WriteFailed,
-};
-
-struct Status {
-  ErrorKind kind = ErrorKind::None;
-  std::string message;  // empty on success
-
-  bool ok() const { return kind == ErrorKind::None; }
-  static Status success() { return {}; }
-  static Status failure(ErrorKind kind, std::string message) { return {kind, std::move(message)}; }
-};
+// The platform layers' one status type; readers and writers fail as
+// FileNotFound, ReadFailed, UnknownFormat, Unsupported, Corrupt, TooLarge or
+// WriteFailed.
+using platform::ErrorKind;
+using platform::Status;
 
 // The largest picture any reader allocates: 2^28 pixels (1 GiB of Bitmap32)
 // and 65535 pixels on a side.

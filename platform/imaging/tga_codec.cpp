@@ -128,7 +128,8 @@ DecodedImage decodeTga(std::span<const std::uint8_t> bytes) {
   TgaHeader h;
   out.status = parseHeader(bytes, h, true);
   if (!out.status.ok()) return out;
-  probeTga(bytes, out.info);
+  out.status = probeTga(bytes, out.info);
+  if (!out.status.ok()) return out;
   // The picture and a colour map of at most 65535 entries.
   DecodeBudget::Reservation reservation;
   out.status = DecodeBudget::shared().reserve(

@@ -29,20 +29,6 @@ const FcChar8* fc(const std::string& s) { return reinterpret_cast<const FcChar8*
 
 bool sameFamily(const std::string& a, const std::string& b) { return FcStrCmpIgnoreCase(fc(a), fc(b)) == 0; }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string asciiLowered(std::string_view s) {
-  std::string r(s);
-  std::transform(r.begin(), r.end(), r.begin(), asciiLower);
-  return r;
-}
-
-// Sorted without letter case, ties in byte order.
-bool familyLess(const std::string& a, const std::string& b) {
-  const std::string la = asciiLowered(a), lb = asciiLowered(b);
-  return la != lb ? la < lb : a < b;
-}
-
 // The first `count` characters of a UTF-8 text, never splitting a character.
 std::string firstCharacters(std::string_view s, std::size_t count) {
   std::size_t seen = 0;
@@ -83,7 +69,7 @@ class FontCatalog {
 
   std::optional<FontFile> resolve(std::string_view family, bool bold, bool italic) {
     std::lock_guard lock(mutex_);
-    auto key = std::make_tuple(asciiLowered(family), bold, italic);
+    auto key = std::make_tuple(familyKey(family), bold, italic);
     if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
     std::optional<FontFile> found = resolveLocked(std::string(family), bold, italic);
     resolved_.emplace(std::move(key), found);
@@ -221,9 +207,9 @@ class FontCatalog {
 }  // namespace
 
 std::string_view fontFamilyAlias(std::string_view family) {
-  const std::string lowered = asciiLowered(family);
+  const std::string lowered = familyKey(family);
   for (const Alias& a : kAliases)
-    if (asciiLowered(a.family) == lowered) return a.lookAlike;
+    if (familyKey(a.family) == lowered) return a.lookAlike;
   return {};
 }
 
@@ -241,6 +227,18 @@ std::optional<FontFile> resolveFontFile(std::string_view family, bool bold, bool
 
 std::vector<std::string> installedFontFamilies(std::string_view lang) {
   return FontCatalog::instance().familiesFor(lang);
+}
+
+std::string familyKey(std::string_view family) {
+  std::string key(family);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return key;
+}
+
+bool familyLess(const std::string& a, const std::string& b) {
+  const std::string ka = familyKey(a), kb = familyKey(b);
+  return ka != kb ? ka < kb : a < b;
 }
 
 }  // namespace zt::raster

@@ -55,4 +55,10 @@ std::optional<FontFile> resolveFontFile(std::string_view family, bool bold, bool
 // case (ties in byte order), each name once.
 std::vector<std::string> installedFontFamilies(std::string_view lang);
 
+// A family name with its ASCII capitals made small: the key under which
+// family names compare without letter case.
+std::string familyKey(std::string_view family);
+// The order of installedFontFamilies: without letter case, ties in byte order.
+bool familyLess(const std::string& a, const std::string& b);
+
 }  // namespace zt::raster

@@ -1,8 +1,6 @@
 #include "platform/settings/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -11,14 +9,15 @@
 #include <system_error>
 
 #include "platform/settings/ini_document.h"
-#include "platform/shell/places.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/file_replacement.h"
+#include "platform/shell/places.h"
 
 namespace zt::platform {
 namespace {
 
 // A settings file larger than this is taken as damaged (unreadable).
-constexpr off_t kMaxSettingsBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t kMaxSettingsBytes = 16 * 1024 * 1024;
 
 // Serialises every read-modify-write of a settings file in this process.
 std::mutex& fileLock() {
@@ -28,35 +27,15 @@ std::mutex& fileLock() {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) {
-    ::close(fd);
-    return ReadResult::Failed;
-  }
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || out.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxSettingsBytes)) {
-      ::close(fd);
-      out.clear();
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::Ok;
+ReadResult readSettingsFile(const std::string& path, std::string& out) {
+  const Status s = platform::readWholeFile(path, out, kMaxSettingsBytes);
+  if (s.ok()) return ReadResult::Ok;
+  return s.kind == ErrorKind::FileNotFound && s.error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
 }
 
 ReadResult loadDocument(const std::string& path, IniDocument& doc) {
   std::string text;
-  const ReadResult r = readWholeFile(path, text);
+  const ReadResult r = readSettingsFile(path, text);
   doc = r == ReadResult::Ok ? IniDocument::parse(text) : IniDocument();
   return r;
 }
@@ -81,8 +60,10 @@ bool makeFolders(const std::string& folder) {
 // Writes the text over the settings file without ever leaving it half
 // written. A symbolic link at the target is kept and the file it points to is
 // replaced.
-bool writeFileAtomically(const std::string& path, const std::string& text) {
-  return makeFolders(parentOf(path)) && replaceFileContents(path, text);
+Status writeFileAtomically(const std::string& path, const std::string& text) {
+  if (!makeFolders(parentOf(path)))
+    return Status::fromErrno(ErrorKind::WriteFailed, "cannot make the folder of " + path, errno);
+  return replaceFileContents(path, text);
 }
 
 template <typename T>
@@ -146,10 +127,10 @@ Settings::Settings(std::string filePath) : impl_(std::make_unique<Impl>()) {
   impl_->filePath = std::move(filePath);
 }
 
-Settings::~Settings() { closeKey(); }
+Settings::~Settings() { (void)closeKey(); }
 
 bool Settings::openKey(const std::string& key, bool canCreate) {
-  closeKey();
+  (void)closeKey();  // a failed write of the key open before is dropped, as closing it would
   const auto normal = IniDocument::normaliseKey(key);
   if (!normal) return false;
   {
@@ -164,15 +145,15 @@ bool Settings::openKey(const std::string& key, bool canCreate) {
   return true;
 }
 
-bool Settings::closeKey() {
+Status Settings::closeKey() {
   Impl& d = *impl_;
-  if (!d.open) return true;
-  bool ok = true;
+  if (!d.open) return Status::success();
+  Status ok;
   if (d.createKey || !d.changes.empty()) {
     std::lock_guard<std::mutex> guard(fileLock());
     IniDocument fresh;
     if (loadDocument(d.filePath, fresh) == ReadResult::Failed) {
-      ok = false;
+      ok = Status::failure(ErrorKind::ReadFailed, "cannot read " + d.filePath + ": it is not written over");
     } else {
       IniSection& s = fresh.section(d.key);
       for (const Impl::Change& c : d.changes) {
@@ -183,7 +164,7 @@ bool Settings::closeKey() {
         }
       }
       ok = writeFileAtomically(d.filePath, fresh.serialise());
-      if (ok) d.snapshot = std::move(fresh);
+      if (ok.ok()) d.snapshot = std::move(fresh);
     }
   }
   d.open = false;

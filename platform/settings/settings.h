@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/status.h"
+
 namespace zt::platform {
 
 // The INI file of the current user (read from the environment on each call).
@@ -33,7 +35,8 @@ std::string settingsFilePath();
 
 // A registry-like view of the settings file: open a key, read and write its
 // values, close it. Failures to write are reported by closeKey() and
-// otherwise ignored, as registry failures always were. One object serves one
+// otherwise ignored (the destructor drops them), as registry failures always
+// were. One object serves one
 // thread at a time; any number of objects may work at once.
 class Settings {
  public:
@@ -48,10 +51,11 @@ class Settings {
   // the file again. Without canCreate a key that holds no values and no
   // sub-keys is not found; with it the key is made when it is closed. False
   // for a key holding a line break or another control character.
-  bool openKey(const std::string& key, bool canCreate);
-  // Writes pending changes and closes the key; false when writing failed
-  // (the changes are then dropped). True when nothing was open or pending.
-  bool closeKey();
+  [[nodiscard]] bool openKey(const std::string& key, bool canCreate);
+  // Writes pending changes and closes the key; a failure says why writing
+  // failed (the changes are then dropped). Success when nothing was open or
+  // pending.
+  Status closeKey();
   bool isOpen() const;
   // The open key, normalised ("Software\Orvane Software\Zentavo"), or empty.
   const std::string& currentKey() const;

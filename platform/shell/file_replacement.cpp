@@ -1,20 +1,91 @@
 #include "platform/shell/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
 namespace zt::platform {
 namespace {
 
+// More links than this in a row are taken as a loop, as the kernel does.
+constexpr int kMaxLinkHops = 40;
+// Names tried for a temporary file before giving up.
+constexpr int kTemporaryNameTries = 64;
+constexpr std::string_view kTemporaryPrefix = ".zt";
+constexpr std::size_t kTemporaryRandomChars = 6;
+
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the kernel's rule for links in shared folders lets us follow the
+// link `link` (lstat facts) that lies in `folder`: in a sticky folder anyone
+// may write to, only links of our own or of the folder's owner are followed.
+Status mayFollow(const std::string& path, const struct stat& link) {
+  struct stat folder{};
+  if (::stat(folderOf(path).c_str(), &folder) != 0)
+    return Status::fromErrno(ErrorKind::WriteFailed, "cannot look at the folder of " + path, errno);
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  if (!shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid) return Status::success();
+  return Status::failure(ErrorKind::WriteFailed,
+                         "cannot save " + path + ": it is another user's symbolic link in a shared folder");
+}
+
+// The file a save of `target` replaces: its links followed, as far as they
+// may be, down to a file that is not a link or does not exist yet.
+Status resolveLinks(const std::string& target, std::string& resolved) {
+  std::string path = target;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return Status::fromErrno(ErrorKind::WriteFailed, "cannot save " + path, errno);
+      resolved = path;  // a new file, or the file a dangling link names
+      return Status::success();
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (!S_ISREG(st.st_mode)) return Status::failure(ErrorKind::NotAFile, path + " is not a regular file");
+      resolved = path;
+      return Status::success();
+    }
+    Status s = mayFollow(path, st);
+    if (!s.ok()) return s;
+    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), next.data(), next.size());
+    if (n < 0) return Status::fromErrno(ErrorKind::WriteFailed, "cannot read the link " + path, errno);
+    // A link that changed between lstat and readlink is read on the next hop.
+    if (static_cast<std::size_t>(n) >= next.size()) continue;
+    next.resize(static_cast<std::size_t>(n));
+    if (next.empty()) return Status::failure(ErrorKind::WriteFailed, "the link " + path + " is empty", ENOENT);
+    path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+  }
+  return Status::fromErrno(ErrorKind::WriteFailed, "cannot save " + target, ELOOP);
+}
+
+std::string randomName() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[kTemporaryRandomChars]{};
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No random bytes: O_EXCL still keeps the name ours, only a clash is likelier.
+    static unsigned counter = 0;
+    const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + counter++;
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+  }
+  std::string name(kTemporaryPrefix);
+  for (unsigned char b : bytes) name += kLetters[b % (sizeof kLetters - 1)];
+  return name;
 }
 
 }  // namespace
@@ -28,71 +99,94 @@ unsigned currentUmask() {
   return 022;
 }
 
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 FileReplacement::~FileReplacement() { abandon(); }
 
-bool FileReplacement::begin(const std::string& target) {
+Status FileReplacement::begin(const std::string& target, const std::string& temporaryName) {
   abandon();
-  if (target.empty()) {
-    errno = ENOENT;
-    return false;
-  }
-  target_ = target;
-  if (char* real = ::realpath(target.c_str(), nullptr)) {
-    target_ = real;
-    std::free(real);
-  }
-  std::string temp = folderOf(target_) + "/.zt-save-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (target.empty()) return Status::failure(ErrorKind::FileNotFound, "no file name given", ENOENT);
+  std::string resolved;
+  Status s = resolveLinks(target, resolved);
+  if (!s.ok()) return s;
+  const std::string name = nameOf(resolved);
+  if (name.empty() || name == "." || name == "..") return Status::failure(ErrorKind::NotAFile, target + " is not a file");
+
+  // Everything below works relative to the folder, so the length of its path
+  // does not count against the temporary file's.
+  const std::string folder = folderOf(resolved);
+  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd.valid() && errno == EACCES) folderFd.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd.valid()) return Status::fromErrno(ErrorKind::WriteFailed, "cannot save " + target, errno);
+
   struct stat st{};
-  const mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+  const bool exists = ::fstatat(folderFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return Status::failure(ErrorKind::NotAFile, resolved + " is not a regular file");
+  const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+
+  const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  std::string tempName;
+  int fd = -1;
+  if (!temporaryName.empty()) {
+    if (temporaryName.find('/') != std::string::npos)
+      return Status::failure(ErrorKind::WriteFailed, "the temporary name " + temporaryName + " holds a folder", EINVAL);
+    tempName = temporaryName;
+    fd = ::openat(folderFd.get(), tempName.c_str(), flags, 0600);
+  } else {
+    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
+      tempName = randomName();
+      fd = ::openat(folderFd.get(), tempName.c_str(), flags, 0600);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+  }
+  if (fd < 0) return Status::fromErrno(ErrorKind::WriteFailed, "cannot create a file beside " + resolved, errno);
   (void)::fchmod(fd, mode);  // a mode we cannot set is no reason to fail the save
-  fd_ = fd;
-  temp_ = temp;
-  return true;
+  file_.reset(fd);
+  folder_ = std::move(folderFd);
+  target_ = resolved;
+  name_ = name;
+  tempName_ = tempName;
+  return Status::success();
 }
 
-bool FileReplacement::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+Status FileReplacement::write(std::string_view bytes) {
+  if (!file_.valid()) return Status::failure(ErrorKind::WriteFailed, "no file is being written", EBADF);
+  const Status s = writeAll(file_.get(), bytes.data(), bytes.size());
+  if (!s.ok()) return Status::fromErrno(ErrorKind::WriteFailed, "cannot write " + target_, s.error);
+  return s;
 }
 
-bool FileReplacement::commit() {
-  if (fd_ < 0) return false;
-  bool ok = ::fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
-  fd_ = -1;
-  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
+Status FileReplacement::commit() {
+  if (!file_.valid()) return Status::failure(ErrorKind::WriteFailed, "no file is being written", EBADF);
+  Status s = ::fsync(file_.get()) == 0 ? Status::success()
+                                       : Status::fromErrno(ErrorKind::WriteFailed, "cannot write " + target_, errno);
+  const Status closed = file_.close();
+  if (s.ok() && !closed.ok()) s = Status::fromErrno(ErrorKind::WriteFailed, "cannot write " + target_, closed.error);
+  if (s.ok() && ::renameat(folder_.get(), tempName_.c_str(), folder_.get(), name_.c_str()) != 0)
+    s = Status::fromErrno(ErrorKind::WriteFailed, "cannot replace " + target_, errno);
+  if (!s.ok()) {
+    abandon();
+    return s;
   }
-  temp_.clear();
-  const int dirFd = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    (void)::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  tempName_.clear();
+  (void)::fsync(folder_.get());  // the rename is done; a folder that cannot be flushed keeps it anyway
+  folder_.reset();
+  return Status::success();
 }
 
 void FileReplacement::abandon() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  file_.reset();
+  if (folder_.valid() && !tempName_.empty()) ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+  tempName_.clear();
+  folder_.reset();
 }
 
-bool replaceFileContents(const std::string& target, std::string_view bytes) {
+Status replaceFileContents(const std::string& target, std::string_view bytes) {
   FileReplacement r;
-  return r.begin(target) && r.write(bytes) && r.commit();
+  Status s = r.begin(target);
+  if (s.ok()) s = r.write(bytes);
+  if (s.ok()) s = r.commit();
+  return s;
 }
 
 }  // namespace zt::platform

@@ -81,10 +81,11 @@ void reapFinishedStragglers() {
 
 LaunchResult failure(const LaunchRequest& request, int error) {
   LaunchResult result;
-  result.error = error;
-  result.message = "Could not start \"" + request.program + "\"";
-  if (!request.workingFolder.empty()) result.message += " in \"" + request.workingFolder + "\"";
-  result.message += ": " + std::generic_category().message(error);
+  result.status.kind = ErrorKind::Failed;
+  result.status.error = error;
+  result.status.message = "Could not start \"" + request.program + "\"";
+  if (!request.workingFolder.empty()) result.status.message += " in \"" + request.workingFolder + "\"";
+  result.status.message += ": " + std::generic_category().message(error);
   return result;
 }
 
@@ -160,7 +161,6 @@ LaunchResult spawnDetached(const LaunchRequest& request) {
     unreaped().push_back(pid);
   }
   LaunchResult result;
-  result.started = true;
   result.processId = static_cast<int>(pid);
   return result;
 }

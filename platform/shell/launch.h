@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/status.h"
+
 namespace zt::platform {
 
 struct LaunchRequest {
@@ -23,11 +25,11 @@ struct LaunchRequest {
   std::string workingFolder;           // empty: the caller's
 };
 
-struct LaunchResult {
-  bool started = false;
-  int processId = 0;    // the child's id when started (0 from fakes that start nothing)
-  int error = 0;        // errno of a failed start
-  std::string message;  // readable reason of a failed start
+// Success when the program was started; else a readable reason, with the
+// errno of the failed start.
+struct [[nodiscard]] LaunchResult {
+  Status status;
+  int processId = 0;  // the child's id when started (0 from fakes that start nothing)
 };
 
 using Spawner = std::function<LaunchResult(const LaunchRequest&)>;

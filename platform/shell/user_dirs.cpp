@@ -1,15 +1,16 @@
 #include "platform/shell/user_dirs.h"
 
-#include <fstream>
+#include <cstdint>
 #include <optional>
 
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/places.h"
 
 namespace zt::platform {
 namespace {
 
 // A user-dirs.dirs file larger than this is not one.
-constexpr std::streamsize kMaxFileBytes = 1024 * 1024;
+constexpr std::uint64_t kMaxFileBytes = 1024 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -84,13 +85,8 @@ UserDirs parseUserDirs(std::string_view text, const std::string& homeFolder) {
 }
 
 UserDirs readUserDirs() {
-  std::ifstream in(configHome() + "/user-dirs.dirs", std::ios::binary);
-  if (!in) return {};
-  std::string text(static_cast<std::size_t>(kMaxFileBytes) + 1, '\0');
-  in.read(text.data(), kMaxFileBytes + 1);
-  const std::streamsize got = in.gcount();
-  if (got > kMaxFileBytes) return {};
-  text.resize(static_cast<std::size_t>(got));
+  std::string text;
+  if (!readWholeFile(configHome() + "/user-dirs.dirs", text, kMaxFileBytes).ok()) return {};
   return parseUserDirs(text, homeFolder());
 }
 

@@ -15,7 +15,7 @@ void storeHosts(const std::string& site, const std::string& feedback) {
   ASSERT_TRUE(s.openKey(std::string(kSettingsKey), true));
   s.writeString(std::string(kWebSiteHostValue), site);
   s.writeString(std::string(kFeedbackHostValue), feedback);
-  ASSERT_TRUE(s.closeKey());
+  ASSERT_TRUE(s.closeKey().ok());
 }
 
 TEST(Identity, HostsDefaultWithoutSettings) {

@@ -16,7 +16,6 @@ class FakeSpawner {
       requests.push_back(r);
       return answer;
     });
-    answer.started = true;
   }
   ~FakeSpawner() { platform::setSpawner(previous_); }
 
@@ -34,7 +33,7 @@ TEST(ShellOpen, OpenWithShellHandsTheTargetUnquotedToTheDesktop) {
       "say \"hi\"",
   };
   FakeSpawner fake;
-  for (const std::string& t : targets) EXPECT_TRUE(OpenWithShell(t).started) << t;
+  for (const std::string& t : targets) EXPECT_TRUE(OpenWithShell(t).status.ok()) << t;
   ASSERT_EQ(fake.requests.size(), targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     EXPECT_EQ(fake.requests[i].program, "xdg-open");
@@ -56,7 +55,7 @@ TEST(ShellOpen, RunWithParamsPassesOneArgumentAndStartsInTheProgramsFolder) {
       {"xdg-email", "", "xdg-email", ""},  // looked up in PATH; an empty argument stays one
   };
   FakeSpawner fake;
-  for (const auto& c : cases) EXPECT_TRUE(RunWithParams(c.program, c.parameter).started) << c.program;
+  for (const auto& c : cases) EXPECT_TRUE(RunWithParams(c.program, c.parameter).status.ok()) << c.program;
   ASSERT_EQ(fake.requests.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(fake.requests[i].program, cases[i].runs);
@@ -68,30 +67,30 @@ TEST(ShellOpen, RunWithParamsPassesOneArgumentAndStartsInTheProgramsFolder) {
 TEST(ShellOpen, RunWithParamsTakesSeveralArguments) {
   FakeSpawner fake;
   const std::vector<std::string> args = {"/home/u/Show.zent", "dvd"};
-  EXPECT_TRUE(RunWithParams("/opt/zentavo/VideoMaker", args).started);
+  EXPECT_TRUE(RunWithParams("/opt/zentavo/VideoMaker", args).status.ok());
   ASSERT_EQ(fake.requests.size(), 1u);
   EXPECT_EQ(fake.requests[0].arguments, args);
 }
 
 TEST(ShellOpen, FailedStartsAreReturnedToTheCaller) {
   FakeSpawner fake;
-  fake.answer.started = false;
-  fake.answer.error = 2;
-  fake.answer.message = "No such file or directory";
+  fake.answer.status = platform::Status::failure(platform::ErrorKind::Failed, "");
+  fake.answer.status.error = 2;
+  fake.answer.status.message = "No such file or directory";
   const platform::LaunchResult run = RunWithParams("/nowhere/tool", "a");
-  EXPECT_FALSE(run.started);
-  EXPECT_EQ(run.error, 2);
-  EXPECT_EQ(run.message, "No such file or directory");
+  EXPECT_FALSE(run.status.ok());
+  EXPECT_EQ(run.status.error, 2);
+  EXPECT_EQ(run.status.message, "No such file or directory");
   const platform::LaunchResult open = OpenWithShell("https://zentavo.example/");
-  EXPECT_FALSE(open.started);
-  EXPECT_EQ(open.message, "No such file or directory");
+  EXPECT_FALSE(open.status.ok());
+  EXPECT_EQ(open.status.message, "No such file or directory");
 }
 
 TEST(ShellOpen, ARealMissingProgramFailsWithAReason) {
   const platform::LaunchResult r = RunWithParams("/nonexistent-folder/no-such-program", "x");
-  EXPECT_FALSE(r.started);
-  EXPECT_NE(r.error, 0);
-  EXPECT_FALSE(r.message.empty());
+  EXPECT_FALSE(r.status.ok());
+  EXPECT_NE(r.status.error, 0);
+  EXPECT_FALSE(r.status.message.empty());
 }
 
 }  // namespace

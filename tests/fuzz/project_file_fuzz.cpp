@@ -14,6 +14,7 @@
 
 #include "foundation/project_file.h"
 #include "foundation/temp_manager.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/places.h"
 
 namespace {
@@ -32,15 +33,9 @@ const std::string& inputPath() {
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(inputPath().c_str(), O_WRONLY | O_TRUNC);
-  if (fd < 0) std::abort();
-  while (size > 0) {
-    const ssize_t w = ::write(fd, data, size);
-    if (w <= 0) std::abort();
-    data += w;
-    size -= static_cast<std::size_t>(w);
-  }
-  ::close(fd);
+  zt::platform::FileDescriptor fd;
+  if (!zt::platform::openRegularFile(inputPath(), O_WRONLY | O_TRUNC, fd).ok()) std::abort();
+  if (!zt::platform::writeAll(fd.get(), data, size).ok() || !fd.close().ok()) std::abort();
 }
 
 }  // namespace

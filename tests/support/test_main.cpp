@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/shell/file_replacement.h"
+
 namespace {
 
 class PrivateFolders : public testing::EmptyTestEventListener {
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
   // The base of the private folders, read before any test changes TMPDIR.
   const char* tmp = std::getenv("TMPDIR");
   ::setenv("ZT_TEST_TMP_BASE", tmp && *tmp ? tmp : "/tmp", 0);
+  // As in the program: a write past the file-size limit fails instead of
+  // killing the process.
+  zt::platform::ignoreFileSizeSignal();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new PrivateFolders);
   return RUN_ALL_TESTS();

@@ -37,13 +37,13 @@ QtWindowContextProvider::QtWindowContextProvider(GlPanelWindow& window) : surfac
 
 QtWindowContextProvider::~QtWindowContextProvider() { destroy(); }
 
-std::string QtWindowContextProvider::fail(const std::string& what) {
+Status QtWindowContextProvider::fail(const std::string& what) {
   destroy();
-  return what;
+  return glFailure(what);
 }
 
-std::string QtWindowContextProvider::create() {
-  if (context_ != nullptr) return "the context exists already";
+Status QtWindowContextProvider::create() {
+  if (context_ != nullptr) return glFailure("the context exists already");
 
   // Made here, the context belongs to this thread: Qt makes a context
   // current only on the thread it belongs to.
@@ -162,30 +162,32 @@ void QtWindowContextProvider::destroy() {
   samples_ = 0;
 }
 
-bool QtWindowContextProvider::makeCurrent() {
-  if (context_ == nullptr) return false;
+Status QtWindowContextProvider::makeCurrent() {
+  if (context_ == nullptr) return glFailure("no context was created");
   std::lock_guard<std::mutex> lock(surface_->lock());
-  if (surface_->window == nullptr) return false;
-  return context_->makeCurrent(surface_->window);
+  if (surface_->window == nullptr) return glFailure("the panel's window is gone");
+  if (!context_->makeCurrent(surface_->window)) return glFailure("QOpenGLContext::makeCurrent failed on the panel's window");
+  return Status::success();
 }
 
 void QtWindowContextProvider::doneCurrent() {
   if (context_ != nullptr && QOpenGLContext::currentContext() == context_.get()) context_->doneCurrent();
 }
 
-bool QtWindowContextProvider::swapBuffers() {
-  if (context_ == nullptr) return false;
+Status QtWindowContextProvider::swapBuffers() {
+  if (context_ == nullptr) return glFailure("no context was created");
   std::lock_guard<std::mutex> lock(surface_->lock());
-  if (surface_->window == nullptr) return false;
-  if (!surface_->exposed.load()) return true;
-  context_->swapBuffers(surface_->window);
-  return true;
+  if (surface_->window == nullptr) return glFailure("the panel's window is gone");
+  if (surface_->exposed.load()) context_->swapBuffers(surface_->window);
+  return Status::success();
 }
 
-bool QtWindowContextProvider::setSwapInterval(int interval) {
-  if (context_ == nullptr || interval < 0) return false;
-  if (QOpenGLContext::currentContext() != context_.get()) return false;
-  return applySwapInterval(interval);
+Status QtWindowContextProvider::setSwapInterval(int interval) {
+  if (context_ == nullptr) return glFailure("no context was created");
+  if (interval < 0) return glFailure("a negative swap interval");
+  if (QOpenGLContext::currentContext() != context_.get()) return glFailure("the panel's context is not current");
+  if (!applySwapInterval(interval)) return glFailure("the window system refused the swap interval");
+  return Status::success();
 }
 
 ProcAddress QtWindowContextProvider::getProcAddress(const char* name) const {

@@ -42,14 +42,14 @@ class QtWindowContextProvider final : public ContextProvider {
   QtWindowContextProvider(const QtWindowContextProvider&) = delete;
   QtWindowContextProvider& operator=(const QtWindowContextProvider&) = delete;
 
-  std::string create() override;
+  Status create() override;
   void destroy() override;
-  bool makeCurrent() override;
+  Status makeCurrent() override;
   void doneCurrent() override;
   // Skips the swap while the window is not exposed (nothing would show) and
   // reports success; false when the window is gone.
-  bool swapBuffers() override;
-  bool setSwapInterval(int interval) override;
+  Status swapBuffers() override;
+  Status setSwapInterval(int interval) override;
   bool hasVerticalSync() const override { return verticalSync_; }
   ProcAddress getProcAddress(const char* name) const override;
   // The window's size in physical pixels, as the UI thread saw it last.
@@ -62,7 +62,7 @@ class QtWindowContextProvider final : public ContextProvider {
  private:
   enum class SwapControl { None, GlxExt, GlxMesa, Egl };
 
-  std::string fail(const std::string& what);
+  Status fail(const std::string& what);
   void probeSwapControl();
   bool applySwapInterval(int interval);
 

@@ -46,7 +46,7 @@ class GlScene : public ::testing::Test {
   static constexpr int kWidth = 32, kHeight = 16;
 
   void SetUp() override {
-    const std::string error = context_.create();
+    const std::string error = context_.create().message;
     ASSERT_EQ(error, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
     ASSERT_NE(GLExtensions(), nullptr);

@@ -27,7 +27,7 @@ using Manager = TTextureContainerGroup;
 class TextureManagerGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(context_.create(), "");
+    ASSERT_EQ(context_.create().message, "");
     manager = std::make_shared<Manager>();
     manager->Init(false);
     loader = std::make_unique<TLoadThread>(std::vector<std::shared_ptr<Manager>>{manager}, false);

@@ -105,7 +105,7 @@ TAABB2 screenBox() {
 class LayerScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(context_.create(), "");
+    ASSERT_EQ(context_.create().message, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
     const gl::GlEntryPoints& ext = *GLExtensions();
     glViewport(0, 0, kWidth, kHeight);

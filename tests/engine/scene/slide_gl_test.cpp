@@ -80,7 +80,7 @@ class QuadLayer : public RecordingLayer {
 class SlideGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(context_.create(), "");
+    ASSERT_EQ(context_.create().message, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
     glViewport(0, 0, kWidth, kHeight);
     view_.viewport = {0, 0, kWidth, kHeight};

@@ -188,18 +188,18 @@ class ThrowingLayer : public RecordingLayer {
 // A context that gives everything back and then reports that it could not.
 class StubbornContext : public gl::ContextProvider {
  public:
-  std::string create() override { return inner_.create(); }
+  gl::Status create() override { return inner_.create(); }
   void destroy() override {
     inner_.destroy();
     throw std::runtime_error("cannot delete");
   }
-  bool makeCurrent() override { return inner_.makeCurrent(); }
+  gl::Status makeCurrent() override { return inner_.makeCurrent(); }
   void doneCurrent() override {
     inner_.doneCurrent();
     throw std::runtime_error("cannot unbind");
   }
-  bool swapBuffers() override { return inner_.swapBuffers(); }
-  bool setSwapInterval(int interval) override { return inner_.setSwapInterval(interval); }
+  gl::Status swapBuffers() override { return inner_.swapBuffers(); }
+  gl::Status setSwapInterval(int interval) override { return inner_.setSwapInterval(interval); }
   bool hasVerticalSync() const override { return false; }
   gl::ProcAddress getProcAddress(const char* name) const override { return inner_.getProcAddress(name); }
   gl::DrawableSize drawableSize() const override { return {320, 180}; }

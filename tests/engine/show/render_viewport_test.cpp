@@ -113,12 +113,12 @@ TEST(GpuDescription, EachItemEndsInLineFeedAndReturnAndTheExtensionsComeLast) {
 
 class NamedProvider : public gl::ContextProvider {
  public:
-  std::string create() override { return {}; }
+  gl::Status create() override { return {}; }
   void destroy() override {}
-  bool makeCurrent() override { return true; }
+  gl::Status makeCurrent() override { return {}; }
   void doneCurrent() override {}
-  bool swapBuffers() override { return true; }
-  bool setSwapInterval(int) override { return true; }
+  gl::Status swapBuffers() override { return {}; }
+  gl::Status setSwapInterval(int) override { return {}; }
   bool hasVerticalSync() const override { return false; }
   gl::ProcAddress getProcAddress(const char*) const override { return nullptr; }
   gl::DrawableSize drawableSize() const override { return {}; }

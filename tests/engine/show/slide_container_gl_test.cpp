@@ -56,7 +56,7 @@ class NoTicks final : public TTickSource {
 class ShowGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(context_.create(), "");
+    ASSERT_EQ(context_.create().message, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
     const gl::GlEntryPoints& ext = *GLExtensions();
     glViewport(0, 0, kWidth, kHeight);

@@ -25,7 +25,7 @@ constexpr int kWidth = 64, kHeight = 48;
 class GlMeshes : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(context_.create(), "");
+    ASSERT_EQ(context_.create().message, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
     for (int slot = 0; slot < kGpuSlotCount; ++slot) {
       containers_[slot] = std::make_unique<TGeometryContainer>();

@@ -38,14 +38,14 @@ DrawableSize DemoRenderLoop::lastViewport() const {
 
 void DemoRenderLoop::run() {
   StartReport report;
-  report.error = provider_.create();
+  report.error = provider_.create().message;
   if (report.error.empty()) {
     report.glVersion = readGlInfo(provider_).version;
     provider_.doneCurrent();
-    report.rebound = provider_.makeCurrent();
-    report.swapIntervalZeroAccepted = provider_.setSwapInterval(0);
+    report.rebound = provider_.makeCurrent().ok();
+    report.swapIntervalZeroAccepted = provider_.setSwapInterval(0).ok();
     report.verticalSyncAfterZero = provider_.hasVerticalSync();
-    report.swapIntervalOneAccepted = provider_.setSwapInterval(1);
+    report.swapIntervalOneAccepted = provider_.setSwapInterval(1).ok();
     if (!report.rebound) report.error = "makeCurrent failed after doneCurrent";
   }
   {
@@ -69,7 +69,7 @@ void DemoRenderLoop::run() {
       glColor3ub(GLubyte(right_.r), GLubyte(right_.g), GLubyte(right_.b));
       glRectf(0.5f, 0.0f, 1.0f, 1.0f);
       glFlush();
-      if (!provider_.swapBuffers()) break;
+      if (!provider_.swapBuffers().ok()) break;
       viewport_.store((std::uint64_t(std::uint32_t(size.width)) << 32) | std::uint32_t(size.height));
       frames_.fetch_add(1);
       limiter.frameDone();

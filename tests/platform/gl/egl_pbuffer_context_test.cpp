@@ -51,7 +51,7 @@ TEST(EglPbufferContext, DesktopCompatibilityContextOnAWorkerThread) {
   bool entryPointsComplete = false;
   onWorker([&] {
     EglPbufferContext context({.width = 32, .height = 16});
-    error = context.create();
+    error = context.create().message;
     if (!error.empty()) return;
     version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profileMask);
@@ -79,7 +79,7 @@ TEST(EglPbufferContext, ClearsAndDrawsWithFixedFunctionAndReadsBack) {
   Rgba cleared, left, right;
   onWorker([&] {
     EglPbufferContext context({.width = 16, .height = 8});
-    error = context.create();
+    error = context.create().message;
     if (!error.empty()) return;
     glViewport(0, 0, 16, 8);
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
@@ -101,7 +101,7 @@ TEST(EglPbufferContext, ClearsAndDrawsWithFixedFunctionAndReadsBack) {
     glFinish();
     left = readPixel(3, 4);
     right = readPixel(12, 4);
-    context.swapBuffers();
+    EXPECT_TRUE(context.swapBuffers().ok());
   });
   ASSERT_EQ(error, "");
   expectNear(cleared, {51, 102, 153, 255}, "cleared");
@@ -119,7 +119,7 @@ TEST(EglPbufferContext, LoadedEntryPointsAreRealFunctions) {
   GLenum glError = GL_NO_ERROR;
   onWorker([&] {
     EglPbufferContext context({.width = 8, .height = 8});
-    error = context.create();
+    error = context.create().message;
     if (!error.empty()) return;
     GlEntryPoints gl;
     if (!gl.load(context).empty()) {
@@ -205,7 +205,7 @@ TEST(EglPbufferContext, TwoThreadsRenderAtTheSameTime) {
   const float shades[2] = {0.25f, 0.75f};
   auto render = [&](int i) {
     EglPbufferContext context({.width = 4, .height = 4});
-    errors[i] = context.create();
+    errors[i] = context.create().message;
     sync.arrive_and_wait();  // both contexts exist and are current
     if (errors[i].empty()) {
       glClearColor(shades[i], 0, 1 - shades[i], 1);
@@ -229,7 +229,7 @@ TEST(EglPbufferContext, MultisampleRequestGivesSampleBuffers) {
   GLint samples = 0;
   onWorker([&] {
     EglPbufferContext context({.width = 8, .height = 8, .samples = 4});
-    error = context.create();
+    error = context.create().message;
     if (error.empty()) glGetIntegerv(GL_SAMPLES, &samples);
   });
   ASSERT_EQ(error, "");
@@ -243,16 +243,16 @@ TEST(EglPbufferContext, LifecycleCalls) {
   bool vsync = true;
   onWorker([&] {
     EglPbufferContext context;
-    firstError = context.create();
-    secondError = context.create();
-    swapped = context.swapBuffers();
-    intervalSet = context.setSwapInterval(1);
+    firstError = context.create().message;
+    secondError = context.create().message;
+    swapped = context.swapBuffers().ok();
+    intervalSet = context.setSwapInterval(1).ok();
     vsync = context.hasVerticalSync();
     context.doneCurrent();
-    currentAgain = context.makeCurrent();
+    currentAgain = context.makeCurrent().ok();
     context.destroy();
     afterDestroy = context.drawableSize();
-    currentAfterDestroy = context.makeCurrent();
+    currentAfterDestroy = context.makeCurrent().ok();
   });
   ASSERT_EQ(firstError, "");
   EXPECT_NE(secondError, "") << "a second create must not replace the context";

@@ -45,12 +45,12 @@ void GLAPIENTRY someEntryPoint() {}
 class FakeProvider final : public ContextProvider {
  public:
   explicit FakeProvider(std::set<std::string> absent = {}) : absent_(std::move(absent)) {}
-  std::string create() override { return {}; }
+  Status create() override { return {}; }
   void destroy() override {}
-  bool makeCurrent() override { return true; }
+  Status makeCurrent() override { return {}; }
   void doneCurrent() override {}
-  bool swapBuffers() override { return true; }
-  bool setSwapInterval(int) override { return true; }
+  Status swapBuffers() override { return {}; }
+  Status setSwapInterval(int) override { return {}; }
   bool hasVerticalSync() const override { return false; }
   DrawableSize drawableSize() const override { return {1, 1}; }
   ProcAddress getProcAddress(const char* name) const override {

@@ -452,7 +452,7 @@ TEST(QtPanelWithoutWindow, CreateFailsClearlyBeforeThePanelIsShown) {
   DrawableSize size{-1, -1};
   ProcAddress address = reinterpret_cast<ProcAddress>(1);
   std::thread worker([&] {
-    error = provider.create();
+    error = provider.create().message;
     size = provider.drawableSize();
     address = provider.getProcAddress("glGetString");
     provider.destroy();

@@ -49,7 +49,7 @@ TEST(Settings, ValuesWrittenAreReadBackByANewObjectWithFoldersCreated) {
     s.writeInteger("Width", -1200);
     s.writeBool("ShowHowToStart", false);
     s.writeFloat("Volume", 0.1);
-    ASSERT_TRUE(s.closeKey());
+    ASSERT_TRUE(s.closeKey().ok());
   }
   ASSERT_TRUE(std::filesystem::is_regular_file(settingsFilePath()));
   Settings s;
@@ -201,9 +201,9 @@ TEST(Settings, TwoObjectsKeepEachOthersChanges) {
   ASSERT_TRUE(b.openKey(kKey + "\\MainForm", true));
   a.writeString("Shared", "from a");
   b.writeInteger("Main_L", 10);
-  ASSERT_TRUE(b.closeKey());
+  ASSERT_TRUE(b.closeKey().ok());
   // a read the file before b wrote it; closing merges instead of overwriting.
-  ASSERT_TRUE(a.closeKey());
+  ASSERT_TRUE(a.closeKey().ok());
 
   Settings c, d;
   ASSERT_TRUE(c.openKey(kKey, false));
@@ -211,8 +211,8 @@ TEST(Settings, TwoObjectsKeepEachOthersChanges) {
   c.writeString("FromC", "c");
   d.writeString("FromD", "d");
   d.deleteValue("Untouched");
-  ASSERT_TRUE(c.closeKey());
-  ASSERT_TRUE(d.closeKey());
+  ASSERT_TRUE(c.closeKey().ok());
+  ASSERT_TRUE(d.closeKey().ok());
 
   Settings check;
   ASSERT_TRUE(check.openKey(kKey, false));
@@ -256,7 +256,7 @@ TEST(Settings, AnUnreadableFileIsNeverWrittenOver) {
   ASSERT_TRUE(s.openKey(kKey, true));
   EXPECT_EQ(s.readInteger("Precious", 5), 5);
   s.writeInteger("New", 1);
-  EXPECT_FALSE(s.closeKey());
+  EXPECT_FALSE(s.closeKey().ok());
   EXPECT_EQ(std::filesystem::file_size(path), 17u * 1024 * 1024);
   EXPECT_EQ(readFile(path).substr(0, head.size()), head);
 }
@@ -271,7 +271,7 @@ TEST(Settings, WritingLeavesNoTemporaryFilesAndKeepsALinkedFile) {
     Settings s;
     ASSERT_TRUE(s.openKey(kKey, true));
     s.writeInteger("Written", 1);
-    ASSERT_TRUE(s.closeKey());
+    ASSERT_TRUE(s.closeKey().ok());
   }
   EXPECT_TRUE(std::filesystem::is_symlink(settingsFilePath()));
   EXPECT_EQ(readFile(target), "[Other]\nx=1\n\n[Software\\Orvane Software\\Zentavo]\nWritten=1\n");

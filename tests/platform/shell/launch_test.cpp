@@ -49,7 +49,6 @@ class FakeSpawner {
     previous_ = setSpawner([this](const LaunchRequest& r) {
       requests.push_back(r);
       LaunchResult result;
-      result.started = true;
       return result;
     });
   }
@@ -73,7 +72,7 @@ TEST(Launch, OpenWithDesktopPassesTheTargetAsOneArgumentToXdgOpen) {
   };
   FakeSpawner fake;
   for (const Case& c : cases) {
-    EXPECT_TRUE(openWithDesktop(c.target).started);
+    EXPECT_TRUE(openWithDesktop(c.target).status.ok());
   }
   ASSERT_EQ(fake.requests.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -87,11 +86,11 @@ TEST(Launch, OpenWithDesktopPassesTheTargetAsOneArgumentToXdgOpen) {
 TEST(Launch, SetSpawnerRestoresTheRealSpawner) {
   {
     FakeSpawner fake;
-    launchProgram({"definitely-not-a-program-zt", {}, ""});
+    (void)launchProgram({"definitely-not-a-program-zt", {}, ""});
     EXPECT_EQ(fake.requests.size(), 1u);
   }
   // The fake is gone: a real start of a missing program fails.
-  EXPECT_FALSE(launchProgram({"definitely-not-a-program-zt", {}, ""}).started);
+  EXPECT_FALSE(launchProgram({"definitely-not-a-program-zt", {}, ""}).status.ok());
 }
 
 TEST(Launch, ArgumentsAndWorkingFolderReachTheChildUnchanged) {
@@ -104,7 +103,7 @@ TEST(Launch, ArgumentsAndWorkingFolderReachTheChildUnchanged) {
       "[ \"$(pwd -P)\" = \"$1\" ] || exit 3; [ \"$2\" = 'a b \"c\" $HOME;*' ] || exit 4; exit 0";
   const LaunchResult r =
       launchProgram({"sh", {"-c", script, "sh", folder, "a b \"c\" $HOME;*"}, folder});
-  ASSERT_TRUE(r.started) << r.message;
+  ASSERT_TRUE(r.status.ok()) << r.status.message;
   ASSERT_GT(r.processId, 0);
   const int status = exits.waitFor(r.processId);
   ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -114,7 +113,7 @@ TEST(Launch, ArgumentsAndWorkingFolderReachTheChildUnchanged) {
 TEST(Launch, StartedChildrenAreReaped) {
   ExitLog exits;
   const LaunchResult r = launchProgram({"/bin/true", {}, ""});
-  ASSERT_TRUE(r.started) << r.message;
+  ASSERT_TRUE(r.status.ok()) << r.status.message;
   const int status = exits.waitFor(r.processId);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -138,10 +137,10 @@ TEST(Launch, FailedStartsSayWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request.program + " / " + c.request.workingFolder);
     const LaunchResult r = launchProgram(c.request);
-    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(r.status.ok());
     EXPECT_EQ(r.processId, 0);
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << r.message;
+    EXPECT_EQ(r.status.error, c.error);
+    EXPECT_NE(r.status.message.find(c.messagePart), std::string::npos) << r.status.message;
   }
 }
 
