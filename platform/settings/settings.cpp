@@ -66,8 +66,10 @@ struct ParsedFile {
 };
 
 ParsedFile& parsedFile() {
-  static ParsedFile parsed;
-  return parsed;
+  // Never destroyed, so that a settings object closed while the process
+  // exits still finds it.
+  static ParsedFile* const parsed = new ParsedFile;
+  return *parsed;
 }
 
 const SharedDocument& emptyDocument() {
