@@ -93,9 +93,11 @@ Growth measure(const Reader& reader) {
   constexpr std::size_t kSizes = std::size(kSizesMiB);
   Growth g;
   g.seconds.assign(kSizes, -1);
-  std::size_t sizes = kSizes;  // a size that took too long ends the measuring of it and those above
+  // A reading that takes too long keeps its time and ends the measuring of
+  // its size and those above.
+  std::size_t sizes = kSizes, measured = kSizes;
   for (int round = 0; round < kRounds && g.correct; ++round) {
-    for (std::size_t k = 0; k < sizes && g.correct; ++k) {
+    for (std::size_t k = 0; k < measured && g.correct; ++k) {
       reader.prepare(std::size_t(kSizesMiB[k]) * kMiB, round);
       const double begin = threadSeconds();
       if (!reader.run()) g.correct = false;
@@ -103,6 +105,7 @@ Growth measure(const Reader& reader) {
       if (g.seconds[k] < 0 || s < g.seconds[k]) g.seconds[k] = s;
       if (s > kGiveUp) {
         sizes = k + 1;
+        measured = k;
         g.complete = false;
       }
     }
