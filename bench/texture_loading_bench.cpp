@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_folder.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
 #include "foundation/app_log.h"
@@ -179,20 +180,9 @@ int main() {
   // The texture manager's load lines are not what is measured.
   zt::AppLog().SetLineWriter(nullptr);
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zt-bench-textures-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string folder = pattern;
-  struct Cleanup {
-    std::string folder;
-    ~Cleanup() {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    }
-  } cleanup{folder};
+  const zt::bench::BenchFolder benchFolder("textures");
+  if (benchFolder.path().empty()) return 1;
+  const std::string& folder = benchFolder.path();
 
   std::printf("making %d photos of %d x %d (%.1f megapixels), %d of them distinct\n", photos, width, height,
               width * height / 1e6, photos < 10 ? photos : 10);

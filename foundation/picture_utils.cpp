@@ -1,5 +1,10 @@
 #include "foundation/picture_utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +89,30 @@ int quarterTurns(int code) {
   }
 }
 
+// A picture may be replaced only when it may be written: the process has
+// write permission for it (by its effective ids), and it has some write
+// permission bit at all. A file without any is read-only for every user,
+// root included, whom permission bits would not stop; replacing it through
+// the rename would pass over the folder's permissions and lose it.
+imaging::Status checkWritable(const std::string& native) {
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) {
+    return imaging::Status::failure(imaging::ErrorKind::WriteFailed,
+                                    "cannot write " + native + ": " + std::strerror(errno));
+  }
+  int error = 0;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    error = EACCES;
+  } else if (::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = errno;
+  }
+  if (error == 0) return imaging::Status::success();
+  const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
+  return imaging::Status::failure(imaging::ErrorKind::WriteFailed,
+                                  "cannot write " + native + ": " +
+                                      (readOnly ? std::string("the file is read-only") : std::strerror(error)));
+}
+
 imaging::Status turnFile(const std::string& native, int code, const std::string& tempName) {
   std::vector<std::uint8_t> bytes;
   imaging::Status s;
@@ -107,6 +136,8 @@ imaging::Status turnFile(const std::string& native, int code, const std::string&
     s = imaging::encodeImage(turned, imaging::lowerExtension(native), save, bytes);
     if (!s.ok()) return s;
   }
+  s = checkWritable(native);
+  if (!s.ok()) return s;
   return imaging::replaceFile(native, bytes, tempName);
 }
 

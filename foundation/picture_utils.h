@@ -65,7 +65,9 @@ bool IsJpegFileName(const std::string& FileName);
 // and their Exif orientation is set to 1; other files are decoded, turned
 // and saved in the format of their extension. The new file is written to
 // the temporary name and renamed over the original on success, so on any
-// failure the original stays. Errors: "Error write file" + CR LF + reason.
+// failure the original stays. A picture that may not be written (no write
+// permission for this process, or no write permission bit at all) is
+// refused and left as it is. Errors: "Error write file" + CR LF + reason.
 std::string RotateImageFile(const std::string& FileName, int Code);
 
 // The temporary name RotateImageFile writes to: the file name with ".tmp"

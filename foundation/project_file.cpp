@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "foundation/path_forms.h"
 #include "foundation/temp_manager.h"
@@ -26,12 +28,6 @@ constexpr std::size_t kMaxExtensionChars = 15;
 constexpr std::size_t kCopyChunk = 1 << 16;
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string asciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = asciiLower(c);
-  return out;
-}
 
 bool sameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -95,6 +91,31 @@ std::string safeExtension(std::string_view storedName) {
 }
 
 std::string decimal(std::int64_t v) { return std::to_string(v); }
+
+// Whether an element text comes back from a saved document as the same
+// bytes: the document holds UTF-16 (so the text must be valid UTF-8) and its
+// reader unescapes some sequences.
+bool survivesTheDocument(const std::string& text) {
+  TRevazeXML written;
+  written.CreateRoot("t")->SetText(text);
+  TRevazeXML read;
+  read.LoadFromString(utf16ToUtf8(utf8ToUtf16(written.AsString())));
+  return read.Root() != nullptr && read.Root()->Text() == text;
+}
+
+// The stored tail of a file below the program folder (from the folder's
+// final separator on), or nothing when the file is not below it or its tail
+// would not lead back to the same file. Folders compare exactly: on this
+// system letter case tells files apart.
+std::optional<std::string> programFolderTail(const std::string& native, const std::string& program) {
+  const std::size_t slash = native.rfind('/');
+  const std::string_view folder =
+      slash == std::string::npos ? std::string_view() : std::string_view(native).substr(0, slash + 1);
+  if (program.empty() || !folder.starts_with(program)) return std::nullopt;
+  std::string stored = toStoredPath(native.substr(program.size() - 1));
+  if (!survivesTheDocument(stored)) return std::nullopt;
+  return stored;
+}
 
 }  // namespace
 
@@ -470,16 +491,14 @@ bool TProjectFile::WriteFile(TElementDocXML* ElementDocXML, const std::string& T
                              const std::string& FileName) {
   if (!writing() && !hasFile()) return false;
   const std::string native = toNativePath(FileName);
-  const std::string program = withFinalSlash(platform::programFolder());
-  const std::size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-  if (!program.empty() && asciiLower(folder).rfind(asciiLower(program), 0) == 0) {
-    // The tail from the program folder's final separator on.
+  if (const auto tail = programFolderTail(native, withFinalSlash(platform::programFolder()))) {
     TElementDocXML* e = AddElementXML(TagName, ElementDocXML);
-    e->SetText(toStoredPath(native.substr(program.size() - 1)));
+    e->SetText(*tail);
     WriteInteger(e, "BeginPos", -1);
     return true;
   }
+  // Any other file, and one of the program folder whose name a document
+  // cannot hold, is embedded.
   if (!writing()) return false;
   const std::int64_t begin = FPos;
   const bool ok = WriteEmbeddedFile(native);

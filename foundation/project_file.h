@@ -160,14 +160,16 @@ class TProjectFile {
   std::int64_t ReadStream(const TElementDocXML* ElementDocXML, std::string_view TagName,
                           std::vector<std::uint8_t>& DstStream) const;
 
-  // Stores a file. One under the program folder (folders compared ignoring
-  // ASCII letter case) is stored as its path from the program folder's final
-  // separator on ("\Textures\wood.jpg") with "BeginPos" -1; any other as its
-  // full path and an embedded file record. Nothing happens (false) unless
-  // the container has a file (open for writing, or FileName exists); an
-  // embedded record needs the file open for writing. A source that cannot be
-  // read is stored with the bytes that could be read (perhaps none) and
-  // gives false.
+  // Stores a file. One under the program folder (folders compared exactly)
+  // is stored as its path from the program folder's final separator on
+  // ("\Textures\wood.jpg") with "BeginPos" -1; any other as its full path and
+  // an embedded file record. A file of the program folder whose path the
+  // document could not give back as it is (a name that is not valid UTF-8,
+  // or holds a sequence the reader unescapes) is embedded too. Nothing
+  // happens (false) unless the container has a file (open for writing, or
+  // FileName exists); an embedded record needs the file open for writing. A
+  // source that cannot be read is stored with the bytes that could be read
+  // (perhaps none) and gives false.
   bool WriteFile(TElementDocXML* ElementDocXML, const std::string& TagName, const std::string& FileName);
 
   // The path of a stored file: the program folder joined to a stored tail,

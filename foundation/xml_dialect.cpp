@@ -81,6 +81,10 @@ TTagList ParseTags(std::string_view XMLText) {
   std::string pending;
   bool inTag = false;
   const std::size_t n = XMLText.size();
+  // Once a search for "]]>" has failed, no marker further on can find one
+  // either: remember that, so that a text full of unterminated markers is
+  // still read in one pass.
+  bool noMoreCdataEnds = false;
   std::size_t i = 0;
   while (i < n) {
     const char c = XMLText[i];
@@ -89,7 +93,8 @@ TTagList ParseTags(std::string_view XMLText) {
         pending += c;
         ++i;
       } else if (startsWithNoCase(XMLText, i, "<![CDATA[")) {
-        const std::size_t end = XMLText.find("]]>", i + 1);
+        const std::size_t end = noMoreCdataEnds ? std::string_view::npos : XMLText.find("]]>", i + 1);
+        noMoreCdataEnds = end == std::string_view::npos;
         if (end != std::string_view::npos) {
           pending.append(XMLText.substr(i + 9, end - (i + 9)));
           i = end + 3;

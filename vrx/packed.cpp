@@ -174,15 +174,15 @@ bool TVrxPackedBlockFile::BlockUnPack(VrxFileStream& Stream, const std::string& 
     if (target.empty()) return skip(Stream, dataSize);
 
     platform::FileReplacement out;
-    if (!out.begin(target)) return skip(Stream, dataSize);
+    if (!out.begin(target).ok()) return skip(Stream, dataSize);
     std::vector<char> piece(kPiece);
     std::uint32_t left = dataSize;
     while (left > 0) {
       const std::size_t want = std::min<std::size_t>(left, kPiece);
-      if (!Stream.readExact(piece.data(), want) || !out.write(std::string_view(piece.data(), want))) return false;
+      if (!Stream.readExact(piece.data(), want) || !out.write(std::string_view(piece.data(), want)).ok()) return false;
       left -= static_cast<std::uint32_t>(want);
     }
-    return out.commit();
+    return out.commit().ok();
   } catch (...) {
     return false;
   }
@@ -200,7 +200,7 @@ bool TVrxPacked::Pack(const std::string& FileName) {
     const fs::path path(FileName);
     if (path.has_parent_path()) CreateFolderPath(path.parent_path().string());
     platform::FileReplacement out;
-    if (!out.begin(FileName)) return false;
+    if (!out.begin(FileName).ok()) return false;
     VrxFileStream stream(out.fd());
     mFileSize = 0;
     mCrc = 0;
@@ -218,7 +218,7 @@ bool TVrxPacked::Pack(const std::string& FileName) {
     if (stream.failed()) return false;
     stream.seek(4);
     if (!stream.writeU32(mFileSize) || !stream.writeU32(mCrc)) return false;
-    return out.commit();
+    return out.commit().ok();
   } catch (...) {
     return false;
   }

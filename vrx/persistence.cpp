@@ -43,7 +43,7 @@ bool VrxPersistent::Save(const std::string& FileName, TVrxPacked* Pack) {
     }
     const std::filesystem::path path(VrxAccessPath(FileName));
     if (path.has_parent_path()) CreateFolderPath(path.parent_path().string());
-    return xml.saveFile(path.string());
+    return xml.saveFile(path.string()).ok();
   } catch (...) {
     return false;
   }

@@ -263,13 +263,12 @@ void TGeometryContainer::Update(const TGeometryBatch& aBatch, const TGeometry& a
   if (!IsValidBatch(aBatch) || aBatch.beginbuffer >= blocks_.size()) return;
   const std::span<const TCustomVertex> vertices(aGeometry.vertices);
   std::int32_t counter = 0;
-  if (aBatch.beginbuffer == aBatch.endBuffer) {
-    blocks_[aBatch.beginbuffer]->UpdateVertices(vertices, aBatch.vertexBegin, counter, true);
-    return;
-  }
+  TGeometryMemory& first = *blocks_[aBatch.beginbuffer];
   // Every piece of a split mesh knows where its vertices start in the mesh,
-  // the first one included (its first group need not use vertex 0).
-  blocks_[aBatch.beginbuffer]->UpdateVertices(vertices, aBatch.vertexBegin, counter, false);
+  // the first one included (its first group need not use vertex 0), also
+  // when the whole mesh landed in one piece.
+  first.UpdateVertices(vertices, aBatch.vertexBegin, counter, !first.splitPiece);
+  if (aBatch.beginbuffer == aBatch.endBuffer) return;
   for (std::size_t i = std::size_t(aBatch.beginbuffer) + 1; i <= aBatch.endBuffer && i < blocks_.size(); ++i) {
     blocks_[i]->UpdateVertices(vertices, 0, counter, false);
   }
@@ -367,8 +366,13 @@ int TGeometryContainer::SizeOfVertices(const TGeometryBatch& aBatch) const {
   if (!IsValidBatch(aBatch) || aBatch.endBuffer >= blocks_.size() || aBatch.beginbuffer > aBatch.endBuffer) {
     return 0;
   }
-  if (aBatch.beginbuffer == aBatch.endBuffer) return int(aBatch.vertexEnd - aBatch.vertexBegin);
-  return int(std::int64_t(blocks_[aBatch.endBuffer]->cpuVertexBegin) + aBatch.vertexEnd);
+  // A split mesh, even one that landed in one piece, covers its vertices up
+  // to one past the last one its last piece references.
+  const TGeometryMemory& last = *blocks_[aBatch.endBuffer];
+  if (aBatch.beginbuffer == aBatch.endBuffer && !last.splitPiece) {
+    return int(aBatch.vertexEnd - aBatch.vertexBegin);
+  }
+  return int(std::int64_t(last.cpuVertexBegin) + aBatch.vertexEnd);
 }
 
 void TGeometryContainer::Frame() {

@@ -1,6 +1,8 @@
 #include "platform/settings/ini_document.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 
 namespace zt::platform {
 namespace {
@@ -41,6 +43,19 @@ std::string unescape(std::string_view text) {
   return out;
 }
 
+// The number of lines from `pos` up to the next section line or the end:
+// room enough for the values of the section that starts there.
+std::size_t linesOfSection(std::string_view text, std::size_t pos) {
+  std::size_t lines = 0;
+  while (pos < text.size() && text[pos] != '[') {
+    ++lines;
+    const std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return lines;
+}
+
 // The position of the first "=" that is not escaped, or npos.
 std::size_t separatorOf(std::string_view line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -76,13 +91,7 @@ std::string escapeIniValue(std::string_view value) {
   return out;
 }
 
-bool IniDocument::sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-  }
-  return true;
-}
+bool IniDocument::sameName(std::string_view a, std::string_view b) { return sameIniName(a, b); }
 
 std::optional<std::string> IniDocument::normaliseKey(std::string_view key) {
   std::string out;
@@ -105,36 +114,96 @@ std::optional<std::string> IniDocument::normaliseKey(std::string_view key) {
   return out;
 }
 
-const std::string* IniSection::find(std::string_view name) const {
-  for (const IniValue& v : values) {
-    if (IniDocument::sameName(v.name, name)) return &v.value;
+bool sameIniName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (foldAscii(a[i]) != foldAscii(b[i])) return false;
   }
-  return nullptr;
-}
-
-void IniSection::set(std::string_view name, std::string_view value) {
-  for (IniValue& v : values) {
-    if (IniDocument::sameName(v.name, name)) {
-      v.value = std::string(value);
-      return;
-    }
-  }
-  values.push_back(IniValue{std::string(name), std::string(value)});
-}
-
-bool IniSection::erase(std::string_view name) {
-  auto it = std::find_if(values.begin(), values.end(),
-                         [&](const IniValue& v) { return IniDocument::sameName(v.name, name); });
-  if (it == values.end()) return false;
-  values.erase(it);
   return true;
 }
 
-const IniSection* IniDocument::find(std::string_view normalisedKey) const {
-  for (const IniSection& s : sections_) {
-    if (sameName(s.key, normalisedKey)) return &s;
+std::uint32_t iniNameHash(std::string_view name) {
+  // FNV-1a over the folded bytes.
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(foldAscii(c));
+    h *= 1099511628211ull;
   }
-  return nullptr;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+std::size_t IniNameIndex::sizeFor(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  return size;
+}
+
+void IniNameIndex::put(std::uint32_t hash, std::size_t place) {
+  if (place >= 0xFFFFFFFFu) throw std::length_error("too many names in one list");
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = std::uint64_t(hash) << 32 | std::uint64_t(place + 1);
+  ++count_;
+}
+
+void IniNameIndex::resize(std::size_t size) {
+  // The slots carry their hashes, so the names are not read again.
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(size, 0);
+  count_ = 0;
+  for (const std::uint64_t slot : old) {
+    if (slot != 0) put(std::uint32_t(slot >> 32), std::size_t(slot & 0xFFFFFFFFu) - 1);
+  }
+}
+
+void IniNameIndex::add(std::size_t place, std::string_view name) {
+  if ((count_ + 1) * 2 > slots_.size()) resize(sizeFor(count_ + 1));
+  put(iniNameHash(name), place);
+}
+
+void IniNameIndex::reserve(std::size_t more) {
+  const std::size_t size = sizeFor(count_ + more);
+  if (size > slots_.size()) resize(size);
+}
+
+const std::string* IniSection::find(std::string_view name) const {
+  const auto place = index_.find(name, [this](std::size_t p) { return nameAt(p); });
+  return place ? &values_[*place].value : nullptr;
+}
+
+void IniSection::set(std::string_view name, std::string_view value) {
+  const auto names = [this](std::size_t p) { return nameAt(p); };
+  if (const auto place = index_.find(name, names)) {
+    values_[*place].value = std::string(value);
+    return;
+  }
+  values_.push_back(IniValue{std::string(name), std::string(value)});
+  try {
+    index_.add(values_.size() - 1, values_.back().name);
+  } catch (...) {
+    values_.pop_back();
+    throw;
+  }
+}
+
+bool IniSection::erase(std::string_view name) {
+  const auto names = [this](std::size_t p) { return nameAt(p); };
+  const auto place = index_.find(name, names);
+  if (!place) return false;
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(*place));
+  index_.rebuild(values_.size(), names);
+  return true;
+}
+
+void IniSection::reserve(std::size_t more) {
+  values_.reserve(values_.size() + more);
+  index_.reserve(more);
+}
+
+const IniSection* IniDocument::find(std::string_view normalisedKey) const {
+  const auto place = index_.find(normalisedKey, [this](std::size_t p) { return keyAt(p); });
+  return place ? &sections_[*place] : nullptr;
 }
 
 IniSection* IniDocument::find(std::string_view normalisedKey) {
@@ -143,7 +212,13 @@ IniSection* IniDocument::find(std::string_view normalisedKey) {
 
 IniSection& IniDocument::section(std::string_view normalisedKey) {
   if (IniSection* s = find(normalisedKey)) return *s;
-  sections_.push_back(IniSection{std::string(normalisedKey), {}});
+  sections_.emplace_back(std::string(normalisedKey));
+  try {
+    index_.add(sections_.size() - 1, sections_.back().key);
+  } catch (...) {
+    sections_.pop_back();
+    throw;
+  }
   return sections_.back();
 }
 
@@ -174,7 +249,10 @@ IniDocument IniDocument::parse(std::string_view text) {
       current = nullptr;
       if (close == std::string_view::npos || close == 0) continue;
       const auto key = normaliseKey(line.substr(1, close - 1));
-      if (key) current = &doc.section(*key);
+      if (key) {
+        current = &doc.section(*key);
+        current->reserve(linesOfSection(text, pos));
+      }
       continue;
     }
     if (current == nullptr) continue;
@@ -195,7 +273,7 @@ std::string IniDocument::serialise() const {
     out += '[';
     out += s.key;
     out += "]\n";
-    for (const IniValue& v : s.values) {
+    for (const IniValue& v : s.values()) {
       out += escapeIniName(v.name);
       out += '=';
       out += escapeIniValue(v.value);

@@ -24,6 +24,8 @@
 // "#"), lines without "=" and sections whose key is not valid are skipped.
 // Writing keeps the order of sections and values and drops comments.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,15 +38,76 @@ struct IniValue {
   std::string value;
 };
 
-struct IniSection {
-  std::string key;  // normalised key path
-  std::vector<IniValue> values;
+// Equal keys and names: ASCII letters compare ignoring case.
+bool sameIniName(std::string_view a, std::string_view b);
+// A hash equal for names sameIniName takes as equal.
+std::uint32_t iniNameHash(std::string_view name);
 
+// The places of the names of a list, found ignoring ASCII letter case. It
+// holds only places with their names' hashes (open addressing), so growing
+// and most probes never touch the names; nameAt(place) gives the list's name
+// at a place.
+class IniNameIndex {
+ public:
+  template <typename NameAt>
+  std::optional<std::size_t> find(std::string_view name, const NameAt& nameAt) const {
+    if (slots_.empty()) return std::nullopt;
+    const std::uint32_t hash = iniNameHash(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == 0) return std::nullopt;
+      const std::size_t place = std::size_t(slot & 0xFFFFFFFFu) - 1;
+      if (std::uint32_t(slot >> 32) == hash && sameIniName(nameAt(place), name)) return place;
+    }
+  }
+
+  // Adds a place whose name is not in the index yet.
+  void add(std::size_t place, std::string_view name);
+  // Makes room for `more` further places without growing again.
+  void reserve(std::size_t more);
+
+  // Indexes places 0 .. count - 1 anew.
+  template <typename NameAt>
+  void rebuild(std::size_t count, const NameAt& nameAt) {
+    slots_.assign(sizeFor(count), 0);
+    count_ = 0;
+    for (std::size_t place = 0; place < count; ++place) put(iniNameHash(nameAt(place)), place);
+  }
+
+ private:
+  static std::size_t sizeFor(std::size_t count);
+  void resize(std::size_t size);
+  void put(std::uint32_t hash, std::size_t place);
+
+  std::vector<std::uint64_t> slots_;  // hash << 32 | place + 1; 0 is free
+  std::size_t count_ = 0;
+};
+
+// One section: its values in the file's order, found by name through an
+// index (ASCII letters folded), so that reading a section of n values takes
+// time linear in n.
+class IniSection {
+ public:
+  IniSection() = default;
+  explicit IniSection(std::string normalisedKey) : key(std::move(normalisedKey)) {}
+
+  std::string key;  // normalised key path
+
+  const std::vector<IniValue>& values() const { return values_; }
   const std::string* find(std::string_view name) const;
   // Sets a value, keeping its place when it exists.
   void set(std::string_view name, std::string_view value);
   // True when the value existed.
   bool erase(std::string_view name);
+  // Makes room for `more` further values.
+  void reserve(std::size_t more);
+
+ private:
+  std::string_view nameAt(std::size_t place) const { return values_[place].name; }
+
+  std::vector<IniValue> values_;
+  IniNameIndex index_;
 };
 
 class IniDocument {
@@ -69,7 +132,10 @@ class IniDocument {
   bool keyExists(std::string_view normalisedKey) const;
 
  private:
+  std::string_view keyAt(std::size_t place) const { return sections_[place].key; }
+
   std::vector<IniSection> sections_;
+  IniNameIndex index_;
 };
 
 // The escaping described above (exposed for tests).

@@ -33,10 +33,54 @@ ReadResult readSettingsFile(const std::string& path, std::string& out) {
   return s.kind == ErrorKind::FileNotFound && s.error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
 }
 
-ReadResult loadDocument(const std::string& path, IniDocument& doc) {
+using SharedDocument = std::shared_ptr<const IniDocument>;
+
+// The last settings file parsed in this process, kept with the exact bytes it
+// was parsed from: opening and closing keys reads the file again but parses
+// it only when its bytes changed. Guarded by fileLock().
+struct ParsedFile {
+  std::string path;
+  std::string text;
+  SharedDocument document;
+};
+
+ParsedFile& parsedFile() {
+  // Never destroyed, so that a settings object closed while the process
+  // exits still finds it.
+  static ParsedFile* const parsed = new ParsedFile;
+  return *parsed;
+}
+
+const SharedDocument& emptyDocument() {
+  static const SharedDocument empty = std::make_shared<const IniDocument>();
+  return empty;
+}
+
+// Called with fileLock() held.
+void rememberParsed(const std::string& path, std::string text, SharedDocument document) {
+  ParsedFile& parsed = parsedFile();
+  parsed.path = path;
+  parsed.text = std::move(text);
+  parsed.document = std::move(document);
+}
+
+// The file's document: the one parsed before when the bytes are the same,
+// else the bytes parsed anew. An empty document for a missing or unreadable
+// file. Called with fileLock() held.
+ReadResult loadDocument(const std::string& path, SharedDocument& doc) {
   std::string text;
   const ReadResult r = readSettingsFile(path, text);
-  doc = r == ReadResult::Ok ? IniDocument::parse(text) : IniDocument();
+  if (r != ReadResult::Ok) {
+    doc = emptyDocument();
+    return r;
+  }
+  const ParsedFile& parsed = parsedFile();
+  if (parsed.document && parsed.path == path && parsed.text == text) {
+    doc = parsed.document;
+    return r;
+  }
+  doc = std::make_shared<const IniDocument>(IniDocument::parse(text));
+  rememberParsed(path, std::move(text), doc);
   return r;
 }
 
@@ -95,11 +139,27 @@ struct Settings::Impl {
   std::string filePath;
   bool open = false;
   std::string key;
-  IniDocument snapshot;  // the file as read at opening, with this object's changes
+  // The file as read at opening, shared with every other object that read
+  // the same bytes; copied into `own` at this object's first change.
+  SharedDocument snapshot = emptyDocument();
+  std::unique_ptr<IniDocument> own;  // the snapshot with this object's changes
   bool createKey = false;
   std::vector<Change> changes;
+  IniNameIndex changeIndex;  // the places of the names in changes
 
-  const IniSection* section() const { return open ? snapshot.find(key) : nullptr; }
+  const IniDocument& document() const { return own ? *own : *snapshot; }
+
+  IniDocument& changedDocument() {
+    if (!own) own = std::make_unique<IniDocument>(*snapshot);
+    return *own;
+  }
+
+  void takeSnapshot(SharedDocument document) {
+    snapshot = std::move(document);
+    own.reset();
+  }
+
+  const IniSection* section() const { return open ? document().find(key) : nullptr; }
 
   const std::string* value(const std::string& name) const {
     const IniSection* s = section();
@@ -107,18 +167,23 @@ struct Settings::Impl {
   }
 
   void record(const std::string& name, std::optional<std::string> v) {
-    for (Change& c : changes) {
-      if (IniDocument::sameName(c.name, name)) {
-        c.value = std::move(v);
-        return;
-      }
+    const auto names = [this](std::size_t p) { return std::string_view(changes[p].name); };
+    if (const auto place = changeIndex.find(name, names)) {
+      changes[*place].value = std::move(v);
+      return;
     }
     changes.push_back(Change{name, std::move(v)});
+    try {
+      changeIndex.add(changes.size() - 1, changes.back().name);
+    } catch (...) {
+      changes.pop_back();
+      throw;
+    }
   }
 
   void write(const std::string& name, std::string v) {
     if (!open) return;
-    snapshot.section(key).set(name, v);
+    changedDocument().section(key).set(name, v);
     record(name, std::move(v));
   }
 };
@@ -135,9 +200,11 @@ bool Settings::openKey(const std::string& key, bool canCreate) {
   if (!normal) return false;
   {
     std::lock_guard<std::mutex> guard(fileLock());
-    loadDocument(impl_->filePath, impl_->snapshot);
+    SharedDocument document;
+    loadDocument(impl_->filePath, document);
+    impl_->takeSnapshot(std::move(document));
   }
-  const bool exists = impl_->snapshot.keyExists(*normal);
+  const bool exists = impl_->document().keyExists(*normal);
   if (!exists && !canCreate) return false;
   impl_->open = true;
   impl_->key = *normal;
@@ -151,11 +218,12 @@ Status Settings::closeKey() {
   Status ok;
   if (d.createKey || !d.changes.empty()) {
     std::lock_guard<std::mutex> guard(fileLock());
-    IniDocument fresh;
-    if (loadDocument(d.filePath, fresh) == ReadResult::Failed) {
+    SharedDocument current;
+    if (loadDocument(d.filePath, current) == ReadResult::Failed) {
       ok = Status::failure(ErrorKind::ReadFailed, "cannot read " + d.filePath + ": it is not written over");
     } else {
-      IniSection& s = fresh.section(d.key);
+      auto fresh = std::make_shared<IniDocument>(*current);
+      IniSection& s = fresh->section(d.key);
       for (const Impl::Change& c : d.changes) {
         if (c.value) {
           s.set(c.name, *c.value);
@@ -163,14 +231,20 @@ Status Settings::closeKey() {
           s.erase(c.name);
         }
       }
-      ok = writeFileAtomically(d.filePath, fresh.serialise());
-      if (ok.ok()) d.snapshot = std::move(fresh);
+      std::string text = fresh->serialise();
+      ok = writeFileAtomically(d.filePath, text);
+      if (ok.ok()) {
+        SharedDocument written = std::move(fresh);
+        rememberParsed(d.filePath, std::move(text), written);
+        d.takeSnapshot(std::move(written));
+      }
     }
   }
   d.open = false;
   d.key.clear();
   d.createKey = false;
   d.changes.clear();
+  d.changeIndex = IniNameIndex();
   return ok;
 }
 
@@ -180,7 +254,7 @@ const std::string& Settings::currentKey() const { return impl_->key; }
 
 bool Settings::keyExists(const std::string& key) const {
   const auto normal = IniDocument::normaliseKey(key);
-  return normal && impl_->snapshot.keyExists(*normal);
+  return normal && impl_->document().keyExists(*normal);
 }
 
 bool Settings::valueExists(const std::string& name) const { return impl_->value(name) != nullptr; }
@@ -188,7 +262,7 @@ bool Settings::valueExists(const std::string& name) const { return impl_->value(
 std::vector<std::string> Settings::valueNames() const {
   std::vector<std::string> names;
   if (const IniSection* s = impl_->section()) {
-    for (const IniValue& v : s->values) names.push_back(v.name);
+    for (const IniValue& v : s->values()) names.push_back(v.name);
   }
   return names;
 }
@@ -196,8 +270,8 @@ std::vector<std::string> Settings::valueNames() const {
 bool Settings::deleteValue(const std::string& name) {
   Impl& d = *impl_;
   if (!d.open) return false;
-  IniSection* s = d.snapshot.find(d.key);
-  if (s == nullptr || !s->erase(name)) return false;
+  if (d.value(name) == nullptr) return false;
+  d.changedDocument().find(d.key)->erase(name);
   d.record(name, std::nullopt);
   return true;
 }

@@ -18,7 +18,9 @@
 // or on different values of one key, never lose each other's changes.
 // Closings within one process are serialised; between processes the last
 // closing wins only for the values both changed. A settings file that exists
-// but cannot be read is never written over.
+// but cannot be read is never written over. The file is read at every opening
+// and closing, but parsed only when its bytes differ from the ones this
+// process parsed or wrote last; reading takes time linear in the file's size.
 
 #include <cstdint>
 #include <memory>

@@ -198,7 +198,7 @@ std::string XmlDocument::text() const {
   return std::move(out.text);
 }
 
-bool XmlDocument::saveFile(const std::string& path) const { return replaceFileContents(path, text()); }
+Status XmlDocument::saveFile(const std::string& path) const { return replaceFileContents(path, text()); }
 
 XmlElement XmlDocument::root() const { return XmlElement(doc_->document_element().internal_object()); }
 

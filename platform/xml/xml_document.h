@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/shell/status.h"
 
 namespace pugi {
 class xml_document;
@@ -78,15 +79,15 @@ class XmlDocument {
   // Replaces the document with the file's (encoding from its byte-order mark
   // or declaration, UTF-8 otherwise). False, with an empty document, when
   // the file cannot be read or is no well-formed document with one root.
-  bool loadFile(const std::string& path);
-  bool loadText(std::string_view text);
+  [[nodiscard]] bool loadFile(const std::string& path);
+  [[nodiscard]] bool loadText(std::string_view text);
   // What went wrong in the last load, empty after a good one.
   const std::string& errorText() const { return error_; }
 
   // The whole document as UTF-8 text, declaration first.
   std::string text() const;
   // Writes text() over the file through a temporary file and a rename.
-  bool saveFile(const std::string& path) const;
+  Status saveFile(const std::string& path) const;
 
   // The root element, null for an empty document.
   XmlElement root() const;

@@ -1,6 +1,7 @@
 #include "foundation/picture_utils.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -400,6 +401,41 @@ TEST(RotateFile, AFailedTurnReportsAndKeepsTheFile) {
   EXPECT_NE(gifError.find(".gif"), std::string::npos) << gifError;
   EXPECT_EQ(readAll(gif), gifBefore);
   EXPECT_EQ(RotateImageFile(tempPath("none.png"), 6).rfind("Error write file\r\n", 0), 0u);
+}
+
+TEST(RotateFile, AReadOnlyPictureIsRefusedAndLeftAlone) {
+  // Without any write permission bit a picture is read-only for every user,
+  // so this holds when the tests run as root too.
+  const std::string jpeg = write("locked.jpg", withOrientation(jpegOf(quadrants(64, 32)), 6));
+  Bitmap32 pic = quadrants(40, 20);
+  const std::string png = tempPath("locked.png");
+  ASSERT_TRUE(SaveBitmap32ToFile(&pic, png, -1));
+  for (const std::string& path : {jpeg, png}) {
+    SCOPED_TRACE(path);
+    const Bytes before = readAll(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string error = RotateImageFile(path, 6);
+    EXPECT_EQ(error.rfind("Error write file\r\n", 0), 0u) << error;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+  }
+
+  // Write permission for others only: this user may not write it. Root
+  // passes permission checks, so this variant needs another user.
+  if (::geteuid() != 0) {
+    const Bytes before = readAll(jpeg);
+    fs::permissions(jpeg, fs::perms::owner_read | fs::perms::others_write);
+    const std::string error = RotateImageFile(jpeg, 6);
+    EXPECT_EQ(error.rfind("Error write file\r\n", 0), 0u) << error;
+    EXPECT_EQ(readAll(jpeg), before);
+    EXPECT_FALSE(fs::exists(jpeg + ".tmp"));
+  }
+  fs::permissions(jpeg, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(RotateImageFile(jpeg, 6), "") << "writable again";
 }
 
 TEST(RotateFile, OtherFormatsAreDecodedTurnedAndSaved) {

@@ -407,11 +407,9 @@ TEST_F(ProjectFileTest, FilesOutsideTheProgramFolderAreEmbedded) {
 }
 
 TEST_F(ProjectFileTest, FilesUnderTheProgramFolderAreStoredAsATail) {
-  // The folders compare ignoring letter case.
   const std::string path = tmp() + "/prog.zent";
   write(path, [&](TProjectFile& pf, TElementDocXML* root) {
     EXPECT_TRUE(pf.WriteFile(root, "tex", program_ + "/Textures/wood.jpg"));
-    EXPECT_TRUE(pf.WriteFile(root, "lower", tmp() + "/prog/Textures/x.jpg"));
     EXPECT_TRUE(pf.WriteFile(root, "stored", tmp() + "\\Prog\\Masks\\m.png"));
   });
   TProjectFile pf;
@@ -419,10 +417,54 @@ TEST_F(ProjectFileTest, FilesUnderTheProgramFolderAreStoredAsATail) {
   pf.OpenFile(true);
   EXPECT_EQ(pf.ReadString(nullptr, "tex", ""), "\\Textures\\wood.jpg");
   EXPECT_EQ(pf.ReadInteger(pf.GetElementXML("tex", nullptr), "BeginPos", 0), -1);
-  EXPECT_EQ(pf.ReadString(nullptr, "lower", ""), "\\Textures\\x.jpg");
   EXPECT_EQ(pf.ReadString(nullptr, "stored", ""), "\\Masks\\m.png");
   EXPECT_EQ(pf.ReadFile(nullptr, "tex", "DEF"), program_ + "//Textures/wood.jpg");
   EXPECT_TRUE(TempManager().FilesList().empty());
+}
+
+TEST_F(ProjectFileTest, EveryStoredFileIsFoundAgain) {
+  // Files a stored tail would not lead back to are embedded: a folder that
+  // differs from the program folder only in letter case is another folder,
+  // and a name the document cannot hold as it is (not UTF-8, a "\", an
+  // escape the reader undoes) would come back as a file that does not exist.
+  fs::create_directories(tmp() + "/prog/Textures");
+  const struct {
+    const char* tag;
+    std::string file;
+    std::string content;
+  } cases[] = {
+      {"lower", tmp() + "/prog/Textures/x.jpg", "lower-case folder"},
+      {"latin", program_ + "/Textures/caf\xE9.jpg", "latin-1 name"},
+      {"cut", program_ + "/Textures/cut\xD0.jpg", "a cut UTF-8 sequence"},
+      {"escape", program_ + "/Textures/a&lt;b.jpg", "an escape in the name"},
+  };
+  for (const auto& c : cases) writeText(c.file, c.content);
+  const std::string path = tmp() + "/names.zent";
+  write(path, [&](TProjectFile& pf, TElementDocXML* root) {
+    for (const auto& c : cases) EXPECT_TRUE(pf.WriteFile(root, c.tag, c.file)) << c.tag;
+  });
+  TProjectFile pf;
+  pf.SetFileName(path);
+  pf.OpenFile(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_NE(pf.ReadInteger(pf.GetElementXML(c.tag, nullptr), "BeginPos", -1), -1) << "embedded";
+    const std::string back = pf.ReadFile(nullptr, c.tag, "DEF");
+    ASSERT_TRUE(fs::is_regular_file(back)) << back;
+    const Bytes bytes = readBytes(back);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content);
+  }
+  pf.CloseFile();
+
+  // Without a file open for writing nothing can be embedded: such a file is
+  // refused rather than stored under a name that leads nowhere.
+  TProjectFile existing;
+  existing.SetFileName(path);
+  TElementDocXML* root = existing.AddElementXML("r", nullptr);
+  EXPECT_FALSE(existing.WriteFile(root, "latin", cases[1].file));
+  EXPECT_FALSE(existing.TagExists(root, "latin"));
+  EXPECT_TRUE(existing.WriteFile(root, "tex", program_ + "/Textures/wood.jpg"));
+  EXPECT_EQ(existing.ReadString(root, "tex", ""), "\\Textures\\wood.jpg");
 }
 
 TEST_F(ProjectFileTest, AnUnreadableSourceIsStoredWithTheBytesItHad) {

@@ -77,6 +77,7 @@ TEST(XmlDialect, ReadsWhateverTreeTheTokenRulesGive) {
       {"cdata is unescaped like text", "<a><![CDATA[&lt;]]></a>", "a{<}"},
       {"blank cdata is dropped", "<a><![CDATA[   ]]></a>", "a"},
       {"cdata without end loses two characters", "<a><![CDATA[x</a>", "a{[CDATA[x}"},
+      {"every cdata without end loses two characters", "<a><![cdata[x<![CDATA[y</a><b>", "a{[cdata[x[CDATA[y}"},
       {"declaration is dropped", std::string(kDeclaration) + "<a>x</a>", "a{x}"},
       {"declaration inside is dropped", "<a><?xml x?>t</a>", "a{t}"},
       {"upper-case declaration is an element", "<?XML v?><a></a>", "?XML v?[a]"},

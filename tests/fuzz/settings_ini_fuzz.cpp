@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < first.sections().size(); ++i) {
     const auto& a = first.sections()[i];
     const auto& b = second.sections()[i];
-    if (a.key != b.key || a.values.size() != b.values.size()) std::abort();
-    for (std::size_t j = 0; j < a.values.size(); ++j) {
-      if (a.values[j].name != b.values[j].name || a.values[j].value != b.values[j].value) std::abort();
+    if (a.key != b.key || a.values().size() != b.values().size()) std::abort();
+    for (std::size_t j = 0; j < a.values().size(); ++j) {
+      if (a.values()[j].name != b.values()[j].name || a.values()[j].value != b.values()[j].value) std::abort();
     }
   }
   return 0;

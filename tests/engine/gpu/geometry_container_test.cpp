@@ -60,6 +60,19 @@ TGeometry strip(std::size_t vertexCount, std::size_t indexCount) {
   return g;
 }
 
+// The mesh with every vertex moved along x.
+TGeometry movedBy(const TGeometry& mesh, float dx) {
+  TGeometry moved = mesh;
+  for (TCustomVertex& v : moved.vertices) v.position.x += dx;
+  return moved;
+}
+
+// The vertex numbers the indices draw once their vertices moved along x.
+std::vector<std::int32_t> shiftedBy(std::vector<std::int32_t> indices, std::int32_t dx) {
+  for (std::int32_t& i : indices) i += dx;
+  return indices;
+}
+
 // The mesh vertices (their x) that the recorded draws reached, in order.
 std::vector<std::int32_t> drawnVertexNumbers(const FakeBufferBackend& fake, bool* outOfRange = nullptr) {
   std::vector<std::int32_t> out;
@@ -182,15 +195,35 @@ TEST(GeometryContainer, ALargeTriangleListSplitsAndCoversItsWholeMesh) {
 
     // Moving every vertex reaches every piece, each from its own place in
     // the mesh.
-    TGeometry moved = mesh;
-    for (TCustomVertex& v : moved.vertices) v.position.x += 200000;
-    f.container.Update(batch, moved);
+    f.container.Update(batch, movedBy(mesh, 200000));
     f.fake->clearDraws();
     f.container.Render(batch);
-    std::vector<std::int32_t> want = mesh.indices;
-    for (std::int32_t& i : want) i += 200000;
-    EXPECT_EQ(drawnVertexNumbers(*f.fake), want);
+    EXPECT_EQ(drawnVertexNumbers(*f.fake), shiftedBy(mesh.indices, 200000));
   }
+}
+
+TEST(GeometryContainer, ASplitMeshInOnePieceIsUpdatedFromItsFirstVertex) {
+  // More vertices than the limit, so the mesh is split, but its 300
+  // triangles over vertices 1000..1899 fit one piece.
+  Fixture f(3000, 3000);
+  TGeometry mesh;
+  mesh.vertices = numberedVertices(4000);
+  for (std::int32_t i = 1000; i < 1900; i += 3) mesh.indices.insert(mesh.indices.end(), {i, i + 1, i + 2});
+  const TGeometryBatch batch = f.container.Load(mesh, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  ASSERT_TRUE(IsValidBatch(batch));
+  ASSERT_EQ(batch.beginbuffer, batch.endBuffer);
+  EXPECT_EQ(f.container.SizeOfIndices(batch), 900);
+  EXPECT_EQ(f.container.SizeOfVertices(batch), 1900) << "one past the last vertex used, as for any split mesh";
+  f.container.Render(batch);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), mesh.indices);
+
+  f.container.Update(batch, movedBy(mesh, 100000));
+  f.fake->clearDraws();
+  f.container.Render(batch);
+  const std::vector<std::int32_t> drawn = drawnVertexNumbers(*f.fake);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.front(), 101000);
+  EXPECT_EQ(drawn, shiftedBy(mesh.indices, 100000));
 }
 
 TEST(GeometryContainer, LinesSplitInWholePairs) {
@@ -378,16 +411,12 @@ TEST(GeometryContainer, UpdateOfTheSecondMeshInABlockLeavesTheFirstAlone) {
   const TGeometry second = separateTriangles(60);
   const TGeometryBatch a = f.container.Load(first, GL_TRIANGLES, GL_DYNAMIC_DRAW);
   const TGeometryBatch b = f.container.Load(second, GL_TRIANGLES, GL_DYNAMIC_DRAW);
-  TGeometry moved = second;
-  for (TCustomVertex& v : moved.vertices) v.position.x += 1000;
-  f.container.Update(b, moved);
+  f.container.Update(b, movedBy(second, 1000));
   f.container.Render(a);
   EXPECT_EQ(drawnVertexNumbers(*f.fake), first.indices);
   f.fake->clearDraws();
   f.container.Render(b);
-  std::vector<std::int32_t> want = second.indices;
-  for (std::int32_t& i : want) i += 1000;
-  EXPECT_EQ(drawnVertexNumbers(*f.fake), want);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), shiftedBy(second.indices, 1000));
 }
 
 TEST(GeometryContainer, BlockDrawsHonourTheirRanges) {

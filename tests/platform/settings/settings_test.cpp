@@ -298,11 +298,62 @@ TEST(IniDocument, HandWrittenFilesAreReadLeniently) {
   ASSERT_EQ(doc.sections().size(), 1u);
   const IniSection& s = doc.sections()[0];
   EXPECT_EQ(s.key, "Software\\Orvane Software");
-  ASSERT_EQ(s.values.size(), 3u);
+  ASSERT_EQ(s.values().size(), 3u);
   EXPECT_EQ(*s.find("path"), "C:\\Program Files\\x");
-  EXPECT_EQ(s.values[1].name, "twice");
-  EXPECT_EQ(s.values[1].value, "2");
+  EXPECT_EQ(s.values()[1].name, "twice");
+  EXPECT_EQ(s.values()[1].value, "2");
   EXPECT_EQ(*s.find("merged"), "yes");
+}
+
+TEST(Settings, AFileChangedByAnotherProgramIsReadAnew) {
+  // The parsed file is kept between openings; a change of the same size,
+  // made at once, must still be seen.
+  const std::string path = settingsFilePath();
+  writeFile(path, "[Software\\Orvane Software\\Zentavo]\nLast=1\nOther=x\n");
+  Settings s;
+  ASSERT_TRUE(s.openKey(kKey, false));
+  EXPECT_EQ(s.readString("Last", ""), "1");
+  ASSERT_TRUE(s.closeKey().ok());
+  writeFile(path, "[Software\\Orvane Software\\Zentavo]\nLast=2\nOther=x\n");
+  ASSERT_TRUE(s.openKey(kKey, false));
+  EXPECT_EQ(s.readString("Last", ""), "2");
+  s.writeString("Mine", "m");
+  ASSERT_TRUE(s.closeKey().ok());
+  writeFile(path, readFile(path) + "Added=by hand\n");
+
+  // Another object sees both this object's write and the hand-made line;
+  // its own changes stay its own until it closes.
+  Settings t;
+  ASSERT_TRUE(t.openKey(kKey, false));
+  EXPECT_EQ(t.readString("Mine", ""), "m");
+  EXPECT_EQ(t.readString("Added", ""), "by hand");
+  t.writeString("Last", "3");
+  ASSERT_TRUE(s.openKey(kKey, false));
+  EXPECT_EQ(s.readString("Last", ""), "2");
+  ASSERT_TRUE(t.closeKey().ok());
+  ASSERT_TRUE(s.openKey(kKey, false));
+  EXPECT_EQ(s.readString("Last", ""), "3");
+  EXPECT_EQ(s.valueNames(), (std::vector<std::string>{"Last", "Other", "Mine", "Added"}));
+}
+
+TEST(IniDocument, ValuesKeepTheirOrderAndAreFoundAfterChanges) {
+  IniDocument doc = IniDocument::parse("[k]\nA=1\nb=2\nC=3\nd=4\n");
+  IniSection& s = doc.section("K");
+  EXPECT_EQ(doc.sections().size(), 1u) << "found ignoring letter case";
+  EXPECT_TRUE(s.erase("B"));
+  EXPECT_FALSE(s.erase("b"));
+  s.set("e", "5");
+  s.set("c", "three");  // keeps its place and its spelling
+  EXPECT_TRUE(s.erase("a"));
+  s.set("A", "again");
+  std::vector<std::string> names;
+  for (const IniValue& v : s.values()) names.push_back(v.name + "=" + v.value);
+  EXPECT_EQ(names, (std::vector<std::string>{"C=three", "d=4", "e=5", "A=again"}));
+  for (const char* name : {"c", "D", "E", "a"}) EXPECT_NE(s.find(name), nullptr) << name;
+  EXPECT_EQ(*s.find("d"), "4");
+  EXPECT_EQ(s.find("b"), nullptr);
+  doc.section("k\\sub").set("x", "1");
+  EXPECT_EQ(doc.serialise(), "[k]\nC=three\nd=4\ne=5\nA=again\n\n[k\\sub]\nx=1\n");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(XmlDocument, FilesAreReadInTheirEncodingAndWrittenWhole) {
   XmlDocument doc;
   ASSERT_TRUE(doc.loadFile(path)) << doc.errorText();
   EXPECT_EQ(doc.root().attribute("n"), "Привет");
-  ASSERT_TRUE(doc.saveFile(path));
+  ASSERT_TRUE(doc.saveFile(path).ok());
   std::ifstream in(path, std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
