@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -88,19 +89,23 @@ int colorsOfBits(int bits) {
   }
 }
 
-// Copies the picture into the staging buffer: picture row y to buffer row y,
-// left-aligned, `target` bytes per pixel. Source bytes of a pixel are B, G,
-// R, A (only the first 1 or 3 for 8 and 24 bits); target byte j takes source
-// byte j, and a byte the source pixel does not have is 0 for a colour and 255
-// for the alpha.
+// Copies the picture into level 0 of the staging buffer (bufferWidth x
+// bufferHeight): picture row y to buffer row y, left-aligned, `target` bytes
+// per pixel, the rest of level 0 zero. Source bytes of a pixel are B, G, R, A
+// (only the first 1 or 3 for 8 and 24 bits); target byte j takes source byte
+// j, and a byte the source pixel does not have is 0 for a colour and 255 for
+// the alpha. The buffer is reused from picture to picture, so every byte of
+// level 0 is written here.
 void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t bufferWidth,
-              std::vector<std::uint8_t>& bytes) {
+              std::uint32_t bufferHeight, std::vector<std::uint8_t>& bytes) {
   const std::uint32_t source = std::uint32_t(colorsOfBits(picture.bits));
   const int width = picture.width();
   const std::size_t rowBytes = std::size_t(bufferWidth) * target;
+  const std::size_t pictureBytes = std::size_t(width) * target;
   for (int y = 0; y < picture.height(); ++y) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(picture.Bitmap.scanLine(y));
     std::uint8_t* out = bytes.data() + std::size_t(y) * rowBytes;
+    std::memset(out + pictureBytes, 0, rowBytes - pictureBytes);
     if (target == 4 && source == 4) {
       std::memcpy(out, in, std::size_t(width) * 4);
       continue;
@@ -117,6 +122,8 @@ void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t
       for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
     }
   }
+  const std::size_t below = std::size_t(picture.height()) * rowBytes;
+  std::memset(bytes.data() + below, 0, std::size_t(bufferHeight) * rowBytes - below);
 }
 
 }  // namespace
@@ -514,7 +521,10 @@ void TTextureContainerGroup::uploadPending() {
 // container (made now when not, the request following on a later call) and
 // it has not failed. True when nothing more will come for it.
 bool TTextureContainerGroup::postIfWanted(const TID& aId) {
-  if (mImageState.load(std::memory_order_acquire) != 0) return false;
+  if (mImageState.load(std::memory_order_acquire) != 0) {
+    if (StagedId() != aId && !IsFailed(aId)) noteWanted(aId);
+    return false;
+  }
   TTextureContainer* container = nullptr;
   {
     std::lock_guard lock(listLock_);
@@ -551,6 +561,7 @@ bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
 }
 
 void TTextureContainerGroup::Frame() {
+  frameCount_.fetch_add(1, std::memory_order_relaxed);
   if (mImageState.load(std::memory_order_acquire) == 1) mLoadedFrame.fetch_add(1, std::memory_order_acq_rel);
   if (mReleaseAll.load(std::memory_order_acquire) == 1) {
     releaseAllThisThread();
@@ -587,6 +598,7 @@ bool TTextureContainerGroup::releaseAll() {
     AppLog().LogW("Textures: the render thread did not free the textures within " + number(ms) + " ms");
   }
   mPathContainer.ReleaseAll();
+  forgetAhead();
   std::lock_guard lock(listLock_);
   for (const auto& container : containers_) {
     for (std::size_t i = 0; i < container->Count(); ++i) container->GetItems(i)->setEmpty();
@@ -642,22 +654,32 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   mImage2.mWidth = keyWidth;
   mImage2.mHeight = keyHeight;
   mImage2.mColorNum = colors;
-  mImage2.mBytes.assign(std::size_t(keyWidth) * keyHeight * colors, 0);
-  copyRows(picture, colors, keyWidth, mImage2.mBytes);
+  // The buffer keeps its storage from picture to picture (it comes back
+  // from the upload side): sized once for the whole chain, written in full.
+  mImage2.mBytes.resize(mImage2.chainBytes());
+  copyRows(picture, colors, keyWidth, keyHeight, mImage2.mBytes);
   mImage2.fastCalcLods();
   return true;
 }
 
 bool TTextureContainerGroup::readImageThread() {
   if (mImageState.load(std::memory_order_acquire) != 1) return false;
+  std::lock_guard lock(mCS);
+  // Looked at again under the lock: another loader may have served the
+  // request meanwhile, and the render thread may have posted the next one.
+  if (mImageState.load(std::memory_order_acquire) != 1) return false;
   const std::uint32_t group = mImageGroup.load(std::memory_order_relaxed);
   if (group == 0) return false;
-  std::lock_guard lock(mCS);
   const TID id{mImageId.load(std::memory_order_relaxed), group};
   std::string path;
   bool staged = false;
   try {
-    std::unique_ptr<TPictureBitmap> picture = LoadRequestedBitmap(id, path);
+    std::unique_ptr<TPictureBitmap> picture;
+    bool inFlight = false;
+    if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, inFlight)) {
+      if (inFlight) return false;
+      picture = LoadRequestedBitmap(id, path);
+    }
     staged = picture && stageLoaded(id, *picture);
   } catch (const std::exception& e) {
     AppLog().LogE(e);
@@ -673,6 +695,122 @@ bool TTextureContainerGroup::readImageThread() {
   }
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Decoding ahead
+
+void TTextureContainerGroup::pruneAhead(std::uint64_t frame) {
+  // The request in the slot is not asked for again while it waits: its
+  // picture is kept for the loader.
+  const bool requested = mImageState.load(std::memory_order_acquire) == 1;
+  const TID staged = StagedId();
+  std::erase_if(ahead_, [&](const AheadEntry& e) {
+    return !e.inFlight && !(requested && e.id == staged) && e.askedFrame + kAheadKeepFrames < frame;
+  });
+}
+
+void TTextureContainerGroup::noteWanted(const TID& aId) {
+  const std::uint64_t frame = frameCount_.load(std::memory_order_relaxed);
+  {
+    std::lock_guard lock(aheadLock_);
+    for (AheadEntry& e : ahead_) {
+      if (e.id == aId) {
+        e.askedFrame = frame;
+        return;
+      }
+    }
+    pruneAhead(frame);
+    if (ahead_.size() >= kMaxNotedAhead) return;
+    AheadEntry entry;
+    entry.id = aId;
+    entry.askedFrame = frame;
+    ahead_.push_back(std::move(entry));
+  }
+  WakeLoaderThreads();
+}
+
+bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
+  TID id;
+  std::uint64_t epoch = 0;
+  {
+    std::lock_guard lock(aheadLock_);
+    pruneAhead(frameCount_.load(std::memory_order_relaxed));
+    std::size_t busy = 0;
+    AheadEntry* next = nullptr;
+    for (AheadEntry& e : ahead_) {
+      if (e.generated) continue;
+      if (e.inFlight || e.decoded) {
+        ++busy;
+      } else if (next == nullptr) {
+        next = &e;
+      }
+    }
+    if (next == nullptr || busy >= maxAhead) return false;
+    next->inFlight = true;
+    id = next->id;
+    epoch = aheadEpoch_;
+  }
+  std::string path = mPathContainer.getPath(id);
+  const bool generated = IsGeneratedPictureString(path);
+  std::unique_ptr<TPictureBitmap> picture;
+  if (!generated && !path.empty()) {
+    try {
+      picture = LoadRequestedBitmap(id, path);
+    } catch (const std::exception& e) {
+      AppLog().LogE(e);
+      picture.reset();
+    }
+  }
+  {
+    std::lock_guard lock(aheadLock_);
+    const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == id; });
+    if (it == ahead_.end() || epoch != aheadEpoch_) return true;  // forgotten meanwhile
+    it->inFlight = false;
+    if (path.empty()) {
+      ahead_.erase(it);
+    } else {
+      it->generated = generated;
+      it->decoded = !generated;
+      it->path = std::move(path);
+      it->picture = std::move(picture);
+    }
+  }
+  WakeLoaderThreads();
+  return !generated;
+}
+
+bool TTextureContainerGroup::takeDecodedAhead(const TID& aId, const std::string& path,
+                                              std::unique_ptr<TPictureBitmap>& picture, bool& inFlight) {
+  inFlight = false;
+  std::lock_guard lock(aheadLock_);
+  const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == aId; });
+  if (it == ahead_.end()) return false;
+  if (it->inFlight) {
+    inFlight = true;
+    return false;
+  }
+  // A handle registered anew for another string since is decoded again.
+  const bool usable = it->decoded && it->path == path;
+  if (usable) picture = std::move(it->picture);
+  ahead_.erase(it);
+  return usable;
+}
+
+std::size_t TTextureContainerGroup::DecodedAheadCount() const {
+  std::lock_guard lock(aheadLock_);
+  return std::size_t(std::count_if(ahead_.begin(), ahead_.end(),
+                                   [](const AheadEntry& e) { return e.inFlight || e.decoded; }));
+}
+
+void TTextureContainerGroup::forgetAhead() {
+  std::lock_guard lock(aheadLock_);
+  ahead_.clear();
+  ++aheadEpoch_;
+}
+
+bool TTextureContainerGroup::claimLoader() { return !claimed_.exchange(true, std::memory_order_acq_rel); }
+
+void TTextureContainerGroup::releaseLoader() { claimed_.store(false, std::memory_order_release); }
 
 // ---------------------------------------------------------------------------
 
