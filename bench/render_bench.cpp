@@ -12,6 +12,7 @@
 #include <GL/glext.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -278,17 +279,31 @@ int main() {
   pictures.background = makePicture(folder, "background", 1024, 576, 20);
   for (int i = 0; i < 3; ++i) pictures.photos.push_back(makePicture(folder, "photo" + std::to_string(i), 800, 600, 60 * i));
 
+  // The two sides alternate, round after round, so that load on the machine
+  // moves both alike; the median of the rounds' ratios is printed.
+  const char* quick = std::getenv("ZT_BENCH_QUICK");
+  const int rounds = quick != nullptr && *quick != 0 && *quick != '0' ? 2 : 3;
   int status = 0;
   for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{960, 540}}) {
-    const double render = renderThreadFps(width, height, pictures);
-    const double floor = slideFloorFps(width, height, pictures);
-    std::printf("render thread at %dx%d: %.1f frames/s\n", width, height, render);
-    std::printf("bare GL floor of the slide's meshes at %dx%d: %.1f frames/s\n", width, height, floor);
-    if (render <= 0 || floor <= 0) {
-      status = 1;
-      continue;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+      const double render = renderThreadFps(width, height, pictures);
+      const double floor = slideFloorFps(width, height, pictures);
+      std::printf("%dx%d round %d: render thread %.1f frames/s, bare GL floor of the slide's meshes %.1f frames/s\n",
+                  width, height, round + 1, render, floor);
+      if (render <= 0 || floor <= 0) {
+        status = 1;
+        break;
+      }
+      ratios.push_back(floor / render);
     }
-    std::printf("ratio floor/render at %dx%d: %.2f (target <= 1.30)\n", width, height, floor / render);
+    if (ratios.empty()) continue;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    std::printf("ratio floor/render at %dx%d (median of %zu rounds): %.2f (target <= 1.30)\n", width, height, n,
+                median);
+    std::fflush(stdout);
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
