@@ -119,8 +119,13 @@ TLoadThread::TLoadThread(std::vector<std::shared_ptr<TTextureContainerGroup>> ma
     }
     shared_->managers.push_back(std::move(manager));
   }
-  workerCount_ = workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency());
-  shared_->maxAhead = workerCount_;
+  // The loader thread decodes the requests it finds not decoded ahead: with
+  // it, as many decodes run at once as the machine has cores. Twice as many
+  // pictures ahead as workers keep them busy while the request at the head
+  // is still being decoded.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  workerCount_ = workers != 0 ? workers : std::max(1u, cores - 1);
+  shared_->maxAhead = 2 * workerCount_;
   if (!CreateSuspended) Start();
 }
 

@@ -89,12 +89,34 @@ int colorsOfBits(int bits) {
   }
 }
 
-// Copies the picture into level 0 of the staging buffer (bufferWidth x
-// bufferHeight): picture row y to buffer row y, left-aligned, `target` bytes
-// per pixel, the rest of level 0 zero. Source bytes of a pixel are B, G, R, A
-// (only the first 1 or 3 for 8 and 24 bits); target byte j takes source byte
+// One row of `width` pixels into the staging buffer, `target` bytes per
+// pixel. Source bytes of a pixel are B, G, R, A (only the first `source` are
+// the picture's: 1 or 3 for 8 and 24 bits); target byte j takes source byte
 // j, and a byte the source pixel does not have is 0 for a colour and 255 for
-// the alpha. The buffer is reused from picture to picture, so every byte of
+// the alpha.
+void copyRow(const raster::Color32* row, int width, std::uint32_t source, std::uint32_t target, std::uint8_t* out) {
+  const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+  if (target == 4 && source == 4) {
+    std::memcpy(out, in, std::size_t(width) * 4);
+    return;
+  }
+  if (target == 3 && source >= 3) {
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x, in += 4, out += target) {
+    for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
+  }
+}
+
+// Puts the picture into level 0 of the staging buffer (bufferWidth x
+// bufferHeight): picture row y to buffer row y, left-aligned, the rest of
+// level 0 zero. A picture with its fit pending is resampled straight into
+// the buffer. The buffer is reused from picture to picture, so every byte of
 // level 0 is written here.
 void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t bufferWidth,
               std::uint32_t bufferHeight, std::vector<std::uint8_t>& bytes) {
@@ -102,25 +124,17 @@ void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t
   const int width = picture.width();
   const std::size_t rowBytes = std::size_t(bufferWidth) * target;
   const std::size_t pictureBytes = std::size_t(width) * target;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* in = reinterpret_cast<const std::uint8_t*>(picture.Bitmap.scanLine(y));
+  const auto put = [&](int y, const raster::Color32* row) {
     std::uint8_t* out = bytes.data() + std::size_t(y) * rowBytes;
+    copyRow(row, width, source, target, out);
     std::memset(out + pictureBytes, 0, rowBytes - pictureBytes);
-    if (target == 4 && source == 4) {
-      std::memcpy(out, in, std::size_t(width) * 4);
-      continue;
-    }
-    if (target == 3 && source >= 3) {
-      for (int x = 0; x < width; ++x, in += 4, out += 3) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-      }
-      continue;
-    }
-    for (int x = 0; x < width; ++x, in += 4, out += target) {
-      for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
-    }
+  };
+  if (picture.fitPending() && picture.Bitmap.empty()) {
+    std::memset(bytes.data(), 0, std::size_t(picture.height()) * rowBytes);
+  } else if (picture.fitPending()) {
+    ResampleFastLinearRows(picture.Bitmap, width, picture.height(), put);
+  } else {
+    for (int y = 0; y < picture.height(); ++y) put(y, picture.Bitmap.scanLine(y));
   }
   const std::size_t below = std::size_t(picture.height()) * rowBytes;
   std::memset(bytes.data() + below, 0, std::size_t(bufferHeight) * rowBytes - below);
@@ -611,20 +625,22 @@ void TTextureContainerGroup::canBind() { mReleaseAll.store(0, std::memory_order_
 // ---------------------------------------------------------------------------
 // Loader thread
 
-std::unique_ptr<TPictureBitmap> TTextureContainerGroup::CreateBitmapForPath(const std::string& path) {
+std::unique_ptr<TPictureBitmap> TTextureContainerGroup::CreateBitmapForPath(const std::string& path,
+                                                                           bool deferFit) {
   const std::uint32_t maxSize = mMaxTextureSize.load(std::memory_order_acquire);
   if (IsGeneratedPictureString(path)) return hook_ ? hook_->Paint(path, maxSize) : nullptr;
   const int side = maxSize > 0x7FFFFFFFu ? 0x7FFFFFFF : int(maxSize);
-  return LoadPictureFileBitmap(path, side, mIsVideoMode.load(std::memory_order_acquire));
+  return LoadPictureFileBitmap(path, side, mIsVideoMode.load(std::memory_order_acquire), deferFit);
 }
 
-std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(const TID& aId, std::string& path) {
+std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(const TID& aId, std::string& path,
+                                                                           bool deferFit) {
   path = mPathContainer.getPath(aId);
   AppLog().LogW("BEGIN LOAD - " + path);
   std::unique_ptr<TPictureBitmap> picture;
   if (!path.empty()) {
     try {
-      picture = CreateBitmapForPath(path);
+      picture = CreateBitmapForPath(path, deferFit);
     } catch (...) {
       picture.reset();
     }
@@ -645,7 +661,12 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   const auto measured = measured_.find(packId(aId));
   if (measured != measured_.end() &&
       (picture.width() != measured->second.first || picture.height() != measured->second.second)) {
-    picture.Bitmap = ResampleFastLinear(picture.Bitmap, measured->second.first, measured->second.second);
+    picture.fitWidth = measured->second.first;
+    picture.fitHeight = measured->second.second;
+    if (!picture.fitPending()) {
+      picture.Bitmap = raster::Bitmap32();
+      picture.fitWidth = picture.fitHeight = 0;
+    }
   }
   if (std::uint32_t(picture.width()) > keyWidth || std::uint32_t(picture.height()) > keyHeight) return false;
   mImage.mWidth = std::uint32_t(picture.width());
@@ -678,7 +699,8 @@ bool TTextureContainerGroup::readImageThread() {
     bool inFlight = false;
     if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, inFlight)) {
       if (inFlight) return false;
-      picture = LoadRequestedBitmap(id, path);
+      // Resampled straight into the staging buffer below.
+      picture = LoadRequestedBitmap(id, path, true);
     }
     staged = picture && stageLoaded(id, *picture);
   } catch (const std::exception& e) {
@@ -755,7 +777,8 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
   std::unique_ptr<TPictureBitmap> picture;
   if (!generated && !path.empty()) {
     try {
-      picture = LoadRequestedBitmap(id, path);
+      // Resampled here, beside the other workers, not while staging.
+      picture = LoadRequestedBitmap(id, path, false);
     } catch (const std::exception& e) {
       AppLog().LogE(e);
       picture.reset();

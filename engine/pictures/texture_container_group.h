@@ -250,8 +250,10 @@ class TTextureContainerGroup {
   void uploadPending();
   bool postIfWanted(const TID& aId);
   void postRequest(const TID& aId);
-  std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path);
-  std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path);
+  // deferFit: a picture file that needs resampling is handed out with its
+  // fit pending (TPictureBitmap::fitWidth), to be resampled while staged.
+  std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path, bool deferFit);
+  std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path, bool deferFit);
   void markFailed(const TID& aId, const std::string& why);
   void clearFailed(const TID& aId);
   bool stageLoaded(const TID& aId, TPictureBitmap& picture);
