@@ -116,7 +116,14 @@ double renderThreadFps(int width, int height, const Pictures& pictures) {
       std::fprintf(stderr, "the render thread did not draw the slide\n");
     } else {
       thread.Play();
-      // A few frames to settle, then the measurement.
+      // Until every picture is resident the slide draws nothing: measured
+      // are only frames that draw it.
+      const auto guard = Clock::now() + std::chrono::seconds(60);
+      while (!thread.mWasAllLoaded.load() && Clock::now() < guard) std::this_thread::yield();
+      if (!thread.mWasAllLoaded.load()) std::fprintf(stderr, "the slide's pictures did not load\n");
+      // The show opens with its transition into the slide, which draws less:
+      // a second of frames passes before the measurement.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
       const std::uint64_t settle = thread.FramesDrawn() + 5;
       while (thread.FramesDrawn() < settle) std::this_thread::yield();
       const std::uint64_t first = thread.FramesDrawn();
