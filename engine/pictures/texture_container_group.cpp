@@ -651,7 +651,8 @@ std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(cons
   return picture;
 }
 
-bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture) {
+bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture,
+                                         std::vector<std::uint8_t>* chain) {
   const std::uint32_t keyWidth = getWidth(aId.group), keyHeight = getHeight(aId.group);
   const std::uint32_t colors = getColorNum(aId.group);
   if (keyWidth == kNoCode || keyHeight == kNoCode) return false;
@@ -659,8 +660,21 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   // replacement picture standing in for a file that could not be decoded, a
   // generated picture painted otherwise) is fitted to the measured size.
   const auto measured = measured_.find(packId(aId));
-  if (measured != measured_.end() &&
-      (picture.width() != measured->second.first || picture.height() != measured->second.second)) {
+  const bool refit = measured != measured_.end() &&
+                     (picture.width() != measured->second.first || picture.height() != measured->second.second);
+  if (!refit && chain != nullptr && !chain->empty() && std::uint32_t(picture.width()) <= keyWidth &&
+      std::uint32_t(picture.height()) <= keyHeight) {
+    // Laid out by a decode worker already.
+    mImage.mWidth = std::uint32_t(picture.width());
+    mImage.mHeight = std::uint32_t(picture.height());
+    mImage.mColorNum = colors;
+    mImage2.mWidth = keyWidth;
+    mImage2.mHeight = keyHeight;
+    mImage2.mColorNum = colors;
+    std::swap(mImage2.mBytes, *chain);
+    return true;
+  }
+  if (refit) {
     picture.fitWidth = measured->second.first;
     picture.fitHeight = measured->second.second;
     if (!picture.fitPending()) {
@@ -696,13 +710,14 @@ bool TTextureContainerGroup::readImageThread() {
   bool staged = false;
   try {
     std::unique_ptr<TPictureBitmap> picture;
+    std::vector<std::uint8_t> chain;
     bool inFlight = false;
-    if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, inFlight)) {
+    if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, chain, inFlight)) {
       if (inFlight) return false;
       // Resampled straight into the staging buffer below.
       picture = LoadRequestedBitmap(id, path, true);
     }
-    staged = picture && stageLoaded(id, *picture);
+    staged = picture && stageLoaded(id, *picture, &chain);
   } catch (const std::exception& e) {
     AppLog().LogE(e);
     staged = false;
@@ -784,6 +799,23 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
       picture.reset();
     }
   }
+  // Laid out in its texture with the mip chain here too, so that staging it
+  // is a swap of buffers.
+  std::vector<std::uint8_t> chain;
+  const std::uint32_t keyWidth = getWidth(id.group), keyHeight = getHeight(id.group);
+  const std::uint32_t colors = getColorNum(id.group);
+  if (picture && picture->width() > 0 && picture->height() > 0 && colorsOfBits(picture->bits) > 0 &&
+      keyWidth != kNoCode && keyHeight != kNoCode && colors >= 1 && colors <= 4 &&
+      std::uint32_t(picture->width()) <= keyWidth && std::uint32_t(picture->height()) <= keyHeight) {
+    TImage laidOut;
+    laidOut.mWidth = keyWidth;
+    laidOut.mHeight = keyHeight;
+    laidOut.mColorNum = colors;
+    laidOut.mBytes.resize(laidOut.chainBytes());
+    copyRows(*picture, colors, keyWidth, keyHeight, laidOut.mBytes);
+    laidOut.fastCalcLods();
+    chain = std::move(laidOut.mBytes);
+  }
   {
     std::lock_guard lock(aheadLock_);
     const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == id; });
@@ -796,6 +828,7 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
       it->decoded = !generated;
       it->path = std::move(path);
       it->picture = std::move(picture);
+      it->chain = std::move(chain);
     }
   }
   WakeLoaderThreads();
@@ -803,7 +836,8 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
 }
 
 bool TTextureContainerGroup::takeDecodedAhead(const TID& aId, const std::string& path,
-                                              std::unique_ptr<TPictureBitmap>& picture, bool& inFlight) {
+                                              std::unique_ptr<TPictureBitmap>& picture,
+                                              std::vector<std::uint8_t>& chain, bool& inFlight) {
   inFlight = false;
   std::lock_guard lock(aheadLock_);
   const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == aId; });
@@ -814,7 +848,10 @@ bool TTextureContainerGroup::takeDecodedAhead(const TID& aId, const std::string&
   }
   // A handle registered anew for another string since is decoded again.
   const bool usable = it->decoded && it->path == path;
-  if (usable) picture = std::move(it->picture);
+  if (usable) {
+    picture = std::move(it->picture);
+    chain = std::move(it->chain);
+  }
   ahead_.erase(it);
   return usable;
 }

@@ -256,7 +256,9 @@ class TTextureContainerGroup {
   std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path, bool deferFit);
   void markFailed(const TID& aId, const std::string& why);
   void clearFailed(const TID& aId);
-  bool stageLoaded(const TID& aId, TPictureBitmap& picture);
+  // chain: the picture laid out in its texture with the mip chain by a
+  // decode worker (taken when the picture has its measured size), or none.
+  bool stageLoaded(const TID& aId, TPictureBitmap& picture, std::vector<std::uint8_t>* chain = nullptr);
 
   // A handle asked for while the slot was busy, and its picture once decoded
   // ahead.
@@ -268,13 +270,14 @@ class TTextureContainerGroup {
     bool generated = false;  // painted on request only
     std::string path;        // the string it was decoded from
     std::unique_ptr<TPictureBitmap> picture;
+    std::vector<std::uint8_t> chain;  // the picture in its texture with the mip chain, when it fits
   };
   void noteWanted(const TID& aId);
   void pruneAhead(std::uint64_t frame);
   // The outcome decoded ahead for the request (true, with `picture`), or
   // false to decode it now; inFlight while a worker is still at it.
   bool takeDecodedAhead(const TID& aId, const std::string& path, std::unique_ptr<TPictureBitmap>& picture,
-                        bool& inFlight);
+                        std::vector<std::uint8_t>& chain, bool& inFlight);
   void forgetAhead();
 
   TTextureBackend* backend_;
