@@ -662,18 +662,6 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   const auto measured = measured_.find(packId(aId));
   const bool refit = measured != measured_.end() &&
                      (picture.width() != measured->second.first || picture.height() != measured->second.second);
-  if (!refit && chain != nullptr && !chain->empty() && std::uint32_t(picture.width()) <= keyWidth &&
-      std::uint32_t(picture.height()) <= keyHeight) {
-    // Laid out by a decode worker already.
-    mImage.mWidth = std::uint32_t(picture.width());
-    mImage.mHeight = std::uint32_t(picture.height());
-    mImage.mColorNum = colors;
-    mImage2.mWidth = keyWidth;
-    mImage2.mHeight = keyHeight;
-    mImage2.mColorNum = colors;
-    std::swap(mImage2.mBytes, *chain);
-    return true;
-  }
   if (refit) {
     picture.fitWidth = measured->second.first;
     picture.fitHeight = measured->second.second;
@@ -689,6 +677,10 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   mImage2.mWidth = keyWidth;
   mImage2.mHeight = keyHeight;
   mImage2.mColorNum = colors;
+  if (!refit && chain != nullptr && chain->size() == mImage2.chainBytes()) {
+    std::swap(mImage2.mBytes, *chain);  // laid out by a decode worker already
+    return true;
+  }
   // The buffer keeps its storage from picture to picture (it comes back
   // from the upload side): sized once for the whole chain, written in full.
   mImage2.mBytes.resize(mImage2.chainBytes());
