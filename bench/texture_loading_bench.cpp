@@ -1,9 +1,15 @@
 // Photos from request to resident texture through the texture manager and
-// its loader thread, against decoding the same files with the imaging layer
-// alone, in the same run. The benchmark makes its own photos (12 megapixels,
-// 50 of them unless ZT_BENCH_PHOTOS and ZT_BENCH_MEGAPIXELS say otherwise),
-// drives the manager's per-frame turn on its own EGL render thread (a frame
-// every half millisecond) and prints both times and their ratio.
+// its loader (the loader thread and its decode workers), against decoding the
+// same files with the imaging layer alone, in the same run:
+//  - many photos (50 of 12 megapixels unless ZT_BENCH_PHOTOS and
+//    ZT_BENCH_MEGAPIXELS say otherwise) against the imaging layer decoding
+//    them on every core;
+//  - one photo against one plain decode on one thread.
+// The phases alternate, round after round, so that load on the machine moves
+// both sides alike; the median of the rounds' ratios is printed.
+// ZT_BENCH_QUICK=1 (scripts/bench.sh) takes 16 photos and two rounds unless
+// ZT_BENCH_PHOTOS says otherwise. The manager's per-frame turn runs on its own
+// EGL render thread (a frame every half millisecond).
 
 #include <GL/gl.h>
 
@@ -13,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -76,22 +83,33 @@ bool makePhoto(const std::string& path, int width, int height, int index) {
 }
 
 // The plain decode of every file at the manager's side cap (the reader picks
-// the same reduced JPEG scale).
-double plainRun(const std::vector<std::string>& paths, std::size_t& pixels) {
+// the same reduced JPEG scale), on `threads` threads taking the files in
+// turn.
+double plainRun(const std::vector<std::string>& paths, unsigned threads, std::size_t& pixels) {
   zt::imaging::DecodeOptions options;
   options.wantedWidth = kSide;
   options.wantedHeight = kSide;
-  pixels = 0;
-  const auto start = Clock::now();
-  for (const std::string& path : paths) {
-    const zt::imaging::DecodedImage d = zt::imaging::decodeImage(path, options);
-    if (!d.status.ok()) {
-      std::fprintf(stderr, "%s: %s\n", path.c_str(), d.status.message.c_str());
-      return -1;
+  std::atomic<std::size_t> next{0}, decoded{0};
+  std::atomic<bool> failed{false};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < paths.size(); i = next++) {
+      const zt::imaging::DecodedImage d = zt::imaging::decodeImage(paths[i], options);
+      if (!d.status.ok()) {
+        std::fprintf(stderr, "%s: %s\n", paths[i].c_str(), d.status.message.c_str());
+        failed = true;
+        continue;
+      }
+      decoded += std::size_t(d.bitmap.width()) * std::size_t(d.bitmap.height());
     }
-    pixels += std::size_t(d.bitmap.width()) * std::size_t(d.bitmap.height());
-  }
-  return seconds(Clock::now() - start);
+  };
+  const auto start = Clock::now();
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  const double took = seconds(Clock::now() - start);
+  pixels = decoded;
+  return failed ? -1 : took;
 }
 
 // Registration on this thread (the UI's part), the per-frame turn on an EGL
@@ -169,11 +187,21 @@ double managerRun(const std::vector<std::string>& paths, std::size_t& frames) {
   return seconds(end - start);
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main() {
-  const int photos = envNumber("ZT_BENCH_PHOTOS", 50, 1, 1000);
+  const char* quickText = std::getenv("ZT_BENCH_QUICK");
+  const bool quick = quickText != nullptr && *quickText != 0 && *quickText != '0';
+  const int photos = envNumber("ZT_BENCH_PHOTOS", quick ? 16 : 50, 1, 1000);
   const int megapixels = envNumber("ZT_BENCH_MEGAPIXELS", 12, 1, 48);
+  const int rounds = quick ? 2 : 3;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   // 4:3 photos of the asked size.
   const int width = int(std::lround(std::sqrt(megapixels * 1e6 * 4.0 / 3.0)));
   const int height = width * 3 / 4;
@@ -184,12 +212,12 @@ int main() {
   if (benchFolder.path().empty()) return 1;
   const std::string& folder = benchFolder.path();
 
-  std::printf("making %d photos of %d x %d (%.1f megapixels), %d of them distinct\n", photos, width, height,
-              width * height / 1e6, photos < 10 ? photos : 10);
-  std::fflush(stdout);
   // A few distinct photos, copied to as many files as asked: every file is
   // registered, decoded and uploaded on its own.
   constexpr int kDistinct = 10;
+  std::printf("making %d photos of %d x %d (%.1f megapixels), %d of them distinct; %u cores\n", photos, width,
+              height, width * height / 1e6, std::min(photos, kDistinct), cores);
+  std::fflush(stdout);
   std::vector<std::string> paths;
   for (int i = 0; i < photos; ++i) {
     const std::string path = folder + "/photo" + std::to_string(i) + ".jpg";
@@ -204,16 +232,30 @@ int main() {
   }
 
   std::size_t pixels = 0, frames = 0;
-  plainRun({paths.front()}, pixels);  // warm the decoder once
-  const double plain = plainRun(paths, pixels);
-  if (plain <= 0) return 1;
-  const double managed = managerRun(paths, frames);
-  if (managed <= 0) return 1;
-
-  std::printf("plain imaging decode at the %d-pixel cap: %.3f s (%.1f ms per photo, %.2f megapixels out)\n", kSide,
-              plain, plain * 1000 / photos, double(pixels) / 1e6);
-  std::printf("request to resident texture through the manager: %.3f s (%.1f ms per photo, %zu frames)\n",
-              managed, managed * 1000 / photos, frames);
-  std::printf("ratio manager/plain: %.2f (target <= 1.20)\n", managed / plain);
+  plainRun({paths.front()}, 1, pixels);  // warm the decoder once
+  std::vector<double> manyRatios, oneRatios;
+  for (int round = 0; round < rounds; ++round) {
+    const double plain = plainRun(paths, cores, pixels);
+    if (plain <= 0) return 1;
+    const double managed = managerRun(paths, frames);
+    if (managed <= 0) return 1;
+    const std::vector<std::string> one{paths[std::size_t(round) % paths.size()]};
+    std::size_t onePixels = 0, oneFrames = 0;
+    const double plainOne = plainRun(one, 1, onePixels);
+    if (plainOne <= 0) return 1;
+    const double managedOne = managerRun(one, oneFrames);
+    if (managedOne <= 0) return 1;
+    manyRatios.push_back(managed / plain);
+    oneRatios.push_back(managedOne / plainOne);
+    std::printf("round %d: %d photos: plain decode on %u threads %.3f s (%.2f megapixels out), through the manager "
+                "%.3f s (%zu frames), ratio %.2f; one photo: plain %.1f ms, manager %.1f ms, ratio %.2f\n",
+                round + 1, photos, cores, plain, double(pixels) / 1e6, managed, frames, managed / plain,
+                plainOne * 1000, managedOne * 1000, managedOne / plainOne);
+    std::fflush(stdout);
+  }
+  std::printf("ratio manager/plain for %d photos (median of %d rounds): %.2f (target <= 1.20)\n", photos, rounds,
+              median(manyRatios));
+  std::printf("ratio manager/plain for one photo (median of %d rounds): %.2f (target <= 1.20)\n", rounds,
+              median(oneRatios));
   return 0;
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build once, briefly. Each benchmark
 # measures against a reference run of its own and prints the ratio.
+# ZT_BENCH_QUICK=1 (the default here; set it to 0 for the full runs) asks
+# each for its short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${ZT_BUILD_DIR:-build}
+export ZT_BENCH_QUICK=${ZT_BENCH_QUICK:-1}
 shopt -s nullglob
 benches=("$build"/bin/zt_bench_*)
 if [ ${#benches[@]} -eq 0 ]; then

@@ -24,15 +24,20 @@ raster::Color32 pixelOf(const std::uint8_t* p, std::uint32_t colors) {
 
 }  // namespace
 
-void TImage::fastCalcLods() {
-  if (mWidth > kMaxSide || mHeight > kMaxSide) return;
-  const std::size_t c = mColorNum;
+std::size_t TImage::chainBytes() const {
+  if (mWidth == 0 || mHeight == 0) return 0;
   std::size_t total = 0;
   for (std::uint32_t w = mWidth, h = mHeight;; w /= 2, h /= 2) {
     total += levelBytes(w, h);
     if (w / 2 < 1 || h / 2 < 1) break;
   }
-  if (mWidth == 0 || mHeight == 0) total = 0;
+  return total;
+}
+
+void TImage::fastCalcLods() {
+  if (mWidth > kMaxSide || mHeight > kMaxSide) return;
+  const std::size_t c = mColorNum;
+  const std::size_t total = chainBytes();
   if (mBytes.size() != total) mBytes.resize(total, 0);
   if (total == 0) return;
   std::size_t source = 0;

@@ -26,6 +26,9 @@ class TImage {
   // Bytes of one level of w x h pixels.
   std::size_t levelBytes(std::uint32_t w, std::uint32_t h) const { return std::size_t(w) * h * mColorNum; }
 
+  // Bytes of level 0 and the mip chain fastCalcLods makes for it.
+  std::size_t chainBytes() const;
+
   // Appends the mip chain: a level for (mWidth, mHeight), then while both
   // halves are at least 1 a level of (w / 2, h / 2), each byte the truncated
   // average of the same channel of the 2 x 2 source block. mBytes is resized

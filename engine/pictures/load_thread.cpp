@@ -1,5 +1,6 @@
 #include "engine/pictures/load_thread.h"
 
+#include <algorithm>
 #include <charconv>
 #include <condition_variable>
 #include <exception>
@@ -46,26 +47,39 @@ void WakeLoaderThreads() {
   signal.changed.notify_all();
 }
 
-// What the thread uses: it holds its own reference, so it may outlive the
+// What the threads use: they hold their own reference, so it may outlive the
 // TLoadThread object after a Close that ran out of time.
 struct TLoadThread::Shared {
-  std::vector<std::shared_ptr<TTextureContainerGroup>> managers;
+  std::vector<std::shared_ptr<TTextureContainerGroup>> managers;  // claimed by this loader
+  std::size_t maxAhead = 1;
   std::atomic<std::int32_t> loading{1};
-  std::atomic<bool> finished{false};
+  std::atomic<int> running{0};  // threads started and not yet ended
   std::atomic<std::uint64_t> passes{0};
+  std::atomic<bool> released{false};
 
-  void run() {
+  ~Shared() { releaseManagers(); }
+
+  // Gives the managers back to be served by another loader.
+  void releaseManagers() {
+    if (released.exchange(true, std::memory_order_acq_rel)) return;
+    for (const auto& manager : managers) manager->releaseLoader();
+  }
+
+  // Until Close: one round asks every manager with `turn`; a round in which
+  // none had work waits for a posted request, up to kIdleWait.
+  template <typename Turn>
+  void serve(Turn turn, bool countPasses) {
     while (loading.load(std::memory_order_acquire) == 1) {
       const std::uint64_t seen = currentGeneration();
       bool pending = false;
       for (const auto& manager : managers) {
         try {
-          if (manager && manager->readImageThread()) pending = true;
+          if (turn(*manager)) pending = true;
         } catch (const std::exception& e) {
           AppLog().LogE(e);
         }
       }
-      passes.fetch_add(1, std::memory_order_acq_rel);
+      if (countPasses) passes.fetch_add(1, std::memory_order_acq_rel);
       if (pending) continue;
       LoaderSignal& signal = loaderSignal();
       std::unique_lock lock(signal.mutex);
@@ -73,7 +87,20 @@ struct TLoadThread::Shared {
         return signal.generation != seen || loading.load(std::memory_order_acquire) != 1;
       });
     }
-    finished.store(true, std::memory_order_release);
+  }
+
+  void ended() {
+    if (running.fetch_sub(1, std::memory_order_acq_rel) == 1) releaseManagers();
+  }
+
+  void run() {
+    serve([](TTextureContainerGroup& m) { return m.readImageThread(); }, true);
+    ended();
+  }
+
+  void runWorker() {
+    serve([this](TTextureContainerGroup& m) { return m.decodeAhead(maxAhead); }, false);
+    ended();
   }
 };
 
@@ -82,28 +109,52 @@ TLoadThread::TLoadThread(bool CreateSuspended, TWaitClock clock)
                   CreateSuspended, std::move(clock)) {}
 
 TLoadThread::TLoadThread(std::vector<std::shared_ptr<TTextureContainerGroup>> managers, bool CreateSuspended,
-                         TWaitClock clock)
+                         TWaitClock clock, std::size_t workers)
     : shared_(std::make_shared<Shared>()), clock_(std::move(clock)) {
-  shared_->managers = std::move(managers);
+  for (auto& manager : managers) {
+    if (!manager) continue;
+    if (!manager->claimLoader()) {
+      AppLog().LogW("LoadThread: a texture manager is served by another loader already; left out");
+      continue;
+    }
+    shared_->managers.push_back(std::move(manager));
+  }
+  // The loader thread decodes the requests it finds not decoded ahead: with
+  // it, as many decodes run at once as the machine has cores. Twice as many
+  // pictures ahead as workers keep them busy while the request at the head
+  // is still being decoded.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  workerCount_ = workers != 0 ? workers : std::max(1u, cores - 1);
+  shared_->maxAhead = 2 * workerCount_;
   if (!CreateSuspended) Start();
 }
 
 TLoadThread::~TLoadThread() {
-  if (!Close() && thread_.joinable()) thread_.detach();
+  if (!Close()) {
+    if (thread_.joinable()) thread_.detach();
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.detach();
+    }
+  }
 }
 
 void TLoadThread::Start() {
   if (started_) return;
   started_ = true;
   std::shared_ptr<Shared> shared = shared_;
+  shared->running.store(int(workerCount_) + 1, std::memory_order_release);
   thread_ = std::thread([shared] { shared->run(); });
+  for (std::size_t i = 0; i < workerCount_; ++i) workers_.emplace_back([shared] { shared->runWorker(); });
 }
 
 bool TLoadThread::Close() {
   shared_->loading.store(0, std::memory_order_release);
   WakeLoaderThreads();
-  if (!thread_.joinable()) return true;
-  const bool ended = WaitWithLimit([this] { return shared_->finished.load(std::memory_order_acquire); },
+  if (!thread_.joinable()) {
+    shared_->releaseManagers();
+    return true;
+  }
+  const bool ended = WaitWithLimit([this] { return shared_->running.load(std::memory_order_acquire) == 0; },
                                    kClosePollStep, closeWaitLimit_, clock_);
   if (!ended) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(closeWaitLimit_).count();
@@ -111,7 +162,16 @@ bool TLoadThread::Close() {
     return false;
   }
   thread_.join();
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
   return true;
+}
+
+bool TLoadThread::serves(const TTextureContainerGroup& manager) const {
+  for (const auto& m : shared_->managers) {
+    if (m.get() == &manager) return true;
+  }
+  return false;
 }
 
 void TLoadThread::SetCloseWaitLimit(std::chrono::nanoseconds limit) { closeWaitLimit_ = limit; }

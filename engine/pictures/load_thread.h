@@ -3,6 +3,16 @@
 // GPU slots, decoding or painting the picture each one has requested
 // (TTextureContainerGroup::readImageThread, slot 0 first). When neither had a
 // request it waits up to kIdleWait, or until a render thread posts one.
+//
+// Beside it a small pool of worker threads (one per core but the loader's
+// own) decodes ahead the picture files the render threads have asked for
+// while their staging slot was busy (TTextureContainerGroup::decodeAhead), at
+// most twice as many pictures ahead per manager as there are workers; the
+// loader thread stages them in the order of the requests.
+//
+// A manager is served by one loader at a time: a loader made while another
+// one serves a manager leaves that manager out (with a warning) until the
+// other one ends.
 
 #include <atomic>
 #include <chrono>
@@ -27,12 +37,13 @@ class TLoadThread {
   static constexpr std::chrono::nanoseconds kDefaultCloseWaitLimit = std::chrono::seconds(5);
   static constexpr std::chrono::nanoseconds kClosePollStep = std::chrono::milliseconds(2);
 
-  // Serves the managers of the TEXTURES table as they are now. The thread
-  // starts at once unless CreateSuspended (then Start starts it).
+  // Serves the managers of the TEXTURES table as they are now. The threads
+  // start at once unless CreateSuspended (then Start starts them).
   explicit TLoadThread(bool CreateSuspended = false, TWaitClock clock = SteadyWaitClock());
   // Serves the given managers, in this order (null entries are skipped).
+  // workers 0 takes one per core but one (at least one).
   TLoadThread(std::vector<std::shared_ptr<TTextureContainerGroup>> managers, bool CreateSuspended,
-              TWaitClock clock = SteadyWaitClock());
+              TWaitClock clock = SteadyWaitClock(), std::size_t workers = 0);
   // Closes the thread when that was not done.
   ~TLoadThread();
   TLoadThread(const TLoadThread&) = delete;
@@ -40,8 +51,8 @@ class TLoadThread {
 
   // Starts a suspended thread (once).
   void Start();
-  // Ends the loop (mLoading := 0) and waits for the thread, up to the wait
-  // limit on the clock; true when it ended and was joined. A wait that runs
+  // Ends the loop (mLoading := 0) and waits for the thread and its workers,
+  // up to the wait limit on the clock; true when they ended and were joined. A wait that runs
   // out logs a warning and answers false; Close may be called again. A
   // thread still running when the object is destroyed is left to finish on
   // its own (it holds its managers).
@@ -55,12 +66,19 @@ class TLoadThread {
   std::int32_t loading() const;
   // Passes of the loop so far (each pass asks every manager once).
   std::uint64_t passes() const;
+  // The decode workers beside the loader thread.
+  std::size_t workerCount() const { return workerCount_; }
+  // Whether this loader serves the manager (false for one another loader
+  // had when this one was made).
+  bool serves(const TTextureContainerGroup& manager) const;
 
  private:
   struct Shared;
 
   std::shared_ptr<Shared> shared_;
   std::thread thread_;
+  std::vector<std::thread> workers_;
+  std::size_t workerCount_ = 1;
   TWaitClock clock_;
   std::chrono::nanoseconds closeWaitLimit_ = kDefaultCloseWaitLimit;
   std::atomic<std::int32_t> mGpuNum{0};

@@ -120,7 +120,8 @@ bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int&
   return true;
 }
 
-std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode) {
+std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode,
+                                                      bool deferFit) {
   const int side = PictureSideCap(maxSide, videoMode);
   if (side <= 0) return nullptr;
   const std::string file = fileToRead(path);
@@ -148,7 +149,12 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   }
   const PictureShape shape = shapeOf(decoded.info, ext, side);
   if (shape.fittedWidth <= 0 || shape.fittedHeight <= 0) return nullptr;
-  if (decoded.bitmap.width() != shape.fittedWidth || decoded.bitmap.height() != shape.fittedHeight) {
+  const bool resample = decoded.bitmap.width() != shape.fittedWidth || decoded.bitmap.height() != shape.fittedHeight;
+  if (resample && deferFit && shape.quarterTurns == 0) {
+    picture->Bitmap = std::move(decoded.bitmap);
+    picture->fitWidth = shape.fittedWidth;
+    picture->fitHeight = shape.fittedHeight;
+  } else if (resample) {
     picture->Bitmap = ResampleFastLinear(decoded.bitmap, shape.fittedWidth, shape.fittedHeight);
   } else {
     picture->Bitmap = std::move(decoded.bitmap);

@@ -29,9 +29,13 @@ namespace zt::engine {
 struct TPictureBitmap {
   raster::Bitmap32 Bitmap;
   int bits = 32;
+  // Set (both above 0) when Bitmap is still to be resampled linearly to this
+  // size by whoever copies it (ResampleFastLinear); the picture's size then.
+  int fitWidth = 0, fitHeight = 0;
 
-  int width() const { return Bitmap.width(); }
-  int height() const { return Bitmap.height(); }
+  bool fitPending() const { return fitWidth > 0 && fitHeight > 0; }
+  int width() const { return fitPending() ? fitWidth : Bitmap.width(); }
+  int height() const { return fitPending() ? fitHeight : Bitmap.height(); }
 };
 
 // The photo quality of picture files in video mode: 0 caps the longer side
@@ -60,7 +64,10 @@ bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int&
 // then resampled linearly to the fitted size; turned upright by its EXIF
 // orientation 3, 6 or 8; 32 bits when the depth rule says so, else 24.
 // Grey, CMYK and YCCK JPEGs come out as BGR(A) like any other. Null when
-// nothing could be read.
-std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode);
+// nothing could be read. With deferFit a picture that needs no turn is handed
+// out as decoded with its fitted size set (TPictureBitmap::fitWidth), so its
+// user resamples it where it is copied to.
+std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode,
+                                                      bool deferFit = false);
 
 }  // namespace zt::engine

@@ -103,24 +103,27 @@ Bitmap32 halved(const Bitmap32& s, bool halveX, bool halveY) {
 
 }  // namespace
 
-Bitmap32 ResampleFastLinear(const Bitmap32& source, int width, int height) {
-  if (source.empty() || width <= 0 || height <= 0) return Bitmap32();
+void ResampleFastLinearRows(const Bitmap32& source, int width, int height, const TResampledRowSink& sink) {
+  if (source.empty() || width <= 0 || height <= 0) return;
   const Bitmap32* s = &source;
   Bitmap32 reduced;
   while (s->width() > 2 * width || s->height() > 2 * height) {
     reduced = halved(*s, s->width() > 2 * width, s->height() > 2 * height);
     s = &reduced;
   }
-  if (s->width() == width && s->height() == height) return Bitmap32(*s);
+  if (s->width() == width && s->height() == height) {
+    for (int y = 0; y < height; ++y) sink(y, s->scanLine(y));
+    return;
+  }
 
   const Taps tx = tapsFor(s->width(), width), ty = tapsFor(s->height(), height);
-  Bitmap32 out(width, height);
+  std::vector<Color32> line(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     const int sy = ty.first[std::size_t(y)];
     const unsigned wy = unsigned(ty.weight[std::size_t(y)]);
     const Color32* top = s->scanLine(sy);
     const Color32* bottom = s->scanLine(std::min(sy + 1, s->height() - 1));
-    Color32* row = out.scanLine(y);
+    Color32* row = line.data();
     for (int x = 0; x < width; ++x) {
       const int sx = tx.first[std::size_t(x)];
       const int sx1 = std::min(sx + 1, s->width() - 1);
@@ -147,7 +150,16 @@ Bitmap32 ResampleFastLinear(const Bitmap32& source, int width, int height) {
       row[x] = raster::color32(std::uint8_t((r + a / 2) / a), std::uint8_t((g + a / 2) / a),
                                std::uint8_t((b + a / 2) / a), std::uint8_t((a + 32768) >> 16));
     }
+    sink(y, row);
   }
+}
+
+Bitmap32 ResampleFastLinear(const Bitmap32& source, int width, int height) {
+  if (source.empty() || width <= 0 || height <= 0) return Bitmap32();
+  Bitmap32 out(width, height);
+  ResampleFastLinearRows(source, width, height, [&](int y, const Color32* row) {
+    std::copy(row, row + width, out.scanLine(y));
+  });
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -88,35 +89,55 @@ int colorsOfBits(int bits) {
   }
 }
 
-// Copies the picture into the staging buffer: picture row y to buffer row y,
-// left-aligned, `target` bytes per pixel. Source bytes of a pixel are B, G,
-// R, A (only the first 1 or 3 for 8 and 24 bits); target byte j takes source
-// byte j, and a byte the source pixel does not have is 0 for a colour and 255
-// for the alpha.
+// One row of `width` pixels into the staging buffer, `target` bytes per
+// pixel. Source bytes of a pixel are B, G, R, A (only the first `source` are
+// the picture's: 1 or 3 for 8 and 24 bits); target byte j takes source byte
+// j, and a byte the source pixel does not have is 0 for a colour and 255 for
+// the alpha.
+void copyRow(const raster::Color32* row, int width, std::uint32_t source, std::uint32_t target, std::uint8_t* out) {
+  const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+  if (target == 4 && source == 4) {
+    std::memcpy(out, in, std::size_t(width) * 4);
+    return;
+  }
+  if (target == 3 && source >= 3) {
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x, in += 4, out += target) {
+    for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
+  }
+}
+
+// Puts the picture into level 0 of the staging buffer (bufferWidth x
+// bufferHeight): picture row y to buffer row y, left-aligned, the rest of
+// level 0 zero. A picture with its fit pending is resampled straight into
+// the buffer. The buffer is reused from picture to picture, so every byte of
+// level 0 is written here.
 void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t bufferWidth,
-              std::vector<std::uint8_t>& bytes) {
+              std::uint32_t bufferHeight, std::vector<std::uint8_t>& bytes) {
   const std::uint32_t source = std::uint32_t(colorsOfBits(picture.bits));
   const int width = picture.width();
   const std::size_t rowBytes = std::size_t(bufferWidth) * target;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* in = reinterpret_cast<const std::uint8_t*>(picture.Bitmap.scanLine(y));
+  const std::size_t pictureBytes = std::size_t(width) * target;
+  const auto put = [&](int y, const raster::Color32* row) {
     std::uint8_t* out = bytes.data() + std::size_t(y) * rowBytes;
-    if (target == 4 && source == 4) {
-      std::memcpy(out, in, std::size_t(width) * 4);
-      continue;
-    }
-    if (target == 3 && source >= 3) {
-      for (int x = 0; x < width; ++x, in += 4, out += 3) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-      }
-      continue;
-    }
-    for (int x = 0; x < width; ++x, in += 4, out += target) {
-      for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
-    }
+    copyRow(row, width, source, target, out);
+    std::memset(out + pictureBytes, 0, rowBytes - pictureBytes);
+  };
+  if (picture.fitPending() && picture.Bitmap.empty()) {
+    std::memset(bytes.data(), 0, std::size_t(picture.height()) * rowBytes);
+  } else if (picture.fitPending()) {
+    ResampleFastLinearRows(picture.Bitmap, width, picture.height(), put);
+  } else {
+    for (int y = 0; y < picture.height(); ++y) put(y, picture.Bitmap.scanLine(y));
   }
+  const std::size_t below = std::size_t(picture.height()) * rowBytes;
+  std::memset(bytes.data() + below, 0, std::size_t(bufferHeight) * rowBytes - below);
 }
 
 }  // namespace
@@ -514,7 +535,10 @@ void TTextureContainerGroup::uploadPending() {
 // container (made now when not, the request following on a later call) and
 // it has not failed. True when nothing more will come for it.
 bool TTextureContainerGroup::postIfWanted(const TID& aId) {
-  if (mImageState.load(std::memory_order_acquire) != 0) return false;
+  if (mImageState.load(std::memory_order_acquire) != 0) {
+    if (StagedId() != aId && !IsFailed(aId)) noteWanted(aId);
+    return false;
+  }
   TTextureContainer* container = nullptr;
   {
     std::lock_guard lock(listLock_);
@@ -551,6 +575,7 @@ bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
 }
 
 void TTextureContainerGroup::Frame() {
+  frameCount_.fetch_add(1, std::memory_order_relaxed);
   if (mImageState.load(std::memory_order_acquire) == 1) mLoadedFrame.fetch_add(1, std::memory_order_acq_rel);
   if (mReleaseAll.load(std::memory_order_acquire) == 1) {
     releaseAllThisThread();
@@ -587,6 +612,7 @@ bool TTextureContainerGroup::releaseAll() {
     AppLog().LogW("Textures: the render thread did not free the textures within " + number(ms) + " ms");
   }
   mPathContainer.ReleaseAll();
+  forgetAhead();
   std::lock_guard lock(listLock_);
   for (const auto& container : containers_) {
     for (std::size_t i = 0; i < container->Count(); ++i) container->GetItems(i)->setEmpty();
@@ -599,20 +625,22 @@ void TTextureContainerGroup::canBind() { mReleaseAll.store(0, std::memory_order_
 // ---------------------------------------------------------------------------
 // Loader thread
 
-std::unique_ptr<TPictureBitmap> TTextureContainerGroup::CreateBitmapForPath(const std::string& path) {
+std::unique_ptr<TPictureBitmap> TTextureContainerGroup::CreateBitmapForPath(const std::string& path,
+                                                                           bool deferFit) {
   const std::uint32_t maxSize = mMaxTextureSize.load(std::memory_order_acquire);
   if (IsGeneratedPictureString(path)) return hook_ ? hook_->Paint(path, maxSize) : nullptr;
   const int side = maxSize > 0x7FFFFFFFu ? 0x7FFFFFFF : int(maxSize);
-  return LoadPictureFileBitmap(path, side, mIsVideoMode.load(std::memory_order_acquire));
+  return LoadPictureFileBitmap(path, side, mIsVideoMode.load(std::memory_order_acquire), deferFit);
 }
 
-std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(const TID& aId, std::string& path) {
+std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(const TID& aId, std::string& path,
+                                                                           bool deferFit) {
   path = mPathContainer.getPath(aId);
   AppLog().LogW("BEGIN LOAD - " + path);
   std::unique_ptr<TPictureBitmap> picture;
   if (!path.empty()) {
     try {
-      picture = CreateBitmapForPath(path);
+      picture = CreateBitmapForPath(path, deferFit);
     } catch (...) {
       picture.reset();
     }
@@ -623,7 +651,8 @@ std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(cons
   return picture;
 }
 
-bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture) {
+bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture,
+                                         std::vector<std::uint8_t>* chain) {
   const std::uint32_t keyWidth = getWidth(aId.group), keyHeight = getHeight(aId.group);
   const std::uint32_t colors = getColorNum(aId.group);
   if (keyWidth == kNoCode || keyHeight == kNoCode) return false;
@@ -631,9 +660,15 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   // replacement picture standing in for a file that could not be decoded, a
   // generated picture painted otherwise) is fitted to the measured size.
   const auto measured = measured_.find(packId(aId));
-  if (measured != measured_.end() &&
-      (picture.width() != measured->second.first || picture.height() != measured->second.second)) {
-    picture.Bitmap = ResampleFastLinear(picture.Bitmap, measured->second.first, measured->second.second);
+  const bool refit = measured != measured_.end() &&
+                     (picture.width() != measured->second.first || picture.height() != measured->second.second);
+  if (refit) {
+    picture.fitWidth = measured->second.first;
+    picture.fitHeight = measured->second.second;
+    if (!picture.fitPending()) {
+      picture.Bitmap = raster::Bitmap32();
+      picture.fitWidth = picture.fitHeight = 0;
+    }
   }
   if (std::uint32_t(picture.width()) > keyWidth || std::uint32_t(picture.height()) > keyHeight) return false;
   mImage.mWidth = std::uint32_t(picture.width());
@@ -642,23 +677,39 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   mImage2.mWidth = keyWidth;
   mImage2.mHeight = keyHeight;
   mImage2.mColorNum = colors;
-  mImage2.mBytes.assign(std::size_t(keyWidth) * keyHeight * colors, 0);
-  copyRows(picture, colors, keyWidth, mImage2.mBytes);
+  if (!refit && chain != nullptr && chain->size() == mImage2.chainBytes()) {
+    std::swap(mImage2.mBytes, *chain);  // laid out by a decode worker already
+    return true;
+  }
+  // The buffer keeps its storage from picture to picture (it comes back
+  // from the upload side): sized once for the whole chain, written in full.
+  mImage2.mBytes.resize(mImage2.chainBytes());
+  copyRows(picture, colors, keyWidth, keyHeight, mImage2.mBytes);
   mImage2.fastCalcLods();
   return true;
 }
 
 bool TTextureContainerGroup::readImageThread() {
   if (mImageState.load(std::memory_order_acquire) != 1) return false;
+  std::lock_guard lock(mCS);
+  // Looked at again under the lock: another loader may have served the
+  // request meanwhile, and the render thread may have posted the next one.
+  if (mImageState.load(std::memory_order_acquire) != 1) return false;
   const std::uint32_t group = mImageGroup.load(std::memory_order_relaxed);
   if (group == 0) return false;
-  std::lock_guard lock(mCS);
   const TID id{mImageId.load(std::memory_order_relaxed), group};
   std::string path;
   bool staged = false;
   try {
-    std::unique_ptr<TPictureBitmap> picture = LoadRequestedBitmap(id, path);
-    staged = picture && stageLoaded(id, *picture);
+    std::unique_ptr<TPictureBitmap> picture;
+    std::vector<std::uint8_t> chain;
+    bool inFlight = false;
+    if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, chain, inFlight)) {
+      if (inFlight) return false;
+      // Resampled straight into the staging buffer below.
+      picture = LoadRequestedBitmap(id, path, true);
+    }
+    staged = picture && stageLoaded(id, *picture, &chain);
   } catch (const std::exception& e) {
     AppLog().LogE(e);
     staged = false;
@@ -673,6 +724,145 @@ bool TTextureContainerGroup::readImageThread() {
   }
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Decoding ahead
+
+void TTextureContainerGroup::pruneAhead(std::uint64_t frame) {
+  // The request in the slot is not asked for again while it waits: its
+  // picture is kept for the loader.
+  const bool requested = mImageState.load(std::memory_order_acquire) == 1;
+  const TID staged = StagedId();
+  std::erase_if(ahead_, [&](const AheadEntry& e) {
+    return !e.inFlight && !(requested && e.id == staged) && e.askedFrame + kAheadKeepFrames < frame;
+  });
+}
+
+void TTextureContainerGroup::noteWanted(const TID& aId) {
+  const std::uint64_t frame = frameCount_.load(std::memory_order_relaxed);
+  {
+    std::lock_guard lock(aheadLock_);
+    for (AheadEntry& e : ahead_) {
+      if (e.id == aId) {
+        e.askedFrame = frame;
+        return;
+      }
+    }
+    pruneAhead(frame);
+    if (ahead_.size() >= kMaxNotedAhead) return;
+    AheadEntry entry;
+    entry.id = aId;
+    entry.askedFrame = frame;
+    ahead_.push_back(std::move(entry));
+  }
+  WakeLoaderThreads();
+}
+
+bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
+  TID id;
+  std::uint64_t epoch = 0;
+  {
+    std::lock_guard lock(aheadLock_);
+    pruneAhead(frameCount_.load(std::memory_order_relaxed));
+    std::size_t busy = 0;
+    AheadEntry* next = nullptr;
+    for (AheadEntry& e : ahead_) {
+      if (e.generated) continue;
+      if (e.inFlight || e.decoded) {
+        ++busy;
+      } else if (next == nullptr) {
+        next = &e;
+      }
+    }
+    if (next == nullptr || busy >= maxAhead) return false;
+    next->inFlight = true;
+    id = next->id;
+    epoch = aheadEpoch_;
+  }
+  std::string path = mPathContainer.getPath(id);
+  const bool generated = IsGeneratedPictureString(path);
+  std::unique_ptr<TPictureBitmap> picture;
+  if (!generated && !path.empty()) {
+    try {
+      // Resampled here, beside the other workers, not while staging.
+      picture = LoadRequestedBitmap(id, path, false);
+    } catch (const std::exception& e) {
+      AppLog().LogE(e);
+      picture.reset();
+    }
+  }
+  // Laid out in its texture with the mip chain here too, so that staging it
+  // is a swap of buffers.
+  std::vector<std::uint8_t> chain;
+  const std::uint32_t keyWidth = getWidth(id.group), keyHeight = getHeight(id.group);
+  const std::uint32_t colors = getColorNum(id.group);
+  if (picture && picture->width() > 0 && picture->height() > 0 && colorsOfBits(picture->bits) > 0 &&
+      keyWidth != kNoCode && keyHeight != kNoCode && colors >= 1 && colors <= 4 &&
+      std::uint32_t(picture->width()) <= keyWidth && std::uint32_t(picture->height()) <= keyHeight) {
+    TImage laidOut;
+    laidOut.mWidth = keyWidth;
+    laidOut.mHeight = keyHeight;
+    laidOut.mColorNum = colors;
+    laidOut.mBytes.resize(laidOut.chainBytes());
+    copyRows(*picture, colors, keyWidth, keyHeight, laidOut.mBytes);
+    laidOut.fastCalcLods();
+    chain = std::move(laidOut.mBytes);
+  }
+  {
+    std::lock_guard lock(aheadLock_);
+    const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == id; });
+    if (it == ahead_.end() || epoch != aheadEpoch_) return true;  // forgotten meanwhile
+    it->inFlight = false;
+    if (path.empty()) {
+      ahead_.erase(it);
+    } else {
+      it->generated = generated;
+      it->decoded = !generated;
+      it->path = std::move(path);
+      it->picture = std::move(picture);
+      it->chain = std::move(chain);
+    }
+  }
+  WakeLoaderThreads();
+  return !generated;
+}
+
+bool TTextureContainerGroup::takeDecodedAhead(const TID& aId, const std::string& path,
+                                              std::unique_ptr<TPictureBitmap>& picture,
+                                              std::vector<std::uint8_t>& chain, bool& inFlight) {
+  inFlight = false;
+  std::lock_guard lock(aheadLock_);
+  const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == aId; });
+  if (it == ahead_.end()) return false;
+  if (it->inFlight) {
+    inFlight = true;
+    return false;
+  }
+  // A handle registered anew for another string since is decoded again.
+  const bool usable = it->decoded && it->path == path;
+  if (usable) {
+    picture = std::move(it->picture);
+    chain = std::move(it->chain);
+  }
+  ahead_.erase(it);
+  return usable;
+}
+
+std::size_t TTextureContainerGroup::DecodedAheadCount() const {
+  std::lock_guard lock(aheadLock_);
+  return std::size_t(std::count_if(ahead_.begin(), ahead_.end(),
+                                   [](const AheadEntry& e) { return e.inFlight || e.decoded; }));
+}
+
+void TTextureContainerGroup::forgetAhead() {
+  std::lock_guard lock(aheadLock_);
+  ahead_.clear();
+  ++aheadEpoch_;
+}
+
+bool TTextureContainerGroup::claimLoader() { return !claimed_.exchange(true, std::memory_order_acq_rel); }
+
+void TTextureContainerGroup::releaseLoader() { claimed_.store(false, std::memory_order_release); }
 
 // ---------------------------------------------------------------------------
 

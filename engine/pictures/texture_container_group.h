@@ -25,9 +25,18 @@
 // cleared, a warning is logged, and load answers true for that handle (nothing
 // more will come) until the string is registered again.
 //
-// Threads and locks: registration (loadTexture) and decoding
+// Decoding ahead: a handle the render thread asks for while the slot is busy
+// is noted (oldest ask first); the loader's worker threads decode such
+// picture files ahead of their request (decodeAhead), a few at a time, and
+// the loader stages a picture decoded ahead as soon as its request comes. The
+// hand-over stays one picture at a time, in the order of the requests.
+// Generated pictures are painted on request only. A note not asked for again
+// within kAheadKeepFrames frames is forgotten, with its picture.
+//
+// Threads and locks: registration (loadTexture) and staging
 // (readImageThread) hold the manager's lock mCS, so a registration waits
-// while this manager decodes. The render thread's load, wasLoad, bind and
+// while this manager stages a picture it decodes itself. Decoding ahead
+// takes only the short lock of the notes, as does the render thread's note. The render thread's load, wasLoad, bind and
 // Frame never take mCS; the texture lists have a short lock of their own that
 // the render thread takes only while it changes them and other threads take
 // while they read them (release, releaseAll). Lock order: the show, then mCS,
@@ -163,8 +172,27 @@ class TTextureContainerGroup {
   void SetReleaseAllWaitLimit(std::chrono::nanoseconds limit);
 
   // Loader thread: decodes or paints a pending request into the staging
-  // buffer; true when a request was pending (also when it failed).
+  // buffer, or stages the picture decoded ahead for it; true when a request
+  // was served (also when it failed). False when there was none, when
+  // another loader served it first, or while a worker still decodes it
+  // ahead (the worker wakes the loaders when done).
   bool readImageThread();
+
+  // The loader's worker threads: decodes the oldest noted picture file that
+  // nobody decodes yet, while fewer than maxAhead pictures are decoded ahead
+  // or being decoded; true when it decoded one.
+  bool decodeAhead(std::size_t maxAhead);
+  // Pictures decoded ahead (or being decoded) and not yet staged.
+  std::size_t DecodedAheadCount() const;
+  // How long a noted handle is kept without being asked for again.
+  static constexpr std::uint64_t kAheadKeepFrames = 120;
+  // The most handles noted at once.
+  static constexpr std::size_t kMaxNotedAhead = 64;
+
+  // One loader thread serves a manager at a time: true when this call took
+  // the manager for a loader, false when another loader has it.
+  bool claimLoader();
+  void releaseLoader();
 
   // The painter of generated pictures (none until set: their strings then
   // cannot be measured and yield invalid handles).
@@ -222,11 +250,35 @@ class TTextureContainerGroup {
   void uploadPending();
   bool postIfWanted(const TID& aId);
   void postRequest(const TID& aId);
-  std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path);
-  std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path);
+  // deferFit: a picture file that needs resampling is handed out with its
+  // fit pending (TPictureBitmap::fitWidth), to be resampled while staged.
+  std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path, bool deferFit);
+  std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path, bool deferFit);
   void markFailed(const TID& aId, const std::string& why);
   void clearFailed(const TID& aId);
-  bool stageLoaded(const TID& aId, TPictureBitmap& picture);
+  // chain: the picture laid out in its texture with the mip chain by a
+  // decode worker (taken when the picture has its measured size), or none.
+  bool stageLoaded(const TID& aId, TPictureBitmap& picture, std::vector<std::uint8_t>* chain = nullptr);
+
+  // A handle asked for while the slot was busy, and its picture once decoded
+  // ahead.
+  struct AheadEntry {
+    TID id;
+    std::uint64_t askedFrame = 0;
+    bool inFlight = false;   // a worker decodes it
+    bool decoded = false;    // picture holds the outcome (null: nothing could be read)
+    bool generated = false;  // painted on request only
+    std::string path;        // the string it was decoded from
+    std::unique_ptr<TPictureBitmap> picture;
+    std::vector<std::uint8_t> chain;  // the picture in its texture with the mip chain, when it fits
+  };
+  void noteWanted(const TID& aId);
+  void pruneAhead(std::uint64_t frame);
+  // The outcome decoded ahead for the request (true, with `picture`), or
+  // false to decode it now; inFlight while a worker is still at it.
+  bool takeDecodedAhead(const TID& aId, const std::string& path, std::unique_ptr<TPictureBitmap>& picture,
+                        std::vector<std::uint8_t>& chain, bool& inFlight);
+  void forgetAhead();
 
   TTextureBackend* backend_;
   TWaitClock clock_;
@@ -253,6 +305,12 @@ class TTextureContainerGroup {
   std::atomic<std::int32_t> mMaxTextureSizeGpu{0};
   std::atomic<bool> mIsVideoMode{true};
   std::shared_ptr<TGeneratedPictureHook> hook_;  // under mCS
+
+  mutable std::mutex aheadLock_;
+  std::vector<AheadEntry> ahead_;  // in the order of the first ask
+  std::uint64_t aheadEpoch_ = 0;   // raised by releaseAll: decodes in flight are dropped
+  std::atomic<std::uint64_t> frameCount_{0};
+  std::atomic<bool> claimed_{false};
 
   // The size each handle was measured at (under mCS): a picture that comes
   // out of the loader at another size is fitted to it.

@@ -226,7 +226,7 @@ void TLayerImage::createGeometry(bool /*aFirstLoad*/) {
   loading(quad, outline);
 }
 
-void TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
+float TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
   const TVector3 contur{float(v[KeyFrameValueConturColorX]), float(v[KeyFrameValueConturColorY]),
                         float(v[KeyFrameValueConturColorZ])};
   const TVector3 shadow{float(v[KeyFrameValueShadowColorX]), float(v[KeyFrameValueShadowColorY]),
@@ -241,6 +241,7 @@ void TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
   colorRings(mGeomShadow, 3, rgba(shadow, shadowAlpha));
   colorRings(mGeomDirkaShadow, 2, rgba(shadow, shadowAlpha));
   colorRings(mGeomBackgroundShadow, 3, rgba(shadow, shadowAlpha));
+  return float(shadowAlpha);
 }
 
 std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVertex> shape,
@@ -303,7 +304,7 @@ void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vec
 
   TKeyFrameValueArray current{};
   for (std::size_t i = 0; i < kKeyFrameValueCount; ++i) current[i] = value(TKeyFrameValues(i));
-  setMeshColors(current);
+  shadowOpacity_.fill(setMeshColors(current));
   CalcAABB();
 
   TGeometryContainer* slot0 = container(0);
@@ -430,7 +431,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
   // Colours from the applied values.
   TKeyFrameValueArray appliedValues{};
   for (std::size_t i = 0; i < kKeyFrameValueCount; ++i) appliedValues[i] = values[i].OldValue[slot];
-  setMeshColors(appliedValues);
+  shadowOpacity_[slot] = setMeshColors(appliedValues);
 
   CalcAABB();
 
@@ -487,7 +488,17 @@ void TLayerImage::render(int aGpuNum) {
   depthRestore(depth);
 }
 
+bool TLayerImage::castsShadow(int aGpuNum) const {
+  // Colours are clamped to 0..1, and the slide's alpha test drops what is
+  // left at 0; NaN counts as nothing too.
+  return validSlot(aGpuNum) && shadowOpacity_[std::size_t(aGpuNum)] > 0;
+}
+
 void TLayerImage::renderShadow(int aGpuNum) {
+  if (castsShadow(aGpuNum)) renderShadowPass(aGpuNum);
+}
+
+void TLayerImage::renderShadowPass(int aGpuNum) {
   if (GLExtensions() == nullptr) return;
   const bool depth = depthOff();
   // The shadow takes its colour from the vertices and its opacity from the

@@ -25,12 +25,14 @@
 // A soft-edge factor or ShadowContur below 1e-6 (0 from a document) counts as
 // 1e-6, so no ring is ever infinite.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/playback_clock.h"
 #include "engine/scene/layer.h"
 #include "engine/gpu/texture_id.h"
 #include "engine/gpu/vectors.h"
@@ -47,6 +49,8 @@ class TLayerImage : public TLayer {
   void Copy(const TLayer& el) override;
   std::unique_ptr<TLayer> Allocate() const override;
   void render(int aGpuNum) override;
+  // Draws the shadow pass, unless the shadow's opacity as last placed in the
+  // slot's meshes is 0 (the default): such a pass changes no pixel.
   void renderShadow(int aGpuNum) override;
   void renderGeometry(int aGpuNum) override;
   void updateGeometry(int aGpuNum, const TAABB2& screenBox) override;
@@ -82,6 +86,10 @@ class TLayerImage : public TLayer {
   // outline (the shadow's shape) and places them in both slots' containers:
   // in place where a batch of the same size exists, anew otherwise.
   void loading(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline);
+  // Whether the shadow's meshes in the slot's container carry any opacity.
+  bool castsShadow(int aGpuNum) const;
+  // The shadow pass itself, drawn whatever its opacity.
+  void renderShadowPass(int aGpuNum);
   // One pass of render (aShadow false) or renderShadow (true).
   void DoRender(bool aShadow, const TID& aId, const TGeometryBatch& aBatch, const TGeometryBatch& aBatchAlias,
                 const TGeometryBatch& aBackgroundBatch, int aGpuNum);
@@ -115,11 +123,15 @@ class TLayerImage : public TLayer {
  private:
   // The raw edge factor C before blur and mask decide whether it applies.
   double rawEdgeFactor(const TAABB2& screenBox) const;
-  // Colours of the seven meshes from the values v (current or last applied).
-  void setMeshColors(const TKeyFrameValueArray& v);
+  // Colours of the seven meshes from the values v (current or last applied);
+  // gives the shadow's opacity as its vertices carry it.
+  float setMeshColors(const TKeyFrameValueArray& v);
   // The shape with the plate's texture coordinates in place of the picture's.
   std::vector<TCustomVertex> plateCoordinates(std::vector<TCustomVertex> shape,
                                               const std::vector<TCustomVertex>& quad) const;
+
+  // The shadow's vertex opacity in each slot's container.
+  std::array<float, kGpuSlotCount> shadowOpacity_{};
 };
 
 }  // namespace zt::engine

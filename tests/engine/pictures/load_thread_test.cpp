@@ -59,11 +59,17 @@ bool renderUntilLoaded(const std::vector<std::pair<Manager*, int>>& slots, const
 
 // "prefix" + i + ".png", built by appending (GCC 12 warns wrongly about
 // prepending to a temporary string).
-std::string numbered(const char* prefix, int i) {
+std::string numbered(const char* prefix, int i, const char* extension = ".png") {
   std::string name = prefix;
   name += std::to_string(i);
-  name += ".png";
+  name += extension;
   return name;
+}
+
+std::size_t textureCount(const Manager& m) {
+  std::size_t n = 0;
+  for (std::size_t c = 0; c < m.Count(); ++c) n += m.GetContainer(c)->Count();
+  return n;
 }
 
 std::size_t count(const std::vector<std::string>& lines, const std::string& line) {
@@ -199,6 +205,103 @@ TEST_F(LoadThreadTest, ReleaseAllAgainstARunningRenderThread) {
   stop = true;
   render.join();
   EXPECT_TRUE(loader.Close());
+}
+
+TEST_F(LoadThreadTest, ASecondLoaderOfAManagerLeavesItOutUntilTheFirstEnds) {
+  const TID id = registerPicture(*slot0, png24("second.png", filled(8, 8, 0xFF0000FFu)));
+  slot0->addRef(id);
+  auto first = std::make_unique<TLoadThread>(std::vector<std::shared_ptr<Manager>>{slot0}, true);  // not started
+  TLoadThread second({slot0, slot1}, false);
+  EXPECT_TRUE(first->serves(*slot0));
+  EXPECT_FALSE(second.serves(*slot0));
+  EXPECT_TRUE(second.serves(*slot1));
+  EXPECT_EQ(log.linesStartingWith("W: LoadThread: a texture manager is served by another loader already").size(),
+            1u);
+
+  // The request waits while the second loader makes whole passes.
+  EXPECT_FALSE(slot0->load(id, 0));
+  EXPECT_FALSE(slot0->load(id, 0));
+  ASSERT_EQ(slot0->StagingState(), 1);
+  const std::uint64_t passes = second.passes();
+  const auto end = Clock::now() + kGuard;
+  while (second.passes() < passes + 2 && Clock::now() < end) {
+    WakeLoaderThreads();
+    std::this_thread::yield();
+  }
+  ASSERT_GE(second.passes(), passes + 2);
+  EXPECT_EQ(slot0->StagingState(), 1);
+
+  // Once the first is gone a new loader serves the manager.
+  first.reset();
+  TLoadThread third({slot0}, false);
+  EXPECT_TRUE(third.serves(*slot0));
+  EXPECT_TRUE(renderUntilLoaded({{slot0.get(), 0}}, {id}));
+  EXPECT_TRUE(third.Close());
+  EXPECT_TRUE(second.Close());
+}
+
+TEST_F(LoadThreadTest, DecodeWorkersKeepTheOrderOfRequestsAndHandOverOneAtATime) {
+  constexpr int kPictures = 12;
+  std::vector<TID> ids;
+  for (int i = 0; i < kPictures; ++i) {
+    // One key for all (64 x 32), so the requests follow the order asked.
+    const std::string path = png24(numbered("w", i), filled(40 + i, 20 + i, 0xFF000000u + 16u * i));
+    ids.push_back(registerPicture(*slot0, path));
+    slot0->addRef(ids.back());
+  }
+  EXPECT_FALSE(slot0->load(ids[0], 0));  // makes the key's container
+  TLoadThread loader({slot0}, false, SteadyWaitClock(), 4);
+  EXPECT_EQ(loader.workerCount(), 4u);
+  // The requests as this (render) thread posts them: only it posts, and only
+  // it empties the slot, so a request is seen right after the call posting it.
+  std::vector<TID> posted, resident;
+  const auto contains = [](const std::vector<TID>& list, const TID& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+  };
+  const auto end = Clock::now() + kGuard;
+  while (resident.size() < ids.size() && Clock::now() < end) {
+    for (const TID& id : ids) {
+      const std::size_t before = resident.size();
+      slot0->load(id, 0);
+      if (slot0->StagingState() != 0 && !contains(posted, slot0->StagedId())) posted.push_back(slot0->StagedId());
+      for (const TID& other : ids) {
+        if (slot0->wasLoad(other) && !contains(resident, other)) resident.push_back(other);
+      }
+      EXPECT_LE(resident.size(), before + 1);  // one picture handed over per call
+    }
+    slot0->Frame();
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(loader.Close());
+  ASSERT_EQ(resident.size(), ids.size());
+  EXPECT_EQ(posted, resident);  // resident in the order requested
+  EXPECT_EQ(textureCount(*slot0), ids.size());
+  EXPECT_EQ(slot0->DecodedAheadCount(), 0u);
+}
+
+TEST_F(LoadThreadTest, CloseWithPicturesBeingDecodedAhead) {
+  std::vector<TID> ids;
+  for (int i = 0; i < 8; ++i) {
+    ids.push_back(registerPicture(*slot0, quadrantJpeg(numbered("f", i, ".jpg"), 1500, 1000)));
+    slot0->addRef(ids.back());
+  }
+  auto loader = std::make_unique<TLoadThread>(std::vector<std::shared_ptr<Manager>>{slot0}, false,
+                                              SteadyWaitClock(), 3);
+  const auto end = Clock::now() + kGuard;
+  while (slot0->DecodedAheadCount() == 0 && Clock::now() < end) {
+    for (const TID& id : ids) slot0->load(id, 0);
+    slot0->Frame();
+    std::this_thread::yield();
+  }
+  ASSERT_GT(slot0->DecodedAheadCount(), 0u);
+  EXPECT_TRUE(loader->Close());  // the workers finish what they decode, then end
+  loader.reset();
+
+  // What was decoded ahead is staged by the next loader; nothing is lost.
+  TLoadThread next({slot0}, false, SteadyWaitClock(), 2);
+  EXPECT_TRUE(renderUntilLoaded({{slot0.get(), 0}}, ids));
+  EXPECT_TRUE(next.Close());
+  for (const TID& id : ids) EXPECT_TRUE(slot0->wasLoad(id));
 }
 
 // A clock whose time moves only when the waiting thread sleeps.

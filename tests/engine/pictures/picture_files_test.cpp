@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "engine/pictures/picture_resample.h"
 #include "imaging/test_pictures.h"
 #include "picture_fixtures.h"
 #include "platform/raster/color.h"
@@ -124,6 +126,20 @@ TEST_F(PictureFilesTest, DecodingArrivesAtTheMeasuredSizeAndDepth) {
     EXPECT_EQ(picture->width(), width);
     EXPECT_EQ(picture->height(), height);
     EXPECT_EQ(picture->bits, bits);
+    EXPECT_FALSE(picture->fitPending());
+    // With the fit deferred: the same size and depth, and the same pixels
+    // once resampled.
+    const auto deferred = LoadPictureFileBitmap(path, 1024, false, true);
+    ASSERT_TRUE(deferred);
+    EXPECT_EQ(deferred->width(), width);
+    EXPECT_EQ(deferred->height(), height);
+    EXPECT_EQ(deferred->bits, bits);
+    const raster::Bitmap32 fitted = deferred->fitPending()
+                                        ? ResampleFastLinear(deferred->Bitmap, deferred->width(), deferred->height())
+                                        : deferred->Bitmap;
+    ASSERT_EQ(fitted.width(), picture->Bitmap.width());
+    ASSERT_EQ(fitted.height(), picture->Bitmap.height());
+    EXPECT_TRUE(std::equal(fitted.bits(), fitted.bits() + std::size_t(width) * height, picture->Bitmap.bits()));
   }
 }
 

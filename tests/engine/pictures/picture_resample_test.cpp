@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/raster/color.h"
 
 namespace zt::engine {
@@ -66,6 +70,26 @@ TEST(ResampleFastLinear, SizesAndEdges) {
   }
   EXPECT_TRUE(ResampleFastLinear(Bitmap32(), 4, 4).empty());
   EXPECT_TRUE(ResampleFastLinear(source, 0, 4).empty());
+}
+
+TEST(ResampleFastLinear, RowByRowGivesTheSamePictureTopRowFirst) {
+  Bitmap32 source(37, 23);
+  for (int y = 0; y < 23; ++y) {
+    for (int x = 0; x < 37; ++x) source.pixel(x, y) = raster::color32(std::uint8_t(x * 7), std::uint8_t(y * 11), 90, std::uint8_t(x % 3 == 0 ? 128 : 255));
+  }
+  // Enlarging, reducing (with halving), one axis each way, and the same size.
+  for (const auto& [w, h] : {std::pair{50, 40}, std::pair{8, 5}, std::pair{37, 9}, std::pair{37, 23}}) {
+    const Bitmap32 whole = ResampleFastLinear(source, w, h);
+    std::vector<int> order;
+    bool same = true;
+    ResampleFastLinearRows(source, w, h, [&](int y, const Color32* row) {
+      order.push_back(y);
+      same = same && std::equal(row, row + w, whole.scanLine(y));
+    });
+    EXPECT_TRUE(same) << w << " x " << h;
+    ASSERT_EQ(order.size(), std::size_t(h)) << w << " x " << h;
+    for (int y = 0; y < h; ++y) EXPECT_EQ(order[std::size_t(y)], y);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -467,6 +468,129 @@ TEST_F(ManagerTest, BusyStagingSlotPostsNothingElse) {
   EXPECT_TRUE(manager.load(a, 0));
   EXPECT_TRUE(manager.load(b, 0));
   EXPECT_EQ(gpu.textures.size(), 2u);
+}
+
+TEST_F(ManagerTest, StagingBufferReusedForTheNextPictureKeepsNoOldBytes) {
+  // Three pictures of one key (8 x 8): the buffer of the first comes back for
+  // the third, which is smaller.
+  const TID a = registerPicture(png24("a.png", filled(8, 8, 0xFFFFFFFFu)));
+  const TID b = registerPicture(png24("b.png", filled(8, 8, 0xFF808080u)));
+  const TID c = registerPicture(png24("c.png", filled(5, 6, 0xFF102030u)));
+  for (const TID& id : {a, b, c}) {
+    manager.addRef(id);
+    ASSERT_GT(loadFully(id, 0), 0);
+    manager.Frame();
+  }
+  const auto& top = level(nameHolding(c), 0);
+  ASSERT_EQ(top.width, 8u);
+  ASSERT_EQ(top.height, 8u);
+  ASSERT_EQ(top.bytes.size(), 8u * 8u * 4u);  // ".png": BGRA
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x < 5 && y < 6;
+      const std::uint8_t* p = &top.bytes[std::size_t((y * 8 + x) * 4)];
+      EXPECT_EQ(int(p[0]), inside ? 0x30 : 0) << x << ", " << y;
+      EXPECT_EQ(int(p[2]), inside ? 0x10 : 0) << x << ", " << y;
+      EXPECT_EQ(int(p[3]), inside ? 0xFF : 0) << x << ", " << y;
+    }
+  }
+  // Its mip chain is its own too: level 1's last pixel averages padding only.
+  const auto& next = level(nameHolding(c), 1);
+  EXPECT_EQ(int(next.bytes[(4 * 4 - 1) * 4 + 3]), 0);
+}
+
+TEST_F(ManagerTest, PicturesAskedForWhileTheSlotIsBusyAreDecodedAheadInOrder) {
+  std::vector<std::string> paths;
+  std::vector<TID> ids;
+  for (int i = 0; i < 4; ++i) {
+    paths.push_back(png24("ahead" + std::to_string(i) + ".png", filled(8, 8, 0xFF000000u + 0x30u * (i + 1))));
+    ids.push_back(registerPicture(paths.back()));
+    manager.addRef(ids.back());
+  }
+  const TID generated = registerPicture("*BGDATA*ahead");
+  manager.addRef(generated);
+  const auto askAll = [&] {
+    for (const TID& id : ids) manager.load(id, 0);
+    manager.load(generated, 0);
+  };
+  EXPECT_FALSE(manager.load(ids[0], 0));  // makes the key's container
+  EXPECT_FALSE(manager.load(ids[0], 0));  // posts 0
+  askAll();                               // notes the others
+  ASSERT_EQ(manager.StagedId(), ids[0]);
+  EXPECT_EQ(manager.DecodedAheadCount(), 0u);
+
+  // Oldest first, at most two ahead; the slot's own request and the
+  // generated picture are not decoded ahead.
+  EXPECT_TRUE(manager.decodeAhead(2));
+  EXPECT_TRUE(manager.decodeAhead(2));
+  EXPECT_FALSE(manager.decodeAhead(2));
+  EXPECT_EQ(manager.DecodedAheadCount(), 2u);
+  EXPECT_EQ(manager.StagingState(), 1);  // decoding ahead stages nothing
+  EXPECT_EQ(hook->paints, 0);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"W: BEGIN LOAD - " + paths[1],
+                                                   "W: END LOAD - " + paths[1] + " (True)",
+                                                   "W: BEGIN LOAD - " + paths[2],
+                                                   "W: END LOAD - " + paths[2] + " (True)"}));
+
+  // The requests keep their order; those decoded ahead are staged without
+  // another decode, and every handle holds its own picture.
+  std::vector<TID> resident;
+  for (int round = 0; round < 40 && resident.size() < ids.size() + 1; ++round) {
+    manager.readImageThread();
+    manager.decodeAhead(2);
+    for (const TID& id : ids) {
+      const std::size_t textures = textureCount();
+      if (manager.load(id, 0) && std::find(resident.begin(), resident.end(), id) == resident.end()) {
+        resident.push_back(id);
+      }
+      EXPECT_LE(textureCount(), textures + 1);  // one picture handed over at a time
+    }
+    if (manager.load(generated, 0) && std::find(resident.begin(), resident.end(), generated) == resident.end()) {
+      resident.push_back(generated);
+    }
+    manager.Frame();
+  }
+  ASSERT_EQ(resident.size(), ids.size() + 1);
+  EXPECT_TRUE(std::equal(ids.begin(), ids.end(), resident.begin()));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const auto& top = level(nameHolding(ids[i]), 0);
+    EXPECT_EQ(int(top.bytes[0]), int(0x30u * (i + 1))) << i;
+  }
+  const auto lines = log.lines();
+  for (const std::string& path : paths) {
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "W: BEGIN LOAD - " + path), 1) << path;
+  }
+  EXPECT_EQ(manager.DecodedAheadCount(), 0u);
+}
+
+TEST_F(ManagerTest, PicturesDecodedAheadAreForgottenByReleaseAllAndWhenNoLongerAsked) {
+  std::vector<TID> ids;
+  for (int i = 0; i < 3; ++i) {
+    ids.push_back(registerPicture(png24("forget" + std::to_string(i) + ".png", filled(8, 8, 0xFF0000FFu))));
+    manager.addRef(ids.back());
+  }
+  const auto askAll = [&] {
+    for (const TID& id : ids) manager.load(id, 0);
+  };
+  askAll();
+  askAll();
+  EXPECT_TRUE(manager.decodeAhead(4));
+  EXPECT_EQ(manager.DecodedAheadCount(), 1u);
+  time.onSleep = [&] { manager.Frame(); };
+  EXPECT_TRUE(manager.releaseAll());
+  EXPECT_EQ(manager.DecodedAheadCount(), 0u);
+  EXPECT_FALSE(manager.decodeAhead(4));  // nothing noted any more
+  manager.canBind();
+
+  // Noted again; not asked for within kAheadKeepFrames frames, forgotten.
+  for (const TID& id : ids) manager.addRef(id);
+  askAll();
+  askAll();
+  EXPECT_TRUE(manager.decodeAhead(4));
+  EXPECT_EQ(manager.DecodedAheadCount(), 1u);
+  for (std::uint64_t f = 0; f <= Manager::kAheadKeepFrames; ++f) manager.Frame();
+  EXPECT_FALSE(manager.decodeAhead(4));
+  EXPECT_EQ(manager.DecodedAheadCount(), 0u);
 }
 
 TEST_F(ManagerTest, StagedPictureNobodyWantsIsDroppedForTheNext) {

@@ -14,12 +14,14 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/gpu/geometry_container.h"
 #include "engine/gpu/gl_extensions.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/layer_image.h"
 #include "engine/pictures/texture_container_group.h"
+#include "fake_buffer_backend.h"
 #include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
@@ -253,6 +255,111 @@ TEST_F(LayerScene, ShadowFallsToTheLowerRightInItsColour) {
   clear(0, 0, 0);
   drawFrame(plain);
   expectColor(probe(1.05, 0.9), 0, 0, 0, "transparent default shadow");
+}
+
+// The whole colour buffer, bottom row first.
+std::vector<std::uint8_t> framePixels() {
+  std::vector<std::uint8_t> pixels(std::size_t(kWidth) * kHeight * 4);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+TEST_F(LayerScene, ShadowPassIsLeftOutOnlyWhenItsOpacityIsZero) {
+  // The layer's meshes on a recording container, so every draw is counted.
+  auto backend = std::make_shared<testing::FakeBufferBackend>();
+  TGeometryContainer recorded(backend);
+  recorded.Init(65535, 65535);
+  GeometryContainers[0] = &recorded;
+  struct Case {
+    const char* what;
+    double shadowW, alpha, globalAlpha;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the default transparent shadow", 0, 1, 1, false},
+      {"an opaque shadow", 1, 1, 1, true},
+      {"a faint shadow", 0.01, 1, 1, true},
+      {"a shadow of a transparent layer", 1, 0, 1, false},
+      {"a shadow while the slide fades to nothing", 1, 1, 0, false},
+      {"a shadow while the slide fades", 0.5, 1, 0.5, true},
+  };
+  for (const Case& c : cases) {
+    TLayerImage layer;
+    layer.mWidth = 800;
+    layer.mHeight = 600;
+    TKeyFrameValueArray& v = layer.mKeyFrames.GetItems(0)->KeyFrameValue;
+    v[KeyFrameValueShadowColorW] = c.shadowW;
+    v[KeyFrameValueAlpha] = c.alpha;
+    v[KeyFrameValueShadowVecX] = 0.5;
+    layer.setGlobalAlpha(c.globalAlpha);
+    layer.createGeometry(true);
+    layer.update(0, 0, 5);
+    layer.updateGeometry(0, screenBox());
+    EXPECT_EQ(layer.castsShadow(0), c.drawn) << c.what;
+    backend->clearDraws();
+    layer.renderShadow(0);
+    EXPECT_EQ(!backend->draws().empty(), c.drawn) << c.what;
+    // The picture pass is drawn in every case.
+    backend->clearDraws();
+    layer.render(0);
+    EXPECT_FALSE(backend->draws().empty()) << c.what;
+  }
+
+  // The opacity follows what was last placed in the slot: a shadow faded in
+  // later is drawn from then on.
+  TLayerImage layer;
+  layer.mWidth = 800;
+  layer.mHeight = 600;
+  layer.createGeometry(true);
+  layer.update(0, 0, 5);
+  layer.updateGeometry(0, screenBox());
+  EXPECT_FALSE(layer.castsShadow(0));
+  layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueShadowColorW] = 0.5;
+  layer.update(0, 0, 5);
+  layer.updateGeometry(0, screenBox());
+  EXPECT_TRUE(layer.castsShadow(0));
+  backend->clearDraws();
+  layer.renderShadow(0);
+  EXPECT_FALSE(backend->draws().empty());
+  GeometryContainers[0] = containers_[0].get();
+}
+
+TEST_F(LayerScene, LeavingOutATransparentShadowChangesNoPixel) {
+  TLayerImage layer;
+  const std::string path = pictureFile("shadowed", 64, 48, 0xFFFF0000u);
+  ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+  TKeyFrameValueArray& v = layer.mKeyFrames.GetItems(0)->KeyFrameValue;
+  v[KeyFrameValueShadowColorZ] = 1;
+  v[KeyFrameValueShadowVecX] = 0.5;
+  v[KeyFrameValueShadowVecY] = 0.5;
+  v[KeyFrameValueAlpha] = 0.8;  // blended over the background
+  layer.createGeometry(true);
+  ASSERT_TRUE(loadPictures(layer));
+
+  const auto frame = [&](bool forceShadowPass) {
+    clear(0.2f, 0.4f, 0.6f);
+    layer.update(0, 0, 5);
+    layer.updateGeometry(0, screenBox());
+    if (forceShadowPass) {
+      layer.renderShadowPass(0);
+    } else {
+      layer.renderShadow(0);
+    }
+    layer.render(0);
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    return framePixels();
+  };
+  ASSERT_FALSE(layer.castsShadow(0));
+  const std::vector<std::uint8_t> skipped = frame(false);
+  const std::vector<std::uint8_t> drawn = frame(true);
+  EXPECT_TRUE(skipped == drawn) << "the transparent shadow's pass changed pixels";
+
+  // The comparison sees a shadow that is there.
+  v[KeyFrameValueShadowColorW] = 1;
+  const std::vector<std::uint8_t> visible = frame(false);
+  EXPECT_TRUE(layer.castsShadow(0));
+  EXPECT_FALSE(visible == skipped);
 }
 
 TEST_F(LayerScene, BorderBandAboveOneSurroundsThePicture) {
