@@ -192,7 +192,7 @@ class TLayer {
   std::uint32_t mBackgroundWidth = 0, mBackgroundHeight = 0, mBackgroundWidth2 = 0, mBackgroundHeight2 = 0;
   std::uint32_t mMaskWidth = 0, mMaskHeight = 0, mMaskWidth2 = 0, mMaskHeight2 = 0;
   int mOpaqueIndices = 0, mOpaqueShadowIndices = 0;  // stored settings
-  std::array<double, 2> mLastAlpha{};                // Alpha * mGlobalAlpha last applied per slot
+  std::array<double, kGpuSlotCount> mLastAlpha{};                // Alpha * mGlobalAlpha last applied per slot
   double w = 0, h = 0;                               // used part of the picture's texture
   double wm = 0, hm = 0;  // used part of the mask's texture (its edge pixels left out)
   double wb = 0, hb = 0;  // used part of the plate's texture

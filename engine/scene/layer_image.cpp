@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/base/gpu_slots.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/gpu/gl_extensions.h"
 #include "engine/pictures/texture_container_group.h"
@@ -22,14 +23,12 @@ constexpr double kMinContur = 1e-6;
 
 double conturOf(double c) { return c >= kMinContur ? c : kMinContur; }
 
-bool validSlot(int aGpuNum) { return aGpuNum >= 0 && aGpuNum < kGpuSlotCount; }
-
 TGeometryContainer* container(int aGpuNum) {
-  return validSlot(aGpuNum) ? GeometryContainers[std::size_t(aGpuNum)].load() : nullptr;
+  return IsGpuSlot(aGpuNum) ? GeometryContainers[std::size_t(aGpuNum)].load() : nullptr;
 }
 
 TTextureContainerGroup* textures(int aGpuNum) {
-  return validSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
+  return IsGpuSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
 }
 
 double boxWidth(const TAABB2& box) { return double(box.max.x) - box.min.x; }
@@ -100,23 +99,13 @@ void TLayerImage::Copy(const TLayer& el) {
 std::unique_ptr<TLayer> TLayerImage::Allocate() const { return std::make_unique<TLayerImage>(); }
 
 void TLayerImage::copyViewport(const TLayerImage& el) {
-  mScreenWidth = el.mScreenWidth.load();
-  mScreenHeight = el.mScreenHeight.load();
-  mScreenX = el.mScreenX.load();
-  mScreenY = el.mScreenY.load();
-  mWindowWidth = el.mWindowWidth.load();
-  mWindowHeight = el.mWindowHeight.load();
+  mScreen.storeFrom(el.mScreen);
   mFirstRender = el.mFirstRender.load();
 }
 
 void TLayerImage::resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) {
   mFirstRender.exchange(1);
-  mScreenX.exchange(aX);
-  mScreenY.exchange(aY);
-  mScreenWidth.exchange(aWidth);
-  mScreenHeight.exchange(aHeight);
-  mWindowWidth.exchange(aWindowWidth);
-  mWindowHeight.exchange(aWindowHeight);
+  mScreen.store(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
 }
 
 void TLayerImage::setPosAndSize(double, double, double, double) {}
@@ -352,7 +341,7 @@ double TLayerImage::edgeFactor(const TAABB2& screenBox) const {
 }
 
 void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
-  if (!mWasCreate || !validSlot(aGpuNum)) return;
+  if (!mWasCreate || !IsGpuSlot(aGpuNum)) return;
   const auto slot = std::size_t(aGpuNum);
   double C = rawEdgeFactor(screenBox);
   const double e = blur && !IsValidID(mMaskId) ? C : 1.0;

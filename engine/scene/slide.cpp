@@ -66,8 +66,8 @@ void TSlide::Copy(const TSlide& el, bool CopySettings, bool CopyLayers) {
   }
   if (CopyLayers) {
     for (TLayer* layer : copyLayersOf(el)) {
-      layer->resize(el.mScreenX.load(), el.mScreenY.load(), el.mScreenWidth.load(), el.mScreenHeight.load(),
-                    el.mWindowWidth.load(), el.mWindowHeight.load());
+      layer->resize(el.mScreen.x.load(), el.mScreen.y.load(), el.mScreen.width.load(), el.mScreen.height.load(),
+                    el.mScreen.windowWidth.load(), el.mScreen.windowHeight.load());
       layer->createGeometry(true);
     }
   }
@@ -180,7 +180,7 @@ void TSlide::pickAtPress() {
   if (UseCamera.load()) return;
   if (mSelected.getLayer() != nullptr && mSelected.mState.load() > kHandleMove) return;
 
-  const int windowHeight = mWindowHeight.load();
+  const int windowHeight = mScreen.windowHeight.load();
   const double pressX = mBeginX.load(), pressY = mBeginY.load();
   double bestDepth = 1000;
   TLayer* picked = nullptr;
@@ -246,12 +246,7 @@ void TSlide::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
 }
 
 void TSlide::resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) {
-  mScreenX.store(aX);
-  mScreenY.store(aY);
-  mScreenWidth.store(aWidth);
-  mScreenHeight.store(aHeight);
-  mWindowWidth.store(aWindowWidth);
-  mWindowHeight.store(aWindowHeight);
+  mScreen.store(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
   mWasResize.store(1);
   mSelected.resize(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
   for (auto& layer : mItems) layer->resize(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
@@ -373,7 +368,7 @@ int TSlide::FoundCameraLayer() const {
 }
 
 TLayer* TSlide::GetLayerAtPos(const TAABB2& screenBox, int x, int y) const {
-  const double sw = mScreenWidth.load(), sh = mScreenHeight.load();
+  const double sw = mScreen.width.load(), sh = mScreen.height.load();
   TLayer* best = nullptr;
   for (const auto& item : mItems) {
     TLayer& layer = *item;

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/screen_place.h"
 #include "engine/gpu/aabb2.h"
 #include "engine/base/playback_clock.h"
 #include "engine/scene/projection.h"
@@ -263,9 +264,7 @@ class TSlideContainer {
   std::atomic<bool> mAntialiasing{false};
   std::unique_ptr<TTexture> mFirstRenderTexture;  // holds a captured slide during transitions
   std::atomic<double> mAllTime{0};                // the show's length in seconds
-  std::atomic<int> mScreenWidth{0}, mScreenHeight{0};
-  std::atomic<int> mWindowWidth{0}, mWindowHeight{0};
-  std::atomic<int> mScreenX{0}, mScreenY{0};
+  TScreenPlace mScreen;  // the viewport inside the window and the window size
   std::vector<TGradientMask> mMasks;
   int mJustRenderToTexture = 0;
   std::atomic<bool> mRepeat{false};  // the preview does not stop at the end of the show

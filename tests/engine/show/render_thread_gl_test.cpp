@@ -444,10 +444,17 @@ TEST_F(RenderThreadGl, PauseOneFrameAndPlay) {
   EXPECT_GT(thread.FramesDrawn(), before);
   EXPECT_EQ(thread.mEndRenderFrame.load(), 2);
 
+  // StopAll holds the managers' turn: a release handshake is not answered
+  // until frames play again.
   EXPECT_TRUE(thread.StopAll());
-  EXPECT_EQ(thread.mStopFrames.load(), 1);
+  TTextureContainerGroup& textures = *TEXTURES[0];
+  textures.SetReleaseAllWaitLimit(std::chrono::milliseconds(100));
+  EXPECT_FALSE(textures.releaseAll());
+  textures.canBind();
   thread.CanPlayFrames();
-  EXPECT_EQ(thread.mStopFrames.load(), 0);
+  textures.SetReleaseAllWaitLimit(TTextureContainerGroup::kDefaultReleaseAllWaitLimit);
+  EXPECT_TRUE(textures.releaseAll());
+  textures.canBind();
   EXPECT_TRUE(closeOrderly(thread));
 }
 
