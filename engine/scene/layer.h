@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/gpu/aabb2.h"
 #include "engine/gpu/geometry.h"
@@ -34,6 +35,12 @@
 #include "engine/animation/key_frames.h"
 
 namespace zt::engine {
+
+// The role names of layers (TLayer::name), stored in documents.
+inline constexpr std::string_view kLayerRoleImage = "image";
+inline constexpr std::string_view kLayerRoleBackground = "background";
+inline constexpr std::string_view kLayerRoleCamera = "camera";
+inline constexpr std::string_view kLayerRoleRamka = "ramka";
 
 // Which class a layer object is. Set once by the most derived constructor;
 // the slide, the project document and the application test kinds by it.

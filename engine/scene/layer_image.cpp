@@ -83,7 +83,7 @@ TLayerImage::TLayerImage(TLayerKind aKind) : TLayer(aKind) {
   mOpaqueShadowIndices = 0;
   mSaveProportion = true;
   mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueAlpha] = 1;
-  name = "image";
+  name = kLayerRoleImage;
 }
 
 void TLayerImage::Copy(const TLayer& el) {
@@ -388,7 +388,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
     for (int ring = 0; ring < 3; ++ring) mGeomBorder.ChangeRingScale(ring, 1 / e);
   } else {
     mGeomBorder.ChangeRingScale(0, 1 / e);
-    if (name == "image") {
+    if (name == kLayerRoleImage) {
       // As wide on screen at the top and bottom as at the sides.
       const double divisor = double(mHeight) * applied(KeyFrameValueScaleY);
       const double ratio = divisor != 0 ? std::fabs(mWidth * applied(KeyFrameValueScaleX) / divisor) : 1.0;
@@ -404,7 +404,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
   // Mask window.
   geom.ChangeRingPos(0, mx, my, msx / e, msy / e, e);
   mGeomDirka.ChangeRingPos(0, mx, my, 0, 0, e);
-  if (name == "image") {
+  if (name == kLayerRoleImage) {
     if (msx != 1 && msy != 1) {
       // The window's fill reaches slightly under the picture around it.
       C = 2 * (C - 1) + 1;

@@ -18,10 +18,6 @@ namespace {
 constexpr int kEditorGpu = 1;
 constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
 
-constexpr std::string_view kBackgroundName = "background";
-constexpr std::string_view kRamkaName = "ramka";
-constexpr std::string_view kCameraName = "camera";
-
 double depthOf(const TLayer& layer) { return layer.GetKeyFrameValue(KeyFrameValueTranslateZ) + layer.z; }
 
 void activeTexture(GLenum unit) {
@@ -147,20 +143,20 @@ void TSlide::render(bool aUseClipPlanes, int aGpuNum, double aTime, double aBegi
     }
 
     for (auto& layer : mItems) {
-      if (layer->name == kBackgroundName) layer->render(aGpuNum);
+      if (layer->name == kLayerRoleBackground) layer->render(aGpuNum);
     }
     const bool applyCameras = aGpuNum == 0 || UseCamera.load();
     int cameraPushes = 0;
     if (applyCameras) {
       for (auto& layer : mItems) {
-        if (layer->name != kCameraName) continue;
+        if (layer->name != kLayerRoleCamera) continue;
         glPushMatrix();
         ++cameraPushes;
         layer->render(aGpuNum);
       }
     }
     for (auto& layer : mItems) {
-      if (layer->name == kRamkaName || layer->name == kBackgroundName || layer->name == kCameraName) continue;
+      if (layer->name == kLayerRoleRamka || layer->name == kLayerRoleBackground || layer->name == kLayerRoleCamera) continue;
       layer->renderShadow(aGpuNum);
       layer->render(aGpuNum);
     }
@@ -186,7 +182,7 @@ void TSlide::pickAtPress() {
   TLayer* picked = nullptr;
   for (int i = 0; i < Count(); ++i) {
     TLayer& layer = *mItems[std::size_t(i)];
-    if (layer.name == kBackgroundName || layer.name == kRamkaName || layer.name == kCameraName) continue;
+    if (layer.name == kLayerRoleBackground || layer.name == kLayerRoleRamka || layer.name == kLayerRoleCamera) continue;
     const double translateX = layer.GetKeyFrameValue(KeyFrameValueTranslateX);
     const double translateY = layer.GetKeyFrameValue(KeyFrameValueTranslateY);
     const double scaleX = layer.GetKeyFrameValue(KeyFrameValueScaleX);
@@ -372,7 +368,7 @@ TLayer* TSlide::GetLayerAtPos(const TAABB2& screenBox, int x, int y) const {
   TLayer* best = nullptr;
   for (const auto& item : mItems) {
     TLayer& layer = *item;
-    if (layer.name == kBackgroundName || layer.name == kRamkaName) continue;
+    if (layer.name == kLayerRoleBackground || layer.name == kLayerRoleRamka) continue;
     const TFloatRect f = layer.GetCurrentPosition(screenBox);
     const double left = f.Left * sw, top = f.Top * sh, right = f.Right * sw, bottom = f.Bottom * sh;
     double px = x, py = y;

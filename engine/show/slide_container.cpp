@@ -21,9 +21,6 @@ std::atomic<TSlideContainer*> SlideShow{nullptr};
 
 namespace {
 
-constexpr std::string_view kBackgroundName = "background";
-constexpr std::string_view kImageName = "image";
-
 class GlShowGraphics final : public TShowGraphics {
  public:
   std::uint32_t takeError() override { return glGetError(); }
@@ -375,7 +372,7 @@ void TSlideContainer::ChangeBackgroundLayers(std::unique_ptr<TLayer> aValue) {
   if (slide == nullptr) return;
   for (int i = 0; i < slide->Count(); ++i) {
     TLayer* layer = slide->GetItems(i);
-    if (layer->name != kBackgroundName) continue;
+    if (layer->name != kLayerRoleBackground) continue;
     layer->Copy(*aValue);
     layer->createGeometry(true);
     return;  // aValue is freed here
@@ -441,7 +438,7 @@ void TSlideContainer::UpdatePathList() {
   for (const auto& slide : mItems) {
     for (int i = 0; i < slide->Count(); ++i) {
       const auto* layer = dynamic_cast<const TLayerImage*>(slide->GetItems(i));
-      if (layer == nullptr || layer->name != kImageName) continue;
+      if (layer == nullptr || layer->name != kLayerRoleImage) continue;
       const std::string path = lowerCase(manager->getPath(layer->mTextureId));
       if (!path.empty()) manager->PathList.Add(path);
     }
