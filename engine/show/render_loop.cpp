@@ -70,7 +70,7 @@ bool TRenderLoop::StartUp() {
   step(2);
   const TGpuFacts facts = graphics_->readFacts(mScreenWidth.load(), mScreenHeight.load());
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     mGpuParameters = GpuDescription(facts);
     extensions_ = facts.extensions;
   }
@@ -163,7 +163,7 @@ bool TRenderLoop::WaitForSlide(int num) {
   const int slot = mGpuNum.load();
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     limit = limits_.startSlideWait;
   }
   const auto loaded = [&] {
@@ -231,7 +231,7 @@ void TRenderLoop::Loop() {
       FinishCalled.store(true);
       TNotifyEvent handler;
       {
-        std::lock_guard lock(settingsLock_);
+        TLockGuard lock(settingsLock_);
         handler = OnFinishEvent;
       }
       if (handler) RaiseEvent(handler);
@@ -340,13 +340,13 @@ void TRenderLoop::RenderFrame() {
 
   TVector3 clear;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     clear = mClearColor;
   }
   TRenderViewport view;
   bool resized = false;
   {
-    std::lock_guard lock(viewLock_);
+    TLockGuard lock(viewLock_);
     view = view_;
     resized = mWasResize.exchange(0) == 1;
   }
@@ -357,7 +357,7 @@ void TRenderLoop::RenderFrame() {
 
   const bool grabbing = mSaveFrame.load() == 1;
   if (grabbing) {
-    std::lock_guard lock(grabLock_);
+    TLockGuard lock(grabLock_);
     mVideoImage.mWidth = std::uint32_t(view.width);
     mVideoImage.mHeight = std::uint32_t(view.height);
     mVideoImage.mColorNum = 4;
@@ -370,7 +370,7 @@ void TRenderLoop::RenderFrame() {
   mWasAllLoaded.store(loaded);
 
   if (grabbing && loaded) {
-    std::lock_guard lock(grabLock_);
+    TLockGuard lock(grabLock_);
     graphics_->readPixels(view.x, view.y, view.width, view.height, mVideoImage.mBytes.data());
     mVideoImage.saveAsBitmap(0, 0, mVideoImage.mWidth, mVideoImage.mHeight);
     mSaveFrame.store(0);
@@ -389,7 +389,7 @@ void TRenderLoop::RenderFrame() {
 void TRenderLoop::RaiseEvent(const std::function<void()>& call) {
   TSynchronizer synchronizer;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     synchronizer = synchronizer_;
   }
   Guarded("in an event handler", [&] {

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/annotated_mutex.h"
 #include "engine/base/bounded_wait.h"
 #include "engine/gpu/image.h"
 #include "engine/base/playback_clock.h"
@@ -261,23 +262,23 @@ class TRenderLoop : public TRenderThreadConstants, public std::enable_shared_fro
   std::atomic<int> contextSamples_{0};
   std::atomic<std::uint64_t> framesDrawn_{0};
 
-  mutable std::mutex settingsLock_;  // limits, clear colour, events, description
-  TRenderThreadLimits limits_;
-  TVector3 mClearColor{};
-  TOnVideoFrameEvent OnVideoFrameEvent;
-  TNotifyEvent OnFinishEvent;
-  TSynchronizer synchronizer_;
-  std::string mGpuParameters;
-  std::string extensions_;
+  mutable TMutex settingsLock_;
+  TRenderThreadLimits limits_ ZT_GUARDED_BY(settingsLock_);
+  TVector3 mClearColor ZT_GUARDED_BY(settingsLock_){};
+  TOnVideoFrameEvent OnVideoFrameEvent ZT_GUARDED_BY(settingsLock_);
+  TNotifyEvent OnFinishEvent ZT_GUARDED_BY(settingsLock_);
+  TSynchronizer synchronizer_ ZT_GUARDED_BY(settingsLock_);
+  std::string mGpuParameters ZT_GUARDED_BY(settingsLock_);
+  std::string extensions_ ZT_GUARDED_BY(settingsLock_);
 
   // The viewport set by Resize and read by each frame.
-  mutable std::mutex viewLock_;
-  TRenderViewport view_;
-  double viewAspect_ = 0;
+  mutable TMutex viewLock_;
+  TRenderViewport view_ ZT_GUARDED_BY(viewLock_);
+  double viewAspect_ ZT_GUARDED_BY(viewLock_) = 0;
 
   // The frame grab's pixels and picture.
-  mutable std::mutex grabLock_;
-  TImage mVideoImage;
+  mutable TMutex grabLock_;
+  TImage mVideoImage ZT_GUARDED_BY(grabLock_);
 
   // Frame timing; the loop writes it, Play resets it.
   std::atomic<double> mLastTime{0};
@@ -303,9 +304,9 @@ class TRenderLoop : public TRenderThreadConstants, public std::enable_shared_fro
 
   // Export state: the job is set by saveVideo under videoLock_; the frame
   // counter and the target belong to the render thread.
-  mutable std::mutex videoLock_;
-  VideoJob videoJob_;
-  std::uint64_t videoGeneration_ = 0;  // under videoLock_
+  mutable TMutex videoLock_;
+  VideoJob videoJob_ ZT_GUARDED_BY(videoLock_);
+  std::uint64_t videoGeneration_ ZT_GUARDED_BY(videoLock_) = 0;
   std::atomic<int> mItVideoFrame{0};
   std::atomic<int> mNumFramesInVideo{0};
   std::atomic<int> mSaveVideoEnd{0};

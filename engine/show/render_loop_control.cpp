@@ -76,31 +76,31 @@ void TRenderLoop::Start() {
 }
 
 void TRenderLoop::setClearColor(const TVector3& color) {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   mClearColor = color;
 }
 
 void TRenderLoop::setGpuNum(int aGpuNum) { mGpuNum.store(aGpuNum == 1 ? 1 : 0); }
 
 void TRenderLoop::SetLimits(const TRenderThreadLimits& limits) {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   limits_ = limits;
 }
 
 void TRenderLoop::SetFrameLimit(double fps) { frameLimit_.store(std::isfinite(fps) && fps > 0 ? fps : 0.0); }
 
 void TRenderLoop::SetOnVideoFrameEvent(TOnVideoFrameEvent handler) {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   OnVideoFrameEvent = std::move(handler);
 }
 
 void TRenderLoop::SetOnFinishEvent(TNotifyEvent handler) {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   OnFinishEvent = std::move(handler);
 }
 
 void TRenderLoop::SetSynchronizer(TSynchronizer synchronizer) {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   synchronizer_ = std::move(synchronizer);
 }
 
@@ -132,7 +132,7 @@ bool TRenderLoop::renderOneFrameAndWait() {
   }
   int polls = 0;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     polls = limits_.oneFramePolls;
   }
   renderOneFrameAndStop();
@@ -154,7 +154,7 @@ bool TRenderLoop::Stop() {
   if (!started_.load() || finished_.load()) return true;
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     limit = limits_.stopWait;
   }
   const bool done = WaitWithLimit(
@@ -197,7 +197,7 @@ bool TRenderLoop::waitRenderOneFrame() {
   if (mPause.load() != 0 || !started_.load() || finished_.load()) return true;
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     limit = limits_.wholeFrameWait;
   }
   mEndRenderFrame.store(kWholeFrameWaiting);
@@ -215,7 +215,7 @@ bool TRenderLoop::isStopped() const { return mWasStopped.load() == 1 && mPause.l
 
 void TRenderLoop::Resize(int aWidth, int aHeight) {
   const double aspect = show_->GetAspect();
-  std::lock_guard lock(viewLock_);
+  TLockGuard lock(viewLock_);
   const long long dw = std::llabs(static_cast<long long>(aWidth) - view_.windowWidth);
   const long long dh = std::llabs(static_cast<long long>(aHeight) - view_.windowHeight);
   if (dw <= 1 && dh <= 1 && aspect == viewAspect_) return;
@@ -225,21 +225,21 @@ void TRenderLoop::Resize(int aWidth, int aHeight) {
 }
 
 TRenderViewport TRenderLoop::Viewport() const {
-  std::lock_guard lock(viewLock_);
+  TLockGuard lock(viewLock_);
   return view_;
 }
 
 bool TRenderLoop::saveFrame(raster::Bitmap32* Bitmap32) {
   if (Bitmap32 == nullptr) return false;
   {
-    std::lock_guard lock(grabLock_);
+    TLockGuard lock(grabLock_);
     mVideoImage.Bitmap.reset();
   }
   mSaveFrame.store(1);
   mItSaveFrame.fetch_add(1);
   if (!renderOneFrameAndWait()) return false;
   TRenderShowLock showLock(*show_);
-  std::lock_guard lock(grabLock_);
+  TLockGuard lock(grabLock_);
   if (!mVideoImage.Bitmap) return false;
   *Bitmap32 = *mVideoImage.Bitmap;
   raster::Color32* pixels = Bitmap32->bits();
@@ -256,7 +256,7 @@ bool TRenderLoop::Close() {
   if (std::this_thread::get_id() == thread_.get_id()) return false;  // the thread cannot wait for itself
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     limit = limits_.closeWait;
   }
   const bool done = WaitWithLimit([this] { return mWasReleased.load() == 1; }, kCloseStep, limit, clock_);
@@ -273,7 +273,7 @@ bool TRenderLoop::waitUntilCreated() {
   if (!started_.load()) return false;
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     limit = limits_.createWait;
   }
   const bool done =
@@ -283,12 +283,12 @@ bool TRenderLoop::waitUntilCreated() {
 }
 
 bool TRenderLoop::isExtensionSupported(const std::string& extension) const {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   return gl::hasGlExtension(extensions_, extension);
 }
 
 std::string TRenderLoop::GpuParameters() const {
-  std::lock_guard lock(settingsLock_);
+  TLockGuard lock(settingsLock_);
   return mGpuParameters;
 }
 
@@ -306,7 +306,7 @@ void TRenderLoop::saveVideo(int screenWidth, int screenHeight, int width, int he
   const double rate = std::isfinite(numFramesPerSec) && numFramesPerSec > 0 ? double(numFramesPerSec) : 0.0;
   job.frameCount = std::max(roundHalfEven(job.length * rate), 0);
   {
-    std::lock_guard lock(videoLock_);
+    TLockGuard lock(videoLock_);
     job.generation = ++videoGeneration_;
     videoJob_ = job;
     mNumFramesInVideo.store(job.frameCount);
@@ -320,7 +320,7 @@ void TRenderLoop::saveVideo(int screenWidth, int screenHeight, int width, int he
 
 void TRenderLoop::StopVideoRender() {
   {
-    std::lock_guard lock(videoLock_);
+    TLockGuard lock(videoLock_);
     ++videoGeneration_;
     if (mSaveVideo.exchange(0) == 1) {
       mSaveVideoEnd.store(1);

@@ -14,11 +14,11 @@ namespace zt::engine {
 void TRenderLoop::RenderVideo() {
   VideoJob job;
   {
-    std::lock_guard lock(videoLock_);
+    TLockGuard lock(videoLock_);
     job = videoJob_;
   }
   const auto current = [&] {
-    std::lock_guard lock(videoLock_);
+    TLockGuard lock(videoLock_);
     return videoGeneration_ == job.generation;
   };
   const int n = mItVideoFrame.load();
@@ -40,7 +40,7 @@ void TRenderLoop::RenderVideo() {
   TVector3 clear;
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     clear = mClearColor;
     limit = limits_.videoPictureWait;
   }
@@ -78,7 +78,7 @@ void TRenderLoop::RenderVideo() {
 
   TOnVideoFrameEvent handler;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     handler = OnVideoFrameEvent;
   }
   // Handed over on this thread: an encoder takes the frames as they come.
@@ -87,7 +87,7 @@ void TRenderLoop::RenderVideo() {
   }
 
   {
-    std::lock_guard lock(videoLock_);
+    TLockGuard lock(videoLock_);
     if (videoGeneration_ == job.generation) mItVideoFrame.store(n + 1);
   }
   if (FVideoMode && (n + 1) % kVideoTextureReleaseFrames == 0) {
@@ -97,7 +97,7 @@ void TRenderLoop::RenderVideo() {
 }
 
 void TRenderLoop::EndVideo(std::uint64_t generation) {
-  std::lock_guard lock(videoLock_);
+  TLockGuard lock(videoLock_);
   // A new export started meanwhile is left alone.
   if (videoGeneration_ != generation) return;
   ++videoGeneration_;

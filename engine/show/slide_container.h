@@ -39,6 +39,7 @@
 
 #include "engine/base/screen_place.h"
 #include "engine/gpu/aabb2.h"
+#include "engine/base/annotated_mutex.h"
 #include "engine/base/playback_clock.h"
 #include "engine/scene/projection.h"
 #include "engine/scene/slide_animation.h"
@@ -118,8 +119,10 @@ class TSlideContainer {
 
   // --- the lock -------------------------------------------------------------
 
-  void beginLock();
-  void endLock();
+  // The lock stays held past these calls, which the analysis of a single
+  // function cannot follow.
+  void beginLock() ZT_NO_THREAD_SAFETY_ANALYSIS;
+  void endLock() ZT_NO_THREAD_SAFETY_ANALYSIS;
   // The same, so that std::lock_guard and std::unique_lock work.
   void lock() { beginLock(); }
   void unlock() { endLock(); }
@@ -300,7 +303,7 @@ class TSlideContainer {
   void drawDirect(int aGpuNum, int num, const TSlide& timing, double aTime);
 
   TShowGraphics* graphics_;
-  std::recursive_mutex mCS;
+  TRecursiveMutex mCS;
   std::vector<std::unique_ptr<TSlide>> mItems;
   std::array<RenderReferences, kGpuSlotCount> renderRefs_{};
 };

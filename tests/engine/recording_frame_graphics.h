@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "engine/show/frame_graphics.h"
 
@@ -28,7 +27,8 @@ class RecordingFrameGraphics final : public TFrameGraphics {
   void initState() override { note(initStates_); }
   void beginFrame(const TFrameSetUp& frame) override {
     std::lock_guard lock(lock_);
-    frames_.push_back(frame);
+    lastFrame_ = frame;
+    ++frames_;
   }
   void readPixels(int, int, int width, int height, std::uint8_t* bgra) override {
     std::memset(bgra, kReadLevel, std::size_t(width) * std::size_t(height) * 4);
@@ -39,9 +39,13 @@ class RecordingFrameGraphics final : public TFrameGraphics {
   void unbindExportTarget() override {}
   void freeExportTarget() override {}
 
-  std::vector<TFrameSetUp> frames() const {
+  int frames() const {
     std::lock_guard lock(lock_);
     return frames_;
+  }
+  TFrameSetUp lastFrame() const {
+    std::lock_guard lock(lock_);
+    return lastFrame_;
   }
   int initStates() const {
     std::lock_guard lock(lock_);
@@ -55,7 +59,8 @@ class RecordingFrameGraphics final : public TFrameGraphics {
   }
 
   mutable std::mutex lock_;
-  std::vector<TFrameSetUp> frames_;
+  TFrameSetUp lastFrame_{};
+  int frames_ = 0;
   int initStates_ = 0;
   int recoveries_ = 0;
 };

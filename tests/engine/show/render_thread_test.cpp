@@ -159,13 +159,13 @@ TEST_F(RenderThreadTest, RunsOnTheFrameGraphicsGivenWithTheWholeDrawableAsViewpo
   ASSERT_TRUE(thread->Stop());
   EXPECT_EQ(graphics->initStates(), 1);
   EXPECT_NE(thread->GpuParameters().find("Renderer = recording"), std::string::npos);
-  const std::vector<TFrameSetUp> frames = graphics->frames();
-  ASSERT_FALSE(frames.empty());
+  ASSERT_GT(graphics->frames(), 0);
   // 640 x 360 is the show's aspect: no bars.
-  EXPECT_EQ(frames.back().x, 0);
-  EXPECT_EQ(frames.back().y, 0);
-  EXPECT_EQ(frames.back().width, kWidth);
-  EXPECT_EQ(frames.back().height, kHeight);
+  const TFrameSetUp last = graphics->lastFrame();
+  EXPECT_EQ(last.x, 0);
+  EXPECT_EQ(last.y, 0);
+  EXPECT_EQ(last.width, kWidth);
+  EXPECT_EQ(last.height, kHeight);
 
   raster::Bitmap32 grab;
   ASSERT_TRUE(thread->saveFrame(&grab));
@@ -185,12 +185,14 @@ TEST_F(RenderThreadTest, EditingHandlesDrivenFromAnotherThreadWhileFramesPlay) {
 
   // The UI thread's mouse calls while the render thread eases the layer and
   // moves the key frames' selection: a press on the layer's centre, moves,
-  // hit tests. The pointer ends 10 pixels right of the press.
+  // hit tests, for a number of rounds and a number of frames. The pointer
+  // ends 10 pixels right of the press.
   std::atomic<int> answers{0}, strange{0};
   std::thread ui([&] {
     constexpr int kRounds = 2000;
     bool pressed = false;
-    for (int i = 0; i < kRounds || !pressed; ++i) {
+    constexpr std::uint64_t kFrames = 50;
+    for (int i = 0; i < kRounds || !pressed || thread->FramesDrawn() < before + kFrames; ++i) {
       if (!pressed) pressed = show_.handles.handleButtonLeft(200, 150, true) == kHandleMove;
       double angle = 0;
       const int x = i % 2 == 0 ? 205 : 210;
