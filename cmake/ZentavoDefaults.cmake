@@ -7,6 +7,10 @@ foreach(cfg RELEASE RELWITHDEBINFO)
 endforeach()
 
 add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # The lock contracts of engine/base/annotated_mutex.h.
+  add_compile_options(-Wthread-safety)
+endif()
 if(ZENTAVO_WERROR)
   add_compile_options(-Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

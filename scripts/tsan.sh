@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The ThreadSanitizer pass: a clang build of the threaded test programs only
-# (the texture managers with their real loader thread, on recording GL
-# backends: Mesa's own threads stay out), run once. Any report fails it.
+# (the texture managers with their real loader thread, and the render thread
+# with the editing handles driven from a second thread, all on recording
+# graphics: Mesa's own threads stay out), run once. Any report fails it.
 # Expects the packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${ZT_TSAN_BUILD_DIR:-build-tsan}
-programs=(zt_engine_thread_tests)
+programs=(zt_engine_thread_tests zt_engine_render_thread_tests)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAVO_TSAN=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON

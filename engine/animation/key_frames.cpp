@@ -65,7 +65,7 @@ TKeyFrames::TKeyFrames() { Add(std::make_unique<TKeyFrame>()); }
 
 void TKeyFrames::Copy(const TKeyFrames& el) {
   if (&el == this) return;
-  mCurrentNum = el.mCurrentNum;
+  mCurrentNum.store(el.mCurrentNum.load());
   KeyFrameValue = el.KeyFrameValue;
   LayerCurrentImage = el.LayerCurrentImage;
   LayerNextImage = el.LayerNextImage;
@@ -109,8 +109,9 @@ int TKeyFrames::AddWithSort(std::unique_ptr<TKeyFrame> aValue) {
                    [](const auto& a, const auto& b) { return a->time < b->time; });
   const auto it = std::find_if(mItems.begin(), mItems.end(),
                                [added](const auto& item) { return item.get() == added; });
-  mCurrentNum = static_cast<int>(it - mItems.begin());
-  return mCurrentNum;
+  const int index = static_cast<int>(it - mItems.begin());
+  mCurrentNum.store(index);
+  return index;
 }
 
 void TKeyFrames::Delete(int aValue) {
@@ -120,9 +121,15 @@ void TKeyFrames::Delete(int aValue) {
 }
 
 TKeyFrame* TKeyFrames::GetCurrent() {
-  if (mCurrentNum < 0) return nullptr;
-  if (mCurrentNum >= Count()) mCurrentNum = Count() - 1;
-  return GetItems(mCurrentNum);
+  int current = mCurrentNum.load();
+  if (current < 0) return nullptr;
+  if (current >= Count()) {
+    // An update that moved the selection meanwhile wins.
+    const int last = Count() - 1;
+    mCurrentNum.compare_exchange_strong(current, last);
+    current = last;
+  }
+  return GetItems(current);
 }
 
 void TKeyFrames::update(double aTime, double aBeginTime, double aEndTime) {

@@ -9,19 +9,35 @@
 // slide editor edits).
 //
 // No lock of its own: the render thread updates the list and the editor
-// changes it inside the show's lock.
+// changes it inside the show's lock. The selection is the one exception: the
+// render thread moves it with every update while the editor's mouse calls
+// read it outside the lock, so it is atomic.
 
 #include "engine/animation/easing.h"
+#include "engine/base/gpu_slots.h"
 #include "engine/gpu/texture_id.h"
 #include "engine/gpu/vectors.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace zt::engine {
+
+// The selection's index: atomic, and a list that is copied or moved takes
+// its value.
+struct TSelectionIndex : std::atomic<int> {
+  using std::atomic<int>::atomic;
+  using std::atomic<int>::operator=;
+  TSelectionIndex(const TSelectionIndex& other) : std::atomic<int>(other.load()) {}
+  TSelectionIndex& operator=(const TSelectionIndex& other) {
+    store(other.load());
+    return *this;
+  }
+};
 
 // The index of a key-frame value. The ordinals are stored in documents.
 enum TKeyFrameValues : std::uint8_t {
@@ -110,7 +126,7 @@ class TKeyFrame {
 
 struct TAnimationValue {
   double value = 0;                      // the current eased value
-  std::array<double, 2> OldValue{};      // last applied to the meshes of GPU slot 0 and 1
+  std::array<double, kGpuSlotCount> OldValue{};      // last applied to the meshes of GPU slot 0 and 1
 };
 
 using TAnimationValueArray = std::array<TAnimationValue, kKeyFrameValueCount>;
@@ -151,8 +167,8 @@ class TKeyFrames {
   // The selected key frame: null when none is selected; a selection at or
   // beyond the end moves to the last key frame first.
   TKeyFrame* GetCurrent();
-  void SetCurrent(int aValue) { mCurrentNum = aValue; }
-  int getSelection() const { return mCurrentNum; }
+  void SetCurrent(int aValue) { mCurrentNum.store(aValue); }
+  int getSelection() const { return mCurrentNum.load(); }
 
   // Eases all values for aTime on a span aBeginTime..aEndTime (key frame k
   // lies at aBeginTime + (aEndTime - aBeginTime) * time_k) and moves the
@@ -180,7 +196,7 @@ class TKeyFrames {
   void EnableScreenScaleY(bool aValue);
 
   // Index of the key frame the play head is on, -1 when none.
-  int mCurrentNum = 0;
+  TSelectionIndex mCurrentNum{0};
   // The current eased values (all 0 until the first update) and the values
   // last applied per GPU slot.
   TAnimationValueArray KeyFrameValue{};

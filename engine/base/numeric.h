@@ -5,6 +5,7 @@
 // the integer range and answer 0 for NaN, so no value converts with undefined
 // behaviour.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -29,5 +30,11 @@ inline std::int64_t truncChecked64(double value) {
 inline int roundHalfEven(double value) { return truncChecked(std::nearbyint(value)); }
 
 inline std::int64_t roundHalfEven64(double value) { return truncChecked64(std::nearbyint(value)); }
+
+// The smallest power of two not below value (1 for 0), at most 2^31: the
+// side of a texture or a capture buffer that holds value pixels.
+constexpr std::uint32_t PowerOfTwoNotBelow(std::uint32_t value) {
+  return value > 0x80000000u ? 0x80000000u : std::bit_ceil(value);
+}
 
 }  // namespace zt::engine

@@ -17,6 +17,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/base/gpu_slots.h"
+
 namespace zt::engine {
 
 class TTickSource {
@@ -72,7 +74,6 @@ class TMyTimer {
 // The clocks of the two GPU slots (0 the main preview, 1 the slide editor).
 // The table owns nothing: whoever creates a slot's clock stores it here and
 // clears the entry before freeing it, after that slot's render thread ended.
-inline constexpr int kGpuSlotCount = 2;
 extern std::array<std::atomic<TMyTimer*>, kGpuSlotCount> GpuTimers;
 
 }  // namespace zt::engine

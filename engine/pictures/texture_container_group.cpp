@@ -10,6 +10,7 @@
 
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/picture_resample.h"
+#include "engine/base/numeric.h"
 #include "engine/base/show_lock_state.h"
 #include "foundation/app_log.h"
 #include "foundation/case_fold.h"
@@ -52,12 +53,6 @@ std::uint32_t log2Exact(std::uint32_t value) {
   std::uint32_t n = 0;
   while ((1u << n) < value) ++n;
   return n;
-}
-
-std::uint32_t nextPowerOfTwo(std::uint32_t value) {
-  std::uint32_t p = 1;
-  while (p < value && p < 0x80000000u) p <<= 1;
-  return p;
 }
 
 std::uint64_t packId(const TID& aId) { return (std::uint64_t(aId.group) << 32) | aId.ID; }
@@ -303,8 +298,8 @@ TID TTextureContainerGroup::loadTexture(const std::string& aPath, std::uint32_t 
   if (!generated) PathList.Add(trimmed(aPath));
   if (std::uint32_t(width) > maxSize || std::uint32_t(height) > maxSize) return result;
 
-  const std::uint32_t width2 = nextPowerOfTwo(std::uint32_t(width));
-  const std::uint32_t height2 = nextPowerOfTwo(std::uint32_t(height));
+  const std::uint32_t width2 = PowerOfTwoNotBelow(std::uint32_t(width));
+  const std::uint32_t height2 = PowerOfTwoNotBelow(std::uint32_t(height));
   std::uint32_t colors = 0, format = 0;
   bool transparent = false;
   switch (bits) {
@@ -455,7 +450,7 @@ bool TTextureContainerGroup::update(const TID& aId, std::span<const std::uint8_t
 void TTextureContainerGroup::postRequest(const TID& aId) {
   mImageId.store(aId.ID, std::memory_order_relaxed);
   mImageGroup.store(aId.group, std::memory_order_relaxed);
-  mImageState.store(1, std::memory_order_release);
+  mImageState.store(kStagingRequested, std::memory_order_release);
   WakeLoaderThreads();
 }
 
@@ -476,28 +471,28 @@ void TTextureContainerGroup::takeStaged(std::int32_t aGpuNum) {
     return;
   }
   if (aGpuNum == 0 && mPathContainer.isRelease(staged)) {
-    mImageState.store(0, std::memory_order_release);
+    mImageState.store(kStagingIdle, std::memory_order_release);
     return;
   }
   const std::uint32_t w = getWidth(staged.group), h = getHeight(staged.group), c = getColorNum(staged.group);
   const std::uint32_t maxSize = mMaxTextureSize.load(std::memory_order_acquire);
   if (container->findEmpty() == kNoTextureID && (w > maxSize || h > maxSize)) {
     markFailed(staged, "the picture is larger than the largest texture side");
-    mImageState.store(0, std::memory_order_release);
+    mImageState.store(kStagingIdle, std::memory_order_release);
     return;
   }
   // A buffer holding at least level 0 is enough: a 1 x N picture has no
   // further level.
   if (mImage2.mBytes.size() < std::size_t(w) * h * c) {
     markFailed(staged, "the decoded picture does not fill its texture");
-    mImageState.store(0, std::memory_order_release);
+    mImageState.store(kStagingIdle, std::memory_order_release);
     return;
   }
   std::swap(pendingBytes_, mImage2.mBytes);
   pendingId_ = staged;
   pendingSlot_ = aGpuNum;
   hasPending_ = true;
-  mImageState.store(0, std::memory_order_release);
+  mImageState.store(kStagingIdle, std::memory_order_release);
 }
 
 // Uploads the picture taken from the slot into an empty texture of its key,
@@ -535,7 +530,7 @@ void TTextureContainerGroup::uploadPending() {
 // container (made now when not, the request following on a later call) and
 // it has not failed. True when nothing more will come for it.
 bool TTextureContainerGroup::postIfWanted(const TID& aId) {
-  if (mImageState.load(std::memory_order_acquire) != 0) {
+  if (mImageState.load(std::memory_order_acquire) != kStagingIdle) {
     if (StagedId() != aId && !IsFailed(aId)) noteWanted(aId);
     return false;
   }
@@ -563,11 +558,11 @@ bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
   // this call's request is posted.
   const bool upload = hasPending_;
   std::int32_t state = mImageState.load(std::memory_order_acquire);
-  if (state == 1 && mImageGroup.load(std::memory_order_relaxed) == 0) {
-    mImageState.store(0, std::memory_order_release);
-    state = 0;
+  if (state == kStagingRequested && mImageGroup.load(std::memory_order_relaxed) == 0) {
+    mImageState.store(kStagingIdle, std::memory_order_release);
+    state = kStagingIdle;
   }
-  if (state == 2 && !hasPending_) takeStaged(aGpuNum);
+  if (state == kStagingDecoded && !hasPending_) takeStaged(aGpuNum);
   const bool waiting = hasPending_ && pendingId_ == aId;
   const bool done = waiting ? false : postIfWanted(aId);
   if (upload) uploadPending();
@@ -576,7 +571,7 @@ bool TTextureContainerGroup::load(const TID& aId, std::int32_t aGpuNum) {
 
 void TTextureContainerGroup::Frame() {
   frameCount_.fetch_add(1, std::memory_order_relaxed);
-  if (mImageState.load(std::memory_order_acquire) == 1) mLoadedFrame.fetch_add(1, std::memory_order_acq_rel);
+  if (mImageState.load(std::memory_order_acquire) == kStagingRequested) mLoadedFrame.fetch_add(1, std::memory_order_acq_rel);
   if (mReleaseAll.load(std::memory_order_acquire) == 1) {
     releaseAllThisThread();
     mReleaseAllIsDone.store(1, std::memory_order_release);
@@ -690,11 +685,11 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
 }
 
 bool TTextureContainerGroup::readImageThread() {
-  if (mImageState.load(std::memory_order_acquire) != 1) return false;
+  if (mImageState.load(std::memory_order_acquire) != kStagingRequested) return false;
   std::lock_guard lock(mCS);
   // Looked at again under the lock: another loader may have served the
   // request meanwhile, and the render thread may have posted the next one.
-  if (mImageState.load(std::memory_order_acquire) != 1) return false;
+  if (mImageState.load(std::memory_order_acquire) != kStagingRequested) return false;
   const std::uint32_t group = mImageGroup.load(std::memory_order_relaxed);
   if (group == 0) return false;
   const TID id{mImageId.load(std::memory_order_relaxed), group};
@@ -714,13 +709,13 @@ bool TTextureContainerGroup::readImageThread() {
     AppLog().LogE(e);
     staged = false;
   }
-  std::int32_t expected = 1;
+  std::int32_t expected = kStagingRequested;
   if (staged) {
     mLoadedFrame.store(-1, std::memory_order_release);
-    mImageState.compare_exchange_strong(expected, 2, std::memory_order_acq_rel);
+    mImageState.compare_exchange_strong(expected, kStagingDecoded, std::memory_order_acq_rel);
   } else {
     markFailed(id, "the picture could not be made");
-    mImageState.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+    mImageState.compare_exchange_strong(expected, kStagingIdle, std::memory_order_acq_rel);
   }
   return true;
 }
@@ -731,7 +726,7 @@ bool TTextureContainerGroup::readImageThread() {
 void TTextureContainerGroup::pruneAhead(std::uint64_t frame) {
   // The request in the slot is not asked for again while it waits: its
   // picture is kept for the loader.
-  const bool requested = mImageState.load(std::memory_order_acquire) == 1;
+  const bool requested = mImageState.load(std::memory_order_acquire) == kStagingRequested;
   const TID staged = StagedId();
   std::erase_if(ahead_, [&](const AheadEntry& e) {
     return !e.inFlight && !(requested && e.id == staged) && e.askedFrame + kAheadKeepFrames < frame;

@@ -93,6 +93,11 @@ class TPathList {
 
 class TTextureContainerGroup {
  public:
+  // The staging slot's states (see above).
+  static constexpr std::int32_t kStagingIdle = 0;
+  static constexpr std::int32_t kStagingRequested = 1;
+  static constexpr std::int32_t kStagingDecoded = 2;
+
   // How long releaseAll waits for the render thread, and its polling step.
   static constexpr std::chrono::nanoseconds kDefaultReleaseAllWaitLimit = std::chrono::seconds(5);
   static constexpr std::chrono::nanoseconds kReleaseAllPollStep = std::chrono::milliseconds(10);
@@ -223,7 +228,7 @@ class TTextureContainerGroup {
   TTextureContainer* GetContainer(std::size_t index) const;
 
   // Staging state as the render thread sees it (for the render loop's and
-  // the tests' eyes): 0 idle, 1 requested, 2 decoded.
+  // the tests' eyes): kStagingIdle, kStagingRequested or kStagingDecoded.
   std::int32_t StagingState() const { return mImageState.load(std::memory_order_acquire); }
   TID StagedId() const;
   // Frames counted while a request waits; -1 after a decode.
@@ -295,7 +300,7 @@ class TTextureContainerGroup {
   bool hasPending_ = false;
   std::atomic<std::uint32_t> mImageId{0};
   std::atomic<std::uint32_t> mImageGroup{0};  // 0: none
-  std::atomic<std::int32_t> mImageState{0};
+  std::atomic<std::int32_t> mImageState{kStagingIdle};
   std::string mPath;
   TPathContainerGroup mPathContainer;
   std::atomic<std::int32_t> mReleaseAll{0};

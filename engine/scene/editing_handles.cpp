@@ -134,13 +134,8 @@ THandleScales ScaleByHandle(int code, double BX, double BY, double sx, double sy
 TLayerSelected::TLayerSelected() { mAabb.clear(); }
 
 void TLayerSelected::resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) {
-  mWasResize.store(1);
-  mWindowWidth.store(aWindowWidth);
-  mWindowHeight.store(aWindowHeight);
-  mScreenWidth.store(aWidth);
-  mScreenHeight.store(aHeight);
-  mScreenX.store(aX);
-  mScreenY.store(aY);
+  mWasResize.store(kViewResized);
+  mScreen.store(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
 }
 
 TLayer* TLayerSelected::editableLayer() const {
@@ -151,7 +146,7 @@ TLayer* TLayerSelected::editableLayer() const {
 
 int TLayerSelected::hitAt(int x, int y) const {
   const THandleBox box{mMinX.load(), mMinY.load(), mMaxX.load(), mMaxY.load()};
-  return HandleAt(box, mRotateAngleOXY.load(), mScreenHeight.load(), x, y);
+  return HandleAt(box, mRotateAngleOXY.load(), mScreen.height.load(), x, y);
 }
 
 int TLayerSelected::hitTest(int x, int y, bool state) {
@@ -222,9 +217,9 @@ bool TLayerSelected::applyView(const TViewState& aView) {
   mViewMatrix = aView.modelView;
   mProjMatrix = aView.projection;
   const int wasResize = mWasResize.load();
-  if (wasResize == 2 || (mScreenX.load() == mViewport[0] && mScreenY.load() == mViewport[1] &&
-                         mScreenWidth.load() == mViewport[2] && mScreenHeight.load() == mViewport[3])) {
-    mWasResize.store(0);
+  if (wasResize == kViewAtCreation || (mScreen.x.load() == mViewport[0] && mScreen.y.load() == mViewport[1] &&
+                         mScreen.width.load() == mViewport[2] && mScreen.height.load() == mViewport[3])) {
+    mWasResize.store(kViewCurrent);
   }
 
   const double angle = layer->GetKeyFrameValue(KeyFrameValueAngleOXY);
@@ -239,7 +234,7 @@ bool TLayerSelected::applyView(const TViewState& aView) {
 
   // The frame: the box's corners placed like the layer without rotation and
   // projected to window rows.
-  const int windowHeight = mWindowHeight.load();
+  const int windowHeight = mScreen.windowHeight.load();
   mAabb.clear();
   double wz = 0;
   const double corners[4][2] = {
@@ -323,8 +318,8 @@ void TLayerSelected::render(const TAABB2& /*screenBox*/, const TAABB2& /*ramkaBo
 }
 
 void TLayerSelected::drawOverlay() const {
-  const int windowWidth = mWindowWidth.load();
-  const int windowHeight = mWindowHeight.load();
+  const int windowWidth = mScreen.windowWidth.load();
+  const int windowHeight = mScreen.windowHeight.load();
   if (windowWidth <= 0 || windowHeight <= 0) return;
 
   GLint oldViewport[4];
@@ -373,7 +368,7 @@ void TLayerSelected::drawOverlay() const {
   square(cx - 5, y1 - 10);
   square(x0, cy - 5);
   square(x1 - 10, cy - 5);
-  const double k = y0 - kKnobLift * mScreenHeight.load();
+  const double k = y0 - kKnobLift * mScreen.height.load();
   glBegin(GL_LINES);
   glVertex2d(cx, y0);
   glVertex2d(cx, k);

@@ -13,7 +13,7 @@
 //
 // Mouse coordinates are window pixels with y down (rows from the top).
 // OpenGL's window y counts from the bottom, so a row r is window y
-// (mWindowHeight - r - 1) and back.
+// (mScreen.windowHeight - r - 1) and back.
 //
 // No value that is not finite is ever written into a key frame: a pointer at
 // the layer's centre or a box without width or height gives undefined angles
@@ -21,6 +21,7 @@
 
 #include <atomic>
 
+#include "engine/base/screen_place.h"
 #include "engine/gpu/aabb2.h"
 #include "engine/scene/projection.h"
 
@@ -126,14 +127,15 @@ class TLayerSelected {
   TMatrix4d mViewMatrix{};
   TMatrix4d mProjMatrix{};
   TViewport mViewport{};
-  // 2 after creation, 1 after resize, 0 once a render read the view of the
-  // new viewport.
-  std::atomic<int> mWasResize{2};
+  // kViewAtCreation after creation, kViewResized after resize, kViewCurrent
+  // once a render read the view of the new viewport.
+  static constexpr int kViewCurrent = 0;
+  static constexpr int kViewResized = 1;
+  static constexpr int kViewAtCreation = 2;
+  std::atomic<int> mWasResize{kViewAtCreation};
   // The running drag: a THandleCode, 0 for none.
   std::atomic<int> mState{kHandleNone};
-  std::atomic<int> mWindowWidth{0}, mWindowHeight{0};
-  std::atomic<int> mScreenWidth{0}, mScreenHeight{0};
-  std::atomic<int> mScreenX{0}, mScreenY{0};
+  TScreenPlace mScreen;  // the viewport inside the window and the window size
   // 1 from a press until the drag's first frame stored the begin values.
   std::atomic<int> mFirstMove{0};
   // The layer's AngleOXY in whole degrees, refreshed by every render.

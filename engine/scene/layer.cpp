@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/gpu_slots.h"
+
 namespace zt::engine {
 
 namespace {
@@ -15,7 +17,6 @@ double ratioOrZero(double a, double b) { return b > 0 ? a / b : 0.0; }
 double width(const TAABB2& box) { return double(box.max.x) - box.min.x; }
 double height(const TAABB2& box) { return double(box.max.y) - box.min.y; }
 
-bool validSlot(int aGpuNum) { return aGpuNum >= 0 && aGpuNum < 2; }
 bool validValue(TKeyFrameValues aId) { return std::size_t(aId) < kKeyFrameValueCount; }
 
 // Writes v into a key-frame value only when it is finite.
@@ -173,24 +174,24 @@ void TLayer::SetKeyFrameValue(TKeyFrameValues aId, double aValue) {
 }
 
 bool TLayer::IsKeyFrameValueNew(TKeyFrameValues aId, int aGpuNum) const {
-  if (!validSlot(aGpuNum) || !validValue(aId)) return false;
+  if (!IsGpuSlot(aGpuNum) || !validValue(aId)) return false;
   const TAnimationValue& v = mKeyFrames.KeyFrameValue[std::size_t(aId)];
   return v.value != v.OldValue[std::size_t(aGpuNum)];
 }
 
 void TLayer::UpdateOldValue(TKeyFrameValues aId, int aGpuNum) {
-  if (!validSlot(aGpuNum) || !validValue(aId)) return;
+  if (!IsGpuSlot(aGpuNum) || !validValue(aId)) return;
   TAnimationValue& v = mKeyFrames.KeyFrameValue[std::size_t(aId)];
   v.OldValue[std::size_t(aGpuNum)] = v.value;
 }
 
 double TLayer::GetKeyFrameOldValue(TKeyFrameValues aId, int aGpuNum) const {
-  if (!validSlot(aGpuNum) || !validValue(aId)) return 0.0;
+  if (!IsGpuSlot(aGpuNum) || !validValue(aId)) return 0.0;
   return mKeyFrames.KeyFrameValue[std::size_t(aId)].OldValue[std::size_t(aGpuNum)];
 }
 
 void TLayer::SetKeyFrameOldValue(TKeyFrameValues aId, int aGpuNum, double aValue) {
-  if (!validSlot(aGpuNum) || !validValue(aId)) return;
+  if (!IsGpuSlot(aGpuNum) || !validValue(aId)) return;
   storeFinite(mKeyFrames.KeyFrameValue[std::size_t(aId)].OldValue[std::size_t(aGpuNum)], aValue);
 }
 

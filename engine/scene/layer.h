@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/gpu/aabb2.h"
 #include "engine/gpu/geometry.h"
@@ -34,6 +35,12 @@
 #include "engine/animation/key_frames.h"
 
 namespace zt::engine {
+
+// The role names of layers (TLayer::name), stored in documents.
+inline constexpr std::string_view kLayerRoleImage = "image";
+inline constexpr std::string_view kLayerRoleBackground = "background";
+inline constexpr std::string_view kLayerRoleCamera = "camera";
+inline constexpr std::string_view kLayerRoleRamka = "ramka";
 
 // Which class a layer object is. Set once by the most derived constructor;
 // the slide, the project document and the application test kinds by it.
@@ -192,7 +199,7 @@ class TLayer {
   std::uint32_t mBackgroundWidth = 0, mBackgroundHeight = 0, mBackgroundWidth2 = 0, mBackgroundHeight2 = 0;
   std::uint32_t mMaskWidth = 0, mMaskHeight = 0, mMaskWidth2 = 0, mMaskHeight2 = 0;
   int mOpaqueIndices = 0, mOpaqueShadowIndices = 0;  // stored settings
-  std::array<double, 2> mLastAlpha{};                // Alpha * mGlobalAlpha last applied per slot
+  std::array<double, kGpuSlotCount> mLastAlpha{};                // Alpha * mGlobalAlpha last applied per slot
   double w = 0, h = 0;                               // used part of the picture's texture
   double wm = 0, hm = 0;  // used part of the mask's texture (its edge pixels left out)
   double wb = 0, hb = 0;  // used part of the plate's texture

@@ -14,7 +14,7 @@ TLayerBackground::TLayerBackground() : TLayerBackground(TLayerKind::Background) 
 TLayerBackground::TLayerBackground(TLayerKind aKind) : TLayerImage(aKind) {
   blur = false;
   renderLevel = kRenderLevelBackground;
-  name = "background";
+  name = kLayerRoleBackground;
   mScreenAabb = UnitScreenBox();
   mSaveProportion = false;
 }

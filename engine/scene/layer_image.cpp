@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/base/gpu_slots.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/gpu/gl_extensions.h"
 #include "engine/pictures/texture_container_group.h"
@@ -22,14 +23,12 @@ constexpr double kMinContur = 1e-6;
 
 double conturOf(double c) { return c >= kMinContur ? c : kMinContur; }
 
-bool validSlot(int aGpuNum) { return aGpuNum >= 0 && aGpuNum < kGpuSlotCount; }
-
 TGeometryContainer* container(int aGpuNum) {
-  return validSlot(aGpuNum) ? GeometryContainers[std::size_t(aGpuNum)].load() : nullptr;
+  return IsGpuSlot(aGpuNum) ? GeometryContainers[std::size_t(aGpuNum)].load() : nullptr;
 }
 
 TTextureContainerGroup* textures(int aGpuNum) {
-  return validSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
+  return IsGpuSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
 }
 
 double boxWidth(const TAABB2& box) { return double(box.max.x) - box.min.x; }
@@ -84,7 +83,7 @@ TLayerImage::TLayerImage(TLayerKind aKind) : TLayer(aKind) {
   mOpaqueShadowIndices = 0;
   mSaveProportion = true;
   mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueAlpha] = 1;
-  name = "image";
+  name = kLayerRoleImage;
 }
 
 void TLayerImage::Copy(const TLayer& el) {
@@ -100,23 +99,13 @@ void TLayerImage::Copy(const TLayer& el) {
 std::unique_ptr<TLayer> TLayerImage::Allocate() const { return std::make_unique<TLayerImage>(); }
 
 void TLayerImage::copyViewport(const TLayerImage& el) {
-  mScreenWidth = el.mScreenWidth.load();
-  mScreenHeight = el.mScreenHeight.load();
-  mScreenX = el.mScreenX.load();
-  mScreenY = el.mScreenY.load();
-  mWindowWidth = el.mWindowWidth.load();
-  mWindowHeight = el.mWindowHeight.load();
+  mScreen.storeFrom(el.mScreen);
   mFirstRender = el.mFirstRender.load();
 }
 
 void TLayerImage::resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) {
   mFirstRender.exchange(1);
-  mScreenX.exchange(aX);
-  mScreenY.exchange(aY);
-  mScreenWidth.exchange(aWidth);
-  mScreenHeight.exchange(aHeight);
-  mWindowWidth.exchange(aWindowWidth);
-  mWindowHeight.exchange(aWindowHeight);
+  mScreen.store(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
 }
 
 void TLayerImage::setPosAndSize(double, double, double, double) {}
@@ -353,7 +342,7 @@ double TLayerImage::edgeFactor(const TAABB2& screenBox) const {
 }
 
 void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
-  if (!mWasCreate || !validSlot(aGpuNum)) return;
+  if (!mWasCreate || !IsGpuSlot(aGpuNum)) return;
   const auto slot = std::size_t(aGpuNum);
   double C = rawEdgeFactor(screenBox);
   const double e = blur && !IsValidID(mMaskId) ? C : 1.0;
@@ -400,7 +389,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
     for (int ring = 0; ring < 3; ++ring) mGeomBorder.ChangeRingScale(ring, 1 / e);
   } else {
     mGeomBorder.ChangeRingScale(0, 1 / e);
-    if (name == "image") {
+    if (name == kLayerRoleImage) {
       // As wide on screen at the top and bottom as at the sides.
       const double divisor = double(mHeight) * applied(KeyFrameValueScaleY);
       const double ratio = divisor != 0 ? std::fabs(mWidth * applied(KeyFrameValueScaleX) / divisor) : 1.0;
@@ -416,7 +405,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
   // Mask window.
   geom.ChangeRingPos(0, mx, my, msx / e, msy / e, e);
   mGeomDirka.ChangeRingPos(0, mx, my, 0, 0, e);
-  if (name == "image") {
+  if (name == kLayerRoleImage) {
     if (msx != 1 && msy != 1) {
       // The window's fill reaches slightly under the picture around it.
       C = 2 * (C - 1) + 1;
@@ -491,7 +480,7 @@ void TLayerImage::render(int aGpuNum) {
 bool TLayerImage::castsShadow(int aGpuNum) const {
   // Colours are clamped to 0..1, and the slide's alpha test drops what is
   // left at 0; NaN counts as nothing too.
-  return validSlot(aGpuNum) && shadowOpacity_[std::size_t(aGpuNum)] > 0;
+  return IsGpuSlot(aGpuNum) && shadowOpacity_[std::size_t(aGpuNum)] > 0;
 }
 
 void TLayerImage::renderShadow(int aGpuNum) {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/base/playback_clock.h"
+#include "engine/base/screen_place.h"
 #include "engine/scene/layer.h"
 #include "engine/gpu/texture_id.h"
 #include "engine/gpu/vectors.h"
@@ -107,8 +108,7 @@ class TLayerImage : public TLayer {
   TVector3 mColor{1, 1, 1};
   bool mWasCreate = false;  // meshes built and placed
   std::atomic<int> mFirstRender{0};
-  std::atomic<int> mScreenWidth{0}, mScreenHeight{0}, mWindowWidth{0}, mWindowHeight{0}, mScreenX{0},
-      mScreenY{0};
+  TScreenPlace mScreen;  // the viewport inside the window and the window size
 
  protected:
   explicit TLayerImage(TLayerKind aKind);

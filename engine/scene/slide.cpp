@@ -18,10 +18,6 @@ namespace {
 constexpr int kEditorGpu = 1;
 constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
 
-constexpr std::string_view kBackgroundName = "background";
-constexpr std::string_view kRamkaName = "ramka";
-constexpr std::string_view kCameraName = "camera";
-
 double depthOf(const TLayer& layer) { return layer.GetKeyFrameValue(KeyFrameValueTranslateZ) + layer.z; }
 
 void activeTexture(GLenum unit) {
@@ -66,8 +62,8 @@ void TSlide::Copy(const TSlide& el, bool CopySettings, bool CopyLayers) {
   }
   if (CopyLayers) {
     for (TLayer* layer : copyLayersOf(el)) {
-      layer->resize(el.mScreenX.load(), el.mScreenY.load(), el.mScreenWidth.load(), el.mScreenHeight.load(),
-                    el.mWindowWidth.load(), el.mWindowHeight.load());
+      layer->resize(el.mScreen.x.load(), el.mScreen.y.load(), el.mScreen.width.load(), el.mScreen.height.load(),
+                    el.mScreen.windowWidth.load(), el.mScreen.windowHeight.load());
       layer->createGeometry(true);
     }
   }
@@ -147,20 +143,20 @@ void TSlide::render(bool aUseClipPlanes, int aGpuNum, double aTime, double aBegi
     }
 
     for (auto& layer : mItems) {
-      if (layer->name == kBackgroundName) layer->render(aGpuNum);
+      if (layer->name == kLayerRoleBackground) layer->render(aGpuNum);
     }
     const bool applyCameras = aGpuNum == 0 || UseCamera.load();
     int cameraPushes = 0;
     if (applyCameras) {
       for (auto& layer : mItems) {
-        if (layer->name != kCameraName) continue;
+        if (layer->name != kLayerRoleCamera) continue;
         glPushMatrix();
         ++cameraPushes;
         layer->render(aGpuNum);
       }
     }
     for (auto& layer : mItems) {
-      if (layer->name == kRamkaName || layer->name == kBackgroundName || layer->name == kCameraName) continue;
+      if (layer->name == kLayerRoleRamka || layer->name == kLayerRoleBackground || layer->name == kLayerRoleCamera) continue;
       layer->renderShadow(aGpuNum);
       layer->render(aGpuNum);
     }
@@ -180,13 +176,13 @@ void TSlide::pickAtPress() {
   if (UseCamera.load()) return;
   if (mSelected.getLayer() != nullptr && mSelected.mState.load() > kHandleMove) return;
 
-  const int windowHeight = mWindowHeight.load();
+  const int windowHeight = mScreen.windowHeight.load();
   const double pressX = mBeginX.load(), pressY = mBeginY.load();
   double bestDepth = 1000;
   TLayer* picked = nullptr;
   for (int i = 0; i < Count(); ++i) {
     TLayer& layer = *mItems[std::size_t(i)];
-    if (layer.name == kBackgroundName || layer.name == kRamkaName || layer.name == kCameraName) continue;
+    if (layer.name == kLayerRoleBackground || layer.name == kLayerRoleRamka || layer.name == kLayerRoleCamera) continue;
     const double translateX = layer.GetKeyFrameValue(KeyFrameValueTranslateX);
     const double translateY = layer.GetKeyFrameValue(KeyFrameValueTranslateY);
     const double scaleX = layer.GetKeyFrameValue(KeyFrameValueScaleX);
@@ -246,12 +242,7 @@ void TSlide::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
 }
 
 void TSlide::resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) {
-  mScreenX.store(aX);
-  mScreenY.store(aY);
-  mScreenWidth.store(aWidth);
-  mScreenHeight.store(aHeight);
-  mWindowWidth.store(aWindowWidth);
-  mWindowHeight.store(aWindowHeight);
+  mScreen.store(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
   mWasResize.store(1);
   mSelected.resize(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
   for (auto& layer : mItems) layer->resize(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
@@ -373,11 +364,11 @@ int TSlide::FoundCameraLayer() const {
 }
 
 TLayer* TSlide::GetLayerAtPos(const TAABB2& screenBox, int x, int y) const {
-  const double sw = mScreenWidth.load(), sh = mScreenHeight.load();
+  const double sw = mScreen.width.load(), sh = mScreen.height.load();
   TLayer* best = nullptr;
   for (const auto& item : mItems) {
     TLayer& layer = *item;
-    if (layer.name == kBackgroundName || layer.name == kRamkaName) continue;
+    if (layer.name == kLayerRoleBackground || layer.name == kLayerRoleRamka) continue;
     const TFloatRect f = layer.GetCurrentPosition(screenBox);
     const double left = f.Left * sw, top = f.Top * sh, right = f.Right * sw, bottom = f.Bottom * sh;
     double px = x, py = y;

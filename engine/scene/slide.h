@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/screen_place.h"
 #include "engine/gpu/aabb2.h"
 #include "engine/animation/easing.h"
 #include "engine/scene/editing_handles.h"
@@ -161,9 +162,7 @@ class TSlide {
   TViewport mViewport{};
   // 1 after resize until the editor captured the view again.
   std::atomic<int> mWasResize{0};
-  std::atomic<int> mWindowWidth{0}, mWindowHeight{0};
-  std::atomic<int> mScreenWidth{0}, mScreenHeight{0};
-  std::atomic<int> mScreenX{0}, mScreenY{0};
+  TScreenPlace mScreen;  // the viewport inside the window and the window size
   std::atomic<int> mWasChange{1};
   std::atomic<int> mSelectedItem{-1};
   double mAlpha = 1.0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/gpu_slots.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/layer_image.h"
 #include "engine/base/numeric.h"
@@ -19,9 +20,6 @@ namespace zt::engine {
 std::atomic<TSlideContainer*> SlideShow{nullptr};
 
 namespace {
-
-constexpr std::string_view kBackgroundName = "background";
-constexpr std::string_view kImageName = "image";
 
 class GlShowGraphics final : public TShowGraphics {
  public:
@@ -43,17 +41,13 @@ class GlShowGraphics final : public TShowGraphics {
   }
 };
 
-bool validSlot(int aGpuNum) { return aGpuNum >= 0 && aGpuNum < kGpuSlotCount; }
-
 TTextureContainerGroup* textureManager(int aGpuNum) {
-  return validSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
+  return IsGpuSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
 }
 
-// The smallest power of two, from 1, not below value.
-int powerOfTwoNotBelow(int value) {
-  int p = 1;
-  while (p < value && p < (1 << 30)) p *= 2;
-  return p;
+// The capture texture's side for a viewport side (at most 2^30).
+int captureSide(int value) {
+  return int(std::min(PowerOfTwoNotBelow(std::uint32_t(std::max(value, 0))), std::uint32_t(1) << 30));
 }
 
 // Small letters for the capitals that case folding knows: ASCII, Latin-1
@@ -251,7 +245,7 @@ void TSlideContainer::Clear() {
 // Texture references
 
 void TSlideContainer::moveRenderReferences(int aGpuNum, int n) {
-  if (!validSlot(aGpuNum)) return;
+  if (!IsGpuSlot(aGpuNum)) return;
   RenderReferences& held = renderRefs_[std::size_t(aGpuNum)];
   const RenderReferences old = held;
   held = {nullptr, nullptr};
@@ -294,7 +288,7 @@ void TSlideContainer::retakeRenderReferences() {
 }
 
 std::array<const TSlide*, 2> TSlideContainer::renderReferences(int aGpuNum) const {
-  if (!validSlot(aGpuNum)) return {nullptr, nullptr};
+  if (!IsGpuSlot(aGpuNum)) return {nullptr, nullptr};
   const RenderReferences& held = renderRefs_[std::size_t(aGpuNum)];
   return {held[0], held[1]};
 }
@@ -378,7 +372,7 @@ void TSlideContainer::ChangeBackgroundLayers(std::unique_ptr<TLayer> aValue) {
   if (slide == nullptr) return;
   for (int i = 0; i < slide->Count(); ++i) {
     TLayer* layer = slide->GetItems(i);
-    if (layer->name != kBackgroundName) continue;
+    if (layer->name != kLayerRoleBackground) continue;
     layer->Copy(*aValue);
     layer->createGeometry(true);
     return;  // aValue is freed here
@@ -431,12 +425,7 @@ int TSlideContainer::handleButtonLeft(int x, int y, bool state) {
 
 void TSlideContainer::resize(int aX, int aY, int aWidth, int aHeight, int aWindowWidth, int aWindowHeight) {
   mWasResize.store(1);
-  mWindowWidth.store(aWindowWidth);
-  mWindowHeight.store(aWindowHeight);
-  mScreenWidth.store(aWidth);
-  mScreenHeight.store(aHeight);
-  mScreenX.store(aX);
-  mScreenY.store(aY);
+  mScreen.store(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
   TShowLock lock(*this);
   for (const auto& slide : mItems) slide->resize(aX, aY, aWidth, aHeight, aWindowWidth, aWindowHeight);
 }
@@ -449,7 +438,7 @@ void TSlideContainer::UpdatePathList() {
   for (const auto& slide : mItems) {
     for (int i = 0; i < slide->Count(); ++i) {
       const auto* layer = dynamic_cast<const TLayerImage*>(slide->GetItems(i));
-      if (layer == nullptr || layer->name != kImageName) continue;
+      if (layer == nullptr || layer->name != kLayerRoleImage) continue;
       const std::string path = lowerCase(manager->getPath(layer->mTextureId));
       if (!path.empty()) manager->PathList.Add(path);
     }
@@ -508,8 +497,8 @@ void TSlideContainer::updateWorldBox() {
   const TPoint3d plane{0, 0, kSceneLayerDepth};
   TPoint3d window;
   if (!ProjectPoint(plane, mViewMatrix, mProjMatrix, mViewport, window)) return;
-  const double x = mScreenX.load(), y = mScreenY.load();
-  const double width = mScreenWidth.load(), height = mScreenHeight.load();
+  const double x = mScreen.x.load(), y = mScreen.y.load();
+  const double width = mScreen.width.load(), height = mScreen.height.load();
   TPoint3d minCorner, maxCorner;
   if (!UnProjectPoint({x, y + height, window.z}, mViewMatrix, mProjMatrix, mViewport, minCorner)) return;
   if (!UnProjectPoint({x + width, y, window.z}, mViewMatrix, mProjMatrix, mViewport, maxCorner)) return;
@@ -527,8 +516,8 @@ void TSlideContainer::updateWorldBox() {
   if (mNewBox.min.x != mBox.min.x || mNewBox.min.y != mBox.min.y || mNewBox.max.x != mBox.max.x ||
       mNewBox.max.y != mBox.max.y) {
     mBox.Copy(mNewBox);
-    mScreenWidth2 = powerOfTwoNotBelow(mScreenWidth.load());
-    mScreenHeight2 = powerOfTwoNotBelow(mScreenHeight.load());
+    mScreenWidth2 = captureSide(mScreen.width.load());
+    mScreenHeight2 = captureSide(mScreen.height.load());
     onWorldBoxChanged();
   }
 }
@@ -552,7 +541,7 @@ bool TSlideContainer::render(int aGpuNum, double aTime, int /*aEdit*/) {
     drawn = 0;
     mCurrentRenderNum.store(0);
     moveRenderReferences(aGpuNum, 0);
-  } else if (count > 0 && validSlot(aGpuNum) && renderRefs_[std::size_t(aGpuNum)][0] == nullptr) {
+  } else if (count > 0 && IsGpuSlot(aGpuNum) && renderRefs_[std::size_t(aGpuNum)][0] == nullptr) {
     moveRenderReferences(aGpuNum, drawn);
   }
 
@@ -566,14 +555,14 @@ bool TSlideContainer::render(int aGpuNum, double aTime, int /*aEdit*/) {
   mWasResize.store(0);
   updateWorldBox();
 
-  const int screenWidth = mScreenWidth.load(), screenHeight = mScreenHeight.load();
+  const int screenWidth = mScreen.width.load(), screenHeight = mScreen.height.load();
   if (screenWidth != 0) {
     m3DBarabanRadiusY = screenHeight * m3DBarabanRadius / screenWidth;
     m3DMoveRadiusY = screenHeight * m3DMoveRadius / screenWidth;
   }
 
   if (count > 0) {
-    TMyTimer* clock = validSlot(aGpuNum) ? GpuTimers[std::size_t(aGpuNum)].load() : nullptr;
+    TMyTimer* clock = IsGpuSlot(aGpuNum) ? GpuTimers[std::size_t(aGpuNum)].load() : nullptr;
     const double c = clock != nullptr ? clock->Get() : 0.0;
     if (aGpuNum == kEditorGpu) {
       loaded = wasLoad(aTime, drawn, aGpuNum);

@@ -37,7 +37,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/screen_place.h"
 #include "engine/gpu/aabb2.h"
+#include "engine/base/annotated_mutex.h"
 #include "engine/base/playback_clock.h"
 #include "engine/scene/projection.h"
 #include "engine/scene/slide_animation.h"
@@ -117,8 +119,10 @@ class TSlideContainer {
 
   // --- the lock -------------------------------------------------------------
 
-  void beginLock();
-  void endLock();
+  // The lock stays held past these calls, which the analysis of a single
+  // function cannot follow.
+  void beginLock() ZT_NO_THREAD_SAFETY_ANALYSIS;
+  void endLock() ZT_NO_THREAD_SAFETY_ANALYSIS;
   // The same, so that std::lock_guard and std::unique_lock work.
   void lock() { beginLock(); }
   void unlock() { endLock(); }
@@ -263,9 +267,7 @@ class TSlideContainer {
   std::atomic<bool> mAntialiasing{false};
   std::unique_ptr<TTexture> mFirstRenderTexture;  // holds a captured slide during transitions
   std::atomic<double> mAllTime{0};                // the show's length in seconds
-  std::atomic<int> mScreenWidth{0}, mScreenHeight{0};
-  std::atomic<int> mWindowWidth{0}, mWindowHeight{0};
-  std::atomic<int> mScreenX{0}, mScreenY{0};
+  TScreenPlace mScreen;  // the viewport inside the window and the window size
   std::vector<TGradientMask> mMasks;
   int mJustRenderToTexture = 0;
   std::atomic<bool> mRepeat{false};  // the preview does not stop at the end of the show
@@ -301,7 +303,7 @@ class TSlideContainer {
   void drawDirect(int aGpuNum, int num, const TSlide& timing, double aTime);
 
   TShowGraphics* graphics_;
-  std::recursive_mutex mCS;
+  TRecursiveMutex mCS;
   std::vector<std::unique_ptr<TSlide>> mItems;
   std::array<RenderReferences, kGpuSlotCount> renderRefs_{};
 };

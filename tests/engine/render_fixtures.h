@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/bounded_wait.h"
+#include "fake_wait_clock.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/layer_image.h"
@@ -30,53 +31,11 @@
 #include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
+#include "support/eventually.h"
 
 namespace zt::engine::testing {
 
-// A wait clock whose time moves only when somebody sleeps on it: every sleep
-// adds its length at once. Any thread may use it.
-class FakeWaitClock {
- public:
-  TWaitClock clock() {
-    return TWaitClock{[this] { return now_.load(); }, [this](std::chrono::nanoseconds d) { sleep(d); }};
-  }
-  // How many sleeps of exactly this length were asked for.
-  int sleepsOf(std::chrono::nanoseconds step) const {
-    std::lock_guard lock(lock_);
-    const auto it = sleeps_.find(step.count());
-    return it == sleeps_.end() ? 0 : it->second;
-  }
-  void resetCounts() {
-    std::lock_guard lock(lock_);
-    sleeps_.clear();
-  }
-
- private:
-  void sleep(std::chrono::nanoseconds d) {
-    now_.store(now_.load() + d);
-    {
-      std::lock_guard lock(lock_);
-      ++sleeps_[d.count()];
-    }
-    std::this_thread::yield();
-  }
-
-  std::atomic<std::chrono::nanoseconds> now_{std::chrono::nanoseconds(0)};
-  mutable std::mutex lock_;
-  std::map<std::chrono::nanoseconds::rep, int> sleeps_;
-};
-
-// Polls a condition (no sleeping on a clock) until it holds or a generous
-// real-time limit runs out.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return condition();
-    std::this_thread::yield();
-  }
-  return true;
-}
+using ::zt::testing::eventually;
 
 // Makes EGL pbuffer contexts of one size and notes the samples asked for.
 class EglContexts {

@@ -3,28 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
+#include "support/null_context.h"
 
 namespace zt::engine {
 namespace {
 
-// A window system that knows no entry point at all.
-class NoGl final : public gl::ContextProvider {
- public:
-  gl::Status create() override { return {}; }
-  void destroy() override {}
-  gl::Status makeCurrent() override { return {}; }
-  void doneCurrent() override {}
-  gl::Status swapBuffers() override { return {}; }
-  gl::Status setSwapInterval(int) override { return {}; }
-  bool hasVerticalSync() const override { return false; }
-  gl::ProcAddress getProcAddress(const char*) const override { return nullptr; }
-  gl::DrawableSize drawableSize() const override { return {}; }
-};
-
 TEST(GlExtensions, AMissingEntryPointFailsWithAnErrorLineAndPublishesNothing) {
   testing::LogCapture log;
   const gl::GlEntryPoints* before = GLExtensions();
-  EXPECT_FALSE(LoadGLExtensions(NoGl()));
+  EXPECT_FALSE(LoadGLExtensions(zt::testing::NullContext()));
   EXPECT_EQ(GLExtensions(), before);
   const auto errors = log.linesStartingWith("E: ");
   ASSERT_EQ(errors.size(), 1u);

@@ -18,25 +18,16 @@
 #include "engine/gpu/image.h"
 #include "engine/gpu/texture.h"
 #include "platform/gl/egl_pbuffer_context.h"
+#include "support/gl_pixels.h"
 
 namespace zt::engine {
 namespace {
 
-struct Rgba {
-  int r = -1, g = -1, b = -1, a = -1;
-};
-
-Rgba readPixel(int x, int y) {
-  std::array<std::uint8_t, 4> p{};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-  return {p[0], p[1], p[2], p[3]};
-}
+using zt::testing::readPixel;
+using zt::testing::Rgba;
 
 void expectNear(const Rgba& got, const Rgba& want, const std::string& where) {
-  EXPECT_NEAR(got.r, want.r, 2) << where;
-  EXPECT_NEAR(got.g, want.g, 2) << where;
-  EXPECT_NEAR(got.b, want.b, 2) << where;
-  EXPECT_NEAR(got.a, want.a, 2) << where;
+  zt::testing::expectColourNear(got, want, zt::testing::kColourBlended, where);
 }
 
 // A context current on this thread, pixel coordinates, client arrays as the

@@ -25,6 +25,7 @@
 #include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
+#include "support/gl_pixels.h"
 
 namespace zt::engine {
 namespace {
@@ -35,21 +36,17 @@ constexpr double kFovY = 50, kNear = 0.1, kFar = 2000;
 const double kHalfHeight = 5 * std::tan(kFovY / 2 * std::numbers::pi / 180);
 const double kHalfWidth = kHalfHeight * kWidth / kHeight;
 
-struct Rgba {
-  int r = -1, g = -1, b = -1, a = -1;
-};
+using zt::testing::Rgba;
 
 // The pixel showing world point (x, y) at depth -5.
 Rgba probe(double x, double y) {
   const int px = int(std::floor((x / kHalfWidth + 1) * kWidth / 2));
   const int py = int(std::floor((1 - y / kHalfHeight) * kHeight / 2));
-  std::array<std::uint8_t, 4> p{};
-  glReadPixels(std::clamp(px, 0, kWidth - 1), std::clamp(py, 0, kHeight - 1), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-               p.data());
-  return {p[0], p[1], p[2], p[3]};
+  return zt::testing::readPixel(std::clamp(px, 0, kWidth - 1), std::clamp(py, 0, kHeight - 1));
 }
 
-void expectColor(const Rgba& got, int r, int g, int b, const std::string& where, int tolerance = 3) {
+void expectColor(const Rgba& got, int r, int g, int b, const std::string& where,
+                 int tolerance = zt::testing::kColourFiltered) {
   EXPECT_NEAR(got.r, r, tolerance) << where;
   EXPECT_NEAR(got.g, g, tolerance) << where;
   EXPECT_NEAR(got.b, b, tolerance) << where;

@@ -578,9 +578,9 @@ TEST_F(LayerMeshes, BackgroundCoversTheScreenBoxAndFollowsItsChanges) {
   copy.Copy(layer);
   EXPECT_EQ(copy.mScreenAabb.min, (TVector2{-1, -1}));
   EXPECT_EQ(copy.mScreenAabb.max, (TVector2{1, 1}));
-  EXPECT_EQ(copy.mScreenWidth.load(), 320);
-  EXPECT_EQ(copy.mWindowHeight.load(), 200);
-  EXPECT_EQ(copy.mScreenX.load(), 1);
+  EXPECT_EQ(copy.mScreen.width.load(), 320);
+  EXPECT_EQ(copy.mScreen.windowHeight.load(), 200);
+  EXPECT_EQ(copy.mScreen.x.load(), 1);
   EXPECT_EQ(copy.mFirstRender.load(), 1);
   EXPECT_EQ(copy.Allocate()->kind(), TLayerKind::Background);
 }

@@ -23,6 +23,7 @@
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "scene_fixtures.h"
+#include "support/gl_pixels.h"
 
 namespace zt::engine {
 namespace {
@@ -31,21 +32,14 @@ using testing::RecordingLayer;
 
 constexpr int kWidth = 320, kHeight = 180;
 
-struct Rgb {
-  int r = -1, g = -1, b = -1;
-};
+// Colours without alpha: alpha is not compared.
+using Rgb = zt::testing::Rgba;
 
 // A pixel by row from the top.
-Rgb pixelAtRow(int x, int row) {
-  std::array<std::uint8_t, 4> p{};
-  glReadPixels(x, kHeight - 1 - row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-  return {p[0], p[1], p[2]};
-}
+Rgb pixelAtRow(int x, int row) { return zt::testing::readPixelAtRow(x, row, kHeight); }
 
 void expectColour(const Rgb& got, const Rgb& want, const std::string& where) {
-  EXPECT_NEAR(got.r, want.r, 3) << where;
-  EXPECT_NEAR(got.g, want.g, 3) << where;
-  EXPECT_NEAR(got.b, want.b, 3) << where;
+  zt::testing::expectColourNear(got, want, zt::testing::kColourFiltered, where);
 }
 
 // A layer that draws a flat quad over its placed box in immediate mode and

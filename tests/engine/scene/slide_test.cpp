@@ -211,9 +211,9 @@ TEST(Slide, ResizeReachesTheHandlesAndEveryLayer) {
   slide.resize(56, 0, 889, 500, 1000, 500);
   EXPECT_EQ(slide.mWasResize.load(), 1);
   EXPECT_EQ(pa->resized, (std::vector<int>{56, 0, 889, 500, 1000, 500}));
-  EXPECT_EQ(slide.mSelected.mScreenX.load(), 56);
-  EXPECT_EQ(slide.mSelected.mScreenWidth.load(), 889);
-  EXPECT_EQ(slide.mSelected.mWindowHeight.load(), 500);
+  EXPECT_EQ(slide.mSelected.mScreen.x.load(), 56);
+  EXPECT_EQ(slide.mSelected.mScreen.width.load(), 889);
+  EXPECT_EQ(slide.mSelected.mScreen.windowHeight.load(), 500);
 }
 
 // Picking on a view injected in place of the one read from GL.
@@ -224,8 +224,8 @@ class SlidePicking : public ::testing::Test {
     slide.mViewMatrix = view.modelView;
     slide.mProjMatrix = view.projection;
     slide.mViewport = view.viewport;
-    slide.mWindowWidth = kWindowWidth;
-    slide.mWindowHeight = kWindowHeight;
+    slide.mScreen.windowWidth = kWindowWidth;
+    slide.mScreen.windowHeight = kWindowHeight;
   }
   void press(int x, int y) {
     slide.mBeginX = x;
@@ -271,7 +271,7 @@ TEST_F(SlidePicking, ScaledAndTurnedLayersArePickedWhereTheyAreDrawn) {
   other.mViewMatrix = slide.mViewMatrix;
   other.mProjMatrix = slide.mProjMatrix;
   other.mViewport = slide.mViewport;
-  other.mWindowHeight = kWindowHeight;
+  other.mScreen.windowHeight = kWindowHeight;
   auto turned = layerAt(200, 150);
   turned->set(KeyFrameValueAngleOXY, 90);  // covers (150, 50)-(250, 250) on screen
   TLayer* pTurned = turned.get();

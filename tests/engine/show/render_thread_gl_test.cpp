@@ -22,6 +22,7 @@
 #include "platform/raster/bitmap32.h"
 #include "render_fixtures.h"
 #include "scene_fixtures.h"
+#include "support/gl_pixels.h"
 
 namespace zt::engine {
 namespace {
@@ -37,6 +38,7 @@ using testing::FakeWaitClock;
 using testing::LogCapture;
 using testing::pictureFile;
 using testing::RecordingLayer;
+using zt::testing::kColourWholeFrame;
 
 struct Rgb {
   int r = -1, g = -1, b = -1;
@@ -47,9 +49,9 @@ Rgb rgbOf(raster::Color32 c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xF
 void expectColour(const raster::Bitmap32& bitmap, int x, int y, Rgb want, const std::string& where) {
   ASSERT_TRUE(x >= 0 && y >= 0 && x < bitmap.width() && y < bitmap.height()) << where;
   const Rgb got = rgbOf(bitmap.pixel(x, y));
-  EXPECT_NEAR(got.r, want.r, 4) << where;
-  EXPECT_NEAR(got.g, want.g, 4) << where;
-  EXPECT_NEAR(got.b, want.b, 4) << where;
+  EXPECT_NEAR(got.r, want.r, kColourWholeFrame) << where;
+  EXPECT_NEAR(got.g, want.g, kColourWholeFrame) << where;
+  EXPECT_NEAR(got.b, want.b, kColourWholeFrame) << where;
 }
 
 std::vector<std::string> stepLines(const LogCapture& log) {
@@ -444,10 +446,17 @@ TEST_F(RenderThreadGl, PauseOneFrameAndPlay) {
   EXPECT_GT(thread.FramesDrawn(), before);
   EXPECT_EQ(thread.mEndRenderFrame.load(), 2);
 
+  // StopAll holds the managers' turn: a release handshake is not answered
+  // until frames play again.
   EXPECT_TRUE(thread.StopAll());
-  EXPECT_EQ(thread.mStopFrames.load(), 1);
+  TTextureContainerGroup& textures = *TEXTURES[0];
+  textures.SetReleaseAllWaitLimit(std::chrono::milliseconds(100));
+  EXPECT_FALSE(textures.releaseAll());
+  textures.canBind();
   thread.CanPlayFrames();
-  EXPECT_EQ(thread.mStopFrames.load(), 0);
+  textures.SetReleaseAllWaitLimit(TTextureContainerGroup::kDefaultReleaseAllWaitLimit);
+  EXPECT_TRUE(textures.releaseAll());
+  textures.canBind();
   EXPECT_TRUE(closeOrderly(thread));
 }
 
@@ -646,9 +655,9 @@ TEST_F(RenderThreadGl, VideoExportDeliversEveryFrameAtItsTimeAndFinishesOnce) {
     EXPECT_EQ(frames[n].height, 180);
     const Rgb want = n < 10 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
     for (const Rgb& got : {frames[n].centre, frames[n].corner}) {
-      EXPECT_NEAR(got.r, want.r, 4);
-      EXPECT_NEAR(got.g, want.g, 4);
-      EXPECT_NEAR(got.b, want.b, 4);
+      EXPECT_NEAR(got.r, want.r, kColourWholeFrame);
+      EXPECT_NEAR(got.g, want.g, kColourWholeFrame);
+      EXPECT_NEAR(got.b, want.b, kColourWholeFrame);
     }
   }
   EXPECT_TRUE(log_.linesStartingWith("E: ").empty());
@@ -680,8 +689,8 @@ TEST_F(RenderThreadGl, VideoModeFreesTheSlotZeroTexturesEvery300ExportFrames) {
   std::lock_guard guard(lock);
   ASSERT_EQ(centres.size(), 300u);
   for (const std::size_t n : {std::size_t(0), std::size_t(150), std::size_t(299)}) {
-    EXPECT_NEAR(centres[n].r, 220, 4) << n;
-    EXPECT_NEAR(centres[n].g, 30, 4) << n;
+    EXPECT_NEAR(centres[n].r, 220, kColourWholeFrame) << n;
+    EXPECT_NEAR(centres[n].g, 30, kColourWholeFrame) << n;
   }
   // The 300th frame gave back every texture of slot 0.
   ASSERT_GT(TEXTURES[0]->Count(), 0u);

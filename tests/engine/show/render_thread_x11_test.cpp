@@ -25,6 +25,7 @@
 #include "platform/gl/qt/gl_panel_window.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
 #include "render_fixtures.h"
+#include "support/screen_probes.h"
 
 namespace zt::engine {
 namespace {
@@ -71,37 +72,8 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
   return true;
 }
 
-struct Probe {
-  QPoint global;  // logical screen coordinates
-  Rgb want;
-  std::string name;
-};
-
-// The probes that the screen (what the X server shows) fails, empty when all
-// pass.
-std::string failingProbes(QScreen* screen, const std::vector<Probe>& probes) {
-  const QImage image = screen->grabWindow(0).toImage();
-  if (image.isNull()) return "the screen grab is empty";
-  const double ratio = image.devicePixelRatio();
-  const QPoint origin = screen->geometry().topLeft();
-  std::string failures;
-  for (const Probe& probe : probes) {
-    const QPoint local = probe.global - origin;
-    const int x = gl::toPhysicalPixels(local.x(), ratio);
-    const int y = gl::toPhysicalPixels(local.y(), ratio);
-    if (!image.rect().contains(x, y)) {
-      failures += probe.name + " off the screen; ";
-      continue;
-    }
-    const QRgb p = image.pixel(x, y);
-    if (std::abs(qRed(p) - probe.want.r) > 10 || std::abs(qGreen(p) - probe.want.g) > 10 ||
-        std::abs(qBlue(p) - probe.want.b) > 10) {
-      failures += probe.name + " shows (" + std::to_string(qRed(p)) + ", " + std::to_string(qGreen(p)) + ", " +
-                  std::to_string(qBlue(p)) + "); ";
-    }
-  }
-  return failures;
-}
+using Probe = zt::testing::ScreenProbe<Rgb>;
+using zt::testing::failingProbes;
 
 // What the application's panel owner does with the panel's events: the
 // render thread follows the drawable's size and redraws an uncovered panel.

@@ -11,6 +11,7 @@
 #include "engine/show/render_show.h"
 #include "engine/show/render_thread.h"
 #include "engine/show/render_viewport.h"
+#include "support/null_context.h"
 
 namespace zt::engine {
 namespace {
@@ -111,21 +112,8 @@ TEST(GpuDescription, EachItemEndsInLineFeedAndReturnAndTheExtensionsComeLast) {
             "Extentions =GL_A GL_B");
 }
 
-class NamedProvider : public gl::ContextProvider {
- public:
-  gl::Status create() override { return {}; }
-  void destroy() override {}
-  gl::Status makeCurrent() override { return {}; }
-  void doneCurrent() override {}
-  gl::Status swapBuffers() override { return {}; }
-  gl::Status setSwapInterval(int) override { return {}; }
-  bool hasVerticalSync() const override { return false; }
-  gl::ProcAddress getProcAddress(const char*) const override { return nullptr; }
-  gl::DrawableSize drawableSize() const override { return {}; }
-};
-
 TEST(HandOverContext, HandsTheProviderOverOnceWhateverTheSamples) {
-  auto provider = std::make_unique<NamedProvider>();
+  auto provider = std::make_unique<zt::testing::NullContext>();
   gl::ContextProvider* raw = provider.get();
   TContextFactory factory = HandOverContext(std::move(provider));
   TContextFactory copy = factory;

@@ -23,27 +23,21 @@
 #include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
+#include "support/gl_pixels.h"
 
 namespace zt::engine {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 
-struct Rgb {
-  int r = -1, g = -1, b = -1;
-};
+// Colours without alpha: alpha is not compared.
+using Rgb = zt::testing::Rgba;
 
 // A pixel by column and row from the top.
-Rgb pixelAt(int x, int row) {
-  std::array<std::uint8_t, 4> p{};
-  glReadPixels(x, kHeight - 1 - row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-  return {p[0], p[1], p[2]};
-}
+Rgb pixelAt(int x, int row) { return zt::testing::readPixelAtRow(x, row, kHeight); }
 
 void expectColour(const Rgb& got, const Rgb& want, const std::string& where) {
-  EXPECT_NEAR(got.r, want.r, 3) << where;
-  EXPECT_NEAR(got.g, want.g, 3) << where;
-  EXPECT_NEAR(got.b, want.b, 3) << where;
+  zt::testing::expectColourNear(got, want, zt::testing::kColourFiltered, where);
 }
 
 class NoTicks final : public TTickSource {

@@ -514,10 +514,10 @@ TEST_F(Show, ResizeReachesEverySlide) {
   for (int i = 0; i < 2; ++i) {
     const auto* layer = static_cast<const RecordingLayer*>(show.Get(i)->GetItems(0));
     EXPECT_EQ(layer->resized, (std::vector<int>{3, 4, 300, 200, 310, 220})) << i;
-    EXPECT_EQ(show.Get(i)->mScreenWidth.load(), 300);
+    EXPECT_EQ(show.Get(i)->mScreen.width.load(), 300);
   }
-  EXPECT_EQ(show.mWindowHeight.load(), 220);
-  EXPECT_EQ(show.mScreenX.load(), 3);
+  EXPECT_EQ(show.mScreen.windowHeight.load(), 220);
+  EXPECT_EQ(show.mScreen.x.load(), 3);
 }
 
 TEST_F(Show, EditsReachTheSelectedSlide) {

@@ -14,6 +14,7 @@
 #include "engine/gpu/gl_extensions.h"
 #include "engine/show/transition_meshes.h"
 #include "platform/gl/egl_pbuffer_context.h"
+#include "support/gl_pixels.h"
 
 namespace zt::engine {
 namespace {
@@ -55,11 +56,7 @@ class GlMeshes : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   // The red level of the pixel at world (x, y).
-  static int redAt(int x, int y) {
-    std::array<std::uint8_t, 4> p{};
-    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p[0];
-  }
+  static int redAt(int x, int y) { return zt::testing::readPixelAtRow(x, y, kHeight).r; }
 
   TAABB2 box() const {
     TAABB2 b;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gl/gl_entry_points.h"
+#include "support/gl_pixels.h"
 
 namespace zt::gl {
 namespace {
@@ -24,21 +25,11 @@ void onWorker(const std::function<void()>& work) {
   worker.join();
 }
 
-struct Rgba {
-  int r = -1, g = -1, b = -1, a = -1;
-};
-
-Rgba readPixel(int x, int y) {
-  std::array<std::uint8_t, 4> p{};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-  return {p[0], p[1], p[2], p[3]};
-}
+using zt::testing::readPixel;
+using zt::testing::Rgba;
 
 void expectNear(const Rgba& got, const Rgba& want, const std::string& where) {
-  EXPECT_NEAR(got.r, want.r, 1) << where;
-  EXPECT_NEAR(got.g, want.g, 1) << where;
-  EXPECT_NEAR(got.b, want.b, 1) << where;
-  EXPECT_NEAR(got.a, want.a, 1) << where;
+  zt::testing::expectColourNear(got, want, zt::testing::kColourRounding, where);
 }
 
 TEST(EglPbufferContext, DesktopCompatibilityContextOnAWorkerThread) {

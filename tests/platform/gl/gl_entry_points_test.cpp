@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/null_context.h"
+
 namespace zt::gl {
 namespace {
 
@@ -42,17 +44,9 @@ void GLAPIENTRY someEntryPoint() {}
 
 // A window system that knows every name but the ones it is told to lack; it
 // never touches a real driver.
-class FakeProvider final : public ContextProvider {
+class FakeProvider final : public zt::testing::NullContext {
  public:
   explicit FakeProvider(std::set<std::string> absent = {}) : absent_(std::move(absent)) {}
-  Status create() override { return {}; }
-  void destroy() override {}
-  Status makeCurrent() override { return {}; }
-  void doneCurrent() override {}
-  Status swapBuffers() override { return {}; }
-  Status setSwapInterval(int) override { return {}; }
-  bool hasVerticalSync() const override { return false; }
-  DrawableSize drawableSize() const override { return {1, 1}; }
   ProcAddress getProcAddress(const char* name) const override {
     asked.push_back(name);
     if (absent_.count(name) != 0) return nullptr;

@@ -25,6 +25,7 @@
 #include "platform/gl/qt/gl_panel_widget.h"
 #include "platform/gl/qt/gl_panel_window.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
+#include "support/screen_probes.h"
 
 namespace zt::gl {
 namespace {
@@ -64,44 +65,8 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
   return true;
 }
 
-bool near(QRgb pixel, Rgb want, int tolerance = 8) {
-  return std::abs(qRed(pixel) - want.r) <= tolerance && std::abs(qGreen(pixel) - want.g) <= tolerance &&
-         std::abs(qBlue(pixel) - want.b) <= tolerance;
-}
-
-std::string describe(QRgb pixel) {
-  return "(" + std::to_string(qRed(pixel)) + ", " + std::to_string(qGreen(pixel)) + ", " +
-         std::to_string(qBlue(pixel)) + ")";
-}
-
-// A point of the screen in logical coordinates and the colour it must show.
-struct Probe {
-  QPoint global;
-  Rgb want;
-  std::string name;
-};
-
-// Grabs the screen itself (what the X server shows, not a GL buffer) and
-// tells which probes fail, empty when all pass.
-std::string failingProbes(QScreen* screen, const std::vector<Probe>& probes) {
-  const QImage image = screen->grabWindow(0).toImage();
-  if (image.isNull()) return "the screen grab is empty";
-  const double ratio = image.devicePixelRatio();
-  const QPoint origin = screen->geometry().topLeft();
-  std::string failures;
-  for (const Probe& probe : probes) {
-    const QPoint local = probe.global - origin;
-    const int x = toPhysicalPixels(local.x(), ratio);
-    const int y = toPhysicalPixels(local.y(), ratio);
-    if (!image.rect().contains(x, y)) {
-      failures += probe.name + " off the screen; ";
-      continue;
-    }
-    const QRgb pixel = image.pixel(x, y);
-    if (!near(pixel, probe.want)) failures += probe.name + " shows " + describe(pixel) + "; ";
-  }
-  return failures;
-}
+using Probe = zt::testing::ScreenProbe<Rgb>;
+using zt::testing::failingProbes;
 
 std::string sizeText(DrawableSize size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);

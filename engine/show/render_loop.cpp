@@ -1,18 +1,13 @@
 // The render thread's own side: start-up, the loop, one frame, shutdown.
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "engine/gpu/geometry_container.h"
-#include "engine/gpu/gl_extensions.h"
 #include "engine/gpu/gpu_description.h"
-#include "engine/scene/projection.h"
-#include "engine/show/render_thread.h"
+#include "engine/show/render_loop.h"
 #include "engine/pictures/texture_container_group.h"
 #include "foundation/app_log.h"
 #include "platform/raster/bitmap32.h"
@@ -31,29 +26,32 @@ class TRenderShutdownError : public std::runtime_error, public NamedException {
 
 void step(int n) { AppLog().LogI("RenderThread Step " + std::to_string(n)); }
 
-void logUnknown(const std::string& where) {
-  AppLog().LogE(std::runtime_error("RenderThread: an unknown exception " + where));
-}
 
 // Multisample requests tried in turn when the show asks for antialiasing.
 constexpr int kMostSamples = 6;
 
 }  // namespace
 
-TMyTimer* TRenderThread::Clock() const {
+bool TRenderLoop::Guarded(const char* where, const std::function<void()>& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    AppLog().LogE(e);
+  } catch (...) {
+    AppLog().LogE(std::runtime_error(std::string("RenderThread: an unknown exception ") + where));
+  }
+  return false;
+}
+
+TMyTimer* TRenderLoop::Clock() const {
   const int slot = mGpuNum.load();
   return GpuTimers[std::size_t(slot)].load();
 }
 
-void TRenderThread::Execute() {
+void TRenderLoop::Execute() {
   bool ready = false;
-  try {
-    ready = StartUp();
-  } catch (const std::exception& e) {
-    AppLog().LogE(e);
-  } catch (...) {
-    logUnknown("during start-up");
-  }
+  Guarded("during start-up", [&] { ready = StartUp(); });
   if (ready) {
     Loop();
   } else {
@@ -62,7 +60,7 @@ void TRenderThread::Execute() {
   Shutdown();
 }
 
-bool TRenderThread::StartUp() {
+bool TRenderLoop::StartUp() {
   const int slot = mGpuNum.load();
   step(1);
   mBeginCreate.store(1);
@@ -70,15 +68,15 @@ bool TRenderThread::StartUp() {
   contextReady_ = true;
 
   step(2);
-  const TGpuFacts facts = ReadGpuFacts(mScreenWidth.load(), mScreenHeight.load());
+  const TGpuFacts facts = graphics_->readFacts(mScreenWidth.load(), mScreenHeight.load());
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     mGpuParameters = GpuDescription(facts);
     extensions_ = facts.extensions;
   }
 
   step(3);
-  if (!LoadGLExtensions(*provider_)) return false;
+  if (!graphics_->loadExtensions(*provider_)) return false;
   InitGlState();
   // Nobody told the thread the panel's size yet: the whole drawable.
   const TRenderViewport view = Viewport();
@@ -102,12 +100,7 @@ bool TRenderThread::StartUp() {
   GuardedFrame();
   if (slot == 0 && clock != nullptr && !wasPaused) clock->Play();
 
-  mLastTime.store(clock != nullptr ? clock->Get() : 0.0);
-  mVelocity.store(1.0 / 60);
-  mFpsCalc.store(0);
-  mFpsCalcNext.store(30);
-  mFpsTimer.Stop();
-  mFpsTimer.Play();
+  RestartTiming();
   step(8);
   if (!Closing()) mRender.store(1);
   mWasCreate.store(1);
@@ -115,7 +108,7 @@ bool TRenderThread::StartUp() {
   return true;
 }
 
-bool TRenderThread::CreateRenderContext() {
+bool TRenderLoop::CreateRenderContext() {
   if (!factory_) {
     AppLog().LogE(std::runtime_error("RenderThread: no context factory"));
     return false;
@@ -159,44 +152,33 @@ bool TRenderThread::CreateRenderContext() {
   return true;
 }
 
-void TRenderThread::InitGlState() {
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0, 0, 0, 0.5f);
+void TRenderLoop::InitGlState() {
   for (int slot = 0; slot < kGpuSlotCount; ++slot) {
     if (TGeometryContainer* geometry = GeometryContainers[std::size_t(slot)].load()) geometry->Init();
     if (const std::shared_ptr<TTextureContainerGroup> textures = TEXTURES[std::size_t(slot)]) {
       textures->Init(FVideoMode);
     }
   }
-  const gl::GlEntryPoints* ext = GLExtensions();
-  glEnableClientState(GL_VERTEX_ARRAY);
-  ext->glClientActiveTexture(GL_TEXTURE1);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  ext->glClientActiveTexture(GL_TEXTURE0);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
+  graphics_->initState();
 }
 
-bool TRenderThread::WaitForSlide(int num) {
+bool TRenderLoop::WaitForSlide(int num) {
   const int slot = mGpuNum.load();
   std::chrono::nanoseconds limit;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     limit = limits_.startSlideWait;
   }
   const auto loaded = [&] {
     if (Closing()) return true;
-    try {
+    // A slide the show does not have, or one whose check fails, has nothing
+    // to wait for.
+    bool done = true;
+    Guarded("while a slide was loading", [&] {
       TRenderShowLock lock(*show_);
-      // A slide the show does not have has nothing to wait for.
-      if (num >= show_->Count()) return true;
-      return show_->wasLoad(0, num, slot);
-    } catch (const std::exception& e) {
-      AppLog().LogE(e);
-    } catch (...) {
-      logUnknown("while a slide was loading");
-    }
-    return true;
+      if (num < show_->Count()) done = show_->wasLoad(0, num, slot);
+    });
+    return done;
   };
   const bool done = WaitWithLimit(loaded, kStartSlideStep, limit, clock_, [this] { ManagersFrame(); });
   if (!done) {
@@ -206,14 +188,14 @@ bool TRenderThread::WaitForSlide(int num) {
   return done;
 }
 
-void TRenderThread::Loop() {
+void TRenderLoop::Loop() {
   while (mRender.load() == 1 && !Closing()) {
     {
       std::lock_guard lock(wakeLock_);
       seenWake_ = wakeCount_;
     }
-    int asked = 1;
-    if (mRenderOneFrameAndStop.compare_exchange_strong(asked, 2)) {
+    int asked = kOneFrameAsked;
+    if (mRenderOneFrameAndStop.compare_exchange_strong(asked, kOneFrameServing)) {
       mPause.store(0);
       mWasAllLoaded.store(false);
     }
@@ -225,24 +207,24 @@ void TRenderThread::Loop() {
       RestartTiming();
     } else {
       if (mBeginRenderFrame.load() == 1) {
-        mEndRenderFrame.store(1);
+        mEndRenderFrame.store(kWholeFrameBegun);
         mBeginRenderFrame.store(0);
       }
       MeasureFrameRate();
       GuardedFrame();
-      int started = 1;
-      if (mWasAllLoaded.load()) mEndRenderFrame.compare_exchange_strong(started, 2);
+      int started = kWholeFrameBegun;
+      if (mWasAllLoaded.load()) mEndRenderFrame.compare_exchange_strong(started, kWholeFrameDone);
       mFpsCalc.fetch_add(1);
       drew = true;
     }
 
     ManagersFrame();
 
-    if (mWasAllLoaded.load() && mRenderOneFrameAndStop.load() == 2) {
+    if (mWasAllLoaded.load() && mRenderOneFrameAndStop.load() == kOneFrameServing) {
       // The pause first: whoever sees the request served sees the pause.
       mPause.store(1);
-      int serving = 2;
-      if (!mRenderOneFrameAndStop.compare_exchange_strong(serving, 0)) {
+      int serving = kOneFrameServing;
+      if (!mRenderOneFrameAndStop.compare_exchange_strong(serving, kOneFrameNone)) {
         // A new request came meanwhile: the next pass serves it.
         mPause.store(0);
       }
@@ -252,7 +234,7 @@ void TRenderThread::Loop() {
       FinishCalled.store(true);
       TNotifyEvent handler;
       {
-        std::lock_guard lock(settingsLock_);
+        TLockGuard lock(settingsLock_);
         handler = OnFinishEvent;
       }
       if (handler) RaiseEvent(handler);
@@ -262,12 +244,12 @@ void TRenderThread::Loop() {
   }
 }
 
-void TRenderThread::WaitWhilePaused() {
+void TRenderLoop::WaitWhilePaused() {
   std::unique_lock lock(wakeLock_);
   wake_.wait_for(lock, kPausedPoll, [this] { return wakeCount_ != seenWake_; });
 }
 
-void TRenderThread::RestartTiming() {
+void TRenderLoop::RestartTiming() {
   TMyTimer* clock = Clock();
   mLastTime.store(clock != nullptr ? clock->Get() : 0.0);
   mVelocity.store(1.0 / 60);
@@ -278,7 +260,7 @@ void TRenderThread::RestartTiming() {
   limiter_.reset();
 }
 
-void TRenderThread::MeasureFrameRate() {
+void TRenderLoop::MeasureFrameRate() {
   const double e = mFpsTimer.Get();
   const int frames = mFpsCalc.load();
   if (frames < mFpsCalcNext.load()) return;
@@ -294,68 +276,45 @@ void TRenderThread::MeasureFrameRate() {
   mFpsTimer.Play();
 }
 
-void TRenderThread::ApplyFrameLimit() {
+void TRenderLoop::ApplyFrameLimit() {
   const double fps = frameLimit_.load();
   if (exportFrame_ || fps <= 0 || provider_->hasVerticalSync()) return;
   if (limiter_.targetFps() != fps) limiter_.setTargetFps(fps);
   limiter_.frameDone();
 }
 
-void TRenderThread::ManagersFrame() {
+void TRenderLoop::ManagersFrame() {
   if (mStopFrames.load() == 1) return;
   const std::size_t slot = std::size_t(mGpuNum.load());
-  try {
+  Guarded("in the managers' frame", [&] {
     if (const std::shared_ptr<TTextureContainerGroup> textures = TEXTURES[slot]) textures->Frame();
     if (TGeometryContainer* geometry = GeometryContainers[slot].load()) geometry->Frame();
-  } catch (const std::exception& e) {
-    AppLog().LogE(e);
-  } catch (...) {
-    logUnknown("in the managers' frame");
-  }
+  });
 }
 
-void TRenderThread::GuardedFrame() {
+void TRenderLoop::GuardedFrame() {
   try {
     RenderFrame();
     lastFrameError_.clear();
   } catch (const std::exception& e) {
     NoteFrameError(ExceptionClassName(e), e.what());
-    RecoverGlState();
+    graphics_->recoverState();
     mWasAllLoaded.store(false);
   } catch (...) {
     NoteFrameError("unknown", "an exception of an unknown type");
-    RecoverGlState();
+    graphics_->recoverState();
     mWasAllLoaded.store(false);
   }
 }
 
-void TRenderThread::NoteFrameError(const std::string& cls, const std::string& message) {
+void TRenderLoop::NoteFrameError(const std::string& cls, const std::string& message) {
   const std::string text = cls + " - " + message;
   // A frame that fails the same way on every pass is logged once.
   if (text != lastFrameError_) AppLog().WriteLine("E: " + text);
   lastFrameError_ = text;
 }
 
-void TRenderThread::RecoverGlState() {
-  // What a frame left half done: pushed matrices, clip planes, the export's
-  // frame buffer.
-  for (const GLenum mode : {GLenum(GL_MODELVIEW), GLenum(GL_PROJECTION), GLenum(GL_TEXTURE)}) {
-    const GLenum depthName = mode == GL_MODELVIEW    ? GLenum(GL_MODELVIEW_STACK_DEPTH)
-                             : mode == GL_PROJECTION ? GLenum(GL_PROJECTION_STACK_DEPTH)
-                                                     : GLenum(GL_TEXTURE_STACK_DEPTH);
-    glMatrixMode(mode);
-    GLint depth = 1;
-    glGetIntegerv(depthName, &depth);
-    for (; depth > 1; --depth) glPopMatrix();
-  }
-  glMatrixMode(GL_MODELVIEW);
-  for (int plane = 0; plane < 4; ++plane) glDisable(GLenum(GL_CLIP_PLANE0 + plane));
-  if (const gl::GlEntryPoints* ext = GLExtensions()) ext->glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-  while (glGetError() != GL_NO_ERROR) {
-  }
-}
-
-void TRenderThread::RenderFrame() {
+void TRenderLoop::RenderFrame() {
   exportFrame_ = false;
   if (mSaveVideo.load() == 1) {
     exportFrame_ = true;
@@ -384,34 +343,24 @@ void TRenderThread::RenderFrame() {
 
   TVector3 clear;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     clear = mClearColor;
   }
   TRenderViewport view;
   bool resized = false;
   {
-    std::lock_guard lock(viewLock_);
+    TLockGuard lock(viewLock_);
     view = view_;
     resized = mWasResize.exchange(0) == 1;
   }
 
-  // The whole window, so that the bars take the panel's colour.
-  glClearColor(clear.x, clear.y, clear.z, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   if (view.height == 0) view.height = 1;
   if (view.width == 0) view.width = 1;
-  glViewport(view.x, view.y, view.width, view.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(SceneProjectionMatrix(double(view.width) / view.height).data());
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(SceneViewMatrix().data());
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  graphics_->beginFrame(TFrameSetUp{clear, view.x, view.y, view.width, view.height});
 
   const bool grabbing = mSaveFrame.load() == 1;
   if (grabbing) {
-    std::lock_guard lock(grabLock_);
+    TLockGuard lock(grabLock_);
     mVideoImage.mWidth = std::uint32_t(view.width);
     mVideoImage.mHeight = std::uint32_t(view.height);
     mVideoImage.mColorNum = 4;
@@ -424,14 +373,13 @@ void TRenderThread::RenderFrame() {
   mWasAllLoaded.store(loaded);
 
   if (grabbing && loaded) {
-    std::lock_guard lock(grabLock_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(view.x, view.y, view.width, view.height, GL_BGRA, GL_UNSIGNED_BYTE, mVideoImage.mBytes.data());
+    TLockGuard lock(grabLock_);
+    graphics_->readPixels(view.x, view.y, view.width, view.height, mVideoImage.mBytes.data());
     mVideoImage.saveAsBitmap(0, 0, mVideoImage.mWidth, mVideoImage.mHeight);
     mSaveFrame.store(0);
   }
 
-  glFlush();
+  graphics_->flush();
   if (const gl::Status swapped = provider_->swapBuffers(); swapped.ok()) {
     swapFailed_ = false;
   } else if (!swapFailed_) {
@@ -441,36 +389,26 @@ void TRenderThread::RenderFrame() {
   framesDrawn_.fetch_add(1);
 }
 
-void TRenderThread::RaiseEvent(const std::function<void()>& call) {
+void TRenderLoop::RaiseEvent(const std::function<void()>& call) {
   TSynchronizer synchronizer;
   {
-    std::lock_guard lock(settingsLock_);
+    TLockGuard lock(settingsLock_);
     synchronizer = synchronizer_;
   }
-  try {
+  Guarded("in an event handler", [&] {
     if (synchronizer) {
       synchronizer(call);
     } else {
       call();
     }
-  } catch (const std::exception& e) {
-    AppLog().LogE(e);
-  } catch (...) {
-    logUnknown("in an event handler");
-  }
+  });
 }
 
-void TRenderThread::Shutdown() {
+void TRenderLoop::Shutdown() {
   try {
     step(10);
     if (contextReady_) {
-      try {
-        show_->Release();
-      } catch (const std::exception& e) {
-        AppLog().LogE(e);
-      } catch (...) {
-        logUnknown("while the show released its resources");
-      }
+      Guarded("while the show released its resources", [this] { show_->Release(); });
     }
     Release();
   } catch (...) {
@@ -480,13 +418,9 @@ void TRenderThread::Shutdown() {
   mWasReleased.store(1);
 }
 
-void TRenderThread::Release() {
+void TRenderLoop::Release() {
   if (contextReady_) {
-    try {
-      FreeVideoTarget();
-    } catch (...) {
-      logUnknown("while the export frame buffer was freed");
-    }
+    Guarded("while the export frame buffer was freed", [this] { graphics_->freeExportTarget(); });
   }
   contextReady_ = false;
   if (!provider_) return;
