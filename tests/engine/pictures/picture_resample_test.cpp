@@ -78,7 +78,9 @@ TEST(ResampleFastLinear, RowByRowGivesTheSamePictureTopRowFirst) {
     for (int x = 0; x < 37; ++x) source.pixel(x, y) = raster::color32(std::uint8_t(x * 7), std::uint8_t(y * 11), 90, std::uint8_t(x % 3 == 0 ? 128 : 255));
   }
   // Enlarging, reducing (with halving), one axis each way, and the same size.
-  for (const auto& [w, h] : {std::pair{50, 40}, std::pair{8, 5}, std::pair{37, 9}, std::pair{37, 23}}) {
+  for (const auto& size : {std::pair{50, 40}, std::pair{8, 5}, std::pair{37, 9}, std::pair{37, 23}}) {
+    const int w = size.first;
+    const int h = size.second;
     const Bitmap32 whole = ResampleFastLinear(source, w, h);
     std::vector<int> order;
     bool same = true;
