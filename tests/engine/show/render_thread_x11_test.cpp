@@ -25,6 +25,7 @@
 #include "platform/gl/qt/gl_panel_window.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
 #include "render_fixtures.h"
+#include "support/x11_application.h"
 #include "support/screen_probes.h"
 
 namespace zt::engine {
@@ -47,19 +48,7 @@ constexpr Rgb kSecond{20, 200, 60};
 
 TVector3 colour(Rgb c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f}; }
 
-QApplication* application() {
-  static QApplication* app = []() -> QApplication* {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return nullptr;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
-    static int argc = 1;
-    static char name[] = "zt_engine_x11_tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
+QApplication* application() { return zt::testing::x11Application(); }
 
 // Processes Qt events until the condition holds or the (generous) limit runs
 // out.

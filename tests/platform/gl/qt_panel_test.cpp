@@ -25,6 +25,7 @@
 #include "platform/gl/qt/gl_panel_widget.h"
 #include "platform/gl/qt/gl_panel_window.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
+#include "support/x11_application.h"
 #include "support/screen_probes.h"
 
 namespace zt::gl {
@@ -41,19 +42,7 @@ constexpr Rgb kBackground{30, 60, 220};
 // Generous: llvmpipe on a loaded machine can be slow to show a first frame.
 constexpr auto kLimit = 30s;
 
-QApplication* application() {
-  static QApplication* app = [] () -> QApplication* {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return nullptr;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
-    static int argc = 1;
-    static char name[] = "zt_platform_gl_qt_tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
+QApplication* application() { return zt::testing::x11Application(); }
 
 // Processes Qt events until the condition holds or the limit runs out.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kLimit) {
