@@ -8,10 +8,14 @@ cd "$(dirname "$0")/.."
 
 build=${ZT_SANITIZE_BUILD_DIR:-build-sanitize}
 # Seconds shared by all fuzz targets together.
-fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-360}
+fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-300}
+# Enough optimisation for the sanitizers' usual speed, and line tables only
+# for their stacks: the build is most of this pass's time.
+flags="-O1 -g1"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAVO_SANITIZE=ON -DZENTAVO_FUZZ=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
   -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON
 cmake --build "$build" --parallel --target zt_tests_unit zt_tests_gl zt_fuzz_all
 

@@ -11,7 +11,8 @@ build=${ZT_TSAN_BUILD_DIR:-build-tsan}
 programs=(zt_engine_thread_tests zt_engine_render_thread_tests)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAVO_TSAN=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DZENTAVO_TSAN=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON
 cmake --build "$build" --parallel --target "${programs[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4"
