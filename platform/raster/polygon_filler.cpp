@@ -112,6 +112,19 @@ void ScanlineRasterizer::addEdge(double x0, double y0, double x1, double y1) {
 
 // --- the sweep -------------------------------------------------------------
 
+// Coverage `weight` from x to the right: the part of pixel floor(x) right of
+// x, then every pixel after it.
+inline void ScanlineRasterizer::addStep(double x, float weight, int& minP, int& maxP) {
+  if (x >= clip_.right) return;
+  const int p = std::min(int(std::floor(x)), clip_.right - 1);
+  const std::size_t i = std::size_t(p - clip_.left);
+  partial_[i] += weight * float(double(p + 1) - x);
+  run_[i + 1] += weight;
+  touched_[i >> 6] |= std::uint64_t(1) << (i & 63);
+  minP = std::min(minP, p);
+  maxP = std::max(maxP, p);
+}
+
 // Each pixel row is sampled along kSubLines horizontal lines. On each line
 // the crossings of the edges are sorted and the fill rule picks the inside
 // intervals exactly; each interval adds its exact length within every pixel
@@ -148,11 +161,13 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
     // Each edge hands its crossings to the sub-lines it spans (the same
     // tests and the same arithmetic per sub-line as looking at every edge
     // on every sub-line, without the looking).
-    for (auto& line : subCrossings_) line.clear();
+    // Every sub-line has room for a crossing of each active edge.
+    const std::size_t stride = active_.size();
+    if (crossings_.size() < stride * kSubLines) crossings_.resize(stride * kSubLines);
+    std::size_t counts[kSubLines] = {};
     // In the order of the edges across the middle of the row, so that every
-    // sub-line's crossings come nearly sorted.
-    // The order changes little from row to row: an insertion sort on keys
-    // worked out once per edge.
+    // sub-line's crossings come nearly sorted. The order changes little from
+    // row to row: an insertion sort on keys worked out once per edge.
     const double middle = row + 0.5;
     for (ActiveEdge& a : active_) a.key = a.edge->x0 + (middle - a.edge->y0) * a.edge->slope;
     for (std::size_t i = 1; i < active_.size(); ++i) {
@@ -169,24 +184,24 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
         const double ys = row + (k + 0.5) / kSubLines;
         if (ys < e->y0) continue;
         if (!(ys < e->y1)) break;
-        subCrossings_[std::size_t(k)].push_back({e->x0 + (ys - e->y0) * e->slope, e->dir});
+        crossings_[std::size_t(k) * stride + counts[k]++] = {e->x0 + (ys - e->y0) * e->slope, e->dir};
       }
     }
     int minP = right, maxP = left - 1;
     for (int k = 0; k < kSubLines; ++k) {
-      std::vector<Crossing>& crossings = subCrossings_[std::size_t(k)];
-      if (crossings.empty()) continue;
+      const std::size_t n = counts[k];
+      if (n == 0) continue;
+      Crossing* crossings = crossings_.data() + std::size_t(k) * stride;
       // Nearly in order from the sub-line above: insertion sort. Crossings
       // at the same x may come in any order; the intervals between them are
       // empty and the winding after them is their sum.
-      for (std::size_t i = 1; i < crossings.size(); ++i) {
+      for (std::size_t i = 1; i < n; ++i) {
         const Crossing c = crossings[i];
         std::size_t j = i;
         for (; j > 0 && c.x < crossings[j - 1].x; --j) crossings[j] = crossings[j - 1];
         crossings[j] = c;
       }
       int winding = 0;
-      const std::size_t n = crossings.size();
       for (std::size_t i = 0; i < n; ++i) {
         winding += crossings[i].dir;
         const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
@@ -202,19 +217,6 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
     }
     if (maxP >= minP) emitRow(row, minP, maxP, antialiased, sink);
   }
-}
-
-// Coverage `weight` from x to the right: the part of pixel floor(x) right of
-// x, then every pixel after it.
-void ScanlineRasterizer::addStep(double x, float weight, int& minP, int& maxP) {
-  if (x >= clip_.right) return;
-  const int p = std::min(int(std::floor(x)), clip_.right - 1);
-  const std::size_t i = std::size_t(p - clip_.left);
-  partial_[i] += weight * float(double(p + 1) - x);
-  run_[i + 1] += weight;
-  touched_[i >> 6] |= std::uint64_t(1) << (i & 63);
-  minP = std::min(minP, p);
-  maxP = std::max(maxP, p);
 }
 
 // Only the pixels a step fell into need looking at one by one; between them

@@ -112,7 +112,7 @@ class ScanlineRasterizer {
   std::vector<Edge> edges_;
   bool isSorted_ = true;
   std::vector<ActiveEdge> active_;
-  std::vector<Crossing> subCrossings_[kSubLines];  // per sub-line of the current row
+  std::vector<Crossing> crossings_;  // the current row's, a stretch for each sub-line
   std::vector<float> partial_;  // per pixel: coverage of steps inside it
   std::vector<float> run_;      // per pixel: change of the coverage carried on from the left
   std::vector<std::uint64_t> touched_;  // one bit per pixel: a step fell into it this row
