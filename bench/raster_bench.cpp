@@ -5,7 +5,8 @@
 //      apart (cairo's stroke of the same outlines printed beside ours);
 //  (b) a 1920 x 1080 vertical linear and a centred radial gradient of two
 //      colours, the same geometry in both.
-// Each section runs in short batches and keeps the fastest batch; prints
+// Each section runs in short batches and keeps the fastest batch (the
+// compared ones take their batches and cairo's in turn); prints
 // both times, the ratio ours / cairo and where our time goes.
 
 #include <cairo.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/text/gr32_gradient.h"
@@ -47,6 +49,29 @@ double timeIt(const std::function<void()>& f, double batch = 0.04, int batches =
     best = std::min(best, elapsed / n);
   }
   return best;
+}
+
+// Seconds per call of each of two functions, their batches taken in turn so
+// that both see the same load on the machine.
+std::pair<double, double> timeBoth(const std::function<void()>& f, const std::function<void()>& g,
+                                   double batch = 0.04, int batches = 7) {
+  double best[2] = {1e30, 1e30};
+  const std::function<void()>* both[2] = {&f, &g};
+  for (const auto* h : both) (*h)();  // warm up
+  for (int b = 0; b < batches; ++b) {
+    for (int which = 0; which < 2; ++which) {
+      int n = 0;
+      const auto start = Clock::now();
+      double elapsed = 0;
+      do {
+        (*both[which])();
+        ++n;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      } while (elapsed < batch);
+      best[which] = std::min(best[which], elapsed / n);
+    }
+  }
+  return {best[0], best[1]};
 }
 
 void report(const char* what, double ours, double cairo) {
@@ -123,11 +148,12 @@ int textSection() {
   raster::Bitmap32 ours(1024, 1024);
   CairoCanvas theirs(1024, 1024);
   const raster::FillOptions fill;  // non-zero, antialiased
-  const double oursFill = timeIt([&] {
-    ours.clear();
-    raster::fillPolygon(ours, glyphs, 0xFFFFE000u, fill);
-  });
-  const double cairoFill = timeIt([&] { theirs.drawPath(glyphs, 0); });
+  const auto [oursFill, cairoFill] = timeBoth(
+      [&] {
+        ours.clear();
+        raster::fillPolygon(ours, glyphs, 0xFFFFE000u, fill);
+      },
+      [&] { theirs.drawPath(glyphs, 0); });
   report("glyph fill (compared)", oursFill, cairoFill);
 
   const float width = 150 / 100.f * 3;
@@ -188,14 +214,14 @@ int gradientSection() {
   // colours here and is freed after).
   auto compare = [&](const char* what, engine::TGR32_GradientStyle style, cairo_pattern_t* pattern) {
     gradient.SetStyle(style);
-    const double mine = timeIt([&] { gradient.Draw(ours, {0, 0, w, h}); });
     cairo_pattern_add_color_stop_rgb(pattern, 0, 0x20 / 255., 0x40 / 255., 0xC0 / 255.);
     cairo_pattern_add_color_stop_rgb(pattern, 1, 0xF0 / 255., 0xC0 / 255., 0x20 / 255.);
-    const double reference = timeIt([&] {
-      cairo_set_source(theirs.cr, pattern);
-      cairo_paint(theirs.cr);
-      cairo_surface_flush(theirs.surface);
-    });
+    const auto [mine, reference] = timeBoth([&] { gradient.Draw(ours, {0, 0, w, h}); },
+                                            [&] {
+                                              cairo_set_source(theirs.cr, pattern);
+                                              cairo_paint(theirs.cr);
+                                              cairo_surface_flush(theirs.surface);
+                                            });
     cairo_pattern_destroy(pattern);
     report(what, mine, reference);
     worst = std::max(worst, mine / reference <= 1.5 ? 0 : 2);

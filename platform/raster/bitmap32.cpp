@@ -1,6 +1,7 @@
 #include "platform/raster/bitmap32.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/raster/resamplers.h"
 
@@ -78,7 +79,14 @@ void Bitmap32::setSize(int width, int height, Color32 fill) {
   resetClipRect();
 }
 
-void Bitmap32::clear(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Bitmap32::clear(Color32 color) {
+  // A colour of four equal bytes (clear black, white) goes by the byte.
+  if (color == (color & 0xFFu) * 0x01010101u) {
+    if (!pixels_.empty()) std::memset(pixels_.data(), int(color & 0xFFu), pixels_.size() * sizeof(Color32));
+    return;
+  }
+  std::fill(pixels_.begin(), pixels_.end(), color);
+}
 
 void Bitmap32::setClipRect(const IntRect& r) {
   clip_.left = std::clamp(r.left, 0, width_);

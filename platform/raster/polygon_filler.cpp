@@ -112,6 +112,19 @@ void ScanlineRasterizer::addEdge(double x0, double y0, double x1, double y1) {
 
 // --- the sweep -------------------------------------------------------------
 
+// Coverage `weight` from x to the right: the part of pixel floor(x) right of
+// x, then every pixel after it.
+inline void ScanlineRasterizer::addStep(double x, float weight, int& minP, int& maxP) {
+  if (x >= clip_.right) return;
+  const int p = std::min(int(std::floor(x)), clip_.right - 1);
+  const std::size_t i = std::size_t(p - clip_.left);
+  partial_[i] += weight * float(double(p + 1) - x);
+  run_[i + 1] += weight;
+  touched_[i >> 6] |= std::uint64_t(1) << (i & 63);
+  minP = std::min(minP, p);
+  maxP = std::max(maxP, p);
+}
+
 // Each pixel row is sampled along kSubLines horizontal lines. On each line
 // the crossings of the edges are sorted and the fill rule picks the inside
 // intervals exactly; each interval adds its exact length within every pixel
@@ -127,6 +140,7 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
   const int left = clip_.left, right = clip_.right, width = clip_.width();
   partial_.assign(std::size_t(width) + 1, 0.0f);
   run_.assign(std::size_t(width) + 1, 0.0f);
+  touched_.assign((std::size_t(width) + 63) / 64, 0);
   rowBuffer_.resize(std::size_t(width));
   active_.clear();
 
@@ -135,9 +149,10 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
   for (; row < clip_.bottom; ++row) {
     // Edges that reach into this row come in, edges above it leave.
     const double rowBottom = row + 1;
-    while (next < edges_.size() && edges_[next].y0 < rowBottom) active_.push_back(&edges_[next++]);
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Edge* e) { return e->y1 <= row; }),
-                  active_.end());
+    while (next < edges_.size() && edges_[next].y0 < rowBottom) active_.push_back({0.0, &edges_[next++]});
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [&](const ActiveEdge& a) { return a.edge->y1 <= row; }),
+        active_.end());
     if (active_.empty()) {
       if (next == edges_.size()) break;
       row = std::max(row, int(std::floor(edges_[next].y0)) - 1);
@@ -146,38 +161,47 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
     // Each edge hands its crossings to the sub-lines it spans (the same
     // tests and the same arithmetic per sub-line as looking at every edge
     // on every sub-line, without the looking).
-    for (auto& line : subCrossings_) line.clear();
+    // Every sub-line has room for a crossing of each active edge.
+    const std::size_t stride = active_.size();
+    if (crossings_.size() < stride * kSubLines) crossings_.resize(stride * kSubLines);
+    std::size_t counts[kSubLines] = {};
     // In the order of the edges across the middle of the row, so that every
-    // sub-line's crossings come nearly sorted.
+    // sub-line's crossings come nearly sorted. The order changes little from
+    // row to row: an insertion sort on keys worked out once per edge.
     const double middle = row + 0.5;
-    std::sort(active_.begin(), active_.end(), [middle](const Edge* a, const Edge* b) {
-      return a->x0 + (middle - a->y0) * a->slope < b->x0 + (middle - b->y0) * b->slope;
-    });
-    for (const Edge* e : active_) {
+    for (ActiveEdge& a : active_) a.key = a.edge->x0 + (middle - a.edge->y0) * a.edge->slope;
+    for (std::size_t i = 1; i < active_.size(); ++i) {
+      const ActiveEdge a = active_[i];
+      std::size_t j = i;
+      for (; j > 0 && a.key < active_[j - 1].key; --j) active_[j] = active_[j - 1];
+      active_[j] = a;
+    }
+    for (const ActiveEdge& a : active_) {
+      const Edge* e = a.edge;
       int k = std::clamp(int(std::ceil((e->y0 - row) * kSubLines - 0.5)), 0, kSubLines);
       while (k > 0 && row + (k - 0.5) / kSubLines >= e->y0) --k;
       for (; k < kSubLines; ++k) {
         const double ys = row + (k + 0.5) / kSubLines;
         if (ys < e->y0) continue;
         if (!(ys < e->y1)) break;
-        subCrossings_[std::size_t(k)].push_back({e->x0 + (ys - e->y0) * e->slope, e->dir});
+        crossings_[std::size_t(k) * stride + counts[k]++] = {e->x0 + (ys - e->y0) * e->slope, e->dir};
       }
     }
     int minP = right, maxP = left - 1;
     for (int k = 0; k < kSubLines; ++k) {
-      std::vector<Crossing>& crossings = subCrossings_[std::size_t(k)];
-      if (crossings.empty()) continue;
+      const std::size_t n = counts[k];
+      if (n == 0) continue;
+      Crossing* crossings = crossings_.data() + std::size_t(k) * stride;
       // Nearly in order from the sub-line above: insertion sort. Crossings
       // at the same x may come in any order; the intervals between them are
       // empty and the winding after them is their sum.
-      for (std::size_t i = 1; i < crossings.size(); ++i) {
+      for (std::size_t i = 1; i < n; ++i) {
         const Crossing c = crossings[i];
         std::size_t j = i;
         for (; j > 0 && c.x < crossings[j - 1].x; --j) crossings[j] = crossings[j - 1];
         crossings[j] = c;
       }
       int winding = 0;
-      const std::size_t n = crossings.size();
       for (std::size_t i = 0; i < n; ++i) {
         winding += crossings[i].dir;
         const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
@@ -195,47 +219,52 @@ void ScanlineRasterizer::sweep(FillRule rule, bool antialiased, CoverageSink& si
   }
 }
 
-// Coverage `weight` from x to the right: the part of pixel floor(x) right of
-// x, then every pixel after it.
-void ScanlineRasterizer::addStep(double x, float weight, int& minP, int& maxP) {
-  if (x >= clip_.right) return;
-  const int p = std::min(int(std::floor(x)), clip_.right - 1);
-  const std::size_t i = std::size_t(p - clip_.left);
-  partial_[i] += weight * float(double(p + 1) - x);
-  run_[i + 1] += weight;
-  minP = std::min(minP, p);
-  maxP = std::max(maxP, p);
-}
-
+// Only the pixels a step fell into need looking at one by one; between them
+// the coverage carried on from the left holds, so those stretches are runs
+// of one value (empty ones end a chunk).
 void ScanlineRasterizer::emitRow(int y, int minP, int maxP, bool antialiased, CoverageSink& sink) {
   std::uint8_t* buf = rowBuffer_.data();
   int chunkX = 0, chunkLen = 0;
-  auto put = [&](int p, float c) {
+  auto level = [antialiased](float c) -> std::uint8_t {
     c = std::clamp(c, 0.0f, 1.0f);
-    const std::uint8_t v = antialiased ? std::uint8_t(c * 255.0f + 0.5f) : (c >= 0.5f ? 255 : 0);
+    return antialiased ? std::uint8_t(c * 255.0f + 0.5f) : (c >= 0.5f ? 255 : 0);
+  };
+  // `count` pixels from p of coverage v.
+  auto put = [&](int p, int count, std::uint8_t v) {
     if (v == 0) {
       if (chunkLen > 0) sink.coverRow(y, chunkX, chunkLen, buf);
       chunkLen = 0;
-      return v;
+      return;
     }
     if (chunkLen == 0) chunkX = p;
-    buf[chunkLen++] = v;
-    return v;
+    if (count == 1) {
+      buf[chunkLen++] = v;
+    } else {
+      std::memset(buf + chunkLen, v, std::size_t(count));
+      chunkLen += count;
+    }
   };
+  const int left = clip_.left;
   float running = 0;
-  for (int p = minP; p <= maxP; ++p) {
-    const std::size_t i = std::size_t(p - clip_.left);
-    put(p, running + partial_[i]);
-    running += run_[i + 1];
-    partial_[i] = 0;
-    run_[i + 1] = 0;
+  int p = minP;  // the first pixel not yet put
+  const std::size_t lastWord = std::size_t(maxP - left) >> 6;
+  for (std::size_t w = std::size_t(minP - left) >> 6; w <= lastWord; ++w) {
+    std::uint64_t bits = touched_[w];
+    touched_[w] = 0;
+    while (bits != 0) {
+      const std::size_t i = w * 64 + std::size_t(__builtin_ctzll(bits));
+      bits &= bits - 1;
+      const int t = left + int(i);
+      if (t > p) put(p, t - p, level(running));
+      put(t, 1, level(running + partial_[i]));
+      running += run_[i + 1];
+      partial_[i] = 0;
+      run_[i + 1] = 0;
+      p = t + 1;
+    }
   }
   // Past the last step the coverage stays as it is up to the right edge.
-  if (maxP + 1 < clip_.right && put(maxP + 1, running) != 0) {
-    const int count = clip_.right - maxP - 2;
-    std::memset(buf + chunkLen, buf[chunkLen - 1], std::size_t(count));
-    chunkLen += count;
-  }
+  if (p < clip_.right) put(p, clip_.right - p, level(running));
   if (chunkLen > 0) sink.coverRow(y, chunkX, chunkLen, buf);
 }
 
@@ -262,13 +291,27 @@ class SolidSink final : public CoverageSink {
           for (int k = i; k < j; ++k) dst[k] = (color_ & 0x00FFFFFFu) | (dst[k] & 0xFF000000u);
         }
       } else if (c != 0) {
-        combineSpan(color_, c, dst + i, std::size_t(j - i), mode_);
+        putPartial(c, dst + i, j - i);
       }
       i = j;
     }
   }
 
  private:
+  // The colour at coverage c over `count` pixels; a merge over a clear
+  // pixel is the scaled colour itself.
+  void putPartial(std::uint8_t c, Color32* dst, int count) const {
+    const Color32 f = withAlpha(color_, std::uint8_t(mulDiv255(alphaOf(color_), c)));
+    if (alphaOf(f) == 0) return;
+    for (int k = 0; k < count; ++k) {
+      if (mode_ == CombineMode::Merge) {
+        dst[k] = alphaOf(dst[k]) == 0 ? f : mergeColor(f, dst[k]);
+      } else {
+        dst[k] = blendColor(f, dst[k]);
+      }
+    }
+  }
+
   Bitmap32& target_;
   Color32 color_;
   CombineMode mode_;
@@ -387,10 +430,22 @@ class MaskSink final : public CoverageSink {
 
 void rasterize(const IntRect& clip, PolygonView polygon, const FillOptions& options, CoverageSink& sink) {
   if (clip.isEmpty()) return;
-  ScanlineRasterizer r(clip);
+  // One rasteriser per thread keeps its buffers from fill to fill; a fill
+  // started from inside a sink (a span source drawing a polygon) gets its own.
+  thread_local ScanlineRasterizer reused;
+  thread_local bool reusedBusy = false;
+  ScanlineRasterizer own;
+  const bool reuse = !reusedBusy;
+  ScanlineRasterizer& r = reuse ? reused : own;
+  reusedBusy = true;
+  r.reset(clip);
   r.setTransform(options.transform);
   r.addPolygon(polygon);
   r.sweep(options.rule, options.antialiased, sink);
+  if (reuse) {
+    r.reset(IntRect{});  // drops the edges, keeps the room
+    reusedBusy = false;
+  }
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ class ScanlineRasterizer {
     double slope;       // dx / dy
     int dir;            // +1 running down, -1 running up
   };
+  struct ActiveEdge {
+    double key;  // x across the middle of the current row
+    const Edge* edge;
+  };
   struct Crossing {
     double x;
     int dir;
@@ -107,10 +111,11 @@ class ScanlineRasterizer {
   Matrix2x3 transform_{};
   std::vector<Edge> edges_;
   bool isSorted_ = true;
-  std::vector<const Edge*> active_;
-  std::vector<Crossing> subCrossings_[kSubLines];  // per sub-line of the current row
+  std::vector<ActiveEdge> active_;
+  std::vector<Crossing> crossings_;  // the current row's, a stretch for each sub-line
   std::vector<float> partial_;  // per pixel: coverage of steps inside it
   std::vector<float> run_;      // per pixel: change of the coverage carried on from the left
+  std::vector<std::uint64_t> touched_;  // one bit per pixel: a step fell into it this row
   std::vector<std::uint8_t> rowBuffer_;
 };
 

@@ -23,6 +23,21 @@ std::vector<std::pair<int, int>> painted(const Bitmap32& bmp, Color32 background
   return out;
 }
 
+TEST(Bitmap32, ClearSetsEveryPixelToTheColour) {
+  // Colours of four equal bytes and others, on an odd size.
+  for (Color32 c : {0x00000000u, 0xFFFFFFFFu, 0x80808080u, 0xFF000000u, 0x12345678u, 0x00FFFFFFu}) {
+    Bitmap32 b(7, 5, 0x5A5A5A01u);
+    b.clear(c);
+    int wrong = 0;
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) wrong += b.pixel(x, y) != c;
+    EXPECT_EQ(wrong, 0) << std::hex << c;
+  }
+  Bitmap32 empty;
+  empty.clear(0);
+  EXPECT_TRUE(empty.empty());
+}
+
 TEST(Bitmap32, CopyTakesPixelsAndSettings) {
   Bitmap32 a(3, 2, kRed);
   a.pixel(2, 1) = kBlue;

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/raster/fixed.h"
 
@@ -448,6 +449,66 @@ TEST(ScanlineRasterizer, SweepsAgainWithAnotherRule) {
   EXPECT_NEAR(evenOdd.sum, 800, 0.01);
   r.reset(IntRect{0, 0, 100, 100});
   EXPECT_TRUE(r.empty());
+}
+
+TEST(ScanlineRasterizer, RowsComeInChunksOfCoveredPixelsOnly) {
+  // Three rectangles side by side, the last running on past the right edge:
+  // every row of them comes as three chunks holding no empty pixel, the
+  // middle one starting with a half-covered pixel, the last one reaching to
+  // the edge.
+  struct Chunk {
+    int y, x, count;
+    bool hasEmpty;
+    double sum;
+  };
+  struct Collect : CoverageSink {
+    std::vector<Chunk> chunks;
+    void coverRow(int y, int x, int count, const std::uint8_t* c) override {
+      Chunk k{y, x, count, false, 0};
+      for (int i = 0; i < count; ++i) {
+        k.hasEmpty = k.hasEmpty || c[i] == 0;
+        k.sum += c[i] / 255.0;
+      }
+      chunks.push_back(k);
+    }
+  };
+  ScanlineRasterizer r(IntRect{0, 0, 60, 20});
+  r.addPolygon(FloatPolygon{rect(2, 2, 10, 10), rect(20.5f, 2, 30, 10), rect(45, 2, 100, 10)});
+  Collect sink;
+  r.sweep(FillRule::NonZero, true, sink);
+  ASSERT_EQ(sink.chunks.size(), 3u * 8u);
+  const int xs[] = {2, 20, 45}, counts[] = {8, 10, 15};
+  const double sums[] = {8, 9.5, 15};
+  for (std::size_t i = 0; i < sink.chunks.size(); ++i) {
+    const Chunk& k = sink.chunks[i];
+    EXPECT_EQ(k.y, 2 + int(i / 3)) << i;
+    EXPECT_EQ(k.x, xs[i % 3]) << i;
+    EXPECT_EQ(k.count, counts[i % 3]) << i;
+    EXPECT_FALSE(k.hasEmpty) << i;
+    EXPECT_NEAR(k.sum, sums[i % 3], 0.01) << i;
+  }
+}
+
+TEST(PolygonFiller, AFillLeavesNothingBehindForTheNext) {
+  // The fill calls keep their working buffers from call to call: a small
+  // fill after a big one with another clip comes out as it did before it.
+  FloatContour star;
+  for (int i = 0; i < 7; ++i) {
+    const double a = i * 6 * kPi / 7;
+    star.push_back({float(16 + 14 * std::cos(a)), float(16 + 14 * std::sin(a))});
+  }
+  AlphaMask before(32, 32), after(32, 32), big(300, 200);
+  fillPolygonMask(before, FloatPolygon{star}, FillRule::EvenOdd);
+  fillPolygonMask(big, FloatPolygon{rect(-10, 3.3f, 290.7f, 190), star}, FillRule::NonZero);
+  fillPolygonMask(after, FloatPolygon{star}, FillRule::EvenOdd);
+  int differ = 0, covered = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      differ += before.at(x, y) != after.at(x, y);
+      covered += before.at(x, y) != 0;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(covered, 200);
 }
 
 }  // namespace
