@@ -157,7 +157,8 @@ XmlDocument::~XmlDocument() = default;
 namespace {
 
 // Whether an element names an attribute twice. Names are compared by a
-// hash of their text first, so most pairs cost one comparison of numbers.
+// cheap key of their text first, so most pairs cost one comparison of
+// numbers.
 bool repeatsAttribute(const pugi::xml_node& n) {
   constexpr int kHashed = 32;
   std::uint64_t hashes[kHashed];
@@ -165,8 +166,13 @@ bool repeatsAttribute(const pugi::xml_node& n) {
   int count = 0;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+    // The length and a few characters, where names of a kind differ most.
+    const std::size_t length = std::strlen(name);
+    std::uint64_t h = length;
+    if (length > 0) {
+      const auto at = [name](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])); };
+      h |= at(0) << 16 | at(length / 2) << 24 | at(length - 1) << 32 | at(length > 1 ? length - 2 : 0) << 40;
+    }
     if (count == kHashed) {
       // Many attributes: every pair.
       for (pugi::xml_attribute x = n.first_attribute(); x; x = x.next_attribute())
