@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -24,54 +25,117 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string formatGeneral15(double value, char decimalMark) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-
-  // d.dddddddddddddde±x: the value rounded to 15 significant digits.
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t ePos = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, ePos))
-    if (isDigit(c)) digits += c;
-  int exponent = 0;
-  {
-    std::string_view e = sci.substr(ePos + 1);
-    if (!e.empty() && e.front() == '+') e.remove_prefix(1);
-    std::from_chars(e.data(), e.data() + e.size(), exponent);
+std::size_t formatGeneral15(double value, char decimalMark, char* out) {
+  char* const begin = out;
+  auto put = [&out](std::string_view s) {
+    for (char c : s) *out++ = c;
+  };
+  if (std::isnan(value)) {
+    put("NAN");
+    return static_cast<std::size_t>(out - begin);
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (std::isinf(value)) {
+    put(value > 0 ? "INF" : "-INF");
+    return static_cast<std::size_t>(out - begin);
+  }
+  if (value == 0) {
+    put("0");
+    return 1;
+  }
 
-  std::string out;
-  if (value < 0) out += '-';
-  if (exponent >= 15 || exponent < -4) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += decimalMark;
-      out.append(digits, 1, std::string::npos);
+  // d.ddde±x, read into its digits and exponent.
+  char buf[64];
+  char digits[24];
+  std::size_t count = 0;
+  int exponent = 0;
+  auto split = [&](const char* end) {
+    count = 0;
+    const char* p = buf;
+    for (; p != end && *p != 'e'; ++p)
+      if (isDigit(*p)) digits[count++] = *p;
+    if (p != end) ++p;
+    if (p != end && *p == '+') ++p;
+    std::from_chars(p, end, exponent);
+  };
+  const double magnitude = std::fabs(value);
+  // A value whose exact decimal digits are at most 15 is written as it is:
+  // m * 2^e is m * 5^-e / 10^-e, digits of a whole number. Only the others
+  // need rounding.
+  bool rounded = false;
+  {
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);  // [0.5, 1)
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int e = binaryExponent - 53;
+    while ((mantissa & 1) == 0) {
+      mantissa >>= 1;
+      ++e;
     }
-    out += 'E';
-    out += std::to_string(exponent);
+    constexpr std::uint64_t kLimit = 1000000000000000ull;  // 10^15
+    std::uint64_t whole = 0;
+    int scale = 0;  // the value is whole / 10^scale
+    bool exact = false;
+    if (e >= 0) {
+      if (e < 50 && mantissa < (kLimit >> e)) {
+        whole = mantissa << e;
+        exact = true;
+      }
+    } else {
+      whole = mantissa;
+      exact = true;
+      for (int k = 0; k < -e && exact; ++k) {
+        if (whole >= kLimit / 5) exact = false;
+        whole *= 5;
+      }
+      scale = -e;
+      exact = exact && whole < kLimit;
+    }
+    if (exact) {
+      const auto res = std::to_chars(digits, digits + sizeof digits, whole);
+      count = static_cast<std::size_t>(res.ptr - digits);
+      exponent = static_cast<int>(count) - 1 - scale;
+      rounded = true;
+    }
+  }
+  if (!rounded) {
+    // The value rounded to 15 significant digits.
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    split(res.ptr);
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+  const std::string_view all(digits, count);
+
+  if (value < 0) *out++ = '-';
+  if (exponent >= 15 || exponent < -4) {
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = decimalMark;
+      put(all.substr(1));
+    }
+    *out++ = 'E';
+    out = std::to_chars(out, out + 8, exponent).ptr;
   } else if (exponent >= 0) {
     const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= intDigits) {
-      out += digits;
-      out.append(intDigits - digits.size(), '0');
+    if (count <= intDigits) {
+      put(all);
+      for (std::size_t i = count; i < intDigits; ++i) *out++ = '0';
     } else {
-      out.append(digits, 0, intDigits);
-      out += decimalMark;
-      out.append(digits, intDigits, std::string::npos);
+      put(all.substr(0, intDigits));
+      *out++ = decimalMark;
+      put(all.substr(intDigits));
     }
   } else {
-    out += '0';
-    out += decimalMark;
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
+    *out++ = '0';
+    *out++ = decimalMark;
+    for (int i = 0; i < -exponent - 1; ++i) *out++ = '0';
+    put(all);
   }
-  return out;
+  return static_cast<std::size_t>(out - begin);
+}
+
+std::string formatGeneral15(double value, char decimalMark) {
+  char text[kGeneral15Size];
+  return std::string(text, formatGeneral15(value, decimalMark, text));
 }
 
 std::optional<double> parseDecimal(std::string_view text, char decimalMark) {

@@ -19,6 +19,10 @@ namespace zt {
 //   leading zeros in the exponent ("1E-5", "1,5E-7", "1,23456789012346E15");
 // - zero is "0"; infinities and NaN give "INF", "-INF" and "NAN".
 std::string formatGeneral15(double value, char decimalMark);
+// The same text written to `out` (room for kGeneral15Size characters, no
+// terminating zero); gives its length.
+inline constexpr std::size_t kGeneral15Size = 32;
+std::size_t formatGeneral15(double value, char decimalMark, char* out);
 
 // A whole text as a decimal number written with decimalMark: optional blanks
 // around it, an optional sign, digits with at most one mark, an optional

@@ -316,7 +316,7 @@ void TVrxHistory::dropRedoTail() {
 void TVrxHistory::trimToDepth() {
   while (Count() > mDepth) {
     std::unique_ptr<TVrxHistoryNote> note = std::move(mList.front());
-    mList.erase(mList.begin());
+    mList.pop_front();
     try {
       note->ApplyAction(fha_Apply);
     } catch (...) {

@@ -19,6 +19,7 @@
 // owns both).
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,7 +144,7 @@ class TVrxHistory {
   int Depth() const { return mDepth; }
   // Throws std::out_of_range for a negative value.
   void SetDepth(int Value);
-  const std::vector<std::unique_ptr<TVrxHistoryNote>>& Notes() const { return mList; }
+  const std::deque<std::unique_ptr<TVrxHistoryNote>>& Notes() const { return mList; }
   int Count() const { return static_cast<int>(mList.size()); }
   TVrxHistoryNote* ActiveNote() const { return mActiveNote.get(); }
 
@@ -177,7 +178,8 @@ class TVrxHistory {
   bool mEnable = false;
   int mCurrent = 0;
   int mDepth = kDefaultDepth;
-  std::vector<std::unique_ptr<TVrxHistoryNote>> mList;
+  // A deque: a full history drops its oldest note at every change.
+  std::deque<std::unique_ptr<TVrxHistoryNote>> mList;
   int mActiveRef = 0;
   std::unique_ptr<TVrxHistoryNote> mActiveNote;
 };

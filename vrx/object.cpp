@@ -1,8 +1,10 @@
 #include "vrx/object.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <exception>
+#include <unordered_map>
 
 namespace zt::vrx {
 
@@ -13,8 +15,9 @@ std::int64_t& nameCounter() {
   return counter;
 }
 
-std::vector<const VrxClassInfo*>& registry() {
-  static std::vector<const VrxClassInfo*> classes;
+// Registered classes by name; the names are the classes' own static texts.
+std::unordered_map<std::string_view, const VrxClassInfo*>& registry() {
+  static std::unordered_map<std::string_view, const VrxClassInfo*> classes;
   return classes;
 }
 
@@ -50,7 +53,11 @@ TVrxObject* TVrxObject::CreateObject(const VrxClassInfo& cls, TVrxObject* Owner)
 
 void TVrxObject::runCreation(TVrxObject* owner) {
   const std::int64_t number = ++nameCounter();
-  mUniqueName = std::string(ClassName()) + "_" + std::to_string(number);
+  const std::string_view className = ClassName();
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  mUniqueName.reserve(className.size() + 1 + static_cast<std::size_t>(written.ptr - digits));
+  mUniqueName.assign(className).append(1, '_').append(digits, written.ptr);
   mOwner = owner;
   try {
     AttachToOwner();
@@ -305,15 +312,12 @@ void TVrxObjectList::AssignProperties(const TVrxObject* From, const TVrxObject* 
 // Registry and counter
 
 bool RegisterVrxClass(const VrxClassInfo& cls) {
-  if (FindVrxClass(cls.name)) return false;
-  registry().push_back(&cls);
-  return true;
+  return registry().emplace(cls.name, &cls).second;
 }
 
 const VrxClassInfo* FindVrxClass(std::string_view name) {
-  for (const VrxClassInfo* cls : registry())
-    if (name == cls->name) return cls;
-  return nullptr;
+  const auto found = registry().find(name);
+  return found == registry().end() ? nullptr : found->second;
 }
 
 std::int64_t VrxNameCounter() { return nameCounter(); }

@@ -37,8 +37,10 @@ void VrxUpdateCounting::NotifyChange() {
 
 void VrxUpdateCounting::NotifyOwnerAndReset(TVrxObject* owner) {
   if (owner && (owner->Is<TVrxObject2>() || owner->Is<TVrxObjectList2>())) {
-    auto* counting = dynamic_cast<VrxUpdateCounting*>(owner);
-    if (counting && counting->UpdateCount() == 0) counting->NotifyChange();
+    VrxUpdateCounting* counting = owner->Is<TVrxObject2>()
+                                      ? static_cast<VrxUpdateCounting*>(static_cast<TVrxObject2*>(owner))
+                                      : static_cast<TVrxObjectList2*>(owner);
+    if (counting->UpdateCount() == 0) counting->NotifyChange();
   }
   mUpdateLevel = 0;
 }
@@ -138,7 +140,7 @@ void TVrxObject3::ApplyHistory(TVrxHistoryAction Action, TVrxHistoryNote& Note) 
 
 bool TVrxObject4::LoadNote(TVrxXmlNote Note, TVrxPacked* Pack) {
   try {
-    if (Note.Name() != ClassName()) return false;
+    if (Note.nameView() != ClassName()) return false;
     bool loaded = false;
     Updated(kUpdateRebuild, [&] { loaded = LoadNoteProp(Note, Pack); });
     return loaded;
@@ -280,7 +282,7 @@ void TVrxObjectList2::Construct() {
 
 bool TVrxObjectList2::LoadNote(TVrxXmlNote Note, TVrxPacked* Pack) {
   try {
-    if (Note.Name() != ClassName()) return false;
+    if (Note.nameView() != ClassName()) return false;
     return LoadNoteProp(Note, Pack);
   } catch (...) {
     return false;
@@ -328,6 +330,19 @@ thread_local LoadNesting loadNesting;
 
 }  // namespace
 
+namespace {
+
+// The persistence of an entry; the library's own levels without a
+// dynamic_cast.
+VrxPersistent* persistentOf(TVrxObject* entry) {
+  if (!entry) return nullptr;
+  if (entry->Is<TVrxObject4>()) return static_cast<TVrxObject4*>(entry);
+  if (entry->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(entry);
+  return dynamic_cast<VrxPersistent*>(entry);
+}
+
+}  // namespace
+
 bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   LoadNesting& nesting = loadNesting;
   if (nesting.depth == 0) nesting.tooDeep = false;
@@ -345,10 +360,10 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
     const VrxClassInfo& itemClass = ItemClass();
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
-        const VrxClassInfo* cls = FindVrxClass(child.name());
+        const VrxClassInfo* cls = FindVrxClass(child.nameView());
         if (!cls || !cls->InheritsFrom(itemClass)) continue;
         TVrxObject* entry = CreateObject(*cls, this);
-        if (auto* persistent = dynamic_cast<VrxPersistent*>(entry)) persistent->LoadNote(TVrxXmlNote(child), Pack);
+        if (auto* persistent = persistentOf(entry)) persistent->LoadNote(TVrxXmlNote(child), Pack);
       } catch (...) {
         // The child is skipped; the others still load.
       }
@@ -363,7 +378,7 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
 bool TVrxObjectList2::SaveNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   bool saved = true;
   for (const auto& entry : mItems) {
-    if (auto* persistent = dynamic_cast<VrxPersistent*>(entry.get()))
+    if (auto* persistent = persistentOf(entry.get()))
       saved = persistent->SaveNoteChild(Note, Pack) && saved;
   }
   return saved;

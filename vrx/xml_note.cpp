@@ -1,7 +1,8 @@
 #include "vrx/xml_note.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -59,6 +60,9 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 std::string VrxBoolToText(bool value) { return value ? "-1" : "0"; }
 
 std::optional<bool> VrxTextToBool(std::string_view text) {
+  // What the library writes itself.
+  if (text == "-1") return true;
+  if (text == "0") return false;
   const std::string_view t = trimmed(text);
   if (auto n = parseDecimal(t, '.')) return *n != 0;
   if (auto n = parseDecimal(t, ',')) return *n != 0;
@@ -67,7 +71,25 @@ std::optional<bool> VrxTextToBool(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain number as the library writes it: a digit (or, for decimals, the
+// mark) first, after at most a "-".
+bool startsPlain(std::string_view text, bool decimal) {
+  std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+  return i < text.size() && (isDigit(text[i]) || (decimal && text[i] == '.'));
+}
+
+}  // namespace
+
 std::optional<int> VrxTextToInt(std::string_view text) {
+  if (startsPlain(text, false)) {
+    int value = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec == std::errc() && res.ptr == text.data() + text.size()) return value;
+  }
   if (auto n = parseInteger(text)) {
     if (*n < INT32_MIN || *n > INT32_MAX) return std::nullopt;
     return static_cast<int>(*n);
@@ -80,10 +102,23 @@ std::optional<int> VrxTextToInt(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+constexpr std::size_t kColorTextSize = 9;
+
+// "$" and 8 upper-case hex digits.
+void writeColor(TColor32 value, char* out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out[0] = '$';
+  for (int i = 0; i < 8; ++i) out[8 - i] = kHex[(value >> (4 * i)) & 0xF];
+}
+
+}  // namespace
+
 std::string VrxColorToText(TColor32 value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(value));
-  return text;
+  char text[kColorTextSize];
+  writeColor(value, text);
+  return std::string(text, kColorTextSize);
 }
 
 std::optional<TColor32> VrxTextToColor(std::string_view text) {
@@ -96,6 +131,14 @@ std::optional<TColor32> VrxTextToColor(std::string_view text) {
 std::string VrxFloatToText(float value) { return formatGeneral15(static_cast<double>(value), '.'); }
 
 std::optional<float> VrxTextToFloat(std::string_view text) {
+  if (startsPlain(text, true)) {
+    // With "." and no blanks the text reads directly.
+    double value = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(value) &&
+        std::fabs(value) <= double(std::numeric_limits<float>::max()))
+      return float(value);
+  }
   // No text reads as NaN, so the default NaN marks an unreadable one.
   const float value = StrToFloatAnySeparator(text, std::numeric_limits<float>::quiet_NaN(), '.');
   if (std::isnan(value)) return std::nullopt;
@@ -104,53 +147,99 @@ std::optional<float> VrxTextToFloat(std::string_view text) {
 
 // TVrxXmlNote
 
-std::string TVrxXmlNote::GetProperty(std::string_view Name, const std::string& Def) const {
-  auto text = mElement.attribute(Name);
-  return text ? *text : Def;
-}
-
-bool TVrxXmlNote::GetProperty(std::string_view Name, bool Def) const {
-  auto text = mElement.attribute(Name);
-  return text ? VrxTextToBool(*text).value_or(Def) : Def;
-}
-
-int TVrxXmlNote::GetProperty(std::string_view Name, int Def) const {
-  auto text = mElement.attribute(Name);
-  return text ? VrxTextToInt(*text).value_or(Def) : Def;
-}
-
-TColor32 TVrxXmlNote::GetProperty(std::string_view Name, TColor32 Def) const {
-  auto text = mElement.attribute(Name);
-  return text ? VrxTextToColor(*text).value_or(Def) : Def;
-}
-
-float TVrxXmlNote::GetProperty(std::string_view Name, float Def) const {
-  auto text = mElement.attribute(Name);
-  return text ? VrxTextToFloat(*text).value_or(Def) : Def;
-}
-
 namespace {
 
-std::string suffixed(std::string_view name, const char* suffix) { return std::string(name) + suffix; }
+// The attribute name of a component ("Location" and ".X1"), on the stack
+// when short.
+class ComponentName {
+ public:
+  ComponentName(std::string_view name, std::string_view suffix) {
+    const std::size_t size = name.size() + suffix.size();
+    if (size <= sizeof small_) {
+      std::memcpy(small_, name.data(), name.size());
+      std::memcpy(small_ + name.size(), suffix.data(), suffix.size());
+      view_ = std::string_view(small_, size);
+    } else {
+      large_.assign(name).append(suffix);
+      view_ = large_;
+    }
+  }
+  ComponentName(const ComponentName&) = delete;
+  ComponentName& operator=(const ComponentName&) = delete;
+  operator std::string_view() const { return view_; }
+
+ private:
+  char small_[96];
+  std::string large_;
+  std::string_view view_;
+};
+
+constexpr std::string_view kPointSuffixes[] = {".X", ".Y"};
+constexpr std::string_view kRectSuffixes[] = {".X1", ".Y1", ".X2", ".Y2"};
+
+// The texts of the components Name + suffix in one pass over the element's
+// attributes (the first of each name); nullptr for a missing one.
+template <std::size_t N>
+void componentTexts(const platform::XmlElement& element, std::string_view name,
+                    const std::string_view (&suffixes)[N], const char* (&texts)[N]) {
+  for (const char*& t : texts) t = nullptr;
+  for (auto a = element.firstAttribute(); a; a = a.next()) {
+    const char* attrName = a.name();
+    if (std::strncmp(attrName, name.data(), name.size()) != 0) continue;
+    const std::string_view rest(attrName + name.size());
+    for (std::size_t i = 0; i < N; ++i)
+      if (!texts[i] && rest == suffixes[i]) texts[i] = a.value();
+  }
+}
+
+int intOr(const char* text, int def) { return text ? VrxTextToInt(text).value_or(def) : def; }
+float floatOr(const char* text, float def) { return text ? VrxTextToFloat(text).value_or(def) : def; }
 
 }  // namespace
 
+std::string TVrxXmlNote::GetProperty(std::string_view Name, const std::string& Def) const {
+  const char* text = mElement.attributeText(Name);
+  return text ? std::string(text) : Def;
+}
+
+bool TVrxXmlNote::GetProperty(std::string_view Name, bool Def) const {
+  const char* text = mElement.attributeText(Name);
+  return text ? VrxTextToBool(text).value_or(Def) : Def;
+}
+
+int TVrxXmlNote::GetProperty(std::string_view Name, int Def) const { return intOr(mElement.attributeText(Name), Def); }
+
+TColor32 TVrxXmlNote::GetProperty(std::string_view Name, TColor32 Def) const {
+  const char* text = mElement.attributeText(Name);
+  return text ? VrxTextToColor(text).value_or(Def) : Def;
+}
+
+float TVrxXmlNote::GetProperty(std::string_view Name, float Def) const {
+  return floatOr(mElement.attributeText(Name), Def);
+}
+
 TPoint TVrxXmlNote::GetProperty(std::string_view Name, TPoint Def) const {
-  return {GetProperty(suffixed(Name, ".X"), Def.x), GetProperty(suffixed(Name, ".Y"), Def.y)};
+  const char* t[2];
+  componentTexts(mElement, Name, kPointSuffixes, t);
+  return {intOr(t[0], Def.x), intOr(t[1], Def.y)};
 }
 
 TFloatPoint TVrxXmlNote::GetProperty(std::string_view Name, TFloatPoint Def) const {
-  return {GetProperty(suffixed(Name, ".X"), Def.x), GetProperty(suffixed(Name, ".Y"), Def.y)};
+  const char* t[2];
+  componentTexts(mElement, Name, kPointSuffixes, t);
+  return {floatOr(t[0], Def.x), floatOr(t[1], Def.y)};
 }
 
 TRect TVrxXmlNote::GetProperty(std::string_view Name, const TRect& Def) const {
-  return {GetProperty(suffixed(Name, ".X1"), Def.left), GetProperty(suffixed(Name, ".Y1"), Def.top),
-          GetProperty(suffixed(Name, ".X2"), Def.right), GetProperty(suffixed(Name, ".Y2"), Def.bottom)};
+  const char* t[4];
+  componentTexts(mElement, Name, kRectSuffixes, t);
+  return {intOr(t[0], Def.left), intOr(t[1], Def.top), intOr(t[2], Def.right), intOr(t[3], Def.bottom)};
 }
 
 TFloatRect TVrxXmlNote::GetProperty(std::string_view Name, const TFloatRect& Def) const {
-  return {GetProperty(suffixed(Name, ".X1"), Def.left), GetProperty(suffixed(Name, ".Y1"), Def.top),
-          GetProperty(suffixed(Name, ".X2"), Def.right), GetProperty(suffixed(Name, ".Y2"), Def.bottom)};
+  const char* t[4];
+  componentTexts(mElement, Name, kRectSuffixes, t);
+  return {floatOr(t[0], Def.left), floatOr(t[1], Def.top), floatOr(t[2], Def.right), floatOr(t[3], Def.bottom)};
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, const std::string& Value, const std::string& Def) {
@@ -158,43 +247,51 @@ void TVrxXmlNote::SetProperty(std::string_view Name, const std::string& Value, c
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, bool Value, bool Def) {
-  if (Value != Def) mElement.setAttribute(Name, VrxBoolToText(Value));
+  if (Value != Def) mElement.setAttribute(Name, Value ? "-1" : "0");
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, int Value, int Def) {
-  if (Value != Def) mElement.setAttribute(Name, std::to_string(Value));
+  if (Value == Def) return;
+  char text[16];
+  const auto res = std::to_chars(text, text + sizeof text, Value);
+  mElement.setAttribute(Name, std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TColor32 Value, TColor32 Def) {
-  if (Value != Def) mElement.setAttribute(Name, VrxColorToText(Value));
+  if (Value == Def) return;
+  char text[kColorTextSize];
+  writeColor(Value, text);
+  mElement.setAttribute(Name, std::string_view(text, kColorTextSize));
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, float Value, float Def) {
-  if (Value != Def && !std::isnan(Value)) mElement.setAttribute(Name, VrxFloatToText(Value));
+  if (Value == Def || std::isnan(Value)) return;
+  char text[kGeneral15Size];
+  mElement.setAttribute(Name, std::string_view(text, formatGeneral15(static_cast<double>(Value), '.', text)));
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TPoint Value, TPoint Def) {
-  SetProperty(suffixed(Name, ".X"), Value.x, Def.x);
-  SetProperty(suffixed(Name, ".Y"), Value.y, Def.y);
+  SetProperty(ComponentName(Name, kPointSuffixes[0]), Value.x, Def.x);
+  SetProperty(ComponentName(Name, kPointSuffixes[1]), Value.y, Def.y);
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TFloatPoint Value, TFloatPoint Def) {
-  SetProperty(suffixed(Name, ".X"), Value.x, Def.x);
-  SetProperty(suffixed(Name, ".Y"), Value.y, Def.y);
+  SetProperty(ComponentName(Name, kPointSuffixes[0]), Value.x, Def.x);
+  SetProperty(ComponentName(Name, kPointSuffixes[1]), Value.y, Def.y);
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, const TRect& Value, const TRect& Def) {
-  SetProperty(suffixed(Name, ".X1"), Value.left, Def.left);
-  SetProperty(suffixed(Name, ".Y1"), Value.top, Def.top);
-  SetProperty(suffixed(Name, ".X2"), Value.right, Def.right);
-  SetProperty(suffixed(Name, ".Y2"), Value.bottom, Def.bottom);
+  SetProperty(ComponentName(Name, kRectSuffixes[0]), Value.left, Def.left);
+  SetProperty(ComponentName(Name, kRectSuffixes[1]), Value.top, Def.top);
+  SetProperty(ComponentName(Name, kRectSuffixes[2]), Value.right, Def.right);
+  SetProperty(ComponentName(Name, kRectSuffixes[3]), Value.bottom, Def.bottom);
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, const TFloatRect& Value, const TFloatRect& Def) {
-  SetProperty(suffixed(Name, ".X1"), Value.left, Def.left);
-  SetProperty(suffixed(Name, ".Y1"), Value.top, Def.top);
-  SetProperty(suffixed(Name, ".X2"), Value.right, Def.right);
-  SetProperty(suffixed(Name, ".Y2"), Value.bottom, Def.bottom);
+  SetProperty(ComponentName(Name, kRectSuffixes[0]), Value.left, Def.left);
+  SetProperty(ComponentName(Name, kRectSuffixes[1]), Value.top, Def.top);
+  SetProperty(ComponentName(Name, kRectSuffixes[2]), Value.right, Def.right);
+  SetProperty(ComponentName(Name, kRectSuffixes[3]), Value.bottom, Def.bottom);
 }
 
 }  // namespace zt::vrx

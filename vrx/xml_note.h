@@ -49,6 +49,8 @@ class TVrxXmlNote {
   platform::XmlElement Element() const { return mElement; }
   explicit operator bool() const { return static_cast<bool>(mElement); }
   std::string Name() const { return mElement.name(); }
+  // The name without a copy.
+  std::string_view nameView() const { return mElement.nameView(); }
   void SetName(std::string_view name) { mElement.setName(name); }
 
   // Appends a child element named Name and gives it.

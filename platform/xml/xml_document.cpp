@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,30 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
 
-std::string key(std::string_view name) { return std::string(name); }
+// A name as pugixml takes it, zero-terminated; short ones stay on the stack.
+class Key {
+ public:
+  explicit Key(std::string_view name) {
+    if (name.size() < sizeof small_) {
+      std::memcpy(small_, name.data(), name.size());
+      small_[name.size()] = '\0';
+      text_ = small_;
+    } else {
+      large_.assign(name);
+      text_ = large_.c_str();
+    }
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  const char* c_str() const { return text_; }
+
+ private:
+  char small_[96];
+  std::string large_;
+  const char* text_;
+};
+
+Key key(std::string_view name) { return Key(name); }
 
 }  // namespace
 
@@ -25,8 +49,10 @@ pugi::xml_node XmlElement::node() const {
 
 std::string XmlElement::name() const { return node_ ? node().name() : ""; }
 
+std::string_view XmlElement::nameView() const { return node_ ? std::string_view(node().name()) : std::string_view(); }
+
 void XmlElement::setName(std::string_view name) {
-  if (node_) node().set_name(key(name).c_str());
+  if (node_ && nameView() != name) node().set_name(key(name).c_str());
 }
 
 std::optional<std::string> XmlElement::attribute(std::string_view name) const {
@@ -36,6 +62,12 @@ std::optional<std::string> XmlElement::attribute(std::string_view name) const {
   return std::string(a.value());
 }
 
+const char* XmlElement::attributeText(std::string_view name) const {
+  if (!node_) return nullptr;
+  const pugi::xml_attribute a = node().attribute(key(name).c_str());
+  return a ? a.value() : nullptr;
+}
+
 bool XmlElement::hasAttribute(std::string_view name) const {
   return node_ && node().attribute(key(name).c_str());
 }
@@ -43,10 +75,10 @@ bool XmlElement::hasAttribute(std::string_view name) const {
 void XmlElement::setAttribute(std::string_view name, std::string_view value) {
   if (!node_) return;
   pugi::xml_node n = node();
-  const std::string k = key(name);
+  const Key k(name);
   pugi::xml_attribute a = n.attribute(k.c_str());
   if (!a) a = n.append_attribute(k.c_str());
-  a.set_value(std::string(value).c_str());
+  a.set_value(value.data(), value.size());
 }
 
 void XmlElement::removeAttribute(std::string_view name) {
@@ -58,6 +90,22 @@ std::vector<std::string> XmlElement::attributeNames() const {
   if (node_)
     for (const pugi::xml_attribute& a : node().attributes()) names.emplace_back(a.name());
   return names;
+}
+
+XmlElement::Attribute XmlElement::firstAttribute() const {
+  return Attribute(node_ ? node().first_attribute().internal_object() : nullptr);
+}
+
+const char* XmlElement::Attribute::name() const {
+  return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).name();
+}
+
+const char* XmlElement::Attribute::value() const {
+  return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).value();
+}
+
+XmlElement::Attribute XmlElement::Attribute::next() const {
+  return Attribute(pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).next_attribute().internal_object());
 }
 
 XmlElement XmlElement::appendChild(std::string_view name) {
@@ -108,6 +156,39 @@ XmlDocument::~XmlDocument() = default;
 
 namespace {
 
+// Whether an element names an attribute twice. Names are compared by a
+// cheap key of their text first, so most pairs cost one comparison of
+// numbers.
+bool repeatsAttribute(const pugi::xml_node& n) {
+  constexpr int kHashed = 32;
+  std::uint64_t hashes[kHashed];
+  const char* names[kHashed];
+  int count = 0;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    // The length and a few characters, where names of a kind differ most.
+    const std::size_t length = std::strlen(name);
+    std::uint64_t h = length;
+    if (length > 0) {
+      const auto at = [name](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])); };
+      h |= at(0) << 16 | at(length / 2) << 24 | at(length - 1) << 32 | at(length > 1 ? length - 2 : 0) << 40;
+    }
+    if (count == kHashed) {
+      // Many attributes: every pair.
+      for (pugi::xml_attribute x = n.first_attribute(); x; x = x.next_attribute())
+        for (pugi::xml_attribute y = x.next_attribute(); y; y = y.next_attribute())
+          if (std::strcmp(x.name(), y.name()) == 0) return true;
+      return false;
+    }
+    for (int i = 0; i < count; ++i)
+      if (hashes[i] == h && std::strcmp(names[i], name) == 0) return true;
+    hashes[count] = h;
+    names[count] = name;
+    ++count;
+  }
+  return false;
+}
+
 // What makes a parsed text no document: not exactly one top-level element,
 // or an element naming an attribute twice. nullptr when it is one.
 const char* notADocument(const pugi::xml_document& doc) {
@@ -119,11 +200,7 @@ const char* notADocument(const pugi::xml_document& doc) {
   // Every element, without recursion.
   pugi::xml_node n = doc.document_element();
   while (n) {
-    if (n.type() == pugi::node_element) {
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-          if (std::strcmp(a.name(), b.name()) == 0) return "attribute given twice";
-    }
+    if (n.type() == pugi::node_element && repeatsAttribute(n)) return "attribute given twice";
     if (n.first_child()) {
       n = n.first_child();
     } else {

@@ -32,16 +32,36 @@ class XmlElement {
   explicit operator bool() const { return node_ != nullptr; }
 
   std::string name() const;
+  // The name without a copy; valid until the element is renamed.
+  std::string_view nameView() const;
   void setName(std::string_view name);
 
   // The attribute's text, nothing when the element has no such attribute.
   std::optional<std::string> attribute(std::string_view name) const;
+  // The same without a copy: the attribute's zero-terminated text, valid
+  // until the attribute changes; nullptr when there is none.
+  const char* attributeText(std::string_view name) const;
   bool hasAttribute(std::string_view name) const;
   // Adds the attribute or replaces its text.
   void setAttribute(std::string_view name, std::string_view value);
   void removeAttribute(std::string_view name);
   // Attribute names in document order.
   std::vector<std::string> attributeNames() const;
+  // The attributes one by one in document order, without copies: a null
+  // attribute ends them.
+  class Attribute {
+   public:
+    explicit operator bool() const { return attr_ != nullptr; }
+    const char* name() const;
+    const char* value() const;
+    Attribute next() const;
+
+   private:
+    friend class XmlElement;
+    explicit Attribute(void* attr) : attr_(attr) {}
+    void* attr_ = nullptr;  // pugi's internal attribute
+  };
+  Attribute firstAttribute() const;
 
   // Appends a child element named `name` and gives it.
   XmlElement appendChild(std::string_view name);
