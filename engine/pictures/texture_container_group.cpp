@@ -705,6 +705,8 @@ bool TTextureContainerGroup::readImageThread() {
       picture = LoadRequestedBitmap(id, path, true);
     }
     staged = picture && stageLoaded(id, *picture, &chain);
+    // What the swap left here is the buffer of a picture uploaded before.
+    if (!chain.empty()) keepSpareChain(std::move(chain));
   } catch (const std::exception& e) {
     AppLog().LogE(e);
     staged = false;
@@ -779,8 +781,9 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
   std::unique_ptr<TPictureBitmap> picture;
   if (!generated && !path.empty()) {
     try {
-      // Resampled here, beside the other workers, not while staging.
-      picture = LoadRequestedBitmap(id, path, false);
+      // Resampled here, beside the other workers, not while staging:
+      // straight into the picture's place in its texture below.
+      picture = LoadRequestedBitmap(id, path, true);
     } catch (const std::exception& e) {
       AppLog().LogE(e);
       picture.reset();
@@ -798,7 +801,7 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
     laidOut.mWidth = keyWidth;
     laidOut.mHeight = keyHeight;
     laidOut.mColorNum = colors;
-    laidOut.mBytes.resize(laidOut.chainBytes());
+    laidOut.mBytes = takeSpareChain(laidOut.chainBytes());
     copyRows(*picture, colors, keyWidth, keyHeight, laidOut.mBytes);
     laidOut.fastCalcLods();
     chain = std::move(laidOut.mBytes);
@@ -853,6 +856,40 @@ void TTextureContainerGroup::forgetAhead() {
   std::lock_guard lock(aheadLock_);
   ahead_.clear();
   ++aheadEpoch_;
+}
+
+std::vector<std::uint8_t> TTextureContainerGroup::takeSpareChain(std::size_t bytes) {
+  std::vector<std::uint8_t> chain;
+  {
+    std::lock_guard lock(spareLock_);
+    // The smallest spare that holds the chain without growing.
+    auto best = spareChains_.end();
+    for (auto it = spareChains_.begin(); it != spareChains_.end(); ++it) {
+      if (it->capacity() >= bytes && (best == spareChains_.end() || it->capacity() < best->capacity())) best = it;
+    }
+    if (best != spareChains_.end()) {
+      chain = std::move(*best);
+      spareChains_.erase(best);
+    }
+  }
+  // Every byte of the chain is written by the layout, so a spare keeps its
+  // old contents; only bytes it never had are zero-filled by resize.
+  chain.resize(bytes);
+  return chain;
+}
+
+void TTextureContainerGroup::keepSpareChain(std::vector<std::uint8_t>&& chain) {
+  std::lock_guard lock(spareLock_);
+  if (spareChains_.size() >= kMaxSpareChains) {
+    // The smallest one makes room.
+    auto smallest = std::min_element(spareChains_.begin(), spareChains_.end(), [](const auto& a, const auto& b) {
+      return a.capacity() < b.capacity();
+    });
+    if (smallest->capacity() >= chain.capacity()) return;
+    *smallest = std::move(chain);
+    return;
+  }
+  spareChains_.push_back(std::move(chain));
 }
 
 bool TTextureContainerGroup::claimLoader() { return !claimed_.exchange(true, std::memory_order_acq_rel); }

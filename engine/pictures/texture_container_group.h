@@ -284,6 +284,12 @@ class TTextureContainerGroup {
   bool takeDecodedAhead(const TID& aId, const std::string& path, std::unique_ptr<TPictureBitmap>& picture,
                         std::vector<std::uint8_t>& chain, bool& inFlight);
   void forgetAhead();
+  // Mip-chain buffers given back by staging, for the decode workers to lay
+  // their next pictures out in: memory that is already mapped and touched,
+  // so a picture costs no fresh page faults. At most kMaxSpareChains kept.
+  std::vector<std::uint8_t> takeSpareChain(std::size_t bytes);
+  void keepSpareChain(std::vector<std::uint8_t>&& chain);
+  static constexpr std::size_t kMaxSpareChains = 4;
 
   TTextureBackend* backend_;
   TWaitClock clock_;
@@ -316,6 +322,9 @@ class TTextureContainerGroup {
   std::uint64_t aheadEpoch_ = 0;   // raised by releaseAll: decodes in flight are dropped
   std::atomic<std::uint64_t> frameCount_{0};
   std::atomic<bool> claimed_{false};
+
+  std::mutex spareLock_;  // taken alone
+  std::vector<std::vector<std::uint8_t>> spareChains_;
 
   // The size each handle was measured at (under mCS): a picture that comes
   // out of the loader at another size is fitted to it.
