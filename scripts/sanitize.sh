@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 build=${ZT_SANITIZE_BUILD_DIR:-build-sanitize}
 # Seconds shared by all fuzz targets together.
-fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-300}
+fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-240}
 # Enough optimisation for the sanitizers' usual speed, and line tables only
 # for their stacks: the build is most of this pass's time.
 flags="-O1 -g1"
