@@ -7,9 +7,11 @@
 //  - one photo against one plain decode on one thread.
 // The phases alternate, round after round, so that load on the machine moves
 // both sides alike; the median of the rounds' ratios is printed.
-// ZT_BENCH_QUICK=1 (scripts/bench.sh) takes 16 photos and two rounds unless
-// ZT_BENCH_PHOTOS says otherwise. The manager's per-frame turn runs on its own
-// EGL render thread (a frame every half millisecond).
+// ZT_BENCH_QUICK=1 (scripts/bench.sh) takes 16 photos and three rounds
+// unless ZT_BENCH_PHOTOS says otherwise. One manager serves the whole run, as
+// in the program: its per-frame turn runs on its own EGL render thread (a
+// frame every half millisecond), its loader beside it. Its first run, which
+// also makes the textures, is printed apart from the rounds.
 
 #include <GL/gl.h>
 
@@ -112,79 +114,129 @@ double plainRun(const std::vector<std::string>& paths, unsigned threads, std::si
   return failed ? -1 : took;
 }
 
-// Registration on this thread (the UI's part), the per-frame turn on an EGL
-// render thread, decoding on the loader thread; timed from the first
-// registration to the frame that finds the last picture resident.
-double managerRun(const std::vector<std::string>& paths, std::size_t& frames) {
-  auto manager = std::make_shared<TTextureContainerGroup>();
-  std::mutex lock;
-  std::condition_variable changed;
-  bool ready = false, failed = false;
-  std::vector<TID> ids;
-  bool published = false;
-  Clock::time_point end{};
-  frames = 0;
+// The texture manager as the program keeps it: one manager, one EGL render
+// thread running its per-frame turn, one loader thread with its decode
+// workers, alive for the whole benchmark. A run registers photos on this
+// thread (the UI's part) and is timed from the first registration to the
+// frame that finds the last picture resident; then its references are given
+// back, so that the next run's pictures go into the textures left empty, as
+// they do while a show moves on.
+class ManagerRig {
+ public:
+  ManagerRig() : manager_(std::make_shared<TTextureContainerGroup>()) {
+    render_ = std::thread([this] { renderLoop(); });
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [&] { return ready_; });
+    if (!failed_) loader_ = std::make_unique<zt::engine::TLoadThread>(
+                      std::vector<std::shared_ptr<TTextureContainerGroup>>{manager_}, false);
+  }
+  ~ManagerRig() {
+    {
+      std::lock_guard guard(lock_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    render_.join();
+    if (loader_) loader_->Close();
+  }
+  bool failed() const { return failed_; }
 
-  std::thread render([&] {
+  // Seconds from the first registration to all resident; frames counts the
+  // render thread's turns. Negative on failure.
+  double run(const std::vector<std::string>& paths, std::size_t& frames) {
+    if (failed_) return -1;
+    const auto start = Clock::now();
+    std::vector<TID> registered;
+    for (const std::string& path : paths) {
+      std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+      const TID id = manager_->loadTexture(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE,
+                                           false, 0, 0, w, h, w2, h2);
+      manager_->addRef(id);
+      registered.push_back(id);
+    }
+    Clock::time_point end{};
+    {
+      std::unique_lock guard(lock_);
+      job_ = registered;
+      hasJob_ = true;
+      changed_.notify_all();
+      changed_.wait(guard, [&] { return !hasJob_; });
+      end = end_;
+      frames = frames_;
+    }
+    for (const TID& id : registered) manager_->release(id);
+    return seconds(end - start);
+  }
+
+ private:
+  void renderLoop() {
     zt::gl::EglPbufferContext context({.width = 16, .height = 16});
     const std::string error = context.create().message;
     {
-      std::lock_guard guard(lock);
+      std::lock_guard guard(lock_);
       if (!error.empty()) {
         std::fprintf(stderr, "EGL: %s\n", error.c_str());
-        failed = true;
+        failed_ = true;
       } else {
-        manager->Init(false);
+        manager_->Init(false);
       }
-      ready = true;
+      ready_ = true;
     }
-    changed.notify_all();
+    changed_.notify_all();
     if (!error.empty()) return;
-    std::vector<TID> mine;
-    {
-      std::unique_lock guard(lock);
-      changed.wait(guard, [&] { return published; });
-      mine = ids;
-    }
     for (;;) {
-      bool all = true;
-      for (const TID& id : mine) all = manager->load(id, 0) && all;
-      manager->Frame();
-      ++frames;
-      if (all) break;
-      std::this_thread::sleep_for(kFrame);
+      std::vector<TID> mine;
+      {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [&] { return hasJob_ || quit_; });
+        if (quit_) break;
+        mine = job_;
+      }
+      std::size_t frames = 0;
+      for (;;) {
+        bool all = true;
+        for (const TID& id : mine) all = manager_->load(id, 0) && all;
+        manager_->Frame();
+        ++frames;
+        if (all) break;
+        std::this_thread::sleep_for(kFrame);
+      }
+      {
+        std::lock_guard guard(lock_);
+        end_ = Clock::now();
+        frames_ = frames;
+        hasJob_ = false;
+      }
+      changed_.notify_all();
     }
-    end = Clock::now();
-    manager->releaseAllThisThread();
+    manager_->releaseAllThisThread();
     context.destroy();
-  });
-  {
-    std::unique_lock guard(lock);
-    changed.wait(guard, [&] { return ready; });
   }
-  if (failed) {
-    render.join();
-    return -1;
-  }
-  zt::engine::TLoadThread loader({manager}, false);
-  const auto start = Clock::now();
-  std::vector<TID> registered;
+
+  std::shared_ptr<TTextureContainerGroup> manager_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool ready_ = false, failed_ = false, quit_ = false, hasJob_ = false;
+  std::vector<TID> job_;
+  Clock::time_point end_{};
+  std::size_t frames_ = 0;
+  std::thread render_;
+  std::unique_ptr<zt::engine::TLoadThread> loader_;
+};
+
+// Another name for each file (a hard link: the same bytes in the page cache),
+// so that a run's pictures are new to the manager.
+std::vector<std::string> renamed(const std::vector<std::string>& paths, const std::string& prefix) {
+  std::vector<std::string> out;
   for (const std::string& path : paths) {
-    std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
-    const TID id = manager->loadTexture(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE,
-                                        false, 0, 0, w, h, w2, h2);
-    manager->addRef(id);
-    registered.push_back(id);
+    const std::filesystem::path p(path);
+    const std::string name = (p.parent_path() / (prefix + p.filename().string())).string();
+    std::error_code ec;
+    std::filesystem::create_hard_link(p, name, ec);
+    if (ec) std::filesystem::copy_file(p, name, ec);
+    out.push_back(ec ? path : name);
   }
-  {
-    std::lock_guard guard(lock);
-    ids = registered;
-    published = true;
-  }
-  changed.notify_all();
-  render.join();
-  loader.Close();
-  return seconds(end - start);
+  return out;
 }
 
 double median(std::vector<double> values) {
@@ -200,7 +252,7 @@ int main() {
   const bool quick = quickText != nullptr && *quickText != 0 && *quickText != '0';
   const int photos = envNumber("ZT_BENCH_PHOTOS", quick ? 16 : 50, 1, 1000);
   const int megapixels = envNumber("ZT_BENCH_MEGAPIXELS", 12, 1, 48);
-  const int rounds = quick ? 2 : 3;
+  const int rounds = quick ? 3 : 5;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   // 4:3 photos of the asked size.
   const int width = int(std::lround(std::sqrt(megapixels * 1e6 * 4.0 / 3.0)));
@@ -232,18 +284,31 @@ int main() {
   }
 
   std::size_t pixels = 0, frames = 0;
-  plainRun({paths.front()}, 1, pixels);  // warm the decoder once
+  // Both sides warmed once: the plain decoder, and the manager with its
+  // threads and a first picture.
+  plainRun({paths.front()}, 1, pixels);
+  // The first run makes the manager's textures (a show's first pictures);
+  // later runs find them left empty by the run before, as while a show
+  // moves on. The first is printed on its own; the ratios are of the later.
+  ManagerRig rig;
+  const double coldPlain = plainRun(paths, cores, pixels);
+  const double cold = rig.failed() ? -1 : rig.run(renamed(paths, "cold_"), frames);
+  if (coldPlain <= 0 || cold <= 0) return 1;
+  std::printf("first run, new textures: plain %.3f s, through the manager %.3f s, ratio %.2f\n", coldPlain, cold,
+              cold / coldPlain);
+  std::fflush(stdout);
   std::vector<double> manyRatios, oneRatios;
   for (int round = 0; round < rounds; ++round) {
     const double plain = plainRun(paths, cores, pixels);
     if (plain <= 0) return 1;
-    const double managed = managerRun(paths, frames);
+    const std::string prefix = "r" + std::to_string(round) + "_";
+    const double managed = rig.run(renamed(paths, prefix), frames);
     if (managed <= 0) return 1;
     const std::vector<std::string> one{paths[std::size_t(round) % paths.size()]};
     std::size_t onePixels = 0, oneFrames = 0;
     const double plainOne = plainRun(one, 1, onePixels);
     if (plainOne <= 0) return 1;
-    const double managedOne = managerRun(one, oneFrames);
+    const double managedOne = rig.run(renamed(one, prefix + "one_"), oneFrames);
     if (managedOne <= 0) return 1;
     manyRatios.push_back(managed / plain);
     oneRatios.push_back(managedOne / plainOne);
