@@ -189,5 +189,23 @@ TEST_F(TextScene, ShadowTextureIsMadeOnlyWhileTheShadowHasOpacity) {
   EXPECT_EQ(layer.fShadowHeight, 256);
 }
 
+TEST_F(TextScene, VisibleSideFollowsTheTurnOfTheText) {
+  TLayerText layer;
+  setUpWord(layer, "Привет", 0.0);
+  const struct {
+    double angle;
+    int side;
+  } cases[] = {{0, kVisibleSideFront}, {30, kVisibleSideFront}, {-60, kVisibleSideFront},
+               {180, kVisibleSideBack}, {150, kVisibleSideBack}, {-120, kVisibleSideBack}};
+  for (const auto& c : cases) {
+    layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueAngleOXZ] = c.angle;
+    layer.update(0, 0, 5);
+    layer.beforeRender();
+    EXPECT_EQ(layer.findVisibleSide(), c.side) << c.angle;
+    layer.afterRender();
+  }
+  EXPECT_EQ(layer.mViewport, (std::array<int, 4>{0, 0, kWidth, kHeight}));
+}
+
 }  // namespace
 }  // namespace zt::engine
