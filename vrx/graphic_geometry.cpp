@@ -6,6 +6,7 @@
 
 #include "foundation/geometry_helpers.h"
 #include "platform/raster/affine.h"
+#include "vrx/history_scopes.h"
 
 namespace zt::vrx {
 
@@ -31,42 +32,6 @@ TFloatRect withSize(TFloatRect r, TFloatPoint size) {
   r.bottom = r.top + size.y;
   return r;
 }
-
-// Switches a history off for a scope and back on at its end.
-class HistoryPause {
- public:
-  explicit HistoryPause(TVrxHistory* history) {
-    if (history && history->Enable()) {
-      history->SetEnable(false);
-      history_ = history;
-    }
-  }
-  ~HistoryPause() {
-    if (history_) history_->SetEnable(true);
-  }
-  HistoryPause(const HistoryPause&) = delete;
-  HistoryPause& operator=(const HistoryPause&) = delete;
-
- private:
-  TVrxHistory* history_ = nullptr;
-};
-
-// A history bracket: opened when the history records, closed at the end of
-// the scope, so that everything recorded inside is one undo step.
-class ChangeBracket {
- public:
-  ChangeBracket(TVrxHistory* history, TVrxObject* target)
-      : history_(history && history->BeginChange(target) ? history : nullptr) {}
-  ~ChangeBracket() {
-    if (history_) history_->EndChange();
-  }
-  ChangeBracket(const ChangeBracket&) = delete;
-  ChangeBracket& operator=(const ChangeBracket&) = delete;
-  TVrxHistoryNote* note() const { return history_ ? history_->ActiveNote() : nullptr; }
-
- private:
-  TVrxHistory* history_;
-};
 
 }  // namespace
 
@@ -325,7 +290,7 @@ void TVrxGraphic3::ChangeAngle(float NewValue, float OldValue) {
   Updated(kUpdateRedraw, [&] {
     // One bracket, so that the move of an anchored corner is part of the
     // same undo step as the turn.
-    ChangeBracket bracket(mHistory, this);
+    VrxChangeBracket bracket(mHistory, this);
     if (TVrxHistoryNote* note = bracket.note())
       note->SetValue(this, "Angle", double{NewValue}, double{OldValue});
     mAngle = NewValue;
@@ -422,7 +387,7 @@ void TVrxGraphic3::ChangeLocation(const TFloatRect& NewValue, const TFloatRect& 
     {
       // The anchoring move is not a change of its own: the change below
       // records the final rectangle against the old one.
-      HistoryPause pause(mHistory);
+      VrxHistoryPause pause(mHistory);
       AlignCorners();
     }
     const TFloatRect value = mLocation;
