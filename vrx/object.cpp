@@ -227,10 +227,14 @@ void TVrxObjectList::Remove(TVrxObject* Item) {
   // Entries leave mostly from the end (Clear frees from the last one on).
   if (!mItems.empty() && Item && mItems.back().get() == Item) {
     mItems.pop_back();
+    entryLeft(Item);
     return;
   }
   const int index = IndexOf(Item);
-  if (index >= 0) mItems.erase(mItems.begin() + index);
+  if (index >= 0) {
+    mItems.erase(mItems.begin() + index);
+    entryLeft(Item);
+  }
 }
 
 void TVrxObjectList::Move(TVrxObject* Item, int Index) {
@@ -256,6 +260,7 @@ void TVrxObjectList::Clear(bool Free) {
     TVrxObject* object = mItems.back().get();
     if (!frees || !object) {
       mItems.pop_back();
+      if (object) entryLeft(object);
       continue;
     }
     const VrxRef<TVrxObject> entry = mItems.back();

@@ -232,6 +232,8 @@ class TVrxObjectList : public TVrxObject {
   // False for a list of references to objects held elsewhere: its Clear and
   // its destruction never free.
   virtual bool OwnsEntries() const { return true; }
+  // Called after Item has been taken out of the list (by Remove or Clear).
+  virtual void entryLeft(TVrxObject* Item) { (void)Item; }
 
   void Destruct() override;
   void AssignProperties(const TVrxObject* From, const TVrxObject* Target) override;

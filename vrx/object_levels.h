@@ -136,6 +136,18 @@ class TVrxObject3 : public TVrxObject2 {
     }
   }
 
+  // A whole recorded change of a property: inside an update of Level, the
+  // new and old value recorded under Name, then Field := NewValue. V is a
+  // history value kind, a point or a rectangle.
+  template <class V>
+  void recordedChange(int Level, std::string_view Name, V& Field, const V& NewValue, const V& OldValue) {
+    const V value = NewValue, old = OldValue;  // either may be Field itself
+    Updated(Level, [&] {
+      RecordCompound(Name, value, old);
+      Field = value;
+    });
+  }
+
   TVrxHistory* mHistory = nullptr;
   bool mHistoryDisable = false;
 };
