@@ -190,6 +190,9 @@ TEST_F(MainFormTest, AMachineWithoutOpenGLIsToldSoAndTheWindowStillOpens) {
 TEST_F(MainFormTest, TheProgramsFactoryFindsNoOpenGLOffscreen) {
   // Qt's offscreen platform gives no OpenGL context: the program's own
   // factory must see that instead of starting a thread that cannot draw.
+  // (With an X display at hand the offscreen platform may borrow its GLX.)
+  zt::testing::offscreenApplication();
+  if (openGLAvailable()) GTEST_SKIP() << "this offscreen platform gives OpenGL contexts (an X display is set)";
   FakeWorld world;
   world.context.renderThreads = makeEngineRenderThreadFactory();
   MainForm form(world.context);
