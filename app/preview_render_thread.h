@@ -1,0 +1,62 @@
+#pragma once
+// The main preview's render thread as the preview controller sees it: the
+// calls it makes and the fields it reads. The program's one draws through the
+// engine's TRenderThread into a GL panel (engine_render_threads.h); tests give
+// a recording one, so the controller's rules run without a GL context.
+//
+// A factory makes the panel widget the thread draws into and, later, the
+// thread itself. A machine without OpenGL gets a plain panel and no thread;
+// the factory then says why.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "engine/gpu/vectors.h"
+#include "engine/show/render_viewport.h"
+
+class QWidget;
+
+namespace zt::engine {
+class TSlideContainer;
+}
+
+namespace zt::app {
+
+class IRenderThread {
+ public:
+  virtual ~IRenderThread() = default;
+
+  virtual void Start() = 0;
+  virtual void setClearColor(const engine::TVector3& color) = 0;
+  virtual void setScreenSize(int width, int height) = 0;
+
+  virtual void Play() = 0;
+  virtual bool Stop() = 0;
+  virtual bool StopAll() = 0;
+  virtual void JustStop() = 0;
+  virtual void CanPlayFrames() = 0;
+  virtual void renderOneFrameAndStop() = 0;
+  virtual bool renderOneFrameAndWait() = 0;
+  virtual bool isStopped() const = 0;
+  virtual void Resize(int width, int height) = 0;
+  // Hands the slot's pictures and geometry back through the running loop,
+  // then ends the loop and waits until the context is released.
+  virtual bool Close() = 0;
+  virtual engine::TRenderViewport Viewport() const = 0;
+  virtual std::string GpuParameters() const = 0;
+  virtual void setStopFrames(int value) = 0;
+};
+
+class RenderThreadFactory {
+ public:
+  virtual ~RenderThreadFactory() = default;
+  // The widget the main preview draws into, a child of parent.
+  virtual QWidget* createPanel(QWidget* parent) = 0;
+  // The render thread of GPU slot 0 on that panel, created suspended; null
+  // with a reason when no OpenGL context can be made here.
+  virtual std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel,
+                                                std::string& error) = 0;
+};
+
+}  // namespace zt::app

@@ -1,0 +1,133 @@
+#pragma once
+// Fakes for the program's windows: a render thread that records what the
+// preview asks of it, its factory, a tick source driven by hand, and a
+// context filled with them and a scripted message service.
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/preview_render_thread.h"
+#include "engine/base/playback_clock.h"
+#include "foundation/scripted_message_service.h"
+
+namespace zt::app::testing {
+
+class FakeRenderThread final : public IRenderThread {
+ public:
+  explicit FakeRenderThread(std::vector<std::string>& journal) : journal_(journal) {}
+  void Start() override { note("Start"); }
+  void setClearColor(const engine::TVector3&) override {}
+  void setScreenSize(int, int) override {}
+  void Play() override {
+    note("Play");
+    stopped_ = false;
+  }
+  bool Stop() override {
+    note("Stop");
+    stopped_ = true;
+    return true;
+  }
+  bool StopAll() override {
+    note("StopAll");
+    stopped_ = true;
+    return true;
+  }
+  void JustStop() override {
+    note("JustStop");
+    stopped_ = true;
+  }
+  void CanPlayFrames() override { note("CanPlayFrames"); }
+  void renderOneFrameAndStop() override {
+    ++framesAsked;
+    stopped_ = true;
+  }
+  bool renderOneFrameAndWait() override {
+    note("renderOneFrameAndWait");
+    return true;
+  }
+  bool isStopped() const override { return stopped_; }
+  void Resize(int width, int height) override {
+    view_.width = view_.windowWidth = width;
+    view_.height = view_.windowHeight = height;
+  }
+  bool Close() override {
+    note("Close");
+    return true;
+  }
+  engine::TRenderViewport Viewport() const override { return view_; }
+  std::string GpuParameters() const override { return "fake"; }
+  void setStopFrames(int) override {}
+
+  int framesAsked = 0;
+
+ private:
+  void note(const std::string& what) { journal_.push_back("RenderThread." + what); }
+  std::vector<std::string>& journal_;
+  bool stopped_ = true;
+  engine::TRenderViewport view_;
+};
+
+class FakeRenderThreads final : public RenderThreadFactory {
+ public:
+  explicit FakeRenderThreads(std::vector<std::string>& journal, bool noOpenGL = false)
+      : journal_(journal), noOpenGL_(noOpenGL) {}
+  QWidget* createPanel(QWidget* parent) override { return new QWidget(parent); }
+  std::unique_ptr<IRenderThread> create(engine::TSlideContainer&, QWidget*, std::string& error) override {
+    if (noOpenGL_) {
+      error = "no context";
+      return nullptr;
+    }
+    auto thread = std::make_unique<FakeRenderThread>(journal_);
+    last = thread.get();
+    return thread;
+  }
+  FakeRenderThread* last = nullptr;
+
+ private:
+  std::vector<std::string>& journal_;
+  bool noOpenGL_;
+};
+
+// Whole seconds of show time, moved by the test.
+class ManualTicks final : public engine::TTickSource {
+ public:
+  std::int64_t now() const override { return ticks.load(); }
+  std::int64_t ticksPerSecond() const override { return 1000; }
+  void advanceMs(std::int64_t ms) { ticks += ms; }
+  std::atomic<std::int64_t> ticks{1};
+};
+
+// A context of fakes; journal holds the render thread's calls and the
+// controllers' comings and goings in one order.
+struct FakeWorld {
+  explicit FakeWorld(std::vector<std::string> arguments = {}, bool noOpenGL = false) {
+    context.arguments = std::move(arguments);
+    auto factory = std::make_unique<FakeRenderThreads>(journal, noOpenGL);
+    threads = factory.get();
+    context.renderThreads = std::move(factory);
+    context.clockTicks = ticks;
+    context.openUrl = [this](const std::string& url) {
+      urls.push_back(url);
+      return true;
+    };
+    context.randomSeedSource = [this] {
+      ++seeds;
+      return 12345u;
+    };
+    context.onLifeEvent = [this](const std::string& what) { journal.push_back(what); };
+  }
+  std::vector<std::string> journal;
+  std::vector<std::string> urls;
+  int seeds = 0;
+  std::shared_ptr<ManualTicks> ticks = std::make_shared<ManualTicks>();
+  ScriptedMessageService boxes;
+  AppContext context;
+  FakeRenderThreads* threads = nullptr;
+};
+
+}  // namespace zt::app::testing
