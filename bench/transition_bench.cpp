@@ -1,0 +1,278 @@
+// Frames per second of the render thread during a slide change with a
+// gradient-mask transition, between two slides of a picture background and
+// three photos each, on EGL (Mesa's llvmpipe, two rasteriser threads unless
+// LP_NUM_THREADS says otherwise), at 960 x 540 and at 1600 x 900, against
+// the floor of the same run at the same size: the same pixel work in a bare
+// GL loop (the next slide's quads drawn, copied into the capture texture and
+// cleared, the current slide's quads, then the gradient mesh with the capture
+// and the mask combined), all with the same textures, blending and alpha
+// test, seen through the same camera. The frame limiter is off. Prints the
+// frame rates and the ratio floor / render. ZT_BENCH_QUICK=1 measures for a
+// shorter time.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_slides.h"
+#include "engine/base/playback_clock.h"
+#include "engine/gpu/geometry_container.h"
+#include "engine/pictures/load_thread.h"
+#include "engine/pictures/texture_container_group.h"
+#include "engine/show/render_thread.h"
+#include "engine/show/slide_container.h"
+#include "engine/show/transition_meshes.h"
+#include "foundation/app_log.h"
+#include "platform/gl/egl_pbuffer_context.h"
+#include "platform/shell/places.h"
+
+namespace {
+
+using namespace zt;
+using namespace zt::engine;
+using namespace zt::bench;
+using Clock = std::chrono::steady_clock;
+
+// The slide change: slide 0 plays its transition from 1 s on for a long
+// while, so the measurement lies inside it.
+constexpr double kSlideLength = 1000;
+constexpr double kTransitionLength = 999;
+constexpr int kMask = 26;  // smoothed noise
+
+std::string maskPath() {
+  return platform::programFolder() + "/Resources/Transitions/" + std::to_string(kMask) + ".jpg";
+}
+
+double renderThreadFps(int width, int height, const Pictures& current, const Pictures& next) {
+  const auto fill = [&](TSlideContainer& show) {
+    addSlideLayers(*show.Get(0), current);
+    auto second = std::make_unique<TSlide>();
+    addSlideLayers(*second, next);
+    show.Add(std::move(second));
+    TSlide& first = *show.Get(0);
+    first.mTimeLength = kSlideLength;
+    first.mAnimationLength = kTransitionLength;
+    first.mAnimation = saGradientMask;
+    first.mTimeEasing.mMode = TVrxEasingMode::em_Linear;
+    show.loadGradientMask(0, maskPath());
+    show.updateSlideTime();
+  };
+  // Into the transition, which begins at 1 s of the show.
+  const auto settle = [](TMyTimer& clock) {
+    const auto guard = Clock::now() + std::chrono::seconds(30);
+    while (clock.Get() < 1.2 && Clock::now() < guard) std::this_thread::yield();
+  };
+  return RenderThreadFps(width, height, fill, settle);
+}
+
+// One slide of the floor: its layers' meshes and textures.
+struct FloorSlide {
+  std::unique_ptr<TSlide> slide;
+  std::vector<TLayerImage*> layers;
+  std::vector<GLuint> textures;
+};
+
+FloorSlide floorSlide(const gl::GlEntryPoints& ext, const Pictures& pictures, const TAABB2& box) {
+  FloorSlide s;
+  s.slide = std::make_unique<TSlide>();
+  addSlideLayers(*s.slide, pictures);
+  for (int i = 0; i < s.slide->Count(); ++i) {
+    auto* layer = dynamic_cast<TLayerImage*>(s.slide->GetItems(i));
+    if (layer == nullptr) continue;
+    layer->update(0, 0, 5);
+    layer->updateGeometry(0, box);
+    s.layers.push_back(layer);
+    s.textures.push_back(
+        pictureTexture(ext, i == 0 ? pictures.background : pictures.photos[std::size_t(i - 1)], *layer));
+  }
+  return s;
+}
+
+void drawFloorSlide(const FloorSlide& s) {
+  for (std::size_t i = 0; i < s.layers.size(); ++i) {
+    glBindTexture(GL_TEXTURE_2D, s.textures[i]);
+    s.layers[i]->beforeRender();
+    drawMesh(s.layers[i]->geom);
+    drawMesh(s.layers[i]->mGeomDirka);
+    s.layers[i]->afterRender();
+  }
+}
+
+// The mask as the show loads it: a one-channel texture of the power-of-two
+// size with its mip chain.
+GLuint maskTexture(const gl::GlEntryPoints& ext, std::uint32_t& width, std::uint32_t& height) {
+  const imaging::DecodedImage decoded = imaging::decodeImage(maskPath());
+  width = decoded.status.ok() ? std::uint32_t(decoded.bitmap.width()) : 1;
+  height = decoded.status.ok() ? std::uint32_t(decoded.bitmap.height()) : 1;
+  std::vector<std::uint8_t> grey(std::size_t(width) * height, 0);
+  if (decoded.status.ok()) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+      for (std::uint32_t x = 0; x < width; ++x) grey[y * width + x] = std::uint8_t(decoded.bitmap.pixel(int(x), int(y)) >> 8);
+    }
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 512, 512, 0, GL_ALPHA, GL_UNSIGNED_BYTE, nullptr);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), GL_ALPHA, GL_UNSIGNED_BYTE, grey.data());
+  if (ext.glGenerateMipmapEXT != nullptr) ext.glGenerateMipmapEXT(GL_TEXTURE_2D);
+  setPictureTextureParameters(GL_LINEAR_MIPMAP_LINEAR);
+  return texture;
+}
+
+int powerOfTwo(int side) {
+  int p = 1;
+  while (p < side) p <<= 1;
+  return p;
+}
+
+double transitionFloorFps(int width, int height, const Pictures& current, const Pictures& next) {
+  gl::EglPbufferContext context({.width = width, .height = height});
+  if (!context.create().ok()) return 0;
+  gl::GlEntryPoints ext;
+  ext.load(context);
+
+  CreateTextureManagers();  // the layers measure their pictures there
+  for (const auto& manager : TEXTURES) manager->Init(false, 4096);
+  const TAABB2 box = worldBox(width, height);
+  const FloorSlide first = floorSlide(ext, current, box);
+  const FloorSlide second = floorSlide(ext, next, box);
+
+  // The capture texture and the gradient mesh at a quarter of the way.
+  const int width2 = powerOfTwo(width), height2 = powerOfTwo(height);
+  GLuint capture = 0;
+  glGenTextures(1, &capture);
+  glBindTexture(GL_TEXTURE_2D, capture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width2, height2, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  setPictureTextureParameters(GL_LINEAR);
+  std::uint32_t maskWidth = 1, maskHeight = 1;
+  const GLuint mask = maskTexture(ext, maskWidth, maskHeight);
+  TGeometryAnimationGradient gradient;
+  gradient.createGeometry(box, double(width) / width2, double(height) / height2, maskWidth / 512.0,
+                          maskHeight / 512.0);
+  gradient.updateGeometry(0, 0.25, box, double(width) / width2, double(height) / height2);
+  const TGeometry& mesh = gradient.mGeometry;
+  const auto* base = reinterpret_cast<const std::uint8_t*>(mesh.vertices.data());
+
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(SceneProjectionMatrix(double(width) / height).data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(SceneViewMatrix().data());
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0);
+  glDisable(GL_DEPTH_TEST);
+  const auto frame = [&] {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // The next slide into the capture.
+    drawFloorSlide(second);
+    glBindTexture(GL_TEXTURE_2D, capture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The current slide, then the capture through the mask.
+    drawFloorSlide(first);
+    glBindTexture(GL_TEXTURE_2D, capture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    ext.glActiveTextureARB(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, mask);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_SUBTRACT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
+    glVertexPointer(3, GL_FLOAT, GLsizei(kVertexStride), base + kVertexPositionOffset);
+    glColorPointer(4, GL_FLOAT, GLsizei(kVertexStride), base + kVertexColorOffset);
+    ext.glClientActiveTexture(GL_TEXTURE1);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kVertexStride), base + kVertexTexCoord2Offset);
+    ext.glClientActiveTexture(GL_TEXTURE0);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(kVertexStride), base + kVertexTexCoordOffset);
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+    ext.glClientActiveTexture(GL_TEXTURE1);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    ext.glClientActiveTexture(GL_TEXTURE0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    ext.glActiveTextureARB(GL_TEXTURE0);
+    glFlush();
+    (void)context.swapBuffers();
+  };
+  const double fps = FloorFps(frame);
+  for (const FloorSlide* s : {&first, &second}) glDeleteTextures(GLsizei(s->textures.size()), s->textures.data());
+  glDeleteTextures(1, &capture);
+  glDeleteTextures(1, &mask);
+  context.destroy();
+  FreeTextureManagers();
+  return fps;
+}
+
+}  // namespace
+
+int main() {
+  // Before any context: llvmpipe reads it when it starts its threads.
+  setenv("LP_NUM_THREADS", "2", 0);
+  AppLog().SetLineWriter(nullptr);
+
+  std::string folder = (std::filesystem::temp_directory_path() / "zt-transition-bench-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  Pictures current, next;
+  current.background = makePicture(folder, "background0", 1024, 576, 20);
+  next.background = makePicture(folder, "background1", 1024, 576, 140);
+  for (int i = 0; i < 3; ++i) {
+    current.photos.push_back(makePicture(folder, "photo0-" + std::to_string(i), 800, 600, 60 * i));
+    next.photos.push_back(makePicture(folder, "photo1-" + std::to_string(i), 800, 600, 60 * i + 30));
+  }
+
+  // The two sides alternate, round after round; the median of the rounds'
+  // ratios is printed.
+  const char* quick = std::getenv("ZT_BENCH_QUICK");
+  const int rounds = quick != nullptr && *quick != 0 && *quick != '0' ? 1 : 3;
+  int status = 0;
+  for (const auto& [width, height] : {std::pair{960, 540}, std::pair{1600, 900}}) {
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+      const double render = renderThreadFps(width, height, current, next);
+      const double floor = transitionFloorFps(width, height, current, next);
+      std::printf("%dx%d round %d: gradient-mask transition %.1f frames/s, bare GL floor %.1f frames/s\n", width,
+                  height, round + 1, render, floor);
+      if (render <= 0 || floor <= 0) {
+        status = 1;
+        break;
+      }
+      ratios.push_back(floor / render);
+    }
+    if (ratios.empty()) continue;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    std::printf("ratio floor/render of the transition at %dx%d (median of %zu rounds): %.2f (target <= 1.30)\n",
+                width, height, n, median);
+    std::fflush(stdout);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return status;
+}
