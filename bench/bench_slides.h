@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,9 +104,10 @@ inline TAABB2 worldBox(int width, int height) {
 
 // Frames per second of a render thread drawing the show that fill makes (at
 // width x height, the limiter off): measured once every picture is
-// resident and settle, called with the slot's clock, has returned.
+// resident and settle, called with the slot's clock and the thread's flag
+// of frames with every picture resident, has returned.
 inline double RenderThreadFps(int width, int height, const std::function<void(TSlideContainer&)>& fill,
-                              const std::function<void(TMyTimer&)>& settle) {
+                              const std::function<void(TMyTimer&, const std::atomic<bool>&)>& settle) {
   using Clock = std::chrono::steady_clock;
   TGeometryContainer geometry[kGpuSlotCount];
   for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) GeometryContainers[slot] = &geometry[slot];
@@ -135,7 +138,7 @@ inline double RenderThreadFps(int width, int height, const std::function<void(TS
       const auto guard = Clock::now() + std::chrono::seconds(60);
       while (!thread.mWasAllLoaded.load() && Clock::now() < guard) std::this_thread::yield();
       if (!thread.mWasAllLoaded.load()) std::fprintf(stderr, "the show's pictures did not load\n");
-      settle(clock);
+      settle(clock, thread.mWasAllLoaded);
       const std::uint64_t settled = thread.FramesDrawn() + 5;
       while (thread.FramesDrawn() < settled) std::this_thread::yield();
       const std::uint64_t first = thread.FramesDrawn();
@@ -212,6 +215,81 @@ inline void drawMesh(const TGeometry& mesh) {
   glColorPointer(4, GL_FLOAT, GLsizei(kVertexStride), base + kVertexColorOffset);
   glTexCoordPointer(2, GL_FLOAT, GLsizei(kVertexStride), base + kVertexTexCoordOffset);
   glDrawElements(GL_TRIANGLE_STRIP, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+}
+
+// One slide of the floor: its layers' meshes and textures.
+struct FloorSlide {
+  std::unique_ptr<TSlide> slide;
+  std::vector<TLayerImage*> layers;
+  std::vector<GLuint> textures;
+};
+
+inline FloorSlide floorSlide(const gl::GlEntryPoints& ext, const Pictures& pictures, const TAABB2& box) {
+  FloorSlide s;
+  s.slide = std::make_unique<TSlide>();
+  addSlideLayers(*s.slide, pictures);
+  for (int i = 0; i < s.slide->Count(); ++i) {
+    auto* layer = dynamic_cast<TLayerImage*>(s.slide->GetItems(i));
+    if (layer == nullptr) continue;
+    layer->update(0, 0, 5);
+    layer->updateGeometry(0, box);
+    s.layers.push_back(layer);
+    s.textures.push_back(
+        pictureTexture(ext, i == 0 ? pictures.background : pictures.photos[std::size_t(i - 1)], *layer));
+  }
+  return s;
+}
+
+inline void drawFloorSlide(const FloorSlide& s) {
+  for (std::size_t i = 0; i < s.layers.size(); ++i) {
+    glBindTexture(GL_TEXTURE_2D, s.textures[i]);
+    s.layers[i]->beforeRender();
+    drawMesh(s.layers[i]->geom);
+    drawMesh(s.layers[i]->mGeomDirka);
+    s.layers[i]->afterRender();
+  }
+}
+
+// The state of the floors: the scene's camera over the whole target, the
+// vertex arrays, blending and the alpha test of the slides; no depth test.
+inline void setUpFloorState(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(SceneProjectionMatrix(double(width) / height).data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(SceneViewMatrix().data());
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0);
+  glDisable(GL_DEPTH_TEST);  // the layers draw without it
+}
+
+// Rounds of both sides at one size, the two alternating so that load on the
+// machine moves both alike: prints each round and the median of the rounds'
+// ratios floor / render. False when a side measured nothing.
+inline bool MeasureRounds(int width, int height, int rounds, const char* what, const char* renderLabel,
+                          const char* floorLabel, const std::function<double()>& render,
+                          const std::function<double()>& floor) {
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    const double r = render();
+    const double f = floor();
+    std::printf("%dx%d round %d: %s %.1f frames/s, %s %.1f frames/s\n", width, height, round + 1, renderLabel, r,
+                floorLabel, f);
+    if (r <= 0 || f <= 0) return false;
+    ratios.push_back(f / r);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t n = ratios.size();
+  const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  std::printf("ratio floor/render%s at %dx%d (median of %zu rounds): %.2f (target <= 1.30)\n", what, width, height,
+              n, median);
+  std::fflush(stdout);
+  return true;
 }
 
 }  // namespace zt::bench

@@ -51,7 +51,7 @@ double renderThreadFps(int width, int height, const Pictures& pictures) {
       width, height, [&](TSlideContainer& show) { addSlideLayers(*show.Get(0), pictures); },
       // The show opens with its transition into the slide, which draws less:
       // a second of frames passes before the measurement.
-      [](TMyTimer&) { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+      [](TMyTimer&, const std::atomic<bool>&) { std::this_thread::sleep_for(std::chrono::seconds(1)); });
 }
 
 // The slide's pixel work in a bare loop: its layers build their meshes on the
@@ -66,53 +66,22 @@ double slideFloorFps(int width, int height, const Pictures& pictures) {
 
   CreateTextureManagers();  // the layers measure their pictures there
   for (const auto& manager : TEXTURES) manager->Init(false, 4096);
-  auto owned = std::make_unique<TSlide>();
-  TSlide& slide = *owned;
-  addSlideLayers(slide, pictures);
-  const TAABB2 box = worldBox(width, height);
-  std::vector<GLuint> textures;
-  std::vector<TLayerImage*> layers;
-  for (int i = 0; i < slide.Count(); ++i) {
-    auto* layer = dynamic_cast<TLayerImage*>(slide.GetItems(i));
-    if (layer == nullptr) continue;
-    layer->update(0, 0, 5);
-    layer->updateGeometry(0, box);
-    layers.push_back(layer);
-    textures.push_back(pictureTexture(ext, i == 0 ? pictures.background : pictures.photos[std::size_t(i - 1)], *layer));
-  }
+  FloorSlide slide = floorSlide(ext, pictures, worldBox(width, height));
 
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(SceneProjectionMatrix(double(width) / height).data());
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(SceneViewMatrix().data());
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  setUpFloorState(width, height);
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0);
-  glDisable(GL_DEPTH_TEST);  // the layers draw without it
   const auto frame = [&] {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      glBindTexture(GL_TEXTURE_2D, textures[i]);
-      layers[i]->beforeRender();
-      drawMesh(layers[i]->geom);
-      drawMesh(layers[i]->mGeomDirka);
-      layers[i]->afterRender();
-    }
+    drawFloorSlide(slide);
     glFlush();
     (void)context.swapBuffers();  // a pbuffer has nothing to show
   };
   const double fps = FloorFps(frame);
-  glDeleteTextures(GLsizei(textures.size()), textures.data());
+  glDeleteTextures(GLsizei(slide.textures.size()), slide.textures.data());
   context.destroy();
-  owned.reset();
+  slide.slide.reset();
   FreeTextureManagers();
   return fps;
 }
@@ -140,25 +109,12 @@ int main() {
   const int rounds = quick != nullptr && *quick != 0 && *quick != '0' ? 2 : 3;
   int status = 0;
   for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{960, 540}}) {
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-      const double render = renderThreadFps(width, height, pictures);
-      const double floor = slideFloorFps(width, height, pictures);
-      std::printf("%dx%d round %d: render thread %.1f frames/s, bare GL floor of the slide's meshes %.1f frames/s\n",
-                  width, height, round + 1, render, floor);
-      if (render <= 0 || floor <= 0) {
-        status = 1;
-        break;
-      }
-      ratios.push_back(floor / render);
+    const int w = width, h = height;
+    if (!MeasureRounds(
+            w, h, rounds, "", "render thread", "bare GL floor of the slide's meshes",
+            [&] { return renderThreadFps(w, h, pictures); }, [&] { return slideFloorFps(w, h, pictures); })) {
+      status = 1;
     }
-    if (ratios.empty()) continue;
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t n = ratios.size();
-    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    std::printf("ratio floor/render at %dx%d (median of %zu rounds): %.2f (target <= 1.30)\n", width, height, n,
-                median);
-    std::fflush(stdout);
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

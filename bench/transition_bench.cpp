@@ -66,45 +66,14 @@ double renderThreadFps(int width, int height, const Pictures& current, const Pic
     show.loadGradientMask(0, maskPath());
     show.updateSlideTime();
   };
-  // Into the transition, which begins at 1 s of the show.
-  const auto settle = [](TMyTimer& clock) {
+  // Into the transition, which begins at 1 s of the show, with the pictures
+  // of both slides resident.
+  const auto settle = [](TMyTimer& clock, const std::atomic<bool>& allLoaded) {
     const auto guard = Clock::now() + std::chrono::seconds(30);
     while (clock.Get() < 1.2 && Clock::now() < guard) std::this_thread::yield();
+    while (!allLoaded.load() && Clock::now() < guard) std::this_thread::yield();
   };
   return RenderThreadFps(width, height, fill, settle);
-}
-
-// One slide of the floor: its layers' meshes and textures.
-struct FloorSlide {
-  std::unique_ptr<TSlide> slide;
-  std::vector<TLayerImage*> layers;
-  std::vector<GLuint> textures;
-};
-
-FloorSlide floorSlide(const gl::GlEntryPoints& ext, const Pictures& pictures, const TAABB2& box) {
-  FloorSlide s;
-  s.slide = std::make_unique<TSlide>();
-  addSlideLayers(*s.slide, pictures);
-  for (int i = 0; i < s.slide->Count(); ++i) {
-    auto* layer = dynamic_cast<TLayerImage*>(s.slide->GetItems(i));
-    if (layer == nullptr) continue;
-    layer->update(0, 0, 5);
-    layer->updateGeometry(0, box);
-    s.layers.push_back(layer);
-    s.textures.push_back(
-        pictureTexture(ext, i == 0 ? pictures.background : pictures.photos[std::size_t(i - 1)], *layer));
-  }
-  return s;
-}
-
-void drawFloorSlide(const FloorSlide& s) {
-  for (std::size_t i = 0; i < s.layers.size(); ++i) {
-    glBindTexture(GL_TEXTURE_2D, s.textures[i]);
-    s.layers[i]->beforeRender();
-    drawMesh(s.layers[i]->geom);
-    drawMesh(s.layers[i]->mGeomDirka);
-    s.layers[i]->afterRender();
-  }
 }
 
 // The mask as the show loads it: a one-channel texture of the power-of-two
@@ -164,19 +133,7 @@ double transitionFloorFps(int width, int height, const Pictures& current, const 
   const TGeometry& mesh = gradient.mGeometry;
   const auto* base = reinterpret_cast<const std::uint8_t*>(mesh.vertices.data());
 
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(SceneProjectionMatrix(double(width) / height).data());
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(SceneViewMatrix().data());
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0);
-  glDisable(GL_DEPTH_TEST);
+  setUpFloorState(width, height);
   const auto frame = [&] {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -252,25 +209,13 @@ int main() {
   const int rounds = quick != nullptr && *quick != 0 && *quick != '0' ? 1 : 3;
   int status = 0;
   for (const auto& [width, height] : {std::pair{960, 540}, std::pair{1600, 900}}) {
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-      const double render = renderThreadFps(width, height, current, next);
-      const double floor = transitionFloorFps(width, height, current, next);
-      std::printf("%dx%d round %d: gradient-mask transition %.1f frames/s, bare GL floor %.1f frames/s\n", width,
-                  height, round + 1, render, floor);
-      if (render <= 0 || floor <= 0) {
-        status = 1;
-        break;
-      }
-      ratios.push_back(floor / render);
+    const int w = width, h = height;
+    if (!MeasureRounds(
+            w, h, rounds, " of the transition", "gradient-mask transition", "bare GL floor",
+            [&] { return renderThreadFps(w, h, current, next); },
+            [&] { return transitionFloorFps(w, h, current, next); })) {
+      status = 1;
     }
-    if (ratios.empty()) continue;
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t n = ratios.size();
-    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    std::printf("ratio floor/render of the transition at %dx%d (median of %zu rounds): %.2f (target <= 1.30)\n",
-                width, height, n, median);
-    std::fflush(stdout);
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

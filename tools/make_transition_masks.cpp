@@ -14,10 +14,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/color.h"
 #include "platform/shell/file_replacement.h"
+#include "tree_pictures.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ const std::array<MaskShape, kMaskCount>& shapes() {
       [](double x, double) { return 1 - fract(x * 8); },
       [](double, double y) { return 1 - fract(y * 6); },
       [](double x, double y) { return 1 - fract((x + y) * 5); },
-      [](double x, double y) { return fract(x * 10) * 0.6 + (1 - x) * 0.4; },
+      [](double x, double) { return fract(x * 10) * 0.6 + (1 - x) * 0.4; },
       // Checkers.
       [](double x, double y) {
         const int cx = int(x * 8), cy = int(y * 6);
@@ -176,18 +176,6 @@ zt::raster::Bitmap32 drawMask(const MaskShape& shape) {
   return bitmap;
 }
 
-bool write(const zt::raster::Bitmap32& bitmap, const std::filesystem::path& path) {
-  zt::imaging::SaveOptions options;
-  options.jpegQuality = 92;
-  options.dpi = 72;
-  const zt::imaging::Status status = zt::imaging::saveImage(bitmap, path.string(), options);
-  if (!status.ok()) {
-    std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,11 +185,9 @@ int main(int argc, char** argv) {
   }
   zt::platform::ignoreFileSizeSignal();
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Resources" / "Transitions";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
   bool ok = true;
   for (int i = 0; i < kMaskCount; ++i) {
-    ok = write(drawMask(shapes()[std::size_t(i)]), folder / (std::to_string(i) + ".jpg")) && ok;
+    ok = zt::tools::writeTreePicture(drawMask(shapes()[std::size_t(i)]), folder / (std::to_string(i) + ".jpg"), 92) && ok;
   }
   return ok ? 0 : 1;
 }
