@@ -105,7 +105,8 @@ inline TAABB2 worldBox(int width, int height) {
 // Frames per second of a render thread drawing the show that fill makes (at
 // width x height, the limiter off): measured once every picture is
 // resident and settle, called with the slot's clock and the thread's flag
-// of frames with every picture resident, has returned.
+// of frames with every picture resident, has returned. ZT_BENCH_GRAB names
+// a PNG file that takes the last measured frame, to look at.
 inline double RenderThreadFps(int width, int height, const std::function<void(TSlideContainer&)>& fill,
                               const std::function<void(TMyTimer&, const std::atomic<bool>&)>& settle) {
   using Clock = std::chrono::steady_clock;
@@ -147,6 +148,10 @@ inline double RenderThreadFps(int width, int height, const std::function<void(TS
       const std::uint64_t frames = thread.FramesDrawn() - first;
       const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
       fps = frames / seconds;
+      if (const char* grab = std::getenv("ZT_BENCH_GRAB")) {
+        raster::Bitmap32 picture;
+        if (thread.saveFrame(&picture)) (void)imaging::saveImage(picture, grab);
+      }
       thread.Stop();
     }
     thread.CanPlayFrames();

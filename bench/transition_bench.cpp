@@ -43,10 +43,12 @@ using namespace zt::bench;
 using Clock = std::chrono::steady_clock;
 
 // The slide change: slide 0 plays its transition from 1 s on for a long
-// while, so the measurement lies inside it.
+// while, so the progress hardly moves while it is measured.
 constexpr double kSlideLength = 1000;
 constexpr double kTransitionLength = 999;
 constexpr int kMask = 26;  // smoothed noise
+// Where in the transition both sides measure.
+constexpr double kFloorProgress = 0.25;
 
 std::string maskPath() {
   return platform::programFolder() + "/Resources/Transitions/" + std::to_string(kMask) + ".jpg";
@@ -66,11 +68,12 @@ double renderThreadFps(int width, int height, const Pictures& current, const Pic
     show.loadGradientMask(0, maskPath());
     show.updateSlideTime();
   };
-  // Into the transition, which begins at 1 s of the show, with the pictures
+  // A quarter into the transition, as the floor draws it, with the pictures
   // of both slides resident.
   const auto settle = [](TMyTimer& clock, const std::atomic<bool>& allLoaded) {
+    clock.SetTime(kSlideLength - kTransitionLength + kFloorProgress * kTransitionLength);
     const auto guard = Clock::now() + std::chrono::seconds(30);
-    while (clock.Get() < 1.2 && Clock::now() < guard) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     while (!allLoaded.load() && Clock::now() < guard) std::this_thread::yield();
   };
   return RenderThreadFps(width, height, fill, settle);
@@ -117,7 +120,7 @@ double transitionFloorFps(int width, int height, const Pictures& current, const 
   const FloorSlide first = floorSlide(ext, current, box);
   const FloorSlide second = floorSlide(ext, next, box);
 
-  // The capture texture and the gradient mesh at a quarter of the way.
+  // The capture texture and the gradient mesh.
   const int width2 = powerOfTwo(width), height2 = powerOfTwo(height);
   GLuint capture = 0;
   glGenTextures(1, &capture);
@@ -129,7 +132,7 @@ double transitionFloorFps(int width, int height, const Pictures& current, const 
   TGeometryAnimationGradient gradient;
   gradient.createGeometry(box, double(width) / width2, double(height) / height2, maskWidth / 512.0,
                           maskHeight / 512.0);
-  gradient.updateGeometry(0, 0.25, box, double(width) / width2, double(height) / height2);
+  gradient.updateGeometry(0, kFloorProgress, box, double(width) / width2, double(height) / height2);
   const TGeometry& mesh = gradient.mGeometry;
   const auto* base = reinterpret_cast<const std::uint8_t*>(mesh.vertices.data());
 
