@@ -18,6 +18,7 @@
 #include "platform/raster/polygon.h"
 #include "platform/raster/polygon_filler.h"
 #include "platform/shell/file_replacement.h"
+#include "tree_pictures.h"
 
 namespace {
 
@@ -82,20 +83,6 @@ Bitmap32 drawNoImage() {
   return bitmap;
 }
 
-bool write(const Bitmap32& bitmap, const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  zt::imaging::SaveOptions options;
-  options.jpegQuality = 90;
-  options.dpi = 72;
-  const zt::imaging::Status status = zt::imaging::saveImage(bitmap, path.string(), options);
-  if (!status.ok()) {
-    std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +93,6 @@ int main(int argc, char** argv) {
   zt::platform::ignoreFileSizeSignal();
   const std::filesystem::path root(argv[1]);
   bool ok = true;
-  ok = write(drawNoImage(), root / "Resources" / "NoImage.jpg") && ok;
+  ok = zt::tools::writeTreePicture(drawNoImage(), root / "Resources" / "NoImage.jpg", 90) && ok;
   return ok ? 0 : 1;
 }

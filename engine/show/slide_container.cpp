@@ -14,6 +14,8 @@
 #include "engine/gpu/texture.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/show/transition_meshes.h"
+#include "engine/transitions/render_to_texture.h"
+#include "engine/transitions/transition_renderer.h"
 
 namespace zt::engine {
 
@@ -43,11 +45,6 @@ class GlShowGraphics final : public TShowGraphics {
 
 TTextureContainerGroup* textureManager(int aGpuNum) {
   return IsGpuSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
-}
-
-// The capture texture's side for a viewport side (at most 2^30).
-int captureSide(int value) {
-  return int(std::min(PowerOfTwoNotBelow(std::uint32_t(std::max(value, 0))), std::uint32_t(1) << 30));
 }
 
 // Small letters for the capitals that case folding knows: ASCII, Latin-1
@@ -161,7 +158,7 @@ TSlideContainer::TSlideContainer(TShowGraphics* graphics)
   mAnimations.push_back(std::make_unique<TGeometryAnimationRulon>());
 }
 
-TSlideContainer::~TSlideContainer() = default;
+TSlideContainer::~TSlideContainer() = default;  // after TTransitionGraphics is known
 
 void TSlideContainer::Release() {
   if (mFirstRenderTexture && mFirstRenderTexture->isValid()) mFirstRenderTexture->deallocate();
@@ -478,14 +475,6 @@ bool TSlideContainer::useClipPlanes(int aNum) const {
   return previous != nullptr && previous->useClipPlanes();
 }
 
-void TSlideContainer::animation(int aGpuNum, double aTime, double /*aTimeGlobal*/) {
-  const int drawn = mCurrentRenderNum.load();
-  TSlide* current = Get(drawn);
-  if (current == nullptr) return;
-  graphics_->drawSlide(*current, useClipPlanes(drawn), aGpuNum, aTime, 0, current->mTimeLength, mBox,
-                       mRamkaBox);
-}
-
 void TSlideContainer::drawDirect(int aGpuNum, int num, const TSlide& timing, double aTime) {
   TSlide* slide = Get(num);
   if (slide == nullptr) return;
@@ -516,8 +505,8 @@ void TSlideContainer::updateWorldBox() {
   if (mNewBox.min.x != mBox.min.x || mNewBox.min.y != mBox.min.y || mNewBox.max.x != mBox.max.x ||
       mNewBox.max.y != mBox.max.y) {
     mBox.Copy(mNewBox);
-    mScreenWidth2 = captureSide(mScreen.width.load());
-    mScreenHeight2 = captureSide(mScreen.height.load());
+    mScreenWidth2 = CaptureSide(mScreen.width.load());
+    mScreenHeight2 = CaptureSide(mScreen.height.load());
     onWorldBoxChanged();
   }
 }

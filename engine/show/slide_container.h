@@ -52,6 +52,8 @@ class TGeometryAnimation;
 class TLayer;
 class TSlide;
 class TTexture;
+class TTransitionGraphics;
+struct TCaptureTarget;
 
 // A loaded gradient mask: its handle in the texture managers and the sizes of
 // the picture and of its power-of-two texture.
@@ -227,10 +229,34 @@ class TSlideContainer {
   // after it (the first after the last).
   bool wasLoadTextures(int aGpuNum, double aTime);
 
-  // The hand-over to the transition renderer: one frame of the playing show
-  // with the slide drawn last at its local time aTime (aTimeGlobal the show
-  // time). Until transitions are drawn it draws that slide alone.
+  // One frame of the playing show with the slide drawn last at its local
+  // time aTime (aTimeGlobal the show time): that slide alone, or during the
+  // last mAnimationLength seconds of it the transition into the next slide
+  // (into the background after the last one) at the eased progress. Slots
+  // other than 0 draw the slide alone.
   void animation(int aGpuNum, double aTime, double aTimeGlobal);
+  // Draws aNext at its own local time for the current slide's local time
+  // aTime (0 before it begins).
+  void renderNext(int aGpuNum, double aTime, TSlide& aNext);
+  // The quad of mSlideAnimationBackgroundColor over the world box.
+  void renderBackground();
+  // Captures into mFirstRenderTexture: viewport (0, 0, w, h) and a clear;
+  // the copy of the drawn w x h and the letter-boxed viewport again (with
+  // another clear); and a whole capture of num at the viewport's size (the
+  // background colour for null). The capture texture is made at its
+  // power-of-two size first.
+  void beforeRenderToTexture(int aWidth, int aHeight);
+  void afterRenderToTexture();
+  void renderToTexture(TSlide* num, int aGpuNum, double aTime);
+  // UI thread, under the lock: makes the picture aStr the gradient mask of
+  // slide current (the table holds each picture once) and returns its index
+  // in mMasks; -1 (nothing changed) for a slide outside the list. A picture
+  // that cannot be registered on both slots keeps sizes of 0, and its
+  // transition draws as a cut.
+  int loadGradientMask(int current, const std::string& aStr);
+  // The mask of slide num can be drawn on the slot now: registered, sized
+  // and resident.
+  bool isMaskUsable(int num, int aGpuNum) const;
   // Whether slide aNum is drawn with clip planes: its own transition or the
   // one into it moves whole slides; false for a negative index.
   bool useClipPlanes(int aNum) const;
@@ -301,8 +327,13 @@ class TSlideContainer {
   void onWorldBoxChanged();
   // Draws slide num directly at the local time of slide timing.
   void drawDirect(int aGpuNum, int num, const TSlide& timing, double aTime);
+  // The capture's viewport and power-of-two size of the current frame.
+  TCaptureTarget captureTarget() const;
+  TTransitionGraphics& transitionGraphics();
 
   TShowGraphics* graphics_;
+  std::unique_ptr<TTransitionGraphics> transitionGraphics_;  // made at the first transition frame
+  std::array<int, 2> justCaptured_{1, 1};  // the size beforeRenderToTexture drew at
   TRecursiveMutex mCS;
   std::vector<std::unique_ptr<TSlide>> mItems;
   std::array<RenderReferences, kGpuSlotCount> renderRefs_{};
