@@ -16,7 +16,7 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev libtiff-dev
   libopenjp2-7-dev libraw-dev libexif-dev
   libfreetype-dev libfontconfig-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   # OpenGL: desktop GL and EGL through the GL dispatch library, GLU, Mesa's
   # EGL driver and its software rasteriser (the surfaceless platform)
   libgl-dev libegl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
