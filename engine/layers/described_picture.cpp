@@ -43,14 +43,17 @@ void ApplyBackgroundPicture(TLayerImage& Layer, const TBackgroundData& Data) {
   }
 }
 
-void SetShapeDefaults(TBackgroundData& Data) {
+void SetDescriptionDefaults(TBackgroundData& Data, TBackgroundType Type, TColor SingleColor, TColor GradientColor1,
+                            TColor GradientColor2, std::int32_t TextureSize) {
   Data.Clear();
-  Data.BackgroundType = btColor;
-  Data.SingleColor = 0xAAFAFF;
-  Data.GradientColor1 = 0xAAFAFF;
-  Data.GradientColor2 = 0xFFFAAA;
-  Data.TextureSize = 10;
+  Data.BackgroundType = Type;
+  Data.SingleColor = SingleColor;
+  Data.GradientColor1 = GradientColor1;
+  Data.GradientColor2 = GradientColor2;
+  Data.TextureSize = TextureSize;
 }
+
+void SetShapeDefaults(TBackgroundData& Data) { SetDescriptionDefaults(Data, btColor, 0xAAFAFF, 0xAAFAFF, 0xFFFAAA, 10); }
 
 void CopyDescription(const TBackgroundData& Source, TBackgroundData& Data) {
   if (&Source != &Data) Data.LoadFromString(Source.SaveToString());

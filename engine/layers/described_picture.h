@@ -31,6 +31,9 @@ bool LoadLayerPicture(TLayerImage& Layer, const std::string& Description);
 // description's picture; any other type changes nothing.
 void ApplyBackgroundPicture(TLayerImage& Layer, const TBackgroundData& Data);
 
+// A cleared description with these values.
+void SetDescriptionDefaults(TBackgroundData& Data, TBackgroundType Type, TColor SingleColor, TColor GradientColor1,
+                            TColor GradientColor2, std::int32_t TextureSize);
 // The description of a new shape: one colour $AAFAFF, gradient colours
 // $AAFAFF and $FFFAAA, texture size 10, the rest cleared.
 void SetShapeDefaults(TBackgroundData& Data);

@@ -48,13 +48,25 @@ L* addPictureLayer(TSlide* Slide, const std::string& FileName, const TSlideShowS
   return putOnTop(*Slide, std::move(layer), Settings);
 }
 
-// A described kind with its default description.
-template <class L>
-L* addDescribedLayer(TSlide* Slide, const TSlideShowSettings* Settings) {
+// A described kind: `prepare` changes its default description, the picture
+// is made, then `adjust` runs on the added layer.
+template <class L, class Prepare, class Adjust>
+L* addDescribedLayer(TSlide* Slide, const TSlideShowSettings* Settings, Prepare prepare, Adjust adjust) {
   if (Slide == nullptr) return nullptr;
   auto layer = std::make_unique<L>();
+  prepare(*layer);
   layer->UpdateTexture(SlideShow.load());
-  return putOnTop(*Slide, std::move(layer), Settings);
+  return putOnTop(*Slide, std::move(layer), Settings, adjust);
+}
+
+template <class L, class Prepare>
+L* addDescribedLayer(TSlide* Slide, const TSlideShowSettings* Settings, Prepare prepare) {
+  return addDescribedLayer<L>(Slide, Settings, prepare, [](L&) {});
+}
+
+template <class L>
+L* addDescribedLayer(TSlide* Slide, const TSlideShowSettings* Settings) {
+  return addDescribedLayer<L>(Slide, Settings, [](L&) {});
 }
 
 }  // namespace
@@ -94,30 +106,26 @@ TOrvLayerTriangle* AddTriangleLayer(TSlide* Slide, const TSlideShowSettings* Set
 }
 
 TOrvLayerRectangle* AddRectangleLayer(TSlide* Slide, const TSlideShowSettings* Settings) {
-  if (Slide == nullptr) return nullptr;
-  auto layer = std::make_unique<TOrvLayerRectangle>();
-  layer->UpdateTexture(SlideShow.load());
-  return putOnTop(*Slide, std::move(layer), Settings, [](TOrvLayerRectangle& added) {
-    TKeyFrameValueArray& values = added.mKeyFrames.GetItems(0)->KeyFrameValue;
-    values[KeyFrameValueScaleX] = kNewRectangleScale;
-    values[KeyFrameValueScaleY] = kNewRectangleScale;
-  });
+  return addDescribedLayer<TOrvLayerRectangle>(
+      Slide, Settings, [](TOrvLayerRectangle&) {},
+      [](TOrvLayerRectangle& added) {
+        TKeyFrameValueArray& values = added.mKeyFrames.GetItems(0)->KeyFrameValue;
+        values[KeyFrameValueScaleX] = kNewRectangleScale;
+        values[KeyFrameValueScaleY] = kNewRectangleScale;
+      });
 }
 
 TOrvLayerShape* AddShapeLayer(const std::string& MaskFile, TSlide* Slide, const TSlideShowSettings* Settings) {
-  if (Slide == nullptr) return nullptr;
-  auto layer = std::make_unique<TOrvLayerShape>();
-  layer->BackgroundData.MaskFile = MaskFile;
-  layer->UpdateTexture(SlideShow.load());
-  return putOnTop(*Slide, std::move(layer), Settings);
+  return addDescribedLayer<TOrvLayerShape>(Slide, Settings,
+                                           [&](TOrvLayerShape& layer) { layer.BackgroundData.MaskFile = MaskFile; });
 }
 
 TOrvLayerText* AddTextLayer(TSlide* Slide, const std::string& Text, const TSlideShowSettings* Settings) {
-  if (Slide == nullptr) return nullptr;
-  auto layer = std::make_unique<TOrvLayerText>();
-  layer->TextData.SetText(Text);
-  layer->UpdateTexture(SlideShow.load());
-  return putOnTop(*Slide, std::move(layer), Settings);
+  return addDescribedLayer<TOrvLayerText>(Slide, Settings, [&](TOrvLayerText& layer) { layer.TextData.SetText(Text); });
+}
+
+TOrvLayer3DText* Add3DTextLayer(TSlide* Slide, const std::string& Text, const TSlideShowSettings* Settings) {
+  return addDescribedLayer<TOrvLayer3DText>(Slide, Settings, [&](TOrvLayer3DText& layer) { layer.fText = Text; });
 }
 
 }  // namespace zt::engine

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "engine/layers/orv_layer_3d_text.h"
 #include "engine/layers/orv_layers.h"
 #include "engine/layers/show_settings.h"
 
@@ -43,6 +44,8 @@ TOrvLayerRectangle* AddRectangleLayer(TSlide* Slide, const TSlideShowSettings* S
 TOrvLayerShape* AddShapeLayer(const std::string& MaskFile, TSlide* Slide, const TSlideShowSettings* Settings);
 // A 2D text layer showing Text.
 TOrvLayerText* AddTextLayer(TSlide* Slide, const std::string& Text, const TSlideShowSettings* Settings);
+// A 3D text layer showing Text.
+TOrvLayer3DText* Add3DTextLayer(TSlide* Slide, const std::string& Text, const TSlideShowSettings* Settings);
 
 // The picture scale of new rectangles.
 inline constexpr double kNewRectangleScale = 2.0;

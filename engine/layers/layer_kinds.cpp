@@ -1,5 +1,6 @@
 #include "engine/layers/layer_kinds.h"
 
+#include "engine/layers/orv_layer_3d_text.h"
 #include "engine/layers/orv_layers.h"
 
 namespace zt::engine {
@@ -29,6 +30,9 @@ bool withDescribedKind(TLayer* Layer, F&& f) {
       return true;
     case TLayerKind::OrvShape:
       f(static_cast<TOrvLayerShape&>(*Layer));
+      return true;
+    case TLayerKind::Orv3DText:
+      f(static_cast<TOrvLayer3DText&>(*Layer));
       return true;
     default:
       return false;

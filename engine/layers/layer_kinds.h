@@ -28,7 +28,8 @@ TBackgroundData* LayerBackgroundData(TLayer* Layer);
 TTextData* LayerTextData(TLayer* Layer);
 
 // Runs the kind's UpdateTexture; false for a layer without one (photos,
-// clip-art, engine layers) and for null.
+// clip-art, engine layers) and for null. The documents call it after reading
+// a kind's description.
 bool UpdateLayerTexture(TLayer* Layer, TSlideContainer* SlideShow);
 
 }  // namespace zt::engine

@@ -53,7 +53,8 @@ class TOrvDescribedLayer : public Base {
   TBackgroundData BackgroundData;
 
  protected:
-  explicit TOrvDescribedLayer(TLayerKind aKind) : Base(aKind) {}
+  // The base's own defaults, then the kind's tag.
+  explicit TOrvDescribedLayer(TLayerKind aKind) { this->setKind(aKind); }
 };
 
 // The slide's background; white (a cleared description) when new.

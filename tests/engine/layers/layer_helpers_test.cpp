@@ -306,7 +306,8 @@ TEST(LayerAdding, DescribedKindsGoOnTop) {
   const std::string mask = testing::png24("shape_mask.png", testing::filled(16, 16, 0xFFFFFFFFu));
   TOrvLayerShape* shape = AddShapeLayer(mask, &slide, &settings);
   TOrvLayerText* text = AddTextLayer(&slide, "Заголовок", &settings);
-  ASSERT_TRUE(ellipse && star && triangle && shape && text);
+  TOrvLayer3DText* text3d = Add3DTextLayer(&slide, "Объём", &settings);
+  ASSERT_TRUE(ellipse && star && triangle && shape && text && text3d);
   // Each new layer above the one before.
   EXPECT_EQ(rectangle->renderLevel, kRenderLevelNormal);
   EXPECT_EQ(ellipse->renderLevel, kRenderLevelNormal + 1);
@@ -314,19 +315,23 @@ TEST(LayerAdding, DescribedKindsGoOnTop) {
   EXPECT_EQ(triangle->renderLevel, kRenderLevelNormal + 3);
   EXPECT_EQ(shape->renderLevel, kRenderLevelNormal + 4);
   EXPECT_EQ(text->renderLevel, kRenderLevelNormal + 5);
+  EXPECT_EQ(text3d->renderLevel, kRenderLevelNormal + 6);
+  EXPECT_EQ(text3d->fText, "Объём");
+  EXPECT_TRUE(IsValidID(text3d->mKeyFrames.GetItems(0)->KeyFrameImage));  // its gradient fill
   // Shapes keep their scale; the masked shape and the text have pictures.
   EXPECT_DOUBLE_EQ(star->mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleX], 1.0);
   EXPECT_EQ(shape->BackgroundData.MaskFile, mask);
   EXPECT_TRUE(IsValidID(shape->mTextureId));
   EXPECT_EQ(text->TextData.Text(), "Заголовок");
   EXPECT_TRUE(IsValidID(text->mTextureId));
-  EXPECT_EQ(slide.Count(), 7);
+  EXPECT_EQ(slide.Count(), 8);
   // The slide is in drawing order.
   for (int i = 1; i < slide.Count(); ++i) {
     EXPECT_LE(slide.GetItems(i - 1)->renderLevel, slide.GetItems(i)->renderLevel) << i;
   }
   EXPECT_EQ(AddStarLayer(nullptr, &settings), nullptr);
   EXPECT_EQ(AddTextLayer(nullptr, "x", &settings), nullptr);
+  EXPECT_EQ(Add3DTextLayer(nullptr, "x", &settings), nullptr);
 }
 
 // A plain picture layer at a level, named for the messages.

@@ -1,4 +1,4 @@
-// One slide with a layer of each concrete kind, made by the layer helpers
+// One slide with a layer of each of the nine concrete kinds, made by the layer helpers
 // and drawn by the render thread on Mesa's surfaceless EGL: the texture
 // managers paint the descriptions on the loader thread. The frame is written
 // to the build folder as "layer_kinds_slide.png" for a look by eye, and
@@ -99,7 +99,11 @@ TEST(LayerKindsGl, OneSlideWithEveryKind) {
   ASSERT_NE(text, nullptr);
   text->TextData.SetFillSolid(0xFFFFFFFFu);
   text->UpdateTexture(world.show.get());
-  place(*text, kCells[1], 1);
+  place(*text, kCells[1], 0.75);
+
+  TOrvLayer3DText* text3d = Add3DTextLayer(&slide, "Объём", nullptr);
+  ASSERT_NE(text3d, nullptr);
+  place(*text3d, kCells[2], 1);
 
   // The shapes in one colour each (red in the low byte).
   const auto shapeAt = [](auto* layer, TColor colour, const Cell& cell, double scale) {
@@ -164,6 +168,15 @@ TEST(LayerKindsGl, OneSlideWithEveryKind) {
     }
   }
   EXPECT_GT(white, 100);
+  // The 3D text: its orange to yellow gradient fill in its cell.
+  int fill = 0;
+  for (double y = kCells[2].y - 0.5; y < kCells[2].y + 0.5; y += 0.02) {
+    for (double x = kCells[2].x - 0.9; x < kCells[2].x + 0.9; x += 0.02) {
+      const Rgb c = at(grab, x, y);
+      if (c.r > 200 && c.g > 80 && c.b < 60) ++fill;
+    }
+  }
+  EXPECT_GT(fill, 100);
   EXPECT_TRUE(log.linesStartingWith("E: ").empty());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/base/show_lock_state.h"
 #include "engine/layers/layer_kinds.h"
 #include "engine/layers/layer_ramka.h"
+#include "engine/layers/orv_layer_3d_text.h"
 #include "engine/layers/orv_layers.h"
 #include "engine/scene/layer_camera.h"
 #include "kinds_world.h"
@@ -27,24 +28,26 @@ TEST(OrvLayers, NewKindsAndTheirDescriptions) {
     const char* className;
     const char* role;
     int level;
-    bool firstCreate, keepsProportion;
+    bool keepsProportion;
     TBackgroundType type;
     TColor colour, gradient1, gradient2;
     int textureSize;
   };
   const Case cases[] = {
-      {[] { return std::make_unique<TOrvLayerBackground>(); }, "TOrvLayerBackground", "background", -1, true, false,
+      {[] { return std::make_unique<TOrvLayerBackground>(); }, "TOrvLayerBackground", "background", -1, false,
        btColor, 0xFFFFFF, 0, 0xFFFFFF, 20},
-      {[] { return std::make_unique<TOrvLayerRectangle>(); }, "TOrvLayerRectangle", "rectangle", 100000, true, false,
+      {[] { return std::make_unique<TOrvLayerRectangle>(); }, "TOrvLayerRectangle", "rectangle", 100000, false,
        btColor, 0xAAFAFF, 0xAAFAFF, 0xFFFAAA, 10},
-      {[] { return std::make_unique<TOrvLayerTriangle>(); }, "TOrvLayerTriangle", "triangle", 100000, true, false,
+      {[] { return std::make_unique<TOrvLayerTriangle>(); }, "TOrvLayerTriangle", "triangle", 100000, false,
        btColor, 0xAAFAFF, 0xAAFAFF, 0xFFFAAA, 10},
-      {[] { return std::make_unique<TOrvLayerEllipse>(); }, "TOrvLayerEllipse", "ellipse", 100000, true, false,
+      {[] { return std::make_unique<TOrvLayerEllipse>(); }, "TOrvLayerEllipse", "ellipse", 100000, false,
        btColor, 0xAAFAFF, 0xAAFAFF, 0xFFFAAA, 10},
-      {[] { return std::make_unique<TOrvLayerStar>(); }, "TOrvLayerStar", "star", 100000, true, false, btColor,
+      {[] { return std::make_unique<TOrvLayerStar>(); }, "TOrvLayerStar", "star", 100000, false, btColor,
        0xAAFAFF, 0xAAFAFF, 0xFFFAAA, 10},
-      {[] { return std::make_unique<TOrvLayerShape>(); }, "TOrvLayerShape", "image", 100000, true, false, btColor,
+      {[] { return std::make_unique<TOrvLayerShape>(); }, "TOrvLayerShape", "image", 100000, false, btColor,
        0xAAFAFF, 0xAAFAFF, 0xFFFAAA, 10},
+      {[] { return std::make_unique<TOrvLayer3DText>(); }, "TOrvLayer3DText", "text", 100000, true, btGradient,
+       0x00E0FF, 0x0067FF, 0x00E0FF, 8},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TLayer> layer = c.make();
@@ -157,6 +160,57 @@ TEST(OrvLayers, TextRegistersItsDescription) {
   EXPECT_EQ(path, layer.TextData.SaveToString());
   EXPECT_TRUE(layer.mWasCreate);
   EXPECT_TRUE(UpdateLayerTexture(&layer, &world.show));
+}
+
+TEST(OrvLayers, ThreeDTextFillGoesIntoEveryKeyFrame) {
+  KindsWorld world;
+  TOrvLayer3DText layer;
+  EXPECT_TRUE(layer.FirstCreateGeometry);
+  for (double time : {0.5, 1.0}) {
+    auto frame = std::make_unique<TKeyFrame>();
+    frame->time = time;
+    layer.mKeyFrames.Add(std::move(frame));
+  }
+  ASSERT_EQ(layer.mKeyFrames.Count(), 3);
+
+  layer.BackgroundData.BackgroundType = btColor;
+  layer.BackgroundData.SingleColor = 0x00FF80;  // red 0x80, green 0xFF
+  layer.UpdateTexture(&world.show);
+  EXPECT_FALSE(layer.FirstCreateGeometry);
+  for (int i = 0; i < 3; ++i) {
+    const TKeyFrame& frame = *layer.mKeyFrames.GetItems(i);
+    EXPECT_FALSE(IsValidID(frame.KeyFrameImage)) << i;
+    EXPECT_DOUBLE_EQ(frame.KeyFrameValue[KeyFrameValueColorX], float(128 / 255.0)) << i;
+    EXPECT_DOUBLE_EQ(frame.KeyFrameValue[KeyFrameValueColorY], 1) << i;
+    EXPECT_DOUBLE_EQ(frame.KeyFrameValue[KeyFrameValueColorZ], 0) << i;
+  }
+
+  layer.BackgroundData.BackgroundType = btGradient;
+  layer.UpdateTexture(&world.show);
+  const TID picture = layer.mKeyFrames.GetItems(0)->KeyFrameImage;
+  ASSERT_TRUE(IsValidID(picture));
+  EXPECT_EQ(world.managers[0]->getPath(picture), layer.BackgroundData.SaveToString());
+  for (int i = 0; i < 3; ++i) {
+    const TKeyFrame& frame = *layer.mKeyFrames.GetItems(i);
+    EXPECT_EQ(frame.KeyFrameImage, picture) << i;
+    for (TKeyFrameValues v : {KeyFrameValueColorX, KeyFrameValueColorY, KeyFrameValueColorZ}) {
+      EXPECT_DOUBLE_EQ(frame.KeyFrameValue[v], 1) << i;
+    }
+  }
+  // A type the description does not know leaves the key frames alone.
+  layer.BackgroundData.BackgroundType = TBackgroundType(7);
+  layer.UpdateTexture(&world.show);
+  EXPECT_EQ(layer.mKeyFrames.GetItems(2)->KeyFrameImage, picture);
+
+  // A copy takes the fill and the text.
+  layer.fText = "Три";
+  TOrvLayer3DText copy;
+  copy.Copy(layer);
+  EXPECT_EQ(copy.fText, "Три");
+  EXPECT_TRUE(copy.BackgroundData.EqualsData(&layer.BackgroundData));
+  EXPECT_EQ(copy.kind(), TLayerKind::Orv3DText);
+  EXPECT_FALSE(IsPhotoLayer(&copy));
+  EXPECT_EQ(LayerBackgroundData(&copy), &copy.BackgroundData);
 }
 
 // A painter that notes whether the registering thread holds the show's lock.
