@@ -208,6 +208,9 @@ class TLayer {
 
  protected:
   explicit TLayer(TLayerKind aKind);
+  // For the most derived constructor of a kind built on another kind's
+  // class, after its base's constructor set the base's kind.
+  void setKind(TLayerKind aKind) { kind_ = aKind; }
 
  private:
   TLayerKind kind_;

@@ -34,6 +34,10 @@ void TLayerBackground::renderShadow(int /*aGpuNum*/) {}
 void TLayerBackground::createGeometry(bool /*aFirstLoad*/) {
   mFirstRender = 2;
   init(true);
+  buildScreenQuad();
+}
+
+void TLayerBackground::buildScreenQuad() {
   const double alpha =
       GetKeyFrameValue(KeyFrameValueAlpha) * mGlobalAlpha * GetKeyFrameValue(KeyFrameValueAlphaImage);
   const std::vector<TCustomVertex> quad =

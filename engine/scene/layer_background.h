@@ -30,6 +30,10 @@ class TLayerBackground : public TLayerImage {
 
  protected:
   explicit TLayerBackground(TLayerKind aKind);
+  // The quad over mScreenAabb in the colour (mColor, Alpha * mGlobalAlpha *
+  // AlphaImage), placed by loading as picture and outline; then the layer is
+  // left unbuilt and the screen box cleared. init has run before.
+  void buildScreenQuad();
 };
 
 // The screen box a full-screen layer starts with and returns to after a copy.
