@@ -1,0 +1,140 @@
+// A project of 500 slides with three layers each (a background and two
+// photos, the photos referenced by path) saved and opened again, against
+// copying its file and parsing the same document with the foundation's
+// container and XML dialect alone, in the same run. The two sides alternate
+// round after round; the median of the rounds' ratios is printed (target:
+// within 2x). ZT_BENCH_QUICK=1 takes 100 slides and three rounds.
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_folder.h"
+#include "controls/model/track_list.h"
+#include "engine/document/project_document.h"
+#include "engine/pictures/texture_container_group.h"
+#include "engine/scene/layer_background.h"
+#include "engine/scene/layer_image.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
+#include "foundation/project_file.h"
+#include "platform/imaging/image_writer.h"
+#include "platform/raster/bitmap32.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace zt::engine;
+
+class SilentGraphics final : public TShowGraphics {
+ public:
+  std::uint32_t takeError() override { return 0; }
+  void enableBlending() override {}
+  TViewState readViewState() override { return {}; }
+  void drawSlide(TSlide&, bool, int, double, double, double, const TAABB2&, const TAABB2&) override {}
+};
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool quick() {
+  const char* text = std::getenv("ZT_BENCH_QUICK");
+  return text != nullptr && std::string(text) != "0";
+}
+
+// The show: every slide a background and two photo layers with two key frames.
+void buildShow(TSlideContainer& show, const std::vector<std::string>& photos, int slides) {
+  show.Clear();
+  for (int i = 0; i < slides; ++i) {
+    auto slide = std::make_unique<TSlide>();
+    slide->Add(std::make_unique<TLayerBackground>());
+    for (int p = 0; p < 2; ++p) {
+      auto layer = std::make_unique<TLayerImage>();
+      layer->loadImage(photos[std::size_t(i * 2 + p) % photos.size()], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR,
+                       GL_CLAMP, GL_UNSIGNED_BYTE);
+      auto second = std::make_unique<TKeyFrame>();
+      second->time = 0.8;
+      second->KeyFrameValue[KeyFrameValueScaleX] = 1.2;
+      layer->mKeyFrames.Add(std::move(second));
+      slide->Add(std::move(layer));
+    }
+    show.Add(std::move(slide));
+  }
+  show.updateSlideTime();
+}
+
+}  // namespace
+
+int main() {
+  const bool isQuick = quick();
+  const int slides = isQuick ? 100 : 500;
+  const int rounds = isQuick ? 3 : 7;
+  zt::bench::BenchFolder folder("document");
+  if (folder.path().empty()) return 1;
+
+  std::vector<std::string> photos;
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = folder.path() + "/photo" + std::to_string(i) + ".jpg";
+    if (!zt::imaging::saveImage(zt::raster::Bitmap32(64, 48, 0xFF406080u + std::uint32_t(i)), path).ok()) {
+      std::printf("document: could not write the photos\n");
+      return 1;
+    }
+    photos.push_back(path);
+  }
+  for (auto& manager : TEXTURES) {
+    manager = std::make_shared<TTextureContainerGroup>();
+    manager->Init(false, 4096);
+  }
+  SilentGraphics graphics;
+  TSlideContainer show(&graphics);
+  SlideShow.store(&show);
+  buildShow(show, photos, slides);
+
+  const std::string project = folder.path() + "/show.zent";
+  const std::string copy = folder.path() + "/copy.zent";
+  std::vector<double> ratios;
+  double documentTime = 0, referenceTime = 0;
+  for (int round = 0; round < rounds; ++round) {
+    zt::controls::TTrackList tracks(nullptr);
+    TSlideShowSettings settings;
+    const auto t0 = Clock::now();
+    const bool saved = SaveSlideShow(project, &tracks, &settings);
+    const bool opened = LoadSlideShow(project, &tracks, &settings, nullptr, false);
+    const auto t1 = Clock::now();
+    if (!saved || !opened || show.Count() != slides || show.Get(slides - 1)->Count() != 3) {
+      std::printf("document: the project did not come back whole\n");
+      return 1;
+    }
+
+    const auto r0 = Clock::now();
+    std::filesystem::copy_file(project, copy, std::filesystem::copy_options::overwrite_existing);
+    zt::TProjectFile reference;
+    reference.SetFileName(copy);
+    reference.OpenFile(true);
+    const bool parsed = reference.GetRoot() != nullptr && reference.GetRoot()->Elements().size() == std::size_t(slides + 2);
+    reference.CloseFile();
+    const auto r1 = Clock::now();
+    if (!parsed) {
+      std::printf("document: the reference parse failed\n");
+      return 1;
+    }
+    documentTime += seconds(t1 - t0);
+    referenceTime += seconds(r1 - r0);
+    ratios.push_back(seconds(t1 - t0) / seconds(r1 - r0));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios[ratios.size() / 2];
+  std::printf("document: %d slides x 3 layers, %d rounds: save + open %.1f ms, copy + parse %.1f ms (%.2f MB)\n",
+              slides, rounds, 1000 * documentTime / rounds, 1000 * referenceTime / rounds,
+              double(std::filesystem::file_size(project)) / 1e6);
+  std::printf("document: ratio %.2f (target <= 2.0): %s\n", median, median <= 2.0 ? "ok" : "above target");
+  SlideShow.store(nullptr);
+  for (auto& manager : TEXTURES) manager.reset();
+  return 0;
+}

@@ -1,0 +1,112 @@
+#include "engine/document/document_values.h"
+
+#include <cmath>
+
+#include "foundation/number_text.h"
+
+namespace zt::engine {
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool sameAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+std::uint32_t channelByte(double value) {
+  const double scaled = std::nearbyint(value * 255.0);  // the default rounding: halves to even
+  if (!std::isfinite(scaled)) return 0;
+  // Low 8 bits of the rounded integer, negative values in two's complement.
+  const double wrapped = std::fmod(scaled, 256.0);
+  const auto low = static_cast<std::int64_t>(wrapped < 0 ? wrapped + 256.0 : wrapped);
+  return static_cast<std::uint32_t>(low) & 0xFFu;
+}
+
+}  // namespace
+
+bool SameAsciiName(std::string_view a, std::string_view b) { return sameAscii(a, b); }
+
+std::string ReadText(const TElementDocXML* Element, std::string_view Name, const std::string& DefaultValue) {
+  const TElementDocXML* e = FindChildIgnoringCase(Element, Name);
+  return e != nullptr ? e->Text() : DefaultValue;
+}
+
+TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name) {
+  if (Parent == nullptr) return nullptr;
+  for (const auto& child : Parent->Elements())
+    if (sameAscii(child->Name(), Name)) return child.get();
+  return nullptr;
+}
+
+std::optional<std::int64_t> NumberAfterPrefix(std::string_view Name, std::string_view Prefix) {
+  if (Name.size() <= Prefix.size() || !sameAscii(Name.substr(0, Prefix.size()), Prefix)) return std::nullopt;
+  const std::string_view digits = Name.substr(Prefix.size());
+  if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::map<std::int64_t, const TElementDocXML*> NumberedChildren(const TElementDocXML* Parent,
+                                                               std::string_view Prefix, std::int64_t Limit) {
+  std::map<std::int64_t, const TElementDocXML*> found;
+  if (Parent == nullptr) return found;
+  for (const auto& child : Parent->Elements()) {
+    const auto n = NumberAfterPrefix(child->Name(), Prefix);
+    if (n && *n < Limit) found.emplace(*n, child.get());
+  }
+  return found;
+}
+
+std::optional<double> ElementDouble(const TElementDocXML* Element) {
+  if (Element == nullptr) return std::nullopt;
+  std::string text = Element->Text();
+  for (char& c : text)
+    if (c == ',') c = '.';
+  const auto v = parseDecimal(text, '.');
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
+std::optional<std::int64_t> ElementInteger(const TElementDocXML* Element) {
+  if (Element == nullptr) return std::nullopt;
+  return parseInteger(Element->Text());
+}
+
+std::optional<bool> ElementBoolean(const TElementDocXML* Element) {
+  if (Element == nullptr) return std::nullopt;
+  if (const auto v = ElementDouble(Element)) return *v != 0;
+  if (sameAscii(Element->Text(), "true")) return true;
+  if (sameAscii(Element->Text(), "false")) return false;
+  return std::nullopt;
+}
+
+std::int64_t ReadIntegerIn(const TElementDocXML* Element, std::string_view Name,
+                           std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue) {
+  const auto v = ElementInteger(FindChildIgnoringCase(Element, Name));
+  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+}
+
+double ReadDoubleIn(const TElementDocXML* Element, std::string_view Name, double Min,
+                    double Max, double DefaultValue) {
+  const auto v = ElementDouble(FindChildIgnoringCase(Element, Name));
+  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+}
+
+std::int64_t packRgb(double X, double Y, double Z) {
+  return std::int64_t(channelByte(X) | channelByte(Y) << 8 | channelByte(Z) << 16);
+}
+
+std::uint32_t packRgba32(double X, double Y, double Z, double W) {
+  return channelByte(W) << 24 | channelByte(X) << 16 | channelByte(Y) << 8 | channelByte(Z);
+}
+
+double unpackChannel(std::uint64_t Packed, int Shift) { return double((Packed >> Shift) & 0xFFu) / 255.0; }
+
+}  // namespace zt::engine

@@ -1,0 +1,232 @@
+#include "engine/document/project_document.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "engine/document/document_paths.h"
+#include "engine/document/document_values.h"
+#include "engine/document/slide_document.h"
+#include "engine/gpu/geometry_container.h"
+#include "engine/pictures/texture_container_group.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
+#include "foundation/path_forms.h"
+#include "foundation/project_file.h"
+
+namespace zt::engine {
+namespace {
+
+std::atomic<int> busyDepth{0};
+
+class TBusy {
+ public:
+  TBusy() { busyDepth.fetch_add(1); }
+  ~TBusy() { busyDepth.fetch_sub(1); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+};
+
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+std::string folderOf(const std::string& fileName) {
+  const std::string native = toNativePath(fileName);
+  const std::size_t slash = native.find_last_of('/');
+  return slash == std::string::npos ? std::string("./") : native.substr(0, slash + 1);
+}
+
+// Opens the container for reading or starts writing it; false when it cannot
+// be opened or created, or is no container.
+bool openContainer(TProjectFile& f, const std::string& fileName, bool readOnly) {
+  f.SetFileName(toNativePath(fileName));
+  try {
+    f.OpenFile(readOnly);
+  } catch (const EProjectFileError&) {
+    return false;
+  }
+  return true;
+}
+
+void writeSettings(TProjectFile& f, TElementDocXML* e, const TSlideShowSettings& s) {
+  f.WriteInteger(e, "DefAnimMode", static_cast<int>(s.DefaultAnimationMode));
+  f.WriteInteger(e, "DefSecondKey", s.DefaultSecondKeyFrame);
+  f.WriteDouble(e, "DefTime", s.DefaultTimeLength);
+  f.WriteDouble(e, "DefAnimTime", s.DefaultAnimationLength);
+  s.DefaultBackgroundData.SaveToXML(&f, e);
+  f.WriteBoolean(e, "WTUse", s.WTUse);
+  f.WriteInteger(e, "WTPos", s.WTPos);
+  f.WriteString(e, "WTPath", s.WTPath);
+  f.WriteInteger(e, "WTSize", s.WTSize);
+  f.WriteInteger(e, "WTBlend", s.WTBlend);
+}
+
+void readSettings(const TProjectFile& f, const TElementDocXML* e, TSlideShowSettings& s) {
+  s.Clear();
+  s.DefaultAnimationMode = TVrxEasingMode(
+      ReadIntegerIn(e, "DefAnimMode", 0, kEasingModeCount - 1, static_cast<int>(s.DefaultAnimationMode)));
+  s.DefaultSecondKeyFrame = std::uint8_t(ReadIntegerIn(e, "DefSecondKey", 0, 255, kDefaultSecondKeyFrame));
+  s.DefaultTimeLength = float(ReadDoubleIn(e, "DefTime", 0, 86400, kDefaultSettingsTimeLength));
+  s.DefaultAnimationLength = float(ReadDoubleIn(e, "DefAnimTime", 0, 86400, kDefaultSettingsAnimationLength));
+  s.DefaultBackgroundData.LoadFromXML(&f, e);
+  s.WTUse = ElementBoolean(FindChildIgnoringCase(e, "WTUse")).value_or(false);
+  s.WTPos = int(ReadIntegerIn(e, "WTPos", INT_MIN, INT_MAX, 2));
+  s.WTPath = ReadText(e, "WTPath", {});
+  s.WTSize = int(ReadIntegerIn(e, "WTSize", INT_MIN, INT_MAX, 20));
+  s.WTBlend = int(ReadIntegerIn(e, "WTBlend", INT_MIN, INT_MAX, 100));
+}
+
+void writeTrack(TProjectFile& f, TElementDocXML* tracks, std::size_t index, const std::string& fileName,
+                std::int64_t duration, std::int64_t cutBegin, std::int64_t cutEnd) {
+  TElementDocXML* e = f.AddElementXML("Track" + std::to_string(index), tracks);
+  f.WriteString(e, "FN", fileName);
+  f.WriteInteger(e, "DR", duration);
+  f.WriteInteger(e, "CB", cutBegin);
+  f.WriteInteger(e, "CE", cutEnd);
+}
+
+void writeTracks(TProjectFile& f, TElementDocXML* root, const controls::TTrackList& list, const TKeptTracks* kept) {
+  const std::size_t keptCount = kept != nullptr ? kept->size() : 0;
+  const std::size_t total = std::size_t(list.Count()) + keptCount;
+  TElementDocXML* e = f.AddElementXML("Tracks", root);
+  f.WriteInteger(e, "TrackCount", std::int64_t(total));
+  f.WriteBoolean(e, "FA", list.FadersEnabled);
+  f.WriteInteger(e, "FS", list.FadersStart);
+  f.WriteInteger(e, "FE", list.FadersEnd);
+  f.WriteInteger(e, "Vol", list.Volume);
+  // The kept tracks go back to their places (in their order); the list's
+  // tracks fill the others.
+  std::size_t nextKept = 0;
+  int nextListed = 0;
+  for (std::size_t i = 0; i < total; ++i) {
+    const bool keptHere = nextKept < keptCount &&
+                          ((*kept)[nextKept].Position <= i || nextListed >= list.Count());
+    if (keptHere) {
+      const TKeptTrack& t = (*kept)[nextKept++];
+      writeTrack(f, e, i, t.FileName, t.Duration, t.CutBegin, t.CutEnd);
+    } else {
+      const controls::TMusicTrack* t = list.GetTrack(nextListed++);
+      writeTrack(f, e, i, t->FileName, t->Duration, t->CutBegin, t->CutEnd);
+    }
+  }
+}
+
+void readTracks(const TElementDocXML* e, controls::TTrackList& list, const std::string& folder, TKeptTracks* kept) {
+  const std::int64_t count = ReadIntegerIn(e, "TrackCount", 0, INT64_MAX, 0);
+  list.Volume = std::uint8_t(ReadIntegerIn(e, "Vol", 0, 255, controls::kDefaultMusicVolume));
+  list.FadersEnabled = ElementBoolean(FindChildIgnoringCase(e, "FA")).value_or(controls::kDefaultFadersEnabled);
+  list.FadersStart = std::int32_t(ReadIntegerIn(e, "FS", INT32_MIN, INT32_MAX, controls::kDefaultFadersStart));
+  list.FadersEnd = std::int32_t(ReadIntegerIn(e, "FE", INT32_MIN, INT32_MAX, controls::kDefaultFadersEnd));
+  std::size_t position = 0;
+  for (const auto& [i, element] : NumberedChildren(e, "Track", count)) {
+    (void)i;
+    const std::string stored = ReadText(element, "FN", {});
+    const std::int64_t duration = ReadIntegerIn(element, "DR", INT64_MIN, INT64_MAX, 0);
+    const std::int64_t cutBegin = ReadIntegerIn(element, "CB", INT64_MIN, INT64_MAX, 0);
+    const std::int64_t cutEnd = ReadIntegerIn(element, "CE", INT64_MIN, INT64_MAX, 0);
+    const std::string path = ResolveTrackPath(stored, folder);
+    if (StoredFileExists(path)) {
+      auto track = std::make_unique<controls::TMusicTrack>(&list);
+      track->FileName = toNativePath(path);
+      track->Duration = duration;
+      track->CutBegin = cutBegin;
+      track->CutEnd = cutEnd;
+      list.AddTrack(std::move(track));
+    } else if (kept != nullptr && !stored.empty()) {
+      kept->push_back(TKeptTrack{position, stored, duration, cutBegin, cutEnd});
+    } else {
+      continue;
+    }
+    ++position;
+  }
+}
+
+}  // namespace
+
+bool IsDocumentBusy() { return busyDepth.load() > 0; }
+
+bool SaveSlideShow(const std::string& FileName, const controls::TTrackList* TrackList,
+                   const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks) {
+  TSlideContainer* show = SlideShow.load();
+  if (blank(FileName) || show == nullptr) return false;
+  TBusy busy;
+  TShowLock lock(*show);
+  TProjectFile f;
+  if (!openContainer(f, FileName, false)) return false;
+  try {
+    TElementDocXML* root = f.AddElementXML(std::string(kProjectRootName), nullptr);
+    TElementDocXML* settings = f.AddElementXML("Settings", root);
+    if (Settings != nullptr) writeSettings(f, settings, *Settings);
+    f.WriteInteger(settings, "Aspect", show->GetAspectType());
+    f.WriteInteger(settings, "SlideCount", show->Count());
+    for (int i = 0; i < show->Count(); ++i)
+      SaveSlideToXML(show->Get(i), &f, f.AddElementXML("Slide" + std::to_string(i), root), nullptr);
+    if (TrackList != nullptr) writeTracks(f, root, *TrackList, KeptTracks);
+  } catch (const std::exception&) {
+    f.CloseFile();  // unflushed: the temporary file is discarded
+    return false;
+  }
+  // The file replaces the old one only after a complete flush; a failed
+  // write anywhere makes the flush fail and the close discard it.
+  const bool flushed = f.FlushXML();
+  const bool closed = f.CloseFile();
+  return flushed && closed;
+}
+
+bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList, TSlideShowSettings* Settings,
+                   TLoadProgress* Progress, bool LoadPreviews, TKeptTracks* KeptTracks) {
+  TSlideContainer* show = SlideShow.load();
+  if (blank(FileName) || show == nullptr) return false;
+  TBusy busy;
+  TShowLock lock(*show);
+  if (KeptTracks != nullptr) KeptTracks->clear();
+  TProjectFile f;
+  if (!openContainer(f, FileName, true)) return false;
+  const std::string folder = folderOf(FileName);
+  bool result = false;
+
+  // A failure while reading ends the reading where it happened.
+  try {
+    show->Clear();
+    if (TTextureContainerGroup* textures = TEXTURES[0].get()) textures->canBind();
+    if (TGeometryContainer* geometry = GeometryContainers[0].load()) geometry->CanBind();
+
+    TElementDocXML* root = f.GetRoot();
+    if (TElementDocXML* settings = FindChildIgnoringCase(root, "Settings")) {
+      if (Settings != nullptr) readSettings(f, settings, *Settings);
+      const std::int64_t slideCount = ReadIntegerIn(settings, "SlideCount", 0, INT64_MAX, 0);
+      const int aspect = int(ReadIntegerIn(settings, "Aspect", 0, 5, 0));
+      show->SetAspect(aspect);
+      if (Progress != nullptr && Progress->SetPosition) Progress->SetPosition(0);
+      for (const auto& [s, element] : NumberedChildren(root, "Slide", slideCount)) {
+        if (Progress != nullptr) {
+          if (Progress->ProcessMessages) Progress->ProcessMessages();
+          if (Progress->Stop.load()) break;
+          if (Progress->SetPosition)
+            Progress->SetPosition(int(std::lround(double(Progress->Max) * double(s + 1) / double(slideCount))));
+        }
+        const int index = show->Add(std::make_unique<TSlide>());
+        LoadSlideFromXML(show->Get(index), index, LoadPreviews, nullptr, false, folder,
+                         const_cast<TElementDocXML*>(element), &f);
+      }
+      if (Progress != nullptr && Progress->Stop.load()) {
+        if (LoadPreviews)
+          for (int i = 0; i < show->Count(); ++i) show->Get(i)->PreviewBitmap.reset();
+      } else {
+        result = true;
+      }
+    }
+    if (const TElementDocXML* tracks = FindChildIgnoringCase(root, "Tracks"); tracks != nullptr && TrackList != nullptr)
+      readTracks(tracks, *TrackList, folder, KeptTracks);
+    show->updateSlideTime();
+  } catch (const std::exception&) {
+    // The slides read so far stay; a failure before the end of the slides
+    // leaves the result false.
+  }
+  f.CloseFile();
+
+  if (show->Count() == 0) show->Add(std::make_unique<TSlide>());
+  for (int i = 0; i < show->Count() && i < 2; ++i) show->Get(i)->AddRef(0);
+  return result;
+}
+
+}  // namespace zt::engine

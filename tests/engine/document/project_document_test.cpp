@@ -1,0 +1,534 @@
+// Projects saved and opened through the global show: a round trip of every
+// value the document stores, documents written by hand from the format's
+// tables and on another system, failed saves, stopped loads and the checks
+// that keep a damaged document from doing harm.
+
+#include "engine/document/project_document.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document_fixtures.h"
+#include "engine/document/slide_document.h"
+#include "engine/scene/layer_background.h"
+#include "engine/scene/layer_image.h"
+#include "foundation/random.h"
+
+namespace zt::engine {
+namespace {
+
+using testing::DocumentTest;
+
+constexpr double k51 = 51.0 / 255.0, k102 = 102.0 / 255.0, k204 = 204.0 / 255.0;
+
+// The values a key frame of the round trip carries, different per index.
+void fillKeyFrame(TKeyFrame& k, int j) {
+  for (std::size_t v = 0; v < SizeOfKeyFrameState; ++v) k.KeyFrameValue[v] = 0.25 * double(v) + j - 1.5;
+  k.KeyFrameValue[KeyFrameValueShadowColorX] = k51;
+  k.KeyFrameValue[KeyFrameValueShadowColorY] = k102;
+  k.KeyFrameValue[KeyFrameValueShadowColorZ] = k204;
+  k.KeyFrameValue[KeyFrameValueShadowColorW] = j == 0 ? 1.0 : 0.0;
+  for (auto [x, y, z] : {std::array{KeyFrameValueConturColorX, KeyFrameValueConturColorY, KeyFrameValueConturColorZ},
+                         std::array{KeyFrameValueColorX, KeyFrameValueColorY, KeyFrameValueColorZ},
+                         std::array{KeyFrameValueColorZX, KeyFrameValueColorZY, KeyFrameValueColorZZ}}) {
+    k.KeyFrameValue[x] = j == 0 ? k204 : k51;
+    k.KeyFrameValue[y] = k102;
+    k.KeyFrameValue[z] = j == 0 ? 0.0 : 1.0;
+  }
+  k.time = j == 0 ? 0.0 : 0.75;
+  k.IsFoundNewPosition = j == 1;
+  k.NewPosition = TFloatRect{0.125f * float(j + 1), 0.25f, 0.5f + 0.125f * float(j), 0.875f};
+}
+
+void giveTwoKeyFrames(TLayer& layer) {
+  layer.mKeyFrames.animation.mMode = TVrxEasingMode::em_BounceOut;
+  fillKeyFrame(*layer.mKeyFrames.GetItems(0), 0);
+  auto second = std::make_unique<TKeyFrame>();
+  fillKeyFrame(*second, 1);
+  layer.mKeyFrames.Add(std::move(second));
+}
+
+void expectSameKeyFrames(const TLayer& saved, const TLayer& loaded) {
+  ASSERT_EQ(loaded.mKeyFrames.Count(), saved.mKeyFrames.Count());
+  EXPECT_EQ(loaded.mKeyFrames.animation.mMode, saved.mKeyFrames.animation.mMode);
+  for (int j = 0; j < saved.mKeyFrames.Count(); ++j) {
+    const TKeyFrame& a = *saved.mKeyFrames.GetItems(j);
+    const TKeyFrame& b = *loaded.mKeyFrames.GetItems(j);
+    for (std::size_t v = 0; v < SizeOfKeyFrameState; ++v)
+      EXPECT_NEAR(b.KeyFrameValue[v], a.KeyFrameValue[v], 1e-12) << "key frame " << j << " value " << v;
+    EXPECT_DOUBLE_EQ(b.time, a.time);
+    // Each key frame keeps its own placement set.
+    EXPECT_EQ(b.IsFoundNewPosition, a.IsFoundNewPosition) << j;
+    EXPECT_EQ(b.NewPosition, a.NewPosition) << j;
+  }
+}
+
+class ProjectDocument : public DocumentTest {
+ protected:
+  std::string project() const { return root_ + "/show.zent"; }
+};
+
+TEST_F(ProjectDocument, RoundTripKeepsEverySlideLayerKeyFrameTrackAndSetting) {
+  const std::string photo = picture(root_ + "/photos/Cat.png", 40, 20);
+  const std::string plate = picture(root_ + "/photos/plate.png", 16, 16);
+  const std::string maskFile = picture(root_ + "/photos/mask.png", 8, 8);
+  const std::string song1 = root_ + "/music/one.mp3", song2 = root_ + "/music/two.mp3";
+  writeText(song1, "ID3");
+  writeText(song2, "ID3");
+
+  show().Clear();
+  show().SetAspect(3);
+  auto slide = std::make_unique<TSlide>();
+  slide->mTimeLength = 6.5;
+  slide->mAnimationLength = 1.25;
+  slide->mAnimation = saCircle2;
+  slide->mIsEffectApply = true;
+  slide->mTimeEasing.mMode = TVrxEasingMode::em_QuadIn;
+  slide->Styled = true;
+  slide->StyleName = "Тёплый";
+  slide->AudioParams.LoadFromString("a.mp3***1***2***3***4***50***b.mp3***5***6***7***8***60***2***300***");
+  slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(4, 3, 0x80FF0000u);
+
+  auto photoLayer = std::make_unique<TLayerImage>();
+  ASSERT_TRUE(photoLayer->loadImage(photo, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+  std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+  photoLayer->mBackgroundId =
+      TEXTURES[0]->loadTexture(plate, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0, w, h, w2, h2);
+  photoLayer->mMaskId = TEXTURES[0]->loadTexture(maskFile, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE,
+                                                 GL_UNSIGNED_BYTE, false, 0, GL_ALPHA, w, h, w2, h2);
+  photoLayer->mColor = TVector3{float(k51), float(k102), float(k204)};
+  photoLayer->z = -4.5;
+  photoLayer->renderLevel = 100007;
+  photoLayer->mGlobalAlpha = 0.5;
+  photoLayer->mCheckMask = true;
+  photoLayer->blur = false;
+  photoLayer->alias = 3;
+  photoLayer->radius3 = 0.125;
+  photoLayer->numPoints = 64;
+  photoLayer->mOpaqueIndices = 12;
+  photoLayer->mOpaqueShadowIndices = 34;
+  giveTwoKeyFrames(*photoLayer);
+  auto backgroundLayer = std::make_unique<TLayerBackground>();
+  giveTwoKeyFrames(*backgroundLayer);
+  slide->Add(std::move(backgroundLayer));
+  slide->Add(std::move(photoLayer));
+  show().Add(std::move(slide));
+  show().Add(std::make_unique<TSlide>());
+
+  controls::TTrackList tracks(nullptr);
+  tracks.Volume = 200;
+  tracks.FadersEnabled = false;
+  tracks.FadersStart = 1500;
+  tracks.FadersEnd = 2500;
+  for (const auto& [file, duration] : {std::pair{song1, 180000}, std::pair{song2, 240000}}) {
+    auto track = std::make_unique<controls::TMusicTrack>(&tracks);
+    track->FileName = file;
+    track->Duration = duration;
+    track->CutBegin = 1000;
+    track->CutEnd = duration - 1000;
+    tracks.AddTrack(std::move(track));
+  }
+  TSlideShowSettings settings;
+  settings.DefaultAnimationMode = TVrxEasingMode::em_CubicOut;
+  settings.DefaultSecondKeyFrame = 60;
+  settings.DefaultTimeLength = 4.5f;
+  settings.DefaultAnimationLength = 0.75f;
+  settings.DefaultBackgroundData.BackgroundType = btGradient;
+  settings.DefaultBackgroundData.GradientColor1 = 0x123456;
+  settings.WTUse = true;
+  settings.WTPos = 4;
+  settings.WTPath = root_ + "/logo.png";
+  settings.WTSize = 33;
+  settings.WTBlend = 44;
+
+  ASSERT_TRUE(SaveSlideShow(project(), &tracks, &settings));
+  EXPECT_EQ(rootChildren(project()), (std::vector<std::string>{"Settings", "Slide0", "Slide1", "Tracks"}));
+
+  // Keep what was saved, then read it into a fresh show.
+  std::vector<std::unique_ptr<TLayer>> saved;
+  for (int i = 0; i < show().Get(0)->Count(); ++i) {
+    saved.push_back(show().Get(0)->GetItems(i)->Allocate());
+    saved.back()->Copy(*show().Get(0)->GetItems(i));
+  }
+  show().Clear();
+  show().SetAspect(0);
+  controls::TTrackList loadedTracks(nullptr);
+  TSlideShowSettings loadedSettings;
+  ASSERT_TRUE(LoadSlideShow(project(), &loadedTracks, &loadedSettings, nullptr, true));
+
+  ASSERT_EQ(show().Count(), 2);
+  EXPECT_EQ(show().GetAspectType(), 3);
+  const TSlide& s = *show().Get(0);
+  EXPECT_EQ(s.EngineVersion, kDocumentSlideVersion);
+  EXPECT_DOUBLE_EQ(s.mTimeLength, 6.5);
+  EXPECT_DOUBLE_EQ(s.mAnimationLength, 1.25);
+  EXPECT_EQ(s.mAnimation, saCircle2);
+  EXPECT_TRUE(s.mIsEffectApply);
+  EXPECT_EQ(s.mTimeEasing.mMode, TVrxEasingMode::em_QuadIn);
+  EXPECT_TRUE(s.Styled);
+  EXPECT_EQ(s.StyleName, "Тёплый");
+  EXPECT_EQ(s.AudioParams.SaveToString(), "a.mp3***1***2***3***4***50***b.mp3***5***6***7***8***60***2***300***");
+  ASSERT_NE(s.PreviewBitmap, nullptr);
+  EXPECT_EQ(s.PreviewBitmap->width(), 4);
+  EXPECT_EQ(show().Get(1)->PreviewBitmap, nullptr);
+  EXPECT_DOUBLE_EQ(show().Get(1)->mBeginTime, 6.5 - 1.25);
+
+  ASSERT_EQ(s.Count(), 2);
+  const auto* background = dynamic_cast<const TLayerBackground*>(s.GetItems(0));
+  const auto* image = dynamic_cast<const TLayerImage*>(s.GetItems(1));
+  ASSERT_NE(background, nullptr);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->kind(), TLayerKind::Image);
+  EXPECT_EQ(TEXTURES[0]->getPath(image->mTextureId), photo);
+  EXPECT_EQ(TEXTURES[0]->getPath(image->mBackgroundId), plate);
+  EXPECT_EQ(TEXTURES[0]->getPath(image->mMaskId), maskFile);
+  EXPECT_EQ(image->mWidth, 40u);
+  EXPECT_EQ(image->mMaskWidth, 8u);
+  EXPECT_FLOAT_EQ(image->mColor.y, float(k102));
+  EXPECT_DOUBLE_EQ(image->z, -4.5);
+  EXPECT_EQ(image->renderLevel, 100007);
+  EXPECT_DOUBLE_EQ(image->mGlobalAlpha, 0.5);
+  EXPECT_TRUE(image->mCheckMask);
+  EXPECT_FALSE(image->blur);
+  EXPECT_EQ(image->alias, 3u);
+  EXPECT_EQ(image->numPoints, 64);
+  EXPECT_EQ(image->mOpaqueIndices, 12);
+  EXPECT_EQ(image->mOpaqueShadowIndices, 34);
+  expectSameKeyFrames(*saved[0], *background);
+  expectSameKeyFrames(*saved[1], *image);
+
+  ASSERT_EQ(loadedTracks.Count(), 2);
+  EXPECT_EQ(loadedTracks.GetTrack(1)->FileName, song2);
+  EXPECT_EQ(loadedTracks.GetTrack(1)->Duration, 240000);
+  EXPECT_EQ(loadedTracks.GetTrack(1)->CutBegin, 1000);
+  EXPECT_EQ(loadedTracks.GetTrack(1)->CutEnd, 239000);
+  EXPECT_EQ(loadedTracks.Volume, 200);
+  EXPECT_FALSE(loadedTracks.FadersEnabled);
+  EXPECT_EQ(loadedTracks.FadersStart, 1500);
+  EXPECT_EQ(loadedTracks.FadersEnd, 2500);
+
+  EXPECT_EQ(loadedSettings.DefaultAnimationMode, TVrxEasingMode::em_CubicOut);
+  EXPECT_EQ(loadedSettings.DefaultSecondKeyFrame, 60);
+  EXPECT_FLOAT_EQ(loadedSettings.DefaultTimeLength, 4.5f);
+  EXPECT_FLOAT_EQ(loadedSettings.DefaultAnimationLength, 0.75f);
+  EXPECT_TRUE(loadedSettings.DefaultBackgroundData.EqualsData(&settings.DefaultBackgroundData));
+  EXPECT_TRUE(loadedSettings.WTUse);
+  EXPECT_EQ(loadedSettings.WTPos, 4);
+  EXPECT_EQ(loadedSettings.WTPath, settings.WTPath);
+  EXPECT_EQ(loadedSettings.WTSize, 33);
+  EXPECT_EQ(loadedSettings.WTBlend, 44);
+}
+
+TEST_F(ProjectDocument, WithoutTrackListNoTracksElementIsWritten) {
+  show().Add(std::make_unique<TSlide>());
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  EXPECT_EQ(rootChildren(project()), (std::vector<std::string>{"Settings", "Slide0", "Slide1"}));
+}
+
+// The format's tables, written out by hand with the letter case of another
+// writer: two of three slides present, a class outside the table, a key
+// frame with every colour packing and one without "colorZ", a placement set
+// after each key frame, and tracks read without a track list.
+std::string handWrittenDocument() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO>"
+         "<Settings><DefAnimMode>13</DefAnimMode><DefTime>3.5</DefTime><Aspect>1</Aspect>"
+         "<SLIDECOUNT>3</SLIDECOUNT></Settings>"
+         "<Slide0><Ver>3</Ver><TimeLength>4</TimeLength><Transition>12</Transition><LayerCount>2</LayerCount>"
+         "<Layer0><Class>TLayerWhatever</Class></Layer0>"
+         "<Layer1><Class>TLayerImage</Class><nnumpoints>12</nnumpoints><Level>100003</Level>"
+         "<KEYFRAMECOUNT>2</KEYFRAMECOUNT><KeyFrameAnim>7</KeyFrameAnim>"
+         "<KeyFrame0><time>0</time><tr1>0.5</tr1>"
+         "<shCol>2168471603</shCol><conCol>3368601</conCol><color>16711680</color><colorZ>255</colorZ></KeyFrame0>"
+         "<FNPos>0</FNPos><NPos1>0.1</NPos1><NPos2>0.2</NPos2><NPos3>0.3</NPos3><NPos4>0.4</NPos4>"
+         "<keyframe1><Time>0.5</Time><color>65280</color></keyframe1>"
+         "<FNPos>-1</FNPos><NPos1>0.5</NPos1><NPos2>0.6</NPos2><NPos3>0.7</NPos3><NPos4>0.8</NPos4>"
+         "</Layer1></Slide0>"
+         "<Slide2><TimeLength>9</TimeLength></Slide2>"
+         "<Tracks><TrackCount>1</TrackCount><Track0><FN>x.mp3</FN></Track0></Tracks>"
+         "</VelmoraPRO>";
+}
+
+TEST_F(ProjectDocument, DocumentWrittenFromTheTablesReadsBack) {
+  writeDocument(project(), handWrittenDocument());
+  TSlideShowSettings settings;
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, &settings, nullptr, false));
+
+  EXPECT_EQ(settings.DefaultAnimationMode, TVrxEasingMode::em_CubicIn);
+  EXPECT_FLOAT_EQ(settings.DefaultTimeLength, 3.5f);
+  EXPECT_EQ(settings.DefaultSecondKeyFrame, 80);
+  EXPECT_FALSE(settings.WTUse);
+  EXPECT_EQ(settings.WTPos, 2);
+  EXPECT_EQ(settings.WTSize, 20);
+  EXPECT_EQ(settings.WTBlend, 100);
+  EXPECT_EQ(show().GetAspectType(), 1);
+  ASSERT_EQ(show().Count(), 2);
+  EXPECT_DOUBLE_EQ(show().Get(1)->mTimeLength, 9);
+  EXPECT_EQ(show().Get(1)->EngineVersion, kOldDocumentSlideVersion);
+  EXPECT_EQ(show().Get(1)->mAnimation, saAlpha);
+  EXPECT_DOUBLE_EQ(show().Get(1)->mAnimationLength, kDefaultTransitionLength);
+
+  const TSlide& s = *show().Get(0);
+  EXPECT_EQ(s.mAnimation, saCircle);
+  ASSERT_EQ(s.Count(), 1);  // the unknown class is skipped
+  const TLayer& layer = *s.GetItems(0);
+  EXPECT_EQ(layer.numPoints, 12);
+  EXPECT_EQ(layer.renderLevel, 100003);
+  EXPECT_EQ(layer.mKeyFrames.animation.mMode, TVrxEasingMode(7));
+  ASSERT_EQ(layer.mKeyFrames.Count(), 2);
+  const TKeyFrame& k0 = *layer.mKeyFrames.GetItems(0);
+  const TKeyFrame& k1 = *layer.mKeyFrames.GetItems(1);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueTranslateX], 0.5);
+  // shCol 0x81404033: W at 24-31, X at 16-23, Y at 8-15, Z at 0-7.
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueShadowColorW], 0x81 / 255.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueShadowColorX], 0x40 / 255.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueShadowColorY], 0x40 / 255.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueShadowColorZ], 0x33 / 255.0);
+  // conCol 0x336699: red in the low byte.
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueConturColorX], 0x99 / 255.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueConturColorY], 0x66 / 255.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueConturColorZ], 0x33 / 255.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueColorZ], 1.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueColorZX], 1.0);
+  EXPECT_DOUBLE_EQ(k0.KeyFrameValue[KeyFrameValueColorZZ], 0.0);
+  // Without "colorZ" the side takes the front colour.
+  EXPECT_DOUBLE_EQ(k1.KeyFrameValue[KeyFrameValueColorY], 1.0);
+  EXPECT_DOUBLE_EQ(k1.KeyFrameValue[KeyFrameValueColorZY], 1.0);
+  EXPECT_DOUBLE_EQ(k1.KeyFrameValue[KeyFrameValueColorZX], 0.0);
+  EXPECT_DOUBLE_EQ(k1.time, 0.5);
+  // Each key frame its own placement set.
+  EXPECT_FALSE(k0.IsFoundNewPosition);
+  EXPECT_EQ(k0.NewPosition, (TFloatRect{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_TRUE(k1.IsFoundNewPosition);
+  EXPECT_EQ(k1.NewPosition, (TFloatRect{0.5f, 0.6f, 0.7f, 0.8f}));
+}
+
+TEST_F(ProjectDocument, WindowsDocumentWithBackslashesAndCommaDecimalMark) {
+  // The photo was moved from its Windows folder into the project's folder;
+  // the plate sits in a sub-folder stored with "\".
+  const std::string photo = picture(root_ + "/Cat.png", 12, 6);
+  const std::string plate = picture(root_ + "/pics/wood.png", 4, 4);
+  writeText(root_ + "/Song.mp3", "ID3");
+  writeDocument(project(),
+                "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO>"
+                "<Settings><DefTime>7,25</DefTime><SlideCount>1</SlideCount></Settings>"
+                "<Slide0><Ver>3</Ver><TimeLength>2,5</TimeLength><TransitionTime>0,75</TransitionTime>"
+                "<LayerCount>1</LayerCount><Layer0><Class>TLayerImage</Class><Z>-4,5</Z>"
+                "<Texture>C:\\Users\\Анна\\Pictures\\Cat.png</Texture><Bkgnd>pics\\wood.png</Bkgnd>"
+                "<KeyFrameCount>1</KeyFrameCount><KeyFrame0><sc1>1,5</sc1><al>0,25</al></KeyFrame0>"
+                "<FNPos>-1</FNPos><NPos1>0,125</NPos1></Layer0></Slide0>"
+                "<Tracks><TrackCount>1</TrackCount><Track0><FN>D:\\Music\\Song.mp3</FN><DR>1000</DR></Track0></Tracks>"
+                "</VelmoraPRO>");
+  TSlideShowSettings settings;
+  controls::TTrackList tracks(nullptr);
+  ASSERT_TRUE(LoadSlideShow(project(), &tracks, &settings, nullptr, false));
+  EXPECT_FLOAT_EQ(settings.DefaultTimeLength, 7.25f);
+  const TSlide& s = *show().Get(0);
+  EXPECT_DOUBLE_EQ(s.mTimeLength, 2.5);
+  EXPECT_DOUBLE_EQ(s.mAnimationLength, 0.75);
+  ASSERT_EQ(s.Count(), 1);
+  const auto& image = dynamic_cast<const TLayerImage&>(*s.GetItems(0));
+  EXPECT_DOUBLE_EQ(image.z, -4.5);
+  EXPECT_EQ(TEXTURES[0]->getPath(image.mTextureId), photo);
+  EXPECT_EQ(TEXTURES[0]->getPath(image.mBackgroundId), plate);
+  const TKeyFrame& k = *image.mKeyFrames.GetItems(0);
+  EXPECT_DOUBLE_EQ(k.KeyFrameValue[KeyFrameValueScaleX], 1.5);
+  EXPECT_DOUBLE_EQ(k.KeyFrameValue[KeyFrameValueAlpha], 0.25);
+  EXPECT_FLOAT_EQ(k.NewPosition.Left, 0.125f);
+  ASSERT_EQ(tracks.Count(), 1);
+  EXPECT_EQ(tracks.GetTrack(0)->FileName, root_ + "/Song.mp3");
+}
+
+TEST_F(ProjectDocument, MissingTrackIsKeptInItsPlaceAndSavedBack) {
+  writeText(root_ + "/first.mp3", "ID3");
+  writeText(root_ + "/third.mp3", "ID3");
+  writeDocument(project(),
+                "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>1</SlideCount>"
+                "</Settings><Slide0></Slide0><Tracks><TrackCount>3</TrackCount>"
+                "<Track0><FN>first.mp3</FN><DR>10</DR></Track0>"
+                "<Track1><FN>E:\\Gone\\second.mp3</FN><DR>20</DR><CB>1</CB><CE>19</CE></Track1>"
+                "<Track2><FN>third.mp3</FN><DR>30</DR></Track2></Tracks></VelmoraPRO>");
+  controls::TTrackList tracks(nullptr);
+  TKeptTracks kept;
+  ASSERT_TRUE(LoadSlideShow(project(), &tracks, nullptr, nullptr, false, &kept));
+  ASSERT_EQ(tracks.Count(), 2);  // only playable tracks reach the list
+  EXPECT_EQ(tracks.GetTrack(1)->Duration, 30);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].Position, 1u);
+
+  ASSERT_TRUE(SaveSlideShow(project(), &tracks, nullptr, &kept));
+  controls::TTrackList again(nullptr);
+  TKeptTracks keptAgain;
+  ASSERT_TRUE(LoadSlideShow(project(), &again, nullptr, nullptr, false, &keptAgain));
+  ASSERT_EQ(again.Count(), 2);
+  ASSERT_EQ(keptAgain.size(), 1u);
+  EXPECT_EQ(keptAgain[0].Position, 1u);
+  EXPECT_EQ(keptAgain[0].FileName, "E:\\Gone\\second.mp3");
+  EXPECT_EQ(keptAgain[0].Duration, 20);
+  EXPECT_EQ(keptAgain[0].CutBegin, 1);
+  EXPECT_EQ(keptAgain[0].CutEnd, 19);
+  // Without a list to keep them in, missing tracks are dropped and the rest keep their order.
+  controls::TTrackList plain(nullptr);
+  ASSERT_TRUE(LoadSlideShow(project(), &plain, nullptr, nullptr, false));
+  ASSERT_EQ(plain.Count(), 2);
+  EXPECT_EQ(plain.GetTrack(0)->Duration, 10);
+  EXPECT_EQ(plain.GetTrack(1)->Duration, 30);
+}
+
+TEST_F(ProjectDocument, FailedSaveKeepsThePreviousFileByteForByte) {
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  const std::string before = bytesOf(project());
+  ASSERT_FALSE(before.empty());
+
+  // A much larger show, written under a file size limit it cannot meet.
+  for (int i = 0; i < 40; ++i) {
+    auto slide = std::make_unique<TSlide>();
+    slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(64, 64, 0xFF00FF00u);
+    slide->Add(std::make_unique<TLayerImage>());
+    show().Add(std::move(slide));
+  }
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = before.size() + 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool saved = SaveSlideShow(project(), nullptr, nullptr);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(bytesOf(project()), before);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left.size(), 2u) << "only the project and the program folder remain";
+}
+
+TEST_F(ProjectDocument, StopDuringLoadGivesFalseAndPendingEventsSeeTheDocumentBusy) {
+  for (int i = 0; i < 4; ++i) show().Add(std::make_unique<TSlide>());
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  EXPECT_FALSE(IsDocumentBusy());
+
+  TLoadProgress progress;
+  progress.Max = 50;
+  std::vector<int> positions;
+  std::vector<bool> busy;
+  progress.SetPosition = [&](int p) { positions.push_back(p); };
+  progress.ProcessMessages = [&] {
+    busy.push_back(IsDocumentBusy());
+    if (positions.size() == 3) progress.Stop = true;  // the user presses stop before the third slide
+  };
+  EXPECT_FALSE(LoadSlideShow(project(), nullptr, nullptr, &progress, true));
+  EXPECT_EQ(show().Count(), 2);
+  EXPECT_EQ(positions, (std::vector<int>{0, 10, 20}));
+  EXPECT_EQ(busy, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(IsDocumentBusy());
+
+  progress.Stop = false;
+  positions.clear();
+  busy.clear();
+  progress.ProcessMessages = nullptr;
+  EXPECT_TRUE(LoadSlideShow(project(), nullptr, nullptr, &progress, true));
+  EXPECT_EQ(show().Count(), 5);
+  EXPECT_EQ(positions.back(), 50);
+}
+
+TEST_F(ProjectDocument, FilesThatAreNoProjectLeaveOrEmptyTheShowSafely) {
+  show().Add(std::make_unique<TSlide>());
+  writeText(project(), "not a container at all");
+  EXPECT_FALSE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(show().Count(), 2);  // untouched
+  EXPECT_FALSE(LoadSlideShow("  ", nullptr, nullptr, nullptr, false));
+  EXPECT_FALSE(SaveSlideShow(" ", nullptr, nullptr));
+
+  // No settings: one empty slide and false; tracks are still read.
+  writeText(root_ + "/a.mp3", "ID3");
+  writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Slide0></Slide0>"
+                           "<Tracks><TrackCount>1</TrackCount><Track0><FN>a.mp3</FN></Track0></Tracks></VelmoraPRO>");
+  controls::TTrackList tracks(nullptr);
+  EXPECT_FALSE(LoadSlideShow(project(), &tracks, nullptr, nullptr, false));
+  EXPECT_EQ(show().Count(), 1);
+  EXPECT_EQ(show().Get(0)->Count(), 0);
+  EXPECT_EQ(tracks.Count(), 1);
+}
+
+TEST_F(ProjectDocument, DamagedCountsIndicesAndEnumerationsAreSkippedOrDefaulted) {
+  writeDocument(project(),
+                "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings>"
+                "<SlideCount>9223372036854775807</SlideCount><Aspect>77</Aspect><DefAnimMode>200</DefAnimMode>"
+                "<DefSecondKey>999</DefSecondKey></Settings>"
+                "<Slide-1></Slide-1><Slide01></Slide01>"
+                "<Slide0><Transition>250</Transition><EasingMode>-3</EasingMode><TimeLength>NAN</TimeLength>"
+                "<TransitionTime>1e300</TransitionTime><LayerCount>-5</LayerCount>"
+                "<Layer0><Class>TLayerImage</Class></Layer0></Slide0>"
+                "<Slide5000000000><LayerCount>99999999999</LayerCount><Layer0><Class>TLayerImage</Class>"
+                "<NnumPoints>2000000000</NnumPoints><KeyFrameCount>4000000000</KeyFrameCount>"
+                "<KeyFrameAnim>99</KeyFrameAnim><KeyFrame3><al>0.5</al></KeyFrame3>"
+                "<KeyFrame2><shCol>-99999999999</shCol><sc1>1e999</sc1></KeyFrame2></Layer0></Slide5000000000>"
+                "</VelmoraPRO>");
+  TSlideShowSettings settings;
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, &settings, nullptr, false));
+  EXPECT_EQ(show().GetAspectType(), 0);
+  EXPECT_EQ(settings.DefaultAnimationMode, TVrxEasingMode::em_Linear);
+  EXPECT_EQ(settings.DefaultSecondKeyFrame, 80);
+  ASSERT_EQ(show().Count(), 2);
+  const TSlide& first = *show().Get(0);
+  EXPECT_EQ(first.mAnimation, saAlpha);
+  EXPECT_EQ(first.mTimeEasing.mMode, TVrxEasingMode::em_Linear);
+  EXPECT_DOUBLE_EQ(first.mTimeLength, kDefaultSlideLength);
+  EXPECT_DOUBLE_EQ(first.mAnimationLength, kDefaultTransitionLength);
+  EXPECT_EQ(first.Count(), 0);
+  const TSlide& second = *show().Get(1);
+  ASSERT_EQ(second.Count(), 1);
+  const TLayer& layer = *second.GetItems(0);
+  EXPECT_EQ(layer.numPoints, 100);  // the new layer's value
+  EXPECT_EQ(layer.mKeyFrames.animation.mMode, TVrxEasingMode::em_SineInOut);
+  ASSERT_EQ(layer.mKeyFrames.Count(), 2);  // the key frames that exist, in order
+  EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(1)->KeyFrameValue[KeyFrameValueAlpha], 0.5);
+  EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleX],
+                   kDefaultKeyFrameValues[KeyFrameValueScaleX]);
+}
+
+TEST_F(ProjectDocument, GradientMasksAreFoundOrChosenFromTheShippedOnes) {
+  std::vector<std::pair<int, std::string>> loaded;
+  SetGradientMaskLoader([&](int index, const std::string& path) {
+    loaded.emplace_back(index, path);
+    return true;
+  });
+  const std::string transitions = program_ + "/Resources/Transitions/";
+  picture(transitions + "7.jpg");
+  const std::string own = picture(root_ + "/masks/own.png");
+
+  // A mask the show holds is written and read back; one stored with a
+  // folder that no longer exists is taken from the shipped ones by name.
+  std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+  const TID id =
+      TEXTURES[0]->loadTexture(own, GL_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0, w, h, w2, h2);
+  show().mMasks.push_back(TGradientMask{id.ID, id.group});
+  show().Get(0)->mAnimation = saGradientMask;
+  show().Get(0)->mGradientNum = 0;
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(loaded, (std::vector<std::pair<int, std::string>>{{0, own}}));
+
+  loaded.clear();
+  randomSeed(5);
+  const std::uint32_t expected = randomBelow(kShippedTransitionMaskCount);
+  randomSeed(5);
+  writeDocument(project(),
+                "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>2</SlideCount>"
+                "</Settings><Slide0><Transition>3</Transition><TransitionMask>Z:\\Old\\7.jpg</TransitionMask>"
+                "</Slide0><Slide1><Transition>3</Transition></Slide1></VelmoraPRO>");
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(loaded, (std::vector<std::pair<int, std::string>>{
+                        {0, transitions + "7.jpg"}, {1, transitions + std::to_string(expected) + ".jpg"}}));
+  SetGradientMaskLoader(nullptr);
+}
+
+}  // namespace
+}  // namespace zt::engine
