@@ -5,13 +5,16 @@
 //   Resources/Skin/2x/<Name>.png  at 192 dpi
 //
 // <Name> is the property the picture is set to ("ScrollThumbC", "ArrowLeft2",
-// ...). Every picture is drawn in code (controls/widgets/picture_controls_skin.h).
+// ...) or, for the storyboard timeline, its property ("StoryBoardFrameL"). Every
+// picture is drawn in code (controls/widgets/picture_controls_skin.h and
+// storyboard_skin.h).
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "controls/widgets/picture_controls_skin.h"
+#include "controls/widgets/storyboard_skin.h"
 #include "platform/imaging/image_writer.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +31,9 @@ int main(int argc, char** argv) {
     zt::imaging::SaveOptions options;
     options.pngAlpha = true;
     options.dpi = 96 * scale;
-    for (const auto& [name, picture] : zt::controls::pictureControlsSkinFiles(scale)) {
+    auto files = zt::controls::pictureControlsSkinFiles(scale);
+    for (auto& file : zt::controls::storyBoardSkinFiles(scale)) files.push_back(std::move(file));
+    for (const auto& [name, picture] : files) {
       const std::filesystem::path path = folder / (name + ".png");
       const zt::imaging::Status status = zt::imaging::saveImage(picture, path.string(), options);
       if (!status.ok()) {
