@@ -14,6 +14,7 @@
 
 #include "bench_quick.h"
 #include "controls/widgets/image_scroll_bar_core.h"
+#include "controls/widgets/storyboard_block.h"
 #include "controls/widgets/storyboard_skin.h"
 #include "controls/widgets/text_painter.h"
 #include "controls/widgets/timeline_core.h"
@@ -39,7 +40,9 @@ struct Board {
     timeline.setSize(1600, 160);
     for (int i = 0; i < 8; ++i) transitions.emplace_back(65, 50, raster::color32(40, 60 + 20 * i, 200));
     timeline.EffectBitmaps1 = &transitions;
-    const raster::Bitmap32 thumbnail(160, 120, raster::color32(180, 120, 60));
+    // Thumbnails at the size the storyboard asks for, as the program draws them.
+    const Point size = timeline.StoryBoard()->GetPreviewFrameSize();
+    const raster::Bitmap32 thumbnail(size.x, size.y, raster::color32(180, 120, 60));
     timeline.LockOnChange();
     for (int i = 0; i < slides; ++i) {
       auto f = std::make_unique<TFrame>(&timeline.FrameList());

@@ -4,6 +4,9 @@
 //   Resources/Skin/<Name>.png     at 96 dpi
 //   Resources/Skin/2x/<Name>.png  at 192 dpi
 //
+//   Resources/Skin[/2x]/TimeLineEffects<group>/<index>.png  stand-ins for the
+//                                  timeline's transition cell pictures
+//
 // <Name> is the property the picture is set to ("ScrollThumbC", "ArrowLeft2",
 // ...) or, for the storyboard timeline, its property ("StoryBoardFrameL"). Every
 // picture is drawn in code (controls/widgets/picture_controls_skin.h and
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "controls/widgets/picture_controls_skin.h"
@@ -39,6 +43,28 @@ int main(int argc, char** argv) {
       if (!status.ok()) {
         std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
         ok = false;
+      }
+    }
+  }
+  // Stand-ins for the timeline's transition cells: TimeLineEffects<group>/<index>.png.
+  zt::controls::GlyphTextPainter text;
+  for (const int scale : {1, 2}) {
+    for (int group = 1; group <= 3; ++group) {
+      const std::filesystem::path folder =
+          (scale == 1 ? skin : skin / "2x") / ("TimeLineEffects" + std::to_string(group));
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      zt::imaging::SaveOptions options;
+      options.dpi = 96 * scale;
+      for (int index = 0; index < zt::controls::kTransitionCellCounts[group - 1]; ++index) {
+        const std::filesystem::path path = folder / (std::to_string(index) + ".png");
+        const zt::imaging::Status status =
+            zt::imaging::saveImage(zt::controls::transitionCellPlaceholder(text, group, index, scale), path.string(),
+                                   options);
+        if (!status.ok()) {
+          std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
+          ok = false;
+        }
       }
     }
   }

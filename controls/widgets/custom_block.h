@@ -43,6 +43,7 @@ class TBlockItems {
  public:
   explicit TBlockItems(TTimeLineCore* Parent) : FParent(Parent) {}
 
+  TTimeLineCore* GetParent() const { return FParent; }
   int Count() const { return static_cast<int>(FList.size()); }
   // Null when Index is out of range.
   TCustomBlock* GetBlock(int Index) const;
