@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/widgets/skin_drawing.h"
 #include "platform/raster/color.h"
 
 namespace zt::controls {
@@ -25,55 +26,9 @@ constexpr Color32 kArrow = color32(160, 164, 172);
 constexpr Color32 kArrowMove = color32(232, 234, 238);
 constexpr Color32 kArrowDown = color32(61, 111, 180);
 
-std::uint8_t coverageByte(double c) { return static_cast<std::uint8_t>(std::nearbyint(std::clamp(c, 0.0, 1.0) * 255.0)); }
-
-// A rounded rectangle of the given size (the full picture) with radius r,
-// filled with `fill` and, when edge is not transparent, a one-pixel-per-scale
-// rim of `edge`. Coverage is sampled 4 x 4 per pixel.
-Bitmap32 roundedBox(int w, int h, double r, Color32 fill, Color32 edge, int rim) {
-  Bitmap32 b(w, h);
-  const auto inside = [&](double x, double y, double inset) {
-    const double left = inset, top = inset, right = w - inset, bottom = h - inset;
-    const double rr = std::max(0.0, r - inset);
-    if (x < left || x > right || y < top || y > bottom) return false;
-    const double cx = std::clamp(x, left + rr, right - rr), cy = std::clamp(y, top + rr, bottom - rr);
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= rr * rr;
-  };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      int outer = 0, inner = 0;
-      for (int sy = 0; sy < 4; ++sy) {
-        for (int sx = 0; sx < 4; ++sx) {
-          const double px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
-          if (inside(px, py, 0)) {
-            ++outer;
-            if (rim == 0 || inside(px, py, rim)) ++inner;
-          }
-        }
-      }
-      if (outer == 0) continue;
-      const Color32 c = inner * 2 >= outer ? fill : edge;
-      b.pixel(x, y) = raster::withAlpha(c, coverageByte(outer / 16.0));
-    }
-  }
-  return b;
-}
-
-// Columns [from, to) of a picture.
-Bitmap32 columns(const Bitmap32& src, int from, int to) {
-  Bitmap32 out(to - from, src.height());
-  for (int y = 0; y < src.height(); ++y) {
-    for (int x = from; x < to; ++x) out.pixel(x - from, y) = src.pixel(x, y);
-  }
-  return out;
-}
-
-// Left cap, one centre column and right cap of a rounded strip.
-void slices(const Bitmap32& strip, int cap, Bitmap32& l, Bitmap32& c, Bitmap32& r) {
-  l = columns(strip, 0, cap);
-  c = columns(strip, cap, cap + 1);
-  r = columns(strip, strip.width() - cap, strip.width());
-}
+using skin::roundedBox;
+using skin::slices;
+using skin::coverageByte;
 
 // Three short vertical ridges in the middle of the thumb.
 Bitmap32 grip(int scale, Color32 colour) {

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <cstdlib>
+#include <string>
+
+#include "controls/widgets/picture_controls_skin.h"
+#include "controls/widgets/storyboard_block.h"
+#include "controls/widgets/storyboard_skin.h"
+#include "controls/widgets/timeline.h"
+#include "platform/imaging/image_reader.h"
+#include "platform/imaging/image_writer.h"
+#include "platform/shell/places.h"
+#include "platform/ui/manual_timers.h"
+#include "storyboard_flat_skin.h"
+#include "support/offscreen_application.h"
+
+namespace zt::controls {
+namespace {
+
+using namespace testing;
+using raster::Color32;
+
+bool near(Color32 a, Color32 b, int tolerance) {
+  return std::abs(raster::redOf(a) - raster::redOf(b)) <= tolerance &&
+         std::abs(raster::greenOf(a) - raster::greenOf(b)) <= tolerance &&
+         std::abs(raster::blueOf(a) - raster::blueOf(b)) <= tolerance;
+}
+
+// True when some pixel of r in the widget's picture is within tolerance of c.
+bool anyNear(const QImage& image, const raster::IntRect& r, Color32 c, int tolerance) {
+  for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom); ++y) {
+    for (int x = std::max(0, r.left); x < std::min(image.width(), r.right); ++x) {
+      if (near(image.pixel(x, y), c, tolerance)) return true;
+    }
+  }
+  return false;
+}
+
+bool sendKey(QWidget& w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(&w, &press);
+  return press.isAccepted();
+}
+
+void addFrames(TTimeLineCore& t, int n) {
+  for (int i = 0; i < n; ++i) t.AddFrame(std::make_unique<TFrame>(&t.FrameList()));
+}
+
+void addTrack(TTimeLineCore& t, std::int64_t length, const std::string& name) {
+  auto track = std::make_unique<TMusicTrack>(&t.TrackList());
+  track->FileName = name;
+  track->Duration = length;
+  track->CutEnd = length;
+  t.TrackList().AddTrack(std::move(track));
+}
+
+TEST(TimeLineWidget, PaintsFlatSkinnedCellsAndTakesTheArrowKeys) {
+  zt::testing::offscreenApplication();
+  ui::ManualTimers timers;
+  TTimeLine w(timers, timers);
+  TTimeLineCore& t = w.core();
+  setFlatStoryBoardSkin(t);
+  w.resize(800, 150);
+  addFrames(t, 3);
+  addTrack(t, 9000, "/music/a.mp3");
+  t.SelectFrame(1, true);
+  w.show();
+  const QImage image = w.grab().toImage();
+  ASSERT_EQ(t.CurrentFrames.size(), 3u);
+  const TFrameImageInfo& cell = t.CurrentFrames[1];
+  EXPECT_EQ(image.pixel(cell.FrameRect.left + 20, cell.FrameRect.top - 2), kFrameSelColor);
+  EXPECT_EQ(image.pixel(t.CurrentFrames[0].FrameRect.left + 20, 2), kFrameColor);
+  EXPECT_TRUE(anyNear(image, cell.FrameIndexRect, kSlideNumberColor, 12));
+  EXPECT_FALSE(anyNear(image, cell.FrameRect, kSlideNumberColor, 12));
+  EXPECT_TRUE(anyNear(image, t.CurrentFrames[0].FrameTimeRect, raster::clWhite32, 40));
+  // The track band under the cells: 9000 ms over slide 1, transition 1 and most of slide 2.
+  EXPECT_EQ(image.pixel(20, 134), kTrackColor);  // left of the track's label
+  EXPECT_EQ(image.pixel(250, 134), kTrackColor);
+  EXPECT_NE(image.pixel(20, 100), kTrackColor);
+
+  w.setFocus();
+  EXPECT_TRUE(sendKey(w, Qt::Key_Right));
+  EXPECT_EQ(t.GetFrameIndex(), 2);
+  EXPECT_TRUE(sendKey(w, Qt::Key_Left));
+  EXPECT_TRUE(sendKey(w, Qt::Key_Left));
+  EXPECT_EQ(t.GetFrameIndex(), 0);
+  int deletes = 0;
+  t.OnDeleteDown = [&](TTimeLineCore*) { ++deletes; };
+  EXPECT_FALSE(sendKey(w, Qt::Key_Delete, Qt::ControlModifier));
+  EXPECT_TRUE(sendKey(w, Qt::Key_Delete));
+  EXPECT_EQ(deletes, 1);
+}
+
+// The program's skin as the build wrote it into the program folder.
+void loadProgramSkin(TTimeLine& w) {
+  const std::string root = platform::programFolder() + "/Resources/Skin/";
+  const auto read = [&](std::string_view name) {
+    const imaging::DecodedImage file = imaging::decodeImage(root + std::string(name) + ".png");
+    EXPECT_TRUE(file.status.ok()) << name << ": " << file.status.message;
+    return file.bitmap;
+  };
+  for (int i = 0; i < kStoryBoardPictureCount; ++i) {
+    w.core().SetStoryBoardPicture(static_cast<TStoryBoardPicture>(i), read(kStoryBoardPictureNames[i]));
+  }
+  const char* arrows[] = {"ArrowLeft1", "ArrowLeft2", "ArrowLeft3", "ArrowRight1", "ArrowRight2", "ArrowRight3"};
+  for (int i = 0; i < 6; ++i) w.SetArrowPicture(static_cast<TTimeLineCore::TArrowPicture>(i), read(arrows[i]));
+  for (int i = 0; i < 15; ++i) {
+    w.core().scrollBar().setPicture(static_cast<TScrollBarPicture>(i),
+                                    read(pictureControlsSkinFiles(1)[static_cast<std::size_t>(i)].first));
+  }
+}
+
+TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
+  zt::testing::offscreenApplication();
+  ui::ManualTimers timers;
+  TTimeLine w(timers, timers);
+  TTimeLineCore& t = w.core();
+  loadProgramSkin(w);
+  w.resize(1600, 160);
+  TBitmap32List transitions;
+  for (int i = 0; i < 10; ++i) transitions.emplace_back(65, 50, raster::color32(40, 60 + 15 * i, 200 - 12 * i));
+  t.EffectBitmaps1 = &transitions;
+  t.HintMusic = "Дважды кликните для добавления музыки";
+  addFrames(t, 10);
+  for (int i = 0; i < 10; ++i) {
+    TFrame& f = *t.FrameList().GetFrame(i);
+    f.SetBitmap32(raster::Bitmap32(160, 120, raster::color32(200 - 15 * i, 80 + 12 * i, 60)));
+    f.EffectGroup = 1;
+    f.EffectIndex = i;
+    f.Duration = 4000 + 250 * i;
+  }
+  t.FrameList().GetFrame(3)->StarEnabled = true;
+  addTrack(t, 20000, "/music/Первая.mp3");
+  addTrack(t, 25000, "/music/second.ogg");
+  w.show();
+  w.grab();  // paints
+  // The back buffer itself: the scroll bar widget lies over the music bar.
+  const raster::Bitmap32& buffer = t.GetBuffer();
+  const QImage image(reinterpret_cast<const uchar*>(buffer.bits()), buffer.width(), buffer.height(),
+                     buffer.width() * 4, QImage::Format_ARGB32);
+  const std::string png = std::string(ZT_TEST_OUTPUT_DIR) + "/storyboard.png";
+  ASSERT_TRUE(imaging::saveImage(t.GetBuffer(), png).ok());
+
+  const TStoryBoardGeometry g = t.StoryBoard()->geometry();
+  ASSERT_EQ(g.C, 183);
+  ASSERT_EQ(t.CurrentFrames.size(), 9u);  // 1600 px show cells 0 to 8
+  for (const TFrameImageInfo& cell : t.CurrentFrames) {
+    SCOPED_TRACE(cell.Index);
+    const int X = g.Q(cell.Index, 0) + g.LR;
+    EXPECT_EQ(cell.FrameRect, (raster::IntRect{X, 4, X + g.FW, 4 + g.CH - kSkinFramePanelHeight}));
+    const raster::IntRect& F = cell.FrameRect;
+    EXPECT_EQ(image.pixel(F.left + F.width() / 2, F.top + F.height() / 2),
+              raster::color32(200 - 15 * cell.Index, 80 + 12 * cell.Index, 60));
+    const raster::IntRect& P = cell.EffectRect;
+    EXPECT_EQ(P.left, X + g.FW + g.LR);
+    EXPECT_TRUE(anyNear(image, cell.FrameTimeRect, raster::clWhite32, 60));
+    if (cell.EffectTimeRect.right <= image.width()) {  // the last cell's transition lies past the edge
+      EXPECT_EQ(image.pixel(P.left + P.width() / 2, P.top + P.height() / 2),
+                raster::color32(40, 60 + 15 * cell.Index, 200 - 12 * cell.Index));
+      EXPECT_TRUE(anyNear(image, cell.EffectTimeRect, raster::clWhite32, 60));
+    }
+    EXPECT_TRUE(anyNear(image, cell.FrameIndexRect, kSlideNumberColor, 30));
+  }
+  // The two tracks end to end in the band under the cells, in the skin's track colour.
+  const TMusicTrack& first = *t.TrackList().GetTrack(0);
+  const TMusicTrack& second = *t.TrackList().GetTrack(1);
+  EXPECT_DOUBLE_EQ(second.PaintX, first.PaintX + first.PaintW);
+  const Color32 track = t.GetStoryBoardPicture(TStoryBoardPicture::TrackCenter).pixel(0, 9);
+  const int bandMiddle = 4 + g.CH + g.MB + g.MS / 2;
+  for (const TMusicTrack* tr : {&first, &second}) {
+    const int x = g.AW + static_cast<int>(tr->PaintX) + 12;
+    EXPECT_TRUE(near(image.pixel(x, bandMiddle), track, 4)) << x;
+  }
+  EXPECT_FALSE(near(image.pixel(20, 4 + g.CH - 30), track, 4));
+}
+
+}  // namespace
+}  // namespace zt::controls
