@@ -65,8 +65,8 @@ void readSettings(const TProjectFile& f, const TElementDocXML* e, TSlideShowSett
   s.DefaultAnimationMode = TVrxEasingMode(
       ReadIntegerIn(e, "DefAnimMode", 0, kEasingModeCount - 1, static_cast<int>(s.DefaultAnimationMode)));
   s.DefaultSecondKeyFrame = std::uint8_t(ReadIntegerIn(e, "DefSecondKey", 0, 255, kDefaultSecondKeyFrame));
-  s.DefaultTimeLength = float(ReadDoubleIn(e, "DefTime", 0, 86400, kDefaultSettingsTimeLength));
-  s.DefaultAnimationLength = float(ReadDoubleIn(e, "DefAnimTime", 0, 86400, kDefaultSettingsAnimationLength));
+  s.DefaultTimeLength = float(ReadDoubleIn(e, "DefTime", 0, 86400, TSlideShowSettings::kDefaultTimeLength));
+  s.DefaultAnimationLength = float(ReadDoubleIn(e, "DefAnimTime", 0, 86400, TSlideShowSettings::kDefaultAnimationLength));
   s.DefaultBackgroundData.LoadFromXML(&f, e);
   s.WTUse = ElementBoolean(FindChildIgnoringCase(e, "WTUse")).value_or(false);
   s.WTPos = int(ReadIntegerIn(e, "WTPos", INT_MIN, INT_MAX, 2));

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "controls/model/track_list.h"
-#include "engine/document/slide_show_settings.h"
+#include "engine/layers/show_settings.h"
 
 namespace zt::engine {
 
