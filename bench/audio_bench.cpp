@@ -104,6 +104,7 @@ int main() {
   const int seconds = quick ? 20 : 180;
   const int rounds = quick ? 3 : 5;
 
+  av_log_set_level(AV_LOG_QUIET);
   zt::bench::BenchFolder folder("audio");
   if (folder.path().empty()) return 1;
   const std::string mp3 = folder.path() + "/music.mp3";
@@ -134,6 +135,8 @@ int main() {
     return v[v.size() / 2];
   };
   std::printf("audio: %d s MP3, %d rounds\n", seconds, rounds);
+  for (int i = 0; i < rounds; ++i)
+    std::printf("  round %d: bare %.1f ms, player %.1f ms, ratio %.2f\n", i + 1, bare[i], player[i], ratios[i]);
   std::printf("  bare libavformat/libavcodec decode: %8.1f ms\n", median(bare));
   std::printf("  player to the null output:          %8.1f ms (of it opening with the exact length: %.1f ms)\n",
               median(player), median(open));

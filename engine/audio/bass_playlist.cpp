@@ -62,6 +62,7 @@ void TBassPlaylist::cancelTimerLocked() {
 }
 
 void TBassPlaylist::closeLocked() {
+  ++closeGeneration_;
   cancelTimerLocked();
   FBassPlayer->Close();
   FBassPlayer->SetFileName({});
@@ -161,12 +162,14 @@ void TBassPlaylist::timerFired(std::uint64_t generation) {
 
 void TBassPlaylist::endOfTrack() {
   TOnFixTimeEvent fixTime;
+  std::uint64_t generation = 0;
   {
     TLockGuard<TMutex> lock(mutex_);
     if (FIndexTrack < 0 || FIndexTrack >= static_cast<int>(FList.size()) - 1) return;
     const int next = FIndexTrack + 1;
     if (next % 3 == 0 && FOnFixTime) {
       fixTime = FOnFixTime;
+      generation = closeGeneration_;
     } else {
       FTimes.push_back(clock_.nowMs() - StartTime);
       closeLocked();
@@ -182,6 +185,7 @@ void TBassPlaylist::endOfTrack() {
   // The owner is asked without the lock; the seek then takes it again.
   const std::int64_t time = fixTime(FBassPlayer.get());
   TLockGuard<TMutex> lock(mutex_);
+  if (generation != closeGeneration_) return;
   seekLocked(time);
   playLocked();
 }

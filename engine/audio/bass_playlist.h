@@ -97,6 +97,10 @@ class TBassPlaylist {
   TOnFixTimeEvent FOnFixTime ZT_GUARDED_BY(mutex_);
   std::uint64_t FLastTimerID ZT_GUARDED_BY(mutex_) = 0;
   std::uint64_t timerGeneration_ ZT_GUARDED_BY(mutex_) = 0;
+  // Moves on whenever the player is closed: an end handler that let go of
+  // the lock to ask the owner's time leaves a list alone that was seeked or
+  // closed meanwhile.
+  std::uint64_t closeGeneration_ ZT_GUARDED_BY(mutex_) = 0;
   std::int64_t StartTime ZT_GUARDED_BY(mutex_) = 0;
   bool started_ ZT_GUARDED_BY(mutex_) = false;
   std::vector<std::int64_t> FTimes ZT_GUARDED_BY(mutex_);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ inline bool writeSineWav(const std::string& path, std::int64_t frames, double am
   std::fputs("RIFF", f), put32(36 + data), std::fputs("WAVEfmt ", f), put32(16), put16(1), put16(2);
   put32(44100), put32(44100 * 4), put16(4), put16(16), std::fputs("data", f), put32(data);
   for (std::int64_t i = 0; i < frames; ++i) {
-    const auto v = static_cast<std::int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hertz * double(i) / 44100)));
+    const auto v = static_cast<std::int16_t>(std::lround(amplitude * 32767 * std::sin(2 * std::numbers::pi * hertz * double(i) / 44100)));
     put16(static_cast<std::uint16_t>(v)), put16(static_cast<std::uint16_t>(v));
   }
   return std::fclose(f) == 0;

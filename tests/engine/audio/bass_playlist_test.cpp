@@ -164,6 +164,22 @@ TEST_F(PlaylistTest, EveryThirdChangeSeeksToTheOwnersTime) {
   EXPECT_EQ(list.BassPlayer().Position(), 100);
 }
 
+TEST_F(PlaylistTest, AnOwnersTimeThatArrivesAfterASeekIsDropped) {
+  TBassPlaylist list(audio, timers, timers, &starts);
+  for (int i = 0; i < 4; ++i) list.Add(track("a.wav", 0, 1'000));
+  list.SetOnFixTime([&](TBassPlayer*) {
+    list.SeekToTime(500);  // the user seeks while the owner is asked
+    return std::int64_t(3'500);
+  });
+  list.SeekToTime(1'500);
+  list.Play();
+  ASSERT_TRUE(audio.play(500));
+  ASSERT_TRUE(audio.play(1'000));  // 2 -> 3 asks the owner
+  EXPECT_EQ(list.IndexTrack(), 0);
+  EXPECT_EQ(list.BassPlayer().Position(), 500);
+  EXPECT_FALSE(list.IsPlaying());
+}
+
 TEST_F(PlaylistTest, ACancelledStartThatFiresAnywayDoesNothing) {
   auto list = example();
   list->SeekToTime(11'000);
