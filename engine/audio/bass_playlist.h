@@ -39,8 +39,9 @@ class TBassPlaylist {
  public:
   // The player is made and initialised here (no sound device: it stays
   // silent). `timers` are the UI thread's (the fade tick), `clock` gives
-  // tick counts; `delayedStarts` runs the delayed starts (a thread of the
-  // playlist's own when null).
+  // tick counts and is read on every thread of the list; `delayedStarts` runs
+  // the delayed starts (a thread of the playlist's own when null; one given
+  // must outlive the playlist).
   TBassPlaylist(zt::audio::AudioBackend& backend, zt::ui::TimerFactory& timers, const zt::ui::TickClock& clock,
                 zt::audio::OneShotTimers* delayedStarts = nullptr);
   ~TBassPlaylist();

@@ -53,7 +53,7 @@ class SyntheticAudio final : public zt::audio::AudioBackend {
     const auto it = files_.find(path);
     if (it == files_.end())
       return zt::platform::Status::failure(zt::platform::ErrorKind::FileNotFound, "no such file: " + path);
-    source = zt::audio::MemorySource::sine(zt::audio::msToFrames(it->second));
+    source = std::make_unique<zt::audio::SineSource>(zt::audio::msToFrames(it->second));
     return zt::platform::Status::success();
   }
 

@@ -48,7 +48,8 @@ TEST(AudioThreads, APlaylistRunsToItsEndWhileTheUiThreadSeeksAndTicks) {
   audio.addFile("x.wav", 400);
   audio.addFile("y.wav", 300);
   zt::ui::ManualTimers ui;
-  auto list = std::make_unique<TBassPlaylist>(audio, ui, ui);  // its own start timer thread
+  zt::ui::SteadyTickClock clock;  // read on the sync thread too
+  auto list = std::make_unique<TBassPlaylist>(audio, ui, clock);  // its own start timer thread
   constexpr int kTracks = 7;
   for (int i = 0; i < kTracks; ++i) {
     auto t = std::make_unique<TBassTrack>();
