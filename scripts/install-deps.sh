@@ -24,6 +24,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libglx-mesa0
   # the reference of the rasteriser benchmark (the program never links it)
   libcairo2-dev
+  # sound: FFmpeg's decoders, SDL2 output, and the ffmpeg command that makes
+  # the test and benchmark sound files
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev ffmpeg
 )
 
 SUDO=""

@@ -64,7 +64,7 @@ void readSettings(const TProjectFile& f, const TElementDocXML* e, TSlideShowSett
   s.Clear();
   s.DefaultAnimationMode = TVrxEasingMode(
       ReadIntegerIn(e, "DefAnimMode", 0, kEasingModeCount - 1, static_cast<int>(s.DefaultAnimationMode)));
-  s.DefaultSecondKeyFrame = std::uint8_t(ReadIntegerIn(e, "DefSecondKey", 0, 255, kDefaultSecondKeyFrame));
+  s.DefaultSecondKeyFrame = std::uint8_t(ReadIntegerIn(e, "DefSecondKey", 0, 255, TSlideShowSettings::kDefaultSecondKeyFrame));
   s.DefaultTimeLength = float(ReadDoubleIn(e, "DefTime", 0, 86400, TSlideShowSettings::kDefaultTimeLength));
   s.DefaultAnimationLength = float(ReadDoubleIn(e, "DefAnimTime", 0, 86400, TSlideShowSettings::kDefaultAnimationLength));
   s.DefaultBackgroundData.LoadFromXML(&f, e);

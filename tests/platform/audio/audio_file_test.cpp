@@ -1,0 +1,202 @@
+// Real decodes of files the ffmpeg command writes: exact lengths, seeks that
+// land on the sample, damaged files, and the SDL device (its disk driver
+// writes what it plays to a file).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+
+#include "platform/audio/audio_format.h"
+#include "platform/audio/device/sdl_output.h"
+#include "platform/audio/ffmpeg/ffmpeg_source.h"
+#include "support/sound_files.h"
+
+namespace zt::audio {
+namespace {
+
+std::string tempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+
+std::vector<float> readAll(PcmSource& source, std::size_t chunk = 1000) {
+  std::vector<float> all;
+  std::vector<float> buffer(chunk * kChannels);
+  for (;;) {
+    const std::size_t n = source.read(buffer.data(), chunk);
+    all.insert(all.end(), buffer.begin(), buffer.begin() + n * kChannels);
+    if (n < chunk) return all;
+  }
+}
+
+double rms(const float* samples, std::size_t count) {
+  double sum = 0;
+  for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+  return count ? std::sqrt(sum / count) : 0;
+}
+
+struct Case {
+  const char* name;
+  std::int64_t frames;
+  int sampleRate;
+};
+
+TEST(DecodedFiles, HaveTheExactLengthAndSeekOntoTheSample) {
+  const Case cases[] = {
+      {"sine.wav", 66150, 44100}, {"sine.flac", 55555, 44100}, {"sine.mp3", 66150, 44100},
+      {"odd.mp3", 55555, 44100},  {"sine.ogg", 50000, 44100},  {"sine48k.mp3", 48000, 48000},
+  };
+  std::vector<zt::test::SineFile> files;
+  for (const Case& c : cases) files.push_back({tempPath(c.name), c.frames, c.sampleRate});
+  ASSERT_TRUE(zt::test::encodeSines(files));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<PcmSource> source;
+    const auto status = openAudioFile(tempPath(c.name), source);
+    ASSERT_TRUE(status.ok()) << status.message;
+    const std::int64_t expected =
+        c.sampleRate == kSampleRate ? c.frames : std::llround(double(c.frames) * kSampleRate / c.sampleRate);
+    EXPECT_EQ(source->lengthFrames(), expected);
+
+    // Reading gives exactly the stated length, and sound, not silence.
+    const std::vector<float> all = readAll(*source);
+    ASSERT_EQ(static_cast<std::int64_t>(all.size() / kChannels), source->lengthFrames());
+    EXPECT_GT(rms(all.data(), all.size()), 0.05);
+
+    // A seek, forward and back, gives the very frames of the sequential read
+    // (near them where the rate was converted).
+    for (const std::int64_t target : {std::int64_t(30001), std::int64_t(1234), std::int64_t(0), expected - 100}) {
+      ASSERT_TRUE(source->seek(target).ok());
+      std::vector<float> piece(64 * kChannels);
+      ASSERT_EQ(source->read(piece.data(), 64), 64u) << target;
+      for (std::size_t i = 0; i < piece.size(); ++i)
+        ASSERT_NEAR(piece[i], all[target * kChannels + i], c.sampleRate == kSampleRate ? 1e-6 : 0.02)
+            << "at frame " << target;
+    }
+    // Past the end: nothing more.
+    ASSERT_TRUE(source->seek(expected + 500).ok());
+    float tail[2];
+    EXPECT_EQ(source->read(tail, 1), 0u);
+  }
+}
+
+TEST(DamagedFile, GivesAnErrorNotACrash) {
+  const std::string good = tempPath("good.mp3");
+  ASSERT_TRUE(zt::test::encodeSines({{good, 44100}}));
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 2000u);
+  struct Damage {
+    const char* name;
+    std::string content;
+  };
+  std::string garbage(4096, '\0');
+  std::uint32_t x = 12345;
+  for (char& ch : garbage) ch = char((x = x * 1103515245u + 12345u) >> 24);
+  const Damage cases[] = {
+      {"empty.mp3", ""},
+      {"header-only.mp3", bytes.substr(0, 40)},
+      {"garbage.mp3", garbage},
+      {"garbage.wav", "RIFF\x10\0\0\0WAVEfmt " + garbage.substr(0, 64)},
+  };
+  for (const Damage& d : cases) {
+    const std::string path = tempPath(d.name);
+    std::ofstream(path, std::ios::binary) << d.content;
+    std::unique_ptr<PcmSource> source;
+    const auto status = openAudioFile(path, source);
+    EXPECT_FALSE(status.ok()) << d.name;
+    EXPECT_FALSE(status.message.empty()) << d.name;
+    EXPECT_EQ(source, nullptr) << d.name;
+  }
+  // Cut in the middle: what is there plays, with a length that matches it.
+  const std::string half = tempPath("half.mp3");
+  std::ofstream(half, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::unique_ptr<PcmSource> source;
+  ASSERT_TRUE(openAudioFile(half, source).ok());
+  EXPECT_LT(source->lengthFrames(), 44100);
+  EXPECT_GT(source->lengthFrames(), 10000);
+  EXPECT_EQ(static_cast<std::int64_t>(readAll(*source).size() / kChannels), source->lengthFrames());
+
+  std::unique_ptr<PcmSource> missing;
+  EXPECT_EQ(openAudioFile(tempPath("none.mp3"), missing).kind, zt::platform::ErrorKind::FileNotFound);
+}
+
+// SDL's environment is read when its sound system starts, so each case sets
+// it while no device is open.
+class SdlDevice : public testing::Test {
+ protected:
+  void TearDown() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_DISKAUDIODELAY");
+  }
+};
+
+TEST_F(SdlDevice, WithoutADeviceSaysSo) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::shared_ptr<Mixer> mixer;
+  const auto status = acquireSdlOutput(mixer);
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.message.find("no sound device"), std::string::npos);
+  EXPECT_EQ(mixer, nullptr);
+  EXPECT_FALSE(sdlOutputOpen());
+}
+
+TEST_F(SdlDevice, DiskDriverPlaysTheMixAndTheDeviceIsSharedByCount) {
+  const std::string wav = tempPath("tone.wav");
+  ASSERT_TRUE(zt::test::writeSineWav(wav, 22050, 0.5));
+  const std::string out = tempPath("played.raw");
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as it goes
+
+  std::shared_ptr<Mixer> first, second;
+  ASSERT_TRUE(acquireSdlOutput(first).ok());
+  ASSERT_TRUE(acquireSdlOutput(second).ok());
+  EXPECT_EQ(first, second);
+  first.reset();
+  EXPECT_TRUE(sdlOutputOpen());  // the second user keeps it
+
+  std::unique_ptr<PcmSource> source;
+  ASSERT_TRUE(openAudioFile(wav, source).ok());
+  const auto channel = second->add(std::move(source));
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool ended = false;
+  second->setSync(channel, SyncKind::End, 0, nullptr, [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    ended = true;
+    cv.notify_all();
+  });
+  second->play(channel);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return ended; }));
+  }
+  second.reset();
+  EXPECT_FALSE(sdlOutputOpen());
+
+  std::ifstream in(out, std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
+  // The device played silence before the channel started and after it
+  // ended; the sine's frames are there, at its level (of a sine of
+  // amplitude 0.5, 94 % of the samples lie above 0.05, with an RMS of 0.365).
+  const auto* samples = reinterpret_cast<const float*>(raw.data());
+  const std::size_t count = raw.size() / sizeof(float);
+  std::size_t loud = 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::fabs(samples[i]) <= 0.05f) continue;
+    ++loud;
+    sum += double(samples[i]) * samples[i];
+  }
+  EXPECT_NEAR(double(loud), 0.936 * 22050 * kChannels, 0.02 * 22050 * kChannels);
+  EXPECT_NEAR(std::sqrt(sum / double(std::max<std::size_t>(loud, 1))), 0.365, 0.02);
+}
+
+}  // namespace
+}  // namespace zt::audio
