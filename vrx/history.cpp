@@ -1,6 +1,7 @@
 #include "vrx/history.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -67,6 +68,36 @@ std::string TVrxHistoryNote::EntryName(const TVrxObject* Obj, std::string_view N
   return entry;
 }
 
+namespace {
+
+// "UniqueName.Name" for a lookup, on the stack when short.
+class EntryKey {
+ public:
+  EntryKey(const TVrxObject* obj, std::string_view name) {
+    const std::string_view unique = obj ? std::string_view(obj->UniqueName()) : std::string_view();
+    const std::size_t size = unique.size() + 1 + name.size();
+    char* out = small_;
+    if (size > sizeof small_) {
+      large_.resize(size);
+      out = large_.data();
+    }
+    std::memcpy(out, unique.data(), unique.size());
+    out[unique.size()] = '.';
+    std::memcpy(out + unique.size() + 1, name.data(), name.size());
+    view_ = std::string_view(out, size);
+  }
+  EntryKey(const EntryKey&) = delete;
+  EntryKey& operator=(const EntryKey&) = delete;
+  operator std::string_view() const { return view_; }
+
+ private:
+  char small_[112];
+  std::string large_;
+  std::string_view view_;
+};
+
+}  // namespace
+
 void TVrxHistoryNote::AddTarget(TVrxObject* Target) {
   if (!Target) return;
   for (const auto& t : mTargetList)
@@ -104,7 +135,7 @@ void TVrxHistoryNote::SetValue(std::string_view Name, const TVrxHistoryValue& Ne
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, const TVrxHistoryValue& NewValue,
                                const TVrxHistoryValue& OldValue, bool Replace) {
-  SetValue(EntryName(Obj, Name), NewValue, OldValue, Replace);
+  SetValue(EntryKey(Obj, Name), NewValue, OldValue, Replace);
 }
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, TPoint NewValue, TPoint OldValue) {
@@ -169,17 +200,17 @@ bool TVrxHistoryNote::GetValue(std::string_view Name, TVrxHistoryAction Action, 
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name) const {
-  return GetValue(EntryName(Obj, Name));
+  return GetValue(EntryKey(Obj, Name));
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryValue& UndoValue,
                                TVrxHistoryValue& RedoValue) const {
-  return GetValue(EntryName(Obj, Name), UndoValue, RedoValue);
+  return GetValue(EntryKey(Obj, Name), UndoValue, RedoValue);
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                TVrxHistoryValue& Value) const {
-  return GetValue(EntryName(Obj, Name), Action, Value);
+  return GetValue(EntryKey(Obj, Name), Action, Value);
 }
 
 template <class Component>
@@ -231,20 +262,28 @@ void TVrxHistoryNote::ApplyAction(TVrxHistoryAction Action) {
     }
   } restore{mHistory, switchedOff};
 
-  const std::vector<VrxRef<TVrxObject>> targets = mTargetList;
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-    TVrxObject* target = it->get();
-    if (!target) continue;  // freed by its owner meanwhile
+  const auto apply = [&](const VrxRef<TVrxObject>& ref) {
+    TVrxObject* target = ref.get();
+    if (!target) return;  // freed by its owner meanwhile
     auto* counting = target->Is<TVrxObject2>() ? static_cast<TVrxObject2*>(target) : nullptr;
     if (counting) counting->BeginUpdate();
     try {
       if (target->Is<TVrxObject3>()) static_cast<TVrxObject3*>(target)->ApplyHistory(Action, *this);
     } catch (...) {
-      if (counting && it->get()) counting->EndUpdate(kUpdateRebuild);
+      if (counting && ref.get()) counting->EndUpdate(kUpdateRebuild);
       throw;
     }
-    if (counting && it->get()) counting->EndUpdate(kUpdateRebuild);
+    if (counting && ref.get()) counting->EndUpdate(kUpdateRebuild);
+  };
+  // The targets as they are now: applying may change the list. Most notes
+  // have one target, which needs no copy of the list.
+  if (mTargetList.size() == 1) {
+    const VrxRef<TVrxObject> only = mTargetList.front();
+    apply(only);
+    return;
   }
+  const std::vector<VrxRef<TVrxObject>> targets = mTargetList;
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) apply(*it);
 }
 
 // TVrxHistory

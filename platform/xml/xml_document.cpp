@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -267,12 +268,28 @@ std::string XmlDocument::text() const {
   if (!enc) enc = declaration.append_attribute("encoding");
   enc.set_value(encoding_.c_str());
 
-  struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+  // pugixml hands its output over in small pieces: they go into blocks of
+  // growing size, so no byte is moved while writing, and then into one string
+  // of the exact size.
+  struct BlockWriter : pugi::xml_writer {
+    std::vector<std::string> blocks;
+    std::size_t total = 0;
+    void write(const void* data, std::size_t size) override {
+      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < size) {
+        std::string block;
+        block.reserve(std::max({size, std::size_t{16} << 10, total}));
+        blocks.push_back(std::move(block));
+      }
+      blocks.back().append(static_cast<const char*>(data), size);
+      total += size;
+    }
   } out;
   doc_->save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-  return std::move(out.text);
+  if (out.blocks.size() == 1) return std::move(out.blocks.front());
+  std::string text;
+  text.reserve(out.total);
+  for (const std::string& block : out.blocks) text += block;
+  return text;
 }
 
 Status XmlDocument::saveFile(const std::string& path) const { return replaceFileContents(path, text()); }
