@@ -9,35 +9,6 @@
 
 namespace zt::engine {
 
-TMatrix4d TranslationMatrix(double x, double y, double z) {
-  TMatrix4d m = IdentityMatrix();
-  m[12] = x;
-  m[13] = y;
-  m[14] = z;
-  return m;
-}
-
-TMatrix4d RotationMatrix(double angleDegrees, double x, double y, double z) {
-  const double length = std::sqrt(x * x + y * y + z * z);
-  if (!(length > 0)) return IdentityMatrix();
-  x /= length;
-  y /= length;
-  z /= length;
-  const double a = angleDegrees * std::numbers::pi / 180;
-  const double c = std::cos(a), s = std::sin(a), t = 1 - c;
-  TMatrix4d m = IdentityMatrix();
-  m[0] = x * x * t + c;
-  m[1] = y * x * t + z * s;
-  m[2] = x * z * t - y * s;
-  m[4] = x * y * t - z * s;
-  m[5] = y * y * t + c;
-  m[6] = y * z * t + x * s;
-  m[8] = x * z * t + y * s;
-  m[9] = y * z * t - x * s;
-  m[10] = z * z * t + c;
-  return m;
-}
-
 TLayerCamera::TLayerCamera() : TLayerImage(TLayerKind::Camera) {
   name = kLayerRoleCamera;
   renderLevel = kRenderLevelBackground;

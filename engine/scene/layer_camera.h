@@ -35,9 +35,5 @@ class TLayerCamera : public TLayerImage {
   TMatrix4d CameraTransform() const;
 };
 
-// The matrices of glTranslated and glRotated (angle in degrees about the
-// axis, which need not be of unit length; a zero axis gives the identity).
-TMatrix4d TranslationMatrix(double x, double y, double z);
-TMatrix4d RotationMatrix(double angleDegrees, double x, double y, double z);
 
 }  // namespace zt::engine

@@ -37,6 +37,10 @@ inline constexpr TPoint3d kSceneUp{0, -1, 0};
 inline constexpr double kSceneLayerDepth = -5.0;
 
 TMatrix4d IdentityMatrix();
+// The matrices of glTranslated and glRotated (degrees; the axis need not be
+// of unit length, a zero axis gives the identity).
+TMatrix4d TranslationMatrix(double x, double y, double z);
+TMatrix4d RotationMatrix(double angleDegrees, double x, double y, double z);
 // a · b: the transform that applies b first, then a.
 TMatrix4d MultiplyMatrices(const TMatrix4d& a, const TMatrix4d& b);
 // False (and `inverse` untouched) for a singular matrix.

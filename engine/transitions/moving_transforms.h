@@ -39,10 +39,8 @@ struct TMovingDraws {
 
 TMovingDraws MovingSlideDraws(int kind, double P, const TMovingGeometry& g, bool hasFirst, bool hasSecond);
 
-// The matrices of glTranslated, glScaled and glRotated (degrees, about a unit
-// axis).
-TMatrix4d TranslationMatrix(double x, double y, double z);
+// The matrix of glScaled (glTranslated and glRotated are beside the
+// projection's matrices).
 TMatrix4d ScalingMatrix(double x, double y, double z);
-TMatrix4d RotationMatrix(double degrees, double axisX, double axisY, double axisZ);
 
 }  // namespace zt::engine

@@ -20,9 +20,11 @@ struct Squares {
 };
 constexpr Squares kSquares;
 
-// Nearest integer to the root of an integer (never a tie).
-inline int radialIndex(int dx, int dy) {
-  return int(std::lround(std::sqrt(double(kSquares.v[dx] + kSquares.v[dy]))));
+// Nearest integer to the root of an integer (never a tie), or its integer
+// part.
+inline int radialIndex(int dx, int dy, RadialRounding rounding) {
+  const double root = std::sqrt(double(kSquares.v[dx] + kSquares.v[dy]));
+  return rounding == RadialRounding::Nearest ? int(std::lround(root)) : int(root);
 }
 
 inline int mirrored(int v) { return v <= 180 ? 180 - v : v - 181; }
@@ -96,17 +98,17 @@ GradientPatternSize gradientPatternSize(GradientStyle style) {
   return {1, 256};
 }
 
-int gradientIndex(GradientStyle style, int x, int y) {
+int gradientIndex(GradientStyle style, int x, int y, RadialRounding rounding) {
   switch (style) {
-    case GradientStyle::RadialC: return radialIndex(mirrored(x), mirrored(y));
-    case GradientStyle::RadialT: return radialIndex(mirrored(x), y);
-    case GradientStyle::RadialB: return radialIndex(mirrored(x), 180 - y);
-    case GradientStyle::RadialL: return radialIndex(x, mirrored(y));
-    case GradientStyle::RadialR: return radialIndex(180 - x, mirrored(y));
-    case GradientStyle::RadialTL: return radialIndex(x, y);
-    case GradientStyle::RadialTR: return radialIndex(180 - x, y);
-    case GradientStyle::RadialBL: return radialIndex(x, 180 - y);
-    case GradientStyle::RadialBR: return radialIndex(180 - x, 180 - y);
+    case GradientStyle::RadialC: return radialIndex(mirrored(x), mirrored(y), rounding);
+    case GradientStyle::RadialT: return radialIndex(mirrored(x), y, rounding);
+    case GradientStyle::RadialB: return radialIndex(mirrored(x), 180 - y, rounding);
+    case GradientStyle::RadialL: return radialIndex(x, mirrored(y), rounding);
+    case GradientStyle::RadialR: return radialIndex(180 - x, mirrored(y), rounding);
+    case GradientStyle::RadialTL: return radialIndex(x, y, rounding);
+    case GradientStyle::RadialTR: return radialIndex(180 - x, y, rounding);
+    case GradientStyle::RadialBL: return radialIndex(x, 180 - y, rounding);
+    case GradientStyle::RadialBR: return radialIndex(180 - x, 180 - y, rounding);
     case GradientStyle::LinearH: return x;
     case GradientStyle::LinearV: return y;
     case GradientStyle::ReflectedH: return y <= 255 ? 255 - y : y - 256;
@@ -129,7 +131,7 @@ int gradientIndex(GradientStyle style, int x, int y) {
   return 0;
 }
 
-void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientRamp& ramp) {
+void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientRamp& ramp, RadialRounding rounding) {
   const GradientPatternSize size = gradientPatternSize(style);
   if (pattern.width() != size.width || pattern.height() != size.height) pattern.setSize(size.width, size.height);
   switch (style) {
@@ -139,7 +141,7 @@ void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientR
         Color32* up = pattern.scanLine(180 - dy);
         Color32* down = pattern.scanLine(181 + dy);
         for (int dx = 0; dx < kRadialSide; ++dx) {
-          const Color32 c = ramp[std::size_t(radialIndex(dx, dy))];
+          const Color32 c = ramp[std::size_t(radialIndex(dx, dy, rounding))];
           up[180 - dx] = c;
           up[181 + dx] = c;
           down[180 - dx] = c;
@@ -153,7 +155,7 @@ void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientR
         Color32* row = pattern.scanLine(y);
         const int dy = style == GradientStyle::RadialT ? y : 180 - y;
         for (int dx = 0; dx < kRadialSide; ++dx) {
-          const Color32 c = ramp[std::size_t(radialIndex(dx, dy))];
+          const Color32 c = ramp[std::size_t(radialIndex(dx, dy, rounding))];
           row[180 - dx] = c;
           row[181 + dx] = c;
         }
@@ -166,7 +168,7 @@ void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientR
         Color32* down = pattern.scanLine(181 + dy);
         for (int x = 0; x < kRadialSide; ++x) {
           const int dx = style == GradientStyle::RadialL ? x : 180 - x;
-          const Color32 c = ramp[std::size_t(radialIndex(dx, dy))];
+          const Color32 c = ramp[std::size_t(radialIndex(dx, dy, rounding))];
           up[x] = c;
           down[x] = c;
         }
@@ -177,7 +179,7 @@ void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientR
   }
   for (int y = 0; y < size.height; ++y) {
     Color32* row = pattern.scanLine(y);
-    for (int x = 0; x < size.width; ++x) row[x] = ramp[std::size_t(gradientIndex(style, x, y))];
+    for (int x = 0; x < size.width; ++x) row[x] = ramp[std::size_t(gradientIndex(style, x, y, rounding))];
   }
 }
 

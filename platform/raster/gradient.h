@@ -81,12 +81,17 @@ struct GradientPatternSize {
 
 GradientPatternSize gradientPatternSize(GradientStyle style);
 
+// How the radial styles turn a distance into a ramp index: to the nearest
+// integer (largest index 255) or truncated (largest index 254).
+enum class RadialRounding : std::uint8_t { Nearest, Truncate };
+
 // The ramp index of pattern pixel (x, y) (inside the pattern's size).
-int gradientIndex(GradientStyle style, int x, int y);
+int gradientIndex(GradientStyle style, int x, int y, RadialRounding rounding = RadialRounding::Nearest);
 
 // Sizes `pattern` for the style and writes every pixel from the ramp. The
 // bitmap's allocation is reused when its size stays.
-void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientRamp& ramp);
+void drawGradientPattern(Bitmap32& pattern, GradientStyle style, const GradientRamp& ramp,
+                         RadialRounding rounding = RadialRounding::Nearest);
 
 // The pattern of the style stretched over the whole of `dest` (nearest
 // neighbour), which keeps its size; `scratch` holds the pattern.

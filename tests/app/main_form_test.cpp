@@ -322,7 +322,9 @@ TEST_F(MainFormTest, ThreadsStopBeforeAnyControllerIsFreedAndControllersComeInTh
   for (const auto* list : {&created, &freed}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       ASSERT_LT(at((*list)[i]), std::ptrdiff_t(j.size())) << (*list)[i];
-      if (i > 0) EXPECT_LT(at((*list)[i - 1]), at((*list)[i])) << (*list)[i];
+      if (i > 0) {
+        EXPECT_LT(at((*list)[i - 1]), at((*list)[i])) << (*list)[i];
+      }
     }
   }
   EXPECT_LT(at("RenderThread.Close"), at("ActionsBrowser freed"));

@@ -103,7 +103,9 @@ TEST_F(VrxFolders, NamesThatLeaveTheFolderFindNothingAndCreateNothing) {
                            "\\etc\\passwd", "C:\\secret.jpg", "link\\secret.jpg"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(manager.PathCollapse(name, fmffBase), name);
-    if (std::string(name).rfind("link", 0) != 0) EXPECT_EQ(manager.PathCollapse(name, override), name);
+    if (std::string(name).rfind("link", 0) != 0) {
+      EXPECT_EQ(manager.PathCollapse(name, override), name);
+    }
     std::vector<std::string> list{"stale"};
     manager.EnumPath(list, name, override | fmffRootFolder);
     EXPECT_TRUE(list.empty());

@@ -97,7 +97,9 @@ TEST(PictureControlsSkin, TheBuildWroteTheSamePicturesIntoTheProgramFolder) {
         for (int x = 0; x < picture.width(); ++x) {
           const raster::Color32 a = file.bitmap.pixel(x, y), b = picture.pixel(x, y);
           // Fully transparent pixels may keep any colour.
-          if (raster::alphaOf(b) == 0) EXPECT_EQ(raster::alphaOf(a), 0);
+          if (raster::alphaOf(b) == 0) {
+            EXPECT_EQ(raster::alphaOf(a), 0);
+          }
           else EXPECT_EQ(a, b) << x << "," << y;
         }
       }
