@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "engine/layers/orv_layer_3d_text.h"
+#include "engine/layers/orv_layers.h"
 #include "engine/scene/layer_background.h"
+#include "engine/scene/layer_camera.h"
 #include "engine/scene/layer_image.h"
 
 namespace zt::engine {
@@ -19,10 +22,22 @@ std::unique_ptr<TLayer> make() {
   return std::make_unique<T>();
 }
 
-// A plain background layer is stored under its own name as well, so that a
-// slide holding one reads back whole.
+// The kinds documents store, under the names LayerClassName gives them. A
+// plain background layer is stored as well, so that a slide holding one
+// reads back whole. The show's frame is no part of a slide's document: the
+// show rebuilds it from the project's settings.
 constexpr std::array kLayerClasses{
     TLayerClass{"TLayerImage", TLayerKind::Image, &make<TLayerImage>},
+    TLayerClass{"TOrvLayerBackground", TLayerKind::OrvBackground, &make<TOrvLayerBackground>},
+    TLayerClass{"TOrvLayerRectangle", TLayerKind::OrvRectangle, &make<TOrvLayerRectangle>},
+    TLayerClass{"TOrvLayerTriangle", TLayerKind::OrvTriangle, &make<TOrvLayerTriangle>},
+    TLayerClass{"TOrvLayerEllipse", TLayerKind::OrvEllipse, &make<TOrvLayerEllipse>},
+    TLayerClass{"TOrvLayerClipart", TLayerKind::OrvClipart, &make<TOrvLayerClipart>},
+    TLayerClass{"TOrvLayerStar", TLayerKind::OrvStar, &make<TOrvLayerStar>},
+    TLayerClass{"TOrvLayerShape", TLayerKind::OrvShape, &make<TOrvLayerShape>},
+    TLayerClass{"TOrvLayerText", TLayerKind::OrvText, &make<TOrvLayerText>},
+    TLayerClass{"TOrvLayer3DText", TLayerKind::Orv3DText, &make<TOrvLayer3DText>},
+    TLayerClass{"TLayerCamera", TLayerKind::Camera, &make<TLayerCamera>},
     TLayerClass{"TLayerBackground", TLayerKind::Background, &make<TLayerBackground>},
 };
 

@@ -13,6 +13,7 @@
 
 #include "engine/document/document_values.h"
 #include "engine/document/layer_classes.h"
+#include "engine/document/layer_kind_values.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/layer_image.h"
 #include "engine/scene/slide.h"
@@ -64,6 +65,13 @@ TGradientMaskLoader& gradientMaskLoader() {
   return loader;
 }
 
+// The installed loader, or else the global show's own.
+bool loadGradientMask(int slideIndex, const std::string& path) {
+  if (const TGradientMaskLoader& load = gradientMaskLoader()) return load(slideIndex, path);
+  TSlideContainer* show = SlideShow.load();
+  return show != nullptr && show->loadGradientMask(slideIndex, path) >= 0;
+}
+
 std::string programPath(std::string_view storedTail) {
   return withFinalSlash(platform::programFolder()) + toNativePath(storedTail.substr(1));
 }
@@ -98,7 +106,7 @@ void writeKeyFrame(TProjectFile& f, TElementDocXML* layerElement, const TKeyFram
   f.WriteDouble(layerElement, "NPos4", k.NewPosition.Bottom);
 }
 
-void writeLayer(TProjectFile& f, TElementDocXML* e, const TLayer& layer, TTemplateFileList* fileList) {
+void writeLayer(TProjectFile& f, TElementDocXML* e, TLayer& layer, TTemplateFileList* fileList) {
   f.WriteDouble(e, "Z", layer.z);
   f.WriteInteger(e, "Level", layer.renderLevel);
   f.WriteString(e, "Class", std::string(StoredLayerClassName(layer)));
@@ -121,6 +129,7 @@ void writeLayer(TProjectFile& f, TElementDocXML* e, const TLayer& layer, TTempla
     f.WriteBoolean(e, "WasCreate", image->mWasCreate);
     f.WriteInteger(e, "FirstRender", image->mFirstRender.load());
   }
+  WriteLayerKindValues(f, e, layer, fileList);
 
   const TKeyFrames& frames = layer.mKeyFrames;
   f.WriteInteger(e, "KeyFrameCount", frames.Count());
@@ -281,32 +290,33 @@ void readImageValues(TLayerImage& image, const TElementDocXML* e, const TDocumen
   image.mFirstRender = int(ReadIntegerIn(e, "FirstRender", INT_MIN, INT_MAX, image.mFirstRender.load()));
 }
 
-void readLayer(TSlide& slide, TElementDocXML* e, const TDocumentContext& context) {
+void readLayer(TSlide& slide, TElementDocXML* e, const TDocumentContext& context, const TProjectFile& f) {
   std::unique_ptr<TLayer> created = CreateLayerByClassName(ReadText(e, "Class", {}));
   if (!created) return;
   TLayer* layer = created.get();
   if (slide.Add(std::move(created)) < 0) return;
   readCommonValues(*layer, e);
   if (auto* image = dynamic_cast<TLayerImage*>(layer)) readImageValues(*image, e, context);
+  ReadLayerKindValues(f, e, *layer, context);
   const bool oldRectangle = layer->kind() == TLayerKind::OrvRectangle && slide.EngineVersion == kOldDocumentSlideVersion;
   if (oldRectangle) layer->radius3 *= 0.3;
   readKeyFrames(*layer, e, oldRectangle);
+  FinishLayerKindValues(*layer);
   layer->createGeometry(true);
 }
 
 void readGradientMask(TSlide& slide, int slideIndex, const TElementDocXML* e, const TDocumentContext& context,
                       TSlideAnimation before) {
   std::string mask = ResolveDocumentPath(ReadText(e, "TransitionMask", {}), context);
-  const TGradientMaskLoader& load = gradientMaskLoader();
   if (!mask.empty()) {
     if (!StoredFileExists(mask))
       mask = programPath(std::string(kTransitionMaskFolder) + StoredFileName(mask));
-    if (StoredFileExists(mask) && slideIndex != -1 && load) load(slideIndex, toNativePath(mask));
+    if (StoredFileExists(mask) && slideIndex != -1) loadGradientMask(slideIndex, toNativePath(mask));
   } else if (slide.mAnimation == saGradientMask) {
     if (slideIndex != -1) {
       const std::string shipped = programPath(std::string(kTransitionMaskFolder) +
                                               std::to_string(randomBelow(kShippedTransitionMaskCount)) + ".jpg");
-      if (load) load(slideIndex, shipped);
+      loadGradientMask(slideIndex, shipped);
     } else {
       slide.mAnimation = before;
     }
@@ -351,7 +361,7 @@ void SaveSlideToXML(const TSlide* Slide, TProjectFile* ProjectFile, TElementDocX
   f.WriteString(Element, "Audio", Slide->AudioParams.SaveToString());
   f.WriteInteger(Element, "LayerCount", Slide->Count());
   for (int i = 0; i < Slide->Count(); ++i) {
-    const TLayer* layer = Slide->GetItems(i);
+    TLayer* layer = Slide->GetItems(i);
     if (layer == nullptr) continue;
     TElementDocXML* e = f.AddElementXML("Layer" + std::to_string(i), Element);
     writeLayer(f, e, *layer, FileList);
@@ -396,7 +406,7 @@ void LoadSlideFromXML(TSlide* Slide, int SlideIndex, bool LoadPreview, TTemplate
 
   for (const auto& [k, layerElement] : NumberedChildren(e, "Layer", layerCount)) {
     (void)k;
-    readLayer(*Slide, const_cast<TElementDocXML*>(layerElement), context);
+    readLayer(*Slide, const_cast<TElementDocXML*>(layerElement), context, f);
   }
   Slide->Sort();
 }

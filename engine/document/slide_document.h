@@ -29,8 +29,9 @@ inline constexpr int kMaxStoredOutlinePoints = 4096;
 inline constexpr int kShippedTransitionMaskCount = 44;
 inline constexpr std::string_view kTransitionMaskFolder = "\\Resources\\Transitions\\";
 
-// Gives the show's slide SlideIndex the gradient mask in that file; the
-// transitions install the show's own. Returns whether the mask was loaded.
+// Gives the show's slide SlideIndex the gradient mask in that file. Without
+// an installed loader the global show's loadGradientMask does it. Returns
+// whether the mask was loaded.
 using TGradientMaskLoader = std::function<bool(int SlideIndex, const std::string& Path)>;
 void SetGradientMaskLoader(TGradientMaskLoader Loader);
 

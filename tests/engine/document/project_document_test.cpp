@@ -15,7 +15,13 @@
 #include <vector>
 
 #include "document_fixtures.h"
+#include "engine/document/layer_classes.h"
+#include "engine/document/layer_kind_values.h"
 #include "engine/document/slide_document.h"
+#include "engine/layers/layer_kinds.h"
+#include "engine/layers/orv_layer_3d_text.h"
+#include "engine/layers/orv_layers.h"
+#include "engine/scene/layer_camera.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/layer_image.h"
 #include "foundation/random.h"
@@ -528,6 +534,173 @@ TEST_F(ProjectDocument, GradientMasksAreFoundOrChosenFromTheShippedOnes) {
   EXPECT_EQ(loaded, (std::vector<std::pair<int, std::string>>{
                         {0, transitions + "7.jpg"}, {1, transitions + std::to_string(expected) + ".jpg"}}));
   SetGradientMaskLoader(nullptr);
+
+  // Without a loader of its own the document hands masks to the show.
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  const int slot = show().Get(0)->mGradientNum;
+  ASSERT_GE(slot, 0);
+  ASSERT_LT(std::size_t(slot), show().mMasks.size());
+  EXPECT_EQ(TEXTURES[0]->getPath(show().mMasks[std::size_t(slot)].id()), transitions + "7.jpg");
+}
+
+// Every stored kind, two key frames each, with the values of its kind.
+constexpr std::array kStoredClasses{
+    std::string_view("TOrvLayerBackground"), std::string_view("TOrvLayerRectangle"),
+    std::string_view("TOrvLayerTriangle"),   std::string_view("TOrvLayerEllipse"),
+    std::string_view("TOrvLayerClipart"),    std::string_view("TOrvLayerStar"),
+    std::string_view("TOrvLayerShape"),      std::string_view("TOrvLayerText"),
+    std::string_view("TOrvLayer3DText"),     std::string_view("TLayerCamera"),
+    std::string_view("TLayerImage"),
+};
+
+TEST_F(ProjectDocument, EveryLayerKindRoundTripsWithItsOwnValues) {
+  const std::string clipart = picture(root_ + "/clipart/star.png", 12, 10);
+  show().Clear();
+  auto slide = std::make_unique<TSlide>();
+  int n = 0;
+  for (std::string_view name : kStoredClasses) {
+    std::unique_ptr<TLayer> layer = CreateLayerByClassName(name);
+    ASSERT_NE(layer, nullptr) << name;
+    EXPECT_EQ(LayerClassName(*layer), name);
+    EXPECT_EQ(StoredLayerClassName(*layer), name);
+    ++n;
+    layer->renderLevel = 100000 + n;
+    giveTwoKeyFrames(*layer);
+    if (TBackgroundData* data = LayerBackgroundData(layer.get())) {
+      data->BackgroundType = btColor;
+      data->SingleColor = 0x102030 + n;
+      data->GradientColor1 = 0x010203 * n;
+      data->TextureSize = 10 + n;
+    }
+    if (TTextData* text = LayerTextData(layer.get())) {
+      text->SetText("Привет <мир> & \"всё\"");
+      text->SetFontHeight(37);
+      layer->StyleType = 4;
+    }
+    if (layer->kind() == TLayerKind::Orv3DText) {
+      auto& t = static_cast<TOrvLayer3DText&>(*layer);
+      t.fText = "Объём\rтекст";
+      t.fFont = "Sans";
+      t.fZ = 0.375f;
+      t.fAlignment = TLayerTextAlignmentRight;
+      t.fBold = false;
+      t.fItalic = true;
+      t.fUnderline = true;
+      t.fHigh = 90;
+      t.fUseLighting = true;
+      t.fForm = TLayerTextFormVipukl;
+      t.fSpacingY = 1.5;
+      t.StyleType = 0;
+    }
+    if (layer->kind() == TLayerKind::OrvClipart) {
+      ASSERT_TRUE(static_cast<TLayerImage&>(*layer).loadImage(clipart, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP,
+                                                              GL_UNSIGNED_BYTE));
+    }
+    slide->Add(std::move(layer));
+  }
+  show().Add(std::move(slide));
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+
+  std::vector<std::unique_ptr<TLayer>> saved;
+  for (int i = 0; i < show().Get(0)->Count(); ++i) {
+    saved.push_back(show().Get(0)->GetItems(i)->Allocate());
+    saved.back()->Copy(*show().Get(0)->GetItems(i));
+  }
+  show().Clear();
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  const TSlide& s = *show().Get(0);
+  ASSERT_EQ(s.Count(), int(saved.size()));
+  for (const auto& a : saved) {
+    const TLayer* found = nullptr;
+    for (int i = 0; i < s.Count(); ++i)
+      if (s.GetItems(i)->renderLevel == a->renderLevel) found = s.GetItems(i);
+    ASSERT_NE(found, nullptr) << LayerClassName(*a);
+    TLayer* b = const_cast<TLayer*>(found);
+    SCOPED_TRACE(std::string(LayerClassName(*a)));
+    EXPECT_EQ(b->kind(), a->kind());
+    expectSameKeyFrames(*a, *b);
+    if (TBackgroundData* data = LayerBackgroundData(a.get())) {
+      ASSERT_NE(LayerBackgroundData(b), nullptr);
+      EXPECT_TRUE(LayerBackgroundData(b)->EqualsData(data));
+      EXPECT_EQ(LayerBackgroundData(b)->SingleColor, data->SingleColor);
+      EXPECT_EQ(LayerBackgroundData(b)->TextureSize, data->TextureSize);
+    }
+    if (TTextData* text = LayerTextData(a.get())) {
+      ASSERT_NE(LayerTextData(b), nullptr);
+      EXPECT_EQ(LayerTextData(b)->SaveToString(), text->SaveToString());
+      EXPECT_EQ(LayerTextData(b)->Text(), "Привет <мир> & \"всё\"");
+      EXPECT_EQ(b->StyleType, 4);
+    }
+    if (a->kind() == TLayerKind::Orv3DText) {
+      const auto& t = static_cast<const TOrvLayer3DText&>(*b);
+      EXPECT_EQ(t.fText, "Объём\rтекст");
+      EXPECT_EQ(t.fFont, "Sans");
+      EXPECT_FLOAT_EQ(t.fZ, 0.375f);
+      EXPECT_EQ(t.fAlignment, TLayerTextAlignmentRight);
+      EXPECT_FALSE(t.fBold);
+      EXPECT_TRUE(t.fItalic);
+      EXPECT_TRUE(t.fUnderline);
+      EXPECT_EQ(t.fHigh, 90u);
+      EXPECT_TRUE(t.fUseLighting);
+      EXPECT_EQ(t.fForm, TLayerTextFormVipukl);
+      EXPECT_DOUBLE_EQ(t.fSpacingY, 1.5);
+      EXPECT_EQ(t.StyleType, 0);
+    }
+    if (a->kind() == TLayerKind::OrvClipart) {
+      EXPECT_EQ(TEXTURES[0]->getPath(static_cast<const TLayerImage&>(*b).mTextureId), clipart);
+    }
+    if (a->kind() == TLayerKind::Camera) {
+      EXPECT_TRUE(b->isCamera());
+    }
+  }
+}
+
+// Hand-written layers of the kinds: an old slide (no "Ver") converts its
+// rectangles only, texts without "StyleType" play style part 2, and damaged
+// 3D text fields are clamped or defaulted.
+TEST_F(ProjectDocument, HandWrittenKindsAndTheOldRectangleConversion) {
+  writeDocument(project(),
+                "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>1</SlideCount></Settings>"
+                "<Slide0><LayerCount>4</LayerCount>"
+                "<Layer0><Class>TOrvLayerRectangle</Class><Level>1</Level><Radius3>0.5</Radius3>"
+                "<BackgroundData><BackgroundType>0</BackgroundType></BackgroundData>"
+                "<KeyFrameCount>1</KeyFrameCount><KeyFrame0><sc1>1</sc1><sc2>1</sc2></KeyFrame0></Layer0>"
+                "<Layer1><Class>TOrvLayerTriangle</Class><Level>2</Level><Radius3>0.5</Radius3>"
+                "<KeyFrameCount>1</KeyFrameCount><KeyFrame0><sc1>1</sc1><sc2>1</sc2></KeyFrame0></Layer1>"
+                "<Layer2><Class>TOrvLayerText</Class><Level>3</Level><TextData></TextData></Layer2>"
+                "<Layer3><Class>TOrvLayer3DText</Class><Level>4</Level><Txt>Да</Txt><Alig>9</Alig>"
+                "<Hgh>4000000000</Hgh><Form>-1</Form><TxtZ>1e300</TxtZ><Bld>0</Bld></Layer3>"
+                "</Slide0></VelmoraPRO>");
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  const TSlide& s = *show().Get(0);
+  ASSERT_EQ(s.Count(), 4);
+  EXPECT_EQ(s.EngineVersion, kOldDocumentSlideVersion);
+  auto byLevel = [&](int level) -> const TLayer& {
+    for (int i = 0; i < s.Count(); ++i)
+      if (s.GetItems(i)->renderLevel == level) return *s.GetItems(i);
+    ADD_FAILURE() << level;
+    return *s.GetItems(0);
+  };
+  const TLayer& rectangle = byLevel(1);
+  EXPECT_EQ(rectangle.kind(), TLayerKind::OrvRectangle);
+  EXPECT_DOUBLE_EQ(rectangle.radius3, 0.15);
+  EXPECT_DOUBLE_EQ(rectangle.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleX], 2);
+  EXPECT_DOUBLE_EQ(rectangle.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleY], 2);
+  const TLayer& triangle = byLevel(2);
+  EXPECT_DOUBLE_EQ(triangle.radius3, 0.5);
+  EXPECT_DOUBLE_EQ(triangle.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleX], 1);
+  const TLayer& text = byLevel(3);
+  EXPECT_EQ(text.StyleType, kDefaultStoredTextStyleType);
+  EXPECT_EQ(text.mKeyFrames.Count(), 1);
+  const auto& text3d = static_cast<const TOrvLayer3DText&>(byLevel(4));
+  const TOrvLayer3DText fresh;
+  EXPECT_EQ(text3d.fText, "Да");
+  EXPECT_EQ(text3d.fAlignment, fresh.fAlignment);
+  EXPECT_EQ(text3d.fHigh, fresh.fHigh);
+  EXPECT_EQ(text3d.fForm, fresh.fForm);
+  EXPECT_FLOAT_EQ(text3d.fZ, fresh.fZ);
+  EXPECT_FALSE(text3d.fBold);
+  EXPECT_EQ(text3d.StyleType, kDefaultStoredTextStyleType);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The values of a layer element that belong to its kind: the background
+// description of the background and shape kinds, the text description of a
+// 2D text, the description and text fields of a 3D text. Kinds without such
+// values (photos, clip-art, the camera) write and read nothing here.
+
+#include "engine/document/document_paths.h"
+#include "foundation/project_file.h"
+
+namespace zt::engine {
+
+class TLayer;
+
+// The style part a text stored without "StyleType" plays.
+inline constexpr int kDefaultStoredTextStyleType = 2;
+// The largest 3D text height (pixels of a 768-pixel-high screen) read back.
+inline constexpr int kMaxStoredTextHeight = 10000;
+
+// Writes the kind's values into the layer element; with a FileList the fill
+// texture of a text description is packed.
+void WriteLayerKindValues(TProjectFile& ProjectFile, TElementDocXML* Element, TLayer& Layer,
+                          TTemplateFileList* FileList);
+
+// Reads the kind's values from the layer element (its description paths
+// resolved in place first). Descriptions rebuild their pictures at once,
+// except the text kinds, which wait for their key frames
+// (FinishLayerKindValues).
+void ReadLayerKindValues(const TProjectFile& ProjectFile, TElementDocXML* Element, TLayer& Layer,
+                         const TDocumentContext& Context);
+void FinishLayerKindValues(TLayer& Layer);
+
+}  // namespace zt::engine
