@@ -13,6 +13,8 @@
 #include "document_fixtures.h"
 #include "engine/document/document_paths.h"
 #include "engine/document/slide_document.h"
+#include "engine/layers/layer_kinds.h"
+#include "engine/layers/orv_layers.h"
 #include "engine/scene/layer_image.h"
 #include "engine/text/text_data.h"
 
@@ -169,6 +171,46 @@ TEST_F(SlideTemplate, TemplateSlideWithoutItsMaskFallsBackToItsTransition) {
   EXPECT_EQ(slide.mAnimation, saBlur);
   EXPECT_EQ(loads, 0);
   SetGradientMaskLoader(nullptr);
+}
+
+// The media inside a shape's description and a text's description travel
+// with the template like photos do.
+TEST_F(SlideTemplate, DescriptionMediaOfTheKindsArePackedAndFoundAgain) {
+  const std::string photo = picture(root_ + "/Photos/Sea.png", 8, 8);
+  const std::string fill = picture(root_ + "/Fills/Grain.png", 4, 4);
+  const std::string folder = root_ + "/templates/Kinds/";
+  std::filesystem::create_directories(folder);
+  TSlide slide;
+  auto shape = std::make_unique<TOrvLayerRectangle>();
+  shape->BackgroundData.BackgroundType = btPhoto;
+  shape->BackgroundData.PhotoFile = photo;
+  shape->renderLevel = 1;
+  auto text = std::make_unique<TOrvLayerText>();
+  text->TextData.SetFillTextureName(fill);
+  text->renderLevel = 2;
+  slide.Add(std::move(shape));
+  slide.Add(std::move(text));
+  TTemplateFileList list;
+  ASSERT_TRUE(SaveSlideTemplate(&slide, folder, &list));
+  EXPECT_EQ(list, (TTemplateFileList{photo, fill}));
+  EXPECT_EQ(bytesOf(folder + "0.png"), bytesOf(photo));
+  EXPECT_EQ(bytesOf(folder + "1.png"), bytesOf(fill));
+  std::filesystem::remove(photo);
+  std::filesystem::remove(fill);
+
+  TSlide loaded;
+  ASSERT_TRUE(LoadSlideTemplate(&loaded, folder + "Template.tmplm", false, false));
+  ASSERT_EQ(loaded.Count(), 2);
+  for (int i = 0; i < loaded.Count(); ++i) {
+    TLayer* layer = loaded.GetItems(i);
+    if (TBackgroundData* data = LayerBackgroundData(layer)) {
+      EXPECT_EQ(data->PhotoFile, folder + "0.png");
+      EXPECT_EQ(data->BackgroundType, btPhoto);
+    } else {
+      ASSERT_NE(LayerTextData(layer), nullptr);
+      EXPECT_EQ(LayerTextData(layer)->FillTextureName(), folder + "1.png");
+    }
+  }
 }
 
 }  // namespace
