@@ -4,6 +4,7 @@
 
 #include "app/engine_render_threads.h"
 #include "app/main_form.h"
+#include "app/project_documents.h"
 #include "app/qt_message_service.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
@@ -27,6 +28,7 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->openSettings = [] { return std::make_unique<platform::Settings>(); };
   context->renderThreads = makeEngineRenderThreadFactory();
   context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
+  context->projectDocuments = installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);
   context->previousMessages_ = setMessageService(context->messages_.get());

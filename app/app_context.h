@@ -29,6 +29,7 @@ class TTickSource;
 namespace zt::app {
 
 class MainForm;
+struct ProjectDocumentState;
 
 class AppContext {
  public:
@@ -46,11 +47,13 @@ class AppContext {
   std::unique_ptr<RenderThreadFactory> renderThreads;
   // Opens a web address in the user's browser; false when that failed.
   std::function<bool(const std::string& url)> openUrl;
-  // Reads a project into the show; false with a reason. Empty while the
-  // program has no project reader.
+  // Reads a project into the show; false with a reason.
   std::function<bool(engine::TSlideContainer& show, const std::string& path, std::string& error)> readProject;
   // Writes the show as a project over path (atomically); false with a reason.
   std::function<bool(engine::TSlideContainer& show, const std::string& path, std::string& error)> writeProject;
+  // The tracks, settings and kept tracks of the open project, shared by the
+  // program's project reader and writer (null with other ones).
+  std::shared_ptr<ProjectDocumentState> projectDocuments;
   // The ticks of the preview's playback clock (the steady clock when null).
   std::shared_ptr<const engine::TTickSource> clockTicks;
   // Where the seed of the process-wide random generator comes from (the

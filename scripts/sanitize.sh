@@ -13,6 +13,12 @@ fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-240}
 # for their stacks: the build is most of this pass's time.
 flags="-O1 -g1"
 
+# The sanitizers' options hold for the build too: its generators (the skin,
+# the fonts, the masks) are built with the sanitizers and run by it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAVO_SANITIZE=ON -DZENTAVO_FUZZ=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
@@ -24,9 +30,6 @@ cmake --build "$build" --parallel --target zt_tests_unit zt_tests_gl zt_fuzz_all
 shim="$build/keep_gl_driver_loaded.so"
 clang -shared -fPIC -O2 -o "$shim" tests/sanitize/keep_gl_driver_loaded.c -ldl
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 LD_PRELOAD="$PWD/$shim" ctest --test-dir "$build" -L 'unit|gl' \
   --output-on-failure --parallel "$(nproc)"
 

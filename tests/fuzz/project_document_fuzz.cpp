@@ -12,6 +12,7 @@
 
 #include "controls/model/track_list.h"
 #include "engine/document/project_document.h"
+#include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "platform/shell/file_descriptor.h"
 #include "platform/shell/places.h"
