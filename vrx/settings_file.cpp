@@ -96,17 +96,20 @@ void TVrxIni::parse(std::string_view Text) {
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
       if (close == std::string_view::npos) continue;
-      const std::string name(trimmed(line.substr(1, close - 1)));
+      const std::string name(trimmed(oneLine(line.substr(1, close - 1))));
       section = Find(name);
       if (!section) section = AddSection(name);
       continue;
     }
     if (!section) continue;
+    // A lone carriage return inside a line reads as the blank it is written
+    // as, so two names that would be written alike are one name here too.
     const std::size_t equals = line.find('=');
-    const std::string_view name = trimmed(line.substr(0, equals));
-    const std::string_view value = equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(equals + 1));
+    const std::string name(trimmed(oneLine(line.substr(0, equals))));
+    const std::string value(equals == std::string_view::npos ? std::string_view()
+                                                               : trimmed(oneLine(line.substr(equals + 1))));
     if (name.empty() || section->Find(name)) continue;
-    section->AddKey(std::string(name), std::string(value));
+    section->AddKey(name, value);
   }
 }
 
