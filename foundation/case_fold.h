@@ -14,6 +14,22 @@ namespace zt {
 // The text with its small letters made capitals (see above).
 std::string FoldCase(std::string_view text);
 
+// The reverse: the capitals that folding knows made small letters, every
+// other byte kept (the texture manager keeps its paths this way).
+std::string LowerCase(std::string_view text);
+
+// Names of the program's own files and elements are plain ASCII: compare
+// them ignoring the case of A..Z alone, without making copies.
+constexpr bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+    const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 // An order that ignores letter case; names that differ only in case are

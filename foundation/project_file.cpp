@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 
+#include "foundation/case_fold.h"
 #include "foundation/path_forms.h"
 #include "foundation/temp_manager.h"
 #include "foundation/utf16.h"
@@ -27,19 +28,10 @@ constexpr std::int64_t kMaxRecordNameUnits = 32767;
 constexpr std::size_t kMaxExtensionChars = 15;
 constexpr std::size_t kCopyChunk = 1 << 16;
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  return true;
-}
-
 const TElementDocXML* findNoCase(const TElementDocXML* parent, std::string_view name) {
   if (parent == nullptr) return nullptr;
   for (const auto& child : parent->Elements())
-    if (sameText(child->Name(), name)) return child.get();
+    if (SameAsciiIgnoringCase(child->Name(), name)) return child.get();
   return nullptr;
 }
 
@@ -416,8 +408,8 @@ bool TProjectFile::ReadBoolean(const TElementDocXML* ElementDocXML, std::string_
                                bool DefaultValue) const {
   const std::string text = ReadString(ElementDocXML, TagName, {});
   if (const auto v = parseDecimal(text, DecimalMark)) return *v != 0;
-  if (sameText(text, "true")) return true;
-  if (sameText(text, "false")) return false;
+  if (SameAsciiIgnoringCase(text, "true")) return true;
+  if (SameAsciiIgnoringCase(text, "false")) return false;
   return DefaultValue;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/case_fold.h"
 #include "foundation/number_helpers.h"
 #include "foundation/number_text.h"
 
@@ -46,15 +47,6 @@ std::optional<std::uint64_t> parseHex(std::string_view text, int maxDigits, bool
   return value;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string VrxBoolToText(bool value) { return value ? "-1" : "0"; }
@@ -66,8 +58,8 @@ std::optional<bool> VrxTextToBool(std::string_view text) {
   const std::string_view t = trimmed(text);
   if (auto n = parseDecimal(t, '.')) return *n != 0;
   if (auto n = parseDecimal(t, ',')) return *n != 0;
-  if (equalsNoCase(t, "true")) return true;
-  if (equalsNoCase(t, "false")) return false;
+  if (SameAsciiIgnoringCase(t, "true")) return true;
+  if (SameAsciiIgnoringCase(t, "false")) return false;
   return std::nullopt;
 }
 

@@ -2,19 +2,11 @@
 
 #include <cmath>
 
+#include "foundation/case_fold.h"
 #include "foundation/number_text.h"
 
 namespace zt::engine {
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool sameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
-}
 
 std::uint32_t channelByte(double value) {
   const double scaled = std::nearbyint(value * 255.0);  // the default rounding: halves to even
@@ -27,8 +19,6 @@ std::uint32_t channelByte(double value) {
 
 }  // namespace
 
-bool SameAsciiName(std::string_view a, std::string_view b) { return sameAscii(a, b); }
-
 std::string ReadText(const TElementDocXML* Element, std::string_view Name, const std::string& DefaultValue) {
   const TElementDocXML* e = FindChildIgnoringCase(Element, Name);
   return e != nullptr ? e->Text() : DefaultValue;
@@ -37,12 +27,12 @@ std::string ReadText(const TElementDocXML* Element, std::string_view Name, const
 TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name) {
   if (Parent == nullptr) return nullptr;
   for (const auto& child : Parent->Elements())
-    if (sameAscii(child->Name(), Name)) return child.get();
+    if (SameAsciiIgnoringCase(child->Name(), Name)) return child.get();
   return nullptr;
 }
 
 std::optional<std::int64_t> NumberAfterPrefix(std::string_view Name, std::string_view Prefix) {
-  if (Name.size() <= Prefix.size() || !sameAscii(Name.substr(0, Prefix.size()), Prefix)) return std::nullopt;
+  if (Name.size() <= Prefix.size() || !SameAsciiIgnoringCase(Name.substr(0, Prefix.size()), Prefix)) return std::nullopt;
   const std::string_view digits = Name.substr(Prefix.size());
   if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
   std::int64_t n = 0;
@@ -82,8 +72,8 @@ std::optional<std::int64_t> ElementInteger(const TElementDocXML* Element) {
 std::optional<bool> ElementBoolean(const TElementDocXML* Element) {
   if (Element == nullptr) return std::nullopt;
   if (const auto v = ElementDouble(Element)) return *v != 0;
-  if (sameAscii(Element->Text(), "true")) return true;
-  if (sameAscii(Element->Text(), "false")) return false;
+  if (SameAsciiIgnoringCase(Element->Text(), "true")) return true;
+  if (SameAsciiIgnoringCase(Element->Text(), "false")) return false;
   return std::nullopt;
 }
 

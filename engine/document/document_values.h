@@ -18,9 +18,6 @@
 
 namespace zt::engine {
 
-// ASCII letters compared ignoring case, every other byte exactly.
-bool SameAsciiName(std::string_view a, std::string_view b);
-
 // The first child named Name ignoring ASCII letter case; null when none or
 // Parent is null.
 TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name);

@@ -1,5 +1,7 @@
 #include "engine/document/slide_document.h"
 
+#include "foundation/case_fold.h"
+
 #include <GL/gl.h>
 
 #include <array>
@@ -156,7 +158,7 @@ TPlacementSets findPlacements(const TElementDocXML* layerElement) {
       continue;
     }
     for (std::size_t i = 0; i < kPlacementNames.size(); ++i) {
-      if (!SameAsciiName(child->Name(), kPlacementNames[i])) continue;
+      if (!SameAsciiIgnoringCase(child->Name(), kPlacementNames[i])) continue;
       if (sets.first[i] == nullptr) sets.first[i] = child.get();
       if (current) {
         auto& set = sets.byKeyFrame[*current];

@@ -11,6 +11,7 @@
 #include "engine/base/numeric.h"
 #include "engine/base/show_lock_state.h"
 #include "engine/scene/slide.h"
+#include "foundation/case_fold.h"
 #include "engine/gpu/texture.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/show/transition_meshes.h"
@@ -47,42 +48,6 @@ TTextureContainerGroup* textureManager(int aGpuNum) {
   return IsGpuSlot(aGpuNum) ? TEXTURES[std::size_t(aGpuNum)].get() : nullptr;
 }
 
-// Small letters for the capitals that case folding knows: ASCII, Latin-1
-// and Cyrillic U+0400..U+042F; every other byte is kept.
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c - 'A' + 'a');
-      continue;
-    }
-    if (i + 1 >= out.size()) break;
-    const unsigned char n = static_cast<unsigned char>(out[i + 1]);
-    if (c == 0xC3 && n >= 0x80 && n <= 0x9E && n != 0x97) {
-      // U+00C0..U+00DE (but the multiplication sign) -> U+00E0..U+00FE
-      out[i + 1] = static_cast<char>(n + 0x20);
-      ++i;
-    } else if (c == 0xD0 && n >= 0x90 && n <= 0x9F) {
-      // U+0410..U+041F -> U+0430..U+043F
-      out[i + 1] = static_cast<char>(n + 0x20);
-      ++i;
-    } else if (c == 0xD0 && n >= 0xA0 && n <= 0xAF) {
-      // U+0420..U+042F -> U+0440..U+044F
-      out[i] = static_cast<char>(0xD1);
-      out[i + 1] = static_cast<char>(n - 0x20);
-      ++i;
-    } else if (c == 0xD0 && n >= 0x80 && n <= 0x8F) {
-      // U+0400..U+040F -> U+0450..U+045F
-      out[i] = static_cast<char>(0xD1);
-      out[i + 1] = static_cast<char>(n + 0x10);
-      ++i;
-    } else if (c >= 0xC0) {
-      ++i;  // the next byte belongs to this character
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -436,7 +401,7 @@ void TSlideContainer::UpdatePathList() {
     for (int i = 0; i < slide->Count(); ++i) {
       const auto* layer = dynamic_cast<const TLayerImage*>(slide->GetItems(i));
       if (layer == nullptr || layer->name != kLayerRoleImage) continue;
-      const std::string path = lowerCase(manager->getPath(layer->mTextureId));
+      const std::string path = LowerCase(manager->getPath(layer->mTextureId));
       if (!path.empty()) manager->PathList.Add(path);
     }
   }

@@ -44,5 +44,33 @@ TEST(CaseFold, OrderIgnoresCaseAndIsTotal) {
             (std::vector<std::string>{"10.png", "A.png", "a.png", "B.JPG", "b.jpg", "_x.gif", "Ёлка.jpg", "ель.jpg"}));
 }
 
+TEST(CaseFold, LowerCaseUndoesFoldingOfEveryLetterItKnows) {
+  const std::string capitals = "ABCXYZ ÀÉÖØÞ АБВЯ ЀЁЂЏ";
+  EXPECT_EQ(LowerCase(capitals), "abcxyz àéöøþ абвя ѐёђџ");
+  EXPECT_EQ(LowerCase("× ÷ ß 123 _"), "× ÷ ß 123 _");  // no case pair
+  EXPECT_EQ(LowerCase("ABC\xD0"), "abc\xD0");          // a cut-off character is kept
+  const std::string small = "съешь ещё этих мягких французских булок, café";
+  EXPECT_EQ(LowerCase(FoldCase(small)), small);
+}
+
+TEST(CaseFold, SameAsciiIgnoresOnlyTheCaseOfAsciiLetters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"WTUse", "wtuse", true}, {"TRUE", "true", true}, {"Tracks", "Track", false},
+      {"Ёлка", "ёлка", false},  // only A..Z fold
+      {"[", "{", false},        // 0x5B and 0x7B are 0x20 apart but no letters
+      {"", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(SameAsciiIgnoringCase(c.a, c.b), c.same);
+    EXPECT_EQ(SameAsciiIgnoringCase(c.b, c.a), c.same);
+  }
+}
+
 }  // namespace
 }  // namespace zt
