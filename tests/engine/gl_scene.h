@@ -17,14 +17,9 @@
 
 namespace zt::engine::testing {
 
-// Camera, arrays, blending and the alpha test of a frame.
-inline void setUpSceneState(int width, int height) {
+// The client arrays of the vertex layout, texture coordinates on both units.
+inline void enableLayerArrays() {
   const gl::GlEntryPoints& ext = *GLExtensions();
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(SceneProjectionMatrix(double(width) / height).data());
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(SceneViewMatrix().data());
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
@@ -32,10 +27,25 @@ inline void setUpSceneState(int width, int height) {
     ext.glClientActiveTexture(unit);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   }
+}
+
+// Blending and the alpha test the slide draws its layers with.
+inline void enableLayerBlending() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0);
+}
+
+// Camera, arrays, blending and the alpha test of a frame.
+inline void setUpSceneState(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(SceneProjectionMatrix(double(width) / height).data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(SceneViewMatrix().data());
+  enableLayerArrays();
+  enableLayerBlending();
 }
 
 // Real geometry containers and texture managers for both slots while it
@@ -59,6 +69,8 @@ class GpuSlotsOnContext {
       containers_[slot].reset();
     }
   }
+  TGeometryContainer* container(std::size_t slot) const { return containers_[slot].get(); }
+
   GpuSlotsOnContext(const GpuSlotsOnContext&) = delete;
   GpuSlotsOnContext& operator=(const GpuSlotsOnContext&) = delete;
 

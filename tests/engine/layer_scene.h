@@ -15,16 +15,16 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
-#include "engine/gpu/geometry_container.h"
-#include "engine/gpu/gl_extensions.h"
-#include "engine/pictures/texture_container_group.h"
+#include "gl_scene.h"
 #include "engine/scene/layer.h"
 #include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "support/gl_pixels.h"
+#include "support/picture_files.h"
 
 namespace zt::engine::testing {
 
@@ -104,7 +104,6 @@ class LayerScene : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(context_.create().message, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
-    const gl::GlEntryPoints& ext = *GLExtensions();
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
     const Matrix projection = perspective(kFovY, double(kWidth) / kHeight, kNear, kFar);
@@ -114,50 +113,20 @@ class LayerScene : public ::testing::Test {
     glLoadMatrixd(view.data());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    for (const GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
-      ext.glClientActiveTexture(unit);
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      containers_[slot] = std::make_unique<TGeometryContainer>();
-      containers_[slot]->Init();
-      GeometryContainers[slot] = containers_[slot].get();
-      TEXTURES[slot] = std::make_shared<TTextureContainerGroup>();
-      TEXTURES[slot]->Init(false);
-    }
+    enableLayerArrays();
+    enableLayerBlending();
+    slots_.emplace();
     clear(0, 0, 0);
   }
 
   void TearDown() override {
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      if (TEXTURES[slot]) TEXTURES[slot]->releaseAllThisThread();
-      TEXTURES[slot].reset();
-      GeometryContainers[slot] = nullptr;
-      containers_[slot].reset();
-    }
+    slots_.reset();
     context_.destroy();
   }
 
   static void clear(float r, float g, float b) {
     glClearColor(r, g, b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-  }
-
-  // A one-colour picture file of the given size (24 bits, opaque).
-  static std::string pictureFile(const std::string& name, int width, int height, raster::Color32 color) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + ".bmp";
-    raster::Bitmap32 bitmap(width, height, color);
-    EXPECT_TRUE(imaging::saveImage(bitmap, path).ok()) << path;
-    return path;
   }
 
   // Takes the layer's references on slot 0 and runs the render thread's and
@@ -183,7 +152,7 @@ class LayerScene : public ::testing::Test {
   }
 
   gl::EglPbufferContext context_{{.width = kWidth, .height = kHeight}};
-  std::unique_ptr<TGeometryContainer> containers_[2];
+  std::optional<GpuSlotsOnContext> slots_;
 };
 
 }  // namespace zt::engine::testing

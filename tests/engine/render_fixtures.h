@@ -32,6 +32,7 @@
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "support/eventually.h"
+#include "support/picture_files.h"
 
 namespace zt::engine::testing {
 
@@ -122,15 +123,6 @@ inline void addBackground(TSlide& slide, const TVector3& colour) {
   background->setColor(colour);
   background->createGeometry(true);
   slide.Add(std::move(background));
-}
-
-// A one-colour opaque picture file in the test's temporary folder.
-inline std::string pictureFile(const std::string& name, int width, int height, raster::Color32 colour) {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + ".bmp";
-  const raster::Bitmap32 bitmap(width, height, colour);
-  if (!imaging::saveImage(bitmap, path).ok()) return {};
-  return path;
 }
 
 // A photo layer showing the picture file at the middle of the screen, scaled

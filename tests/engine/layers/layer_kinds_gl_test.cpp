@@ -90,7 +90,7 @@ TEST(LayerKindsGl, OneSlideWithEveryKind) {
   background.GradientColor2 = 0x000000;
   ASSERT_TRUE(AddBackgroundLayer(&slide, &background, world.show.get()));
 
-  const std::string clipartFile = testing::pictureFile("clipart_cyan", 64, 48, 0xFF00FFFFu);
+  const std::string clipartFile = zt::testing::pictureFile("clipart_cyan.bmp", 64, 48, 0xFF00FFFFu);
   TOrvLayerClipart* clipart = AddClipartLayer(&slide, clipartFile, nullptr, 1);
   ASSERT_NE(clipart, nullptr);
   place(*clipart, kCells[0], 1);

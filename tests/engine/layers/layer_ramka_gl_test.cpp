@@ -29,7 +29,7 @@ class RamkaScene : public LayerScene {
 
   // Registers a one-colour picture as the show's frame picture.
   void setFramePicture(const std::string& name, raster::Color32 colour) {
-    const std::string path = pictureFile(name, 64, 48, colour);
+    const std::string path = zt::testing::pictureFile(name + ".bmp", 64, 48, colour);
     show.mLayerBorderImage = TEXTURES[0]->loadTexture(
         path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0, show.mLayerBorderWidth,
         show.mLayerBorderHeight, show.mLayerBorderWidth2, show.mLayerBorderHeight2);

@@ -35,7 +35,7 @@ using namespace testing;
 
 TEST_F(LayerScene, RedPictureIsRedAtItsCentreAndNothingAroundIt) {
   TLayerImage layer;
-  const std::string path = pictureFile("red", 64, 48, 0xFFFF0000u);
+  const std::string path = zt::testing::pictureFile("red.bmp", 64, 48, 0xFFFF0000u);
   ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
   EXPECT_EQ(layer.mWidth, 64u);
   EXPECT_EQ(layer.mHeight2, 64u);
@@ -53,7 +53,7 @@ TEST_F(LayerScene, RedPictureIsRedAtItsCentreAndNothingAroundIt) {
 
 TEST_F(LayerScene, PictureNotYetResidentShowsHalfTransparentBlack) {
   TLayerImage layer;
-  const std::string path = pictureFile("waiting", 64, 48, 0xFF00FF00u);
+  const std::string path = zt::testing::pictureFile("waiting.bmp", 64, 48, 0xFF00FF00u);
   ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
   layer.createGeometry(true);
   clear(1, 1, 1);
@@ -163,12 +163,12 @@ TEST_F(LayerScene, ShadowPassIsLeftOutOnlyWhenItsOpacityIsZero) {
   backend->clearDraws();
   layer.renderShadow(0);
   EXPECT_FALSE(backend->draws().empty());
-  GeometryContainers[0] = containers_[0].get();
+  GeometryContainers[0] = slots_->container(0);
 }
 
 TEST_F(LayerScene, LeavingOutATransparentShadowChangesNoPixel) {
   TLayerImage layer;
-  const std::string path = pictureFile("shadowed", 64, 48, 0xFFFF0000u);
+  const std::string path = zt::testing::pictureFile("shadowed.bmp", 64, 48, 0xFFFF0000u);
   ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
   TKeyFrameValueArray& v = layer.mKeyFrames.GetItems(0)->KeyFrameValue;
   v[KeyFrameValueShadowColorZ] = 1;
@@ -225,7 +225,7 @@ TEST_F(LayerScene, BorderBandAboveOneSurroundsThePicture) {
 
 TEST_F(LayerScene, PlateWithoutPictureDrawsThePlateAndCastsOnlyItsShadow) {
   TTextureContainerGroup& manager = *TEXTURES[0];
-  const std::string path = pictureFile("plate", 64, 48, 0xFF0000FFu);
+  const std::string path = zt::testing::pictureFile("plate.bmp", 64, 48, 0xFF0000FFu);
   TLayerImage layer;
   layer.mBackgroundId = manager.loadTexture(
       path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0,
@@ -256,7 +256,7 @@ TEST_F(LayerScene, PlateWithoutPictureDrawsThePlateAndCastsOnlyItsShadow) {
 
 TEST_F(LayerScene, BackgroundCoversTheScreenBoxAndCastsNoShadow) {
   TLayerBackground layer;
-  const std::string path = pictureFile("green", 64, 36, 0xFF00FF00u);
+  const std::string path = zt::testing::pictureFile("green.bmp", 64, 36, 0xFF00FF00u);
   ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
   TKeyFrameValueArray& v = layer.mKeyFrames.GetItems(0)->KeyFrameValue;
   v[KeyFrameValueShadowColorZ] = 1;

@@ -20,6 +20,7 @@
 #include "fake_texture_backend.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
+#include "support/picture_files.h"
 
 namespace zt::engine {
 namespace {
@@ -158,9 +159,8 @@ class LayerPictures : public ::testing::Test {
   }
 
   static std::string pictureFile(const std::string& name, int width, int height) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + ".bmp";
-    EXPECT_TRUE(imaging::saveImage(raster::Bitmap32(width, height, 0xFF808080u), path).ok());
+    const std::string path = zt::testing::pictureFile(name + ".bmp", width, height, 0xFF808080u);
+    EXPECT_FALSE(path.empty());
     return path;
   }
   static TID registered(const std::string& path, std::uint32_t& width, std::uint32_t& height,

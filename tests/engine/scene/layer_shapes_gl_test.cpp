@@ -62,7 +62,7 @@ TEST_F(LayerScene, EveryShapeFillsItsOutlineAndNothingAroundIt) {
 
 TEST_F(LayerScene, ShapeOfAPictureShowsThePictureInsideItsOutline) {
   TLayerEllipce layer;
-  const std::string path = pictureFile("ellipse_fill", 64, 64, 0xFF0000FFu);
+  const std::string path = zt::testing::pictureFile("ellipse_fill.bmp", 64, 64, 0xFF0000FFu);
   ASSERT_TRUE(layer.loadImage(path, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
   layer.setColor({1, 1, 1});
   layer.createGeometry(true);

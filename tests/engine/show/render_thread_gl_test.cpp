@@ -36,7 +36,7 @@ using testing::EngineWorld;
 using testing::eventually;
 using testing::FakeWaitClock;
 using testing::LogCapture;
-using testing::pictureFile;
+using zt::testing::pictureFile;
 using testing::RecordingLayer;
 using zt::testing::kColourWholeFrame;
 
@@ -348,7 +348,7 @@ TEST_F(RenderThreadGl, ViewportLetterBoxesTheShowAndTheBarsTakeTheClearColour) {
 
 TEST_F(RenderThreadGl, FrameGrabHoldsTheViewportWithOpaqueAlphaAndPausesTheRenderer) {
   addBackground(world_.slide(0), {0, 0, 1});
-  const std::string red = pictureFile("red", 64, 48, 0xFFDC1E28u);
+  const std::string red = zt::testing::pictureFile("red.bmp", 64, 48, 0xFFDC1E28u);
   ASSERT_NE(addPhoto(world_.slide(0), red), nullptr);
   // A window taller than 16:9: the grab is the letter-boxed viewport only.
   EglContexts contexts(320, 240);
@@ -664,7 +664,7 @@ TEST_F(RenderThreadGl, VideoExportDeliversEveryFrameAtItsTimeAndFinishesOnce) {
 }
 
 TEST_F(RenderThreadGl, VideoModeFreesTheSlotZeroTexturesEvery300ExportFrames) {
-  const std::string red = pictureFile("red", 64, 48, 0xFFDC1E28u);
+  const std::string red = zt::testing::pictureFile("red.bmp", 64, 48, 0xFFDC1E28u);
   ASSERT_NE(addPhoto(world_.slide(0), red, 4), nullptr);
   world_.slide(0).mTimeLength = 30;
   world_.show->updateSlideTime();

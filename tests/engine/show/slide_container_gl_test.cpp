@@ -24,6 +24,7 @@
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "support/gl_pixels.h"
+#include "support/picture_files.h"
 
 namespace zt::engine {
 namespace {
@@ -91,20 +92,13 @@ class ShowGl : public ::testing::Test {
     context_.destroy();
   }
 
-  static std::string pictureFile(const std::string& name, raster::Color32 color) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + ".bmp";
-    raster::Bitmap32 bitmap(32, 18, color);
-    EXPECT_TRUE(imaging::saveImage(bitmap, path).ok()) << path;
-    return path;
-  }
 
   // A slide whose background is a one-colour picture.
   static std::unique_ptr<TSlide> colouredSlide(const std::string& name, raster::Color32 color) {
     auto slide = std::make_unique<TSlide>();
     auto background = std::make_unique<TLayerBackground>();
     EXPECT_TRUE(
-        background->loadImage(pictureFile(name, color), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+        background->loadImage(zt::testing::pictureFile(name + ".bmp", 32, 18, color), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
     background->createGeometry(true);
     slide->Add(std::move(background));
     return slide;

@@ -103,9 +103,9 @@ TEST(BackgroundDataTest, MissingTexturesAndMasksAreFoundInTheProgramFolder) {
   const fs::path home = fs::path(testing::tempFolder()) / "home";
   fs::create_directories(home / "Textures");
   fs::create_directories(home / "Resources" / "Shapes");
-  const std::string tile = testing::pngFile("home/Textures/wood.png", 4, 4, 0xFF804020u);
-  const std::string mask = testing::pngFile("home/Resources/Shapes/star.png", 4, 4, 0xFFFFFFFFu);
-  testing::pngFile("home/Textures/photo.png", 4, 4, 0xFF804020u);
+  const std::string tile = zt::testing::pictureFile("home/Textures/wood.png", 4, 4, 0xFF804020u);
+  const std::string mask = zt::testing::pictureFile("home/Resources/Shapes/star.png", 4, 4, 0xFFFFFFFFu);
+  zt::testing::pictureFile("home/Textures/photo.png", 4, 4, 0xFF804020u);
   ::setenv("ZENTAVO_HOME", home.c_str(), 1);
   TBackgroundData t;
   ASSERT_TRUE(t.LoadFromString("*BGDATA*;2;0;11;0;0;D:\\Old\\wood.png;20;/gone/photo.png;/gone/star.png;"));
@@ -204,7 +204,7 @@ TEST(BackgroundDataTest, ColourAndGradientPictures) {
 }
 
 TEST(BackgroundDataTest, MaskBrightnessBecomesAlpha) {
-  const std::string mask = testing::pngFile("mask.png", 10, 10, 0xFF6496C8u);  // R 100, G 150, B 200
+  const std::string mask = zt::testing::pictureFile("mask.png", 10, 10, 0xFF6496C8u);  // R 100, G 150, B 200
   TBackgroundData t;
   t.SingleColor = 0x00FF00;
   t.MaskFile = mask;

@@ -255,7 +255,7 @@ TEST(GR32TextTest, TextureTilesKeepTheTexturesAspect) {
   EXPECT_EQ(TextureTileSize(3, 3, 200, 100), (raster::IntRect{0, 0, 1, 1}));
 
   // A texture of a red and a green half, tiled from the buffer's origin.
-  const std::string file = testing::pngFile("halves.png", 200, 100, 0xFFFF0000u, 0xFF00FF00u);
+  const std::string file = zt::testing::pictureFile("halves.png", 200, 100, 0xFFFF0000u, 0xFF00FF00u);
   TGR32_Text t;
   t.SetText("█");
   t.SetFontName("DejaVu Sans");

@@ -47,7 +47,7 @@ TEST(TextDataTest, DefaultDescriptionString) {
 }
 
 TEST(TextDataTest, EveryFieldSurvivesTheRoundTrip) {
-  const std::string texture = testing::pngFile("fill.png", 8, 8, 0xFF336699u);
+  const std::string texture = zt::testing::pictureFile("fill.png", 8, 8, 0xFF336699u);
   TTextData a;
   a.SetText("Первая <строка> & \"вторая\"\r\nвторая; a&b > c");
   a.SetFontName("Times New Roman");

@@ -12,6 +12,7 @@
 #include "engine/text/gr32_text.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
+#include "support/picture_files.h"
 
 namespace zt::engine::testing {
 
@@ -39,24 +40,8 @@ inline InkBox inkBox(const raster::Bitmap32& b, int threshold = 127) {
   return box;
 }
 
-inline std::string tempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp != nullptr ? tmp : "/tmp";
-}
-
-// A picture file of one colour, or of a left and a right half.
-inline std::string pngFile(const std::string& name, int w, int h, raster::Color32 left, raster::Color32 right) {
-  raster::Bitmap32 b(w, h, left);
-  for (int y = 0; y < h; ++y) {
-    for (int x = w / 2; x < w; ++x) b.pixel(x, y) = right;
-  }
-  const std::string path = tempFolder() + "/" + name;
-  if (!imaging::saveImage(b, path).ok()) return {};
-  return path;
-}
-inline std::string pngFile(const std::string& name, int w, int h, raster::Color32 c) {
-  return pngFile(name, w, h, c, c);
-}
+using zt::testing::temporaryFolder;
+inline std::string tempFolder() { return temporaryFolder(); }
 
 // While it lives, only the given families count as installed.
 class InstalledFamilies {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/shell/places.h"
+#include "gl_scene.h"
 #include "support/gl_pixels.h"
+#include "support/picture_files.h"
 
 namespace zt::engine {
 namespace {
@@ -54,14 +57,6 @@ class NoTicks final : public TTickSource {
   std::int64_t ticksPerSecond() const override { return 1000; }
 };
 
-std::string tempPicture(const std::string& name, int width, int height, raster::Color32 color) {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/transitions-" + name + ".bmp";
-  raster::Bitmap32 bitmap(width, height, color);
-  EXPECT_TRUE(imaging::saveImage(bitmap, path).ok()) << path;
-  return path;
-}
-
 std::string maskPath(int n) {
   return platform::programFolder() + "/Resources/Transitions/" + std::to_string(n) + ".jpg";
 }
@@ -74,21 +69,8 @@ class TransitionsGl : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(context_.create().message, "");
     ASSERT_TRUE(LoadGLExtensions(context_));
-    const gl::GlEntryPoints& ext = *GLExtensions();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    for (const GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
-      ext.glClientActiveTexture(unit);
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      containers_[slot] = std::make_unique<TGeometryContainer>();
-      containers_[slot]->Init();
-      GeometryContainers[slot] = containers_[slot].get();
-      TEXTURES[slot] = std::make_shared<TTextureContainerGroup>();
-      TEXTURES[slot]->Init(false);
-    }
+    testing::enableLayerArrays();
+    slots_.emplace();
     GpuTimers[0].store(&clock_);
     clock_.SetTime(1);  // the clock runs: the show plays its transitions
     show_ = std::make_unique<TSlideContainer>();
@@ -104,12 +86,7 @@ class TransitionsGl : public ::testing::Test {
     GpuTimers[0].store(nullptr);
     show_->Release();
     show_.reset();
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      if (TEXTURES[slot]) TEXTURES[slot]->releaseAllThisThread();
-      TEXTURES[slot].reset();
-      GeometryContainers[slot] = nullptr;
-      containers_[slot].reset();
-    }
+    slots_.reset();
     context_.destroy();
   }
 
@@ -119,13 +96,13 @@ class TransitionsGl : public ::testing::Test {
                                 double x) {
     auto s = std::make_unique<TSlide>();
     auto background = std::make_unique<TLayerBackground>();
-    EXPECT_TRUE(background->loadImage(tempPicture(name, 32, 18, colour), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR,
+    EXPECT_TRUE(background->loadImage(zt::testing::pictureFile("transitions-" + name + ".bmp", 32, 18, colour), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR,
                                       GL_CLAMP, GL_UNSIGNED_BYTE));
     background->createGeometry(true);
     s->Add(std::move(background));
     if (withPhotos_) {
       auto photo = std::make_unique<TLayerImage>();
-      EXPECT_TRUE(photo->loadImage(tempPicture(name + "-photo", 16, 16, photoColour), GL_LINEAR_MIPMAP_LINEAR,
+      EXPECT_TRUE(photo->loadImage(zt::testing::pictureFile("transitions-" + name + "-photo.bmp", 16, 16, photoColour), GL_LINEAR_MIPMAP_LINEAR,
                                    GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
       photo->createGeometry(true);
       TKeyFrameValueArray& v = photo->mKeyFrames.GetItems(0)->KeyFrameValue;
@@ -196,7 +173,7 @@ class TransitionsGl : public ::testing::Test {
 
   bool withPhotos_ = true;
   gl::EglPbufferContext context_{{.width = kWidth, .height = kHeight}};
-  std::unique_ptr<TGeometryContainer> containers_[2];
+  std::optional<testing::GpuSlotsOnContext> slots_;
   TMyTimer clock_{std::make_shared<NoTicks>()};
   std::unique_ptr<TSlideContainer> show_;
 };
