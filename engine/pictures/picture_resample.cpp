@@ -73,7 +73,8 @@ Color32 mean(const Color32* p, int n) {
 // or column joins the one before).
 Bitmap32 halved(const Bitmap32& s, bool halveX, bool halveY) {
   const int w = halveX ? s.width() / 2 : s.width(), h = halveY ? s.height() / 2 : s.height();
-  Bitmap32 out(w, h);
+  Bitmap32 out;
+  out.setSizeForOverwrite(w, h);
   for (int y = 0; y < h; ++y) {
     const int y0 = halveY ? 2 * y : y;
     const int y1 = halveY ? std::min(y0 + 1, s.height() - 1) : y0;
@@ -156,7 +157,8 @@ void ResampleFastLinearRows(const Bitmap32& source, int width, int height, const
 
 Bitmap32 ResampleFastLinear(const Bitmap32& source, int width, int height) {
   if (source.empty() || width <= 0 || height <= 0) return Bitmap32();
-  Bitmap32 out(width, height);
+  Bitmap32 out;
+  out.setSizeForOverwrite(width, height);
   ResampleFastLinearRows(source, width, height, [&](int y, const Color32* row) {
     std::copy(row, row + width, out.scanLine(y));
   });

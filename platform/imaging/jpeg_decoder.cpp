@@ -188,7 +188,7 @@ DecodedImage decodeJpegStream(std::span<const std::uint8_t> bytes, const ImageIn
   // libjpeg checks its own large buffers against its share as well.
   c.mem->max_memory_to_use = long(std::min<std::size_t>(own, std::size_t(std::numeric_limits<long>::max())));
   try {
-    out.bitmap.setSize(scale.width, scale.height);
+    out.bitmap.setSizeForOverwrite(scale.width, scale.height);  // every row is read
     std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t(scale.width) * 4 : 0);
     bool ok = startDecode(&d);
     for (int y = 0; ok && y < scale.height; ++y) {

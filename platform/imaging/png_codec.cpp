@@ -172,7 +172,7 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
   }
   std::vector<png_bytep> rows;
   try {
-    out.bitmap.setSize(int(h.width), int(h.height));
+    out.bitmap.setSizeForOverwrite(int(h.width), int(h.height));  // every row is read
     rows.resize(h.height);
   } catch (const std::bad_alloc&) {
     png_destroy_read_struct(&png, &info, nullptr);

@@ -79,6 +79,17 @@ void Bitmap32::setSize(int width, int height, Color32 fill) {
   resetClipRect();
 }
 
+void Bitmap32::setSizeForOverwrite(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  const std::size_t count = std::size_t(width_) * std::size_t(height_);
+  // Growing past the capacity would copy the old pixels into the new block.
+  if (count > pixels_.capacity()) decltype(pixels_)().swap(pixels_);
+  pixels_.resize(count);
+  resetClipRect();
+}
+
 void Bitmap32::clear(Color32 color) {
   // A colour of four equal bytes (clear black, white) goes by the byte.
   if (color == (color & 0xFFu) * 0x01010101u) {

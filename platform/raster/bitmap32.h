@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/blend.h"
@@ -31,6 +34,28 @@ struct IntRect {
 IntRect intersect(const IntRect& a, const IntRect& b);
 
 class Resampler;
+
+// Storage whose elements are left as they are when it grows (resize of
+// plain numbers without a value): the pixels of a bitmap that is about to
+// be overwritten are not cleared first.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() noexcept = default;
+  template <class U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class Bitmap32 {
  public:
@@ -54,6 +79,10 @@ class Bitmap32 {
   // Resizes; the contents become `fill`. Negative sizes count as 0. The clip
   // rectangle becomes the whole bitmap. The settings stay.
   void setSize(int width, int height, Color32 fill = clTransparent32);
+  // The same with the contents left undefined, for writers that set every
+  // pixel (decoders, resamplers): a large picture is not filled first only
+  // to be overwritten. Memory of the old size is reused when it is enough.
+  void setSizeForOverwrite(int width, int height);
   void clear(Color32 color = clTransparent32);
 
   Color32* bits() { return pixels_.data(); }
@@ -99,7 +128,7 @@ class Bitmap32 {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color32> pixels_;
+  std::vector<Color32, DefaultInitAllocator<Color32>> pixels_;
   Color32 outerColor_ = clTransparent32;
   IntRect clip_{};
   DrawMode drawMode_ = DrawMode::Opaque;

@@ -83,6 +83,30 @@ TEST(Bitmap32, CopyTakesPixelsAndSettings) {
   EXPECT_EQ(c.clipRect(), (IntRect{0, 0, 4, 4}));
 }
 
+TEST(Draw, SizingForOverwriteKeepsSettingsAndReusesMemory) {
+  Bitmap32 b(8, 8, kRed);
+  b.setDrawMode(DrawMode::Blend);
+  b.setClipRect(IntRect{1, 1, 3, 3});
+  const Color32* first = b.bits();
+  b.setSizeForOverwrite(4, 2);  // smaller: the same block
+  EXPECT_EQ(b.bits(), first);
+  EXPECT_EQ(b.width(), 4);
+  EXPECT_EQ(b.height(), 2);
+  EXPECT_EQ(b.clipRect(), (IntRect{0, 0, 4, 2}));
+  EXPECT_EQ(b.drawMode(), DrawMode::Blend);
+  b.setSizeForOverwrite(8, 8);  // back within the old capacity
+  EXPECT_EQ(b.bits(), first);
+  b.setSizeForOverwrite(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) b.pixel(x, y) = kGreen;  // all of it is writable
+  }
+  EXPECT_EQ(b.pixel(63, 63), kGreen);
+  b.setSizeForOverwrite(-3, 5);
+  EXPECT_TRUE(b.empty());
+  EXPECT_EQ(b.width(), 0);
+  EXPECT_EQ(b.height(), 0);
+}
+
 TEST(Draw, RectanglesAndLinesStayInsideTheClipRect) {
   Bitmap32 b(10, 10, kWhite);
   b.setClipRect(IntRect{2, 2, 8, 8});
