@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "foundation/geometry_helpers.h"
 #include "platform/raster/affine.h"
 #include "platform/raster/draw.h"
 #include "platform/raster/lines.h"
 #include "platform/raster/resamplers.h"
+#include "vrx/collections.h"
+#include "vrx/effects.h"
 #include "vrx/grid.h"
 
 namespace zt::vrx {
@@ -381,19 +384,54 @@ bool TVrxLayer::sizeBitmap(raster::Bitmap32& Bitmap, float Width, float Height) 
 
 // The filter and effect collections.
 
-void TVrxLayer::createCollections() {}
+void TVrxLayer::createCollections() {
+  mFilters = create<TVrxFilterCollection>(this);
+  mEffects = create<TVrxEffectCollection>(this);
+  create<TVrxEffectConture>(mEffects);
+  create<TVrxEffectGlow>(mEffects);
+  create<TVrxEffectShadow>(mEffects);
+  create<TVrxEffectReflect>(mEffects);
+}
 
-void TVrxLayer::freeCollections() {}
+void TVrxLayer::freeCollections() {
+  TVrxEffectCollection* effects = std::exchange(mEffects, nullptr);
+  TVrxFilterCollection* filters = std::exchange(mFilters, nullptr);
+  if (effects) effects->destroy();
+  if (filters) filters->destroy();
+}
 
-void TVrxLayer::assignCollections(const TVrxLayer&, const TVrxObject*) {}
+void TVrxLayer::assignCollections(const TVrxLayer& From, const TVrxObject* Target) {
+  if (mFilters && From.mFilters) mFilters->Assign(From.mFilters, Target);
+  if (mEffects && From.mEffects) mEffects->Assign(From.mEffects, Target);
+}
 
-bool TVrxLayer::loadCollections(TVrxXmlNote, TVrxPacked*) { return true; }
+bool TVrxLayer::loadCollections(TVrxXmlNote Note, TVrxPacked* Pack) {
+  if (mFilters) {
+    mFilters->Clear(true);
+    if (Note.FindNote(mFilters->ClassName())) mFilters->LoadNoteChild(Note, Pack);
+  }
+  if (mEffects) {
+    mEffects->Clear(true);
+    if (Note.FindNote(mEffects->ClassName())) mEffects->LoadNoteChild(Note, Pack);
+  }
+  return true;
+}
 
-bool TVrxLayer::saveCollections(TVrxXmlNote, TVrxPacked*) { return true; }
+bool TVrxLayer::saveCollections(TVrxXmlNote Note, TVrxPacked* Pack) {
+  if (mFilters && mFilters->Count() > 0 && !mFilters->SaveNoteChild(Note, Pack)) return false;
+  if (mEffects && mEffects->Count() > 0 && !mEffects->SaveNoteChild(Note, Pack)) return false;
+  return true;
+}
 
-void TVrxLayer::updateEffectBorder() {}
+void TVrxLayer::updateEffectBorder() {
+  if (mEffects) SetBorder(mEffects->CalcBorder(this));
+}
 
-void TVrxLayer::applyFiltersAndEffects(raster::Bitmap32&, const TFloatRect&, const TFloatRect&) {}
+void TVrxLayer::applyFiltersAndEffects(raster::Bitmap32& Bitmap, const TFloatRect& Client, const TFloatRect& Whole) {
+  if (mFilters) mFilters->Apply(Bitmap, Client, ft_Pre);
+  if (mEffects) mEffects->Apply(this, Bitmap, Client);
+  if (mFilters) mFilters->Apply(Bitmap, Whole, ft_Post);
+}
 
 // TVrxLayerBitmap
 

@@ -55,7 +55,8 @@ class TVrxLayer : public TVrxGraphic3 {
   float Transparent() const { return mTransparent; }
   void SetTransparent(float Value);
 
-  // Owned; nullptr until the collections exist in this build.
+  // Owned. A new layer has no filter and, switched off, a contour, a glow,
+  // a shadow and a reflection.
   TVrxFilterCollection* Filters() const { return mFilters; }
   TVrxEffectCollection* Effects() const { return mEffects; }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/raster/draw.h"
+#include "vrx/effects.h"
+#include "vrx/filter.h"
 
 namespace zt::vrx::test {
 
@@ -91,7 +93,7 @@ std::string TTestView::DatabaseValue(std::string_view Name) const {
 
 void TTestPage::Construct() {
   TVrxGraphic2::Construct();
-  layers = create<TVrxGraphicList>(this);
+  layers = create<TVrxLayerCollection>(this);
   gridRect = create<TVrxGridRect>(this);
   gridAngle = create<TVrxGridAngle>(this);
 }
@@ -142,6 +144,10 @@ void registerLayerTestClasses() {
     registerGraphicClasses();
     registerGraphicGeometryClasses();
     registerGridClasses();
+    registerCollectionClasses();
+    registerEffectBaseClasses();
+    registerEffectClasses();
+    registerFilterBaseClasses();
     registerLayerClasses();
     RegisterVrxClass<TTestView>();
     RegisterVrxClass<TTestPage>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level_classes.h"
+#include "vrx/collections.h"
 #include "vrx/grid.h"
 #include "vrx/layer.h"
 
@@ -68,7 +69,7 @@ class TTestView : public TVrxGraphic, public VrxViewServices {
 class TTestPage : public TVrxGraphic2, public VrxPageServices {
   ZT_VRX_CLASS(TTestPage, TVrxGraphic2)
 
-  TVrxGraphicList* layers = nullptr;
+  TVrxLayerCollection* layers = nullptr;
   TVrxGridRect* gridRect = nullptr;
   TVrxGridAngle* gridAngle = nullptr;
 

@@ -6,6 +6,8 @@
 
 #include "layer_fixtures.h"
 #include "platform/raster/resamplers.h"
+#include "vrx/collections.h"
+#include "vrx/effects.h"
 #include "vrx/grid.h"
 
 namespace zt::vrx {
@@ -376,9 +378,15 @@ TEST(VrxLayer, HandlesAnswerOnlyForTheSingleSelectedLayer) {
   auto* layer = scene.add<TVrxLayerBitmap>({100, 100, 300, 200});
   const TFloatPoint corner = layer->CornerPosition()[0];
   EXPECT_EQ(layer->HitTest(corner, htf_Corner), crNone);
-  // A click on the body selects it; then the handles answer.
+  // A click on the body selects it; then the handles answer. The press on
+  // the layer that was not selected yet starts no drag.
   scene.press({200, 150});
+  EXPECT_FALSE(layer->Drag());
+  EXPECT_FALSE(layer->Force());
+  scene.move({220, 160});
+  EXPECT_EQ(layer->Position(), (TFloatRect{100, 100, 300, 200}));
   scene.release({200, 150});
+  EXPECT_FALSE(layer->Force());
   ASSERT_EQ(scene.view->selection.size(), 1u);
   EXPECT_EQ(layer->HitTest(corner, htf_Corner), TTestView::kCursorBase + 1);
   // The body answers handle 0's cursor.
@@ -431,6 +439,17 @@ TEST(VrxLayer, TransparencyIsClampedRecordedAndPainted) {
   raster::Bitmap32 untouched(200, 200, 0xFFFFFFFF);
   layer->Paint(untouched, pf_Bitmap);
   EXPECT_EQ(untouched.pixel(80, 80), 0xFFFFFFFFu);
+}
+
+TEST(VrxLayer, PropIsRecorded) {
+  LayerScene scene;
+  auto* layer = scene.add<TVrxLayerBitmap>({20, 20, 60, 60});
+  scene.history.SetEnable(true);
+  layer->SetProp(true);
+  scene.history.Undo();
+  EXPECT_FALSE(layer->Prop());
+  scene.history.Redo();
+  EXPECT_TRUE(layer->Prop());
 }
 
 TEST(VrxLayer, PaintsTheHandlesOfItsMode) {
@@ -529,6 +548,46 @@ TEST(VrxLayer, ACopyTakesTheLayerProperties) {
   EXPECT_FALSE(copy->HitAlpha());
   EXPECT_TRUE(copy->Prop());
   EXPECT_EQ(copy->Position(), layer->Position());
+}
+
+TEST(VrxLayer, EffectsGetRoomAroundTheContent) {
+  LayerScene scene;
+  auto* layer = scene.add<TVrxLayerBitmap>({10, 10, 110, 60});
+  TVrxEffectCollection& effects = *layer->Effects();
+  ASSERT_EQ(effects.Count(), 4);
+  EXPECT_TRUE(effects.Item(0)->Is<TVrxEffectConture>());
+  EXPECT_TRUE(effects.Item(1)->Is<TVrxEffectGlow>());
+  EXPECT_TRUE(effects.Item(2)->Is<TVrxEffectShadow>());
+  EXPECT_TRUE(effects.Item(3)->Is<TVrxEffectReflect>());
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(static_cast<TVrxEffect*>(effects.Item(i))->Enable()) << i;
+  EXPECT_EQ(layer->Filters()->Count(), 0);
+  EXPECT_EQ(layer->Border(), (TFloatRect{0, 0, 0, 0}));
+
+  auto* contour = static_cast<TVrxEffectConture*>(effects.Item(0));
+  const TFloatRect location = layer->Location();
+  contour->SetSize({3, 3, 3, 3});
+  contour->SetEnable(true);
+  // The border band is the contour's room: the content keeps its size.
+  EXPECT_EQ(layer->Border(), (TFloatRect{3, 3, 3, 3}));
+  EXPECT_EQ(layer->Location(), location);
+  ASSERT_EQ(layer->Buffer().width(), 106);
+  ASSERT_EQ(layer->Buffer().height(), 56);
+  EXPECT_EQ(layer->Buffer().pixel(1, 20), 0xFFFFFFFFu);   // the contour
+  EXPECT_EQ(layer->Buffer().pixel(50, 20), 0xFFFF0000u);  // the content
+
+  TVrxXml xml;
+  ASSERT_TRUE(layer->Save(xml, nullptr));
+  auto* copy = create<TVrxLayerBitmap>(scene.page);
+  ASSERT_TRUE(copy->Load(xml, nullptr));
+  ASSERT_EQ(copy->Effects()->Count(), 4);
+  EXPECT_TRUE(static_cast<TVrxEffect*>(copy->Effects()->Item(0))->Enable());
+  EXPECT_EQ(copy->Border(), (TFloatRect{3, 3, 3, 3}));
+
+  auto* assigned = create<TVrxLayerBitmap>(scene.page);
+  assigned->Assign(layer);
+  ASSERT_EQ(assigned->Effects()->Count(), 4);
+  EXPECT_NE(assigned->Effects()->Item(0), contour);
+  EXPECT_TRUE(static_cast<TVrxEffect*>(assigned->Effects()->Item(0))->Enable());
 }
 
 }  // namespace
