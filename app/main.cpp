@@ -13,10 +13,14 @@
 #include "app/colour_show.h"
 #include "app/guarded.h"
 #include "app/main_form.h"
+#include "app/scope_exit.h"
 #include "app/termination_signal.h"
 #include "app/ui_texts.h"
 #include "foundation/app_log.h"
 #include "platform/ui/qt/dark_style.h"
+#include "platform/ui/qt/qt_clipboard.h"
+#include "vrx/startup.h"
+#include "vrx/view_clipboard.h"
 
 namespace {
 
@@ -35,7 +39,13 @@ class ZentavoApplication final : public QApplication {
 
 int main(int argc, char** argv) {
   zt::TAppLog& log = zt::AppLog();
+  // The 2D library's classes and clipboard formats, before any window; freed
+  // after the application object.
+  zt::vrx::VrxLibraryScope vrxLibrary;
   ZentavoApplication application(argc, argv);
+  zt::ui::QtClipboard clipboard;
+  zt::vrx::SetVrxClipboard(&clipboard);
+  const zt::app::ScopeExit forgetClipboard([] { zt::vrx::SetVrxClipboard(nullptr); });
   application.setApplicationName(QString::fromUtf8(zt::app::texts::kCaption));
   application.setApplicationDisplayName(QString::fromUtf8(zt::app::texts::kCaption));
   zt::ui::applyDarkStyle(application);

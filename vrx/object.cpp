@@ -325,6 +325,8 @@ const VrxClassInfo* FindVrxClass(std::string_view name) {
   return found == registry().end() ? nullptr : found->second;
 }
 
+void ClearVrxClassRegistry() { registry().clear(); }
+
 std::int64_t VrxNameCounter() { return nameCounter(); }
 
 void ResetVrxNameCounter() { nameCounter() = 0; }

@@ -247,6 +247,8 @@ bool RegisterVrxClass(const VrxClassInfo& cls);
 template <class T>
 bool RegisterVrxClass() { return RegisterVrxClass(T::StaticClass()); }
 const VrxClassInfo* FindVrxClass(std::string_view name);
+// Forgets every registered class (the library's shutdown).
+void ClearVrxClassRegistry();
 
 // The unique-name counter: the number of the last object made. Reset only at
 // start-up, before any object is made.

@@ -343,6 +343,8 @@ VrxPersistent* persistentOf(TVrxObject* entry) {
 
 }  // namespace
 
+VrxPersistent* VrxPersistentOf(TVrxObject* object) { return persistentOf(object); }
+
 bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   LoadNesting& nesting = loadNesting;
   if (nesting.depth == 0) nesting.tooDeep = false;

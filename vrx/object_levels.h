@@ -80,6 +80,10 @@ class VrxUpdateCounting {
   int mUpdateLevel = 0;
 };
 
+// The persistence of an object (a TVrxObject4, a TVrxObjectList2 or another
+// persistent class), nullptr for none.
+VrxPersistent* VrxPersistentOf(TVrxObject* object);
+
 // The history an object's children link to: that of a TVrxObject3 or a
 // TVrxObjectList2, else nullptr.
 TVrxHistory* VrxHistoryOf(const TVrxObject* object);

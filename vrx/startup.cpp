@@ -1,0 +1,143 @@
+#include "vrx/startup.h"
+
+#include <memory>
+
+#include "vrx/crc32_helpers.h"
+#include "vrx/folder_manager.h"
+#include "vrx/format.h"
+#include "vrx/gradient.h"
+#include "vrx/graphic.h"
+#include "vrx/graphic_geometry.h"
+#include "vrx/grid.h"
+#include "vrx/object_levels.h"
+#include "vrx/packed.h"
+#include "vrx/settings_file.h"
+#include "vrx/view_clipboard.h"
+
+namespace zt::vrx {
+
+// VrxStartupTable
+
+bool VrxStartupTable::start() {
+  if (started_) return false;
+  std::size_t ran = 0;
+  try {
+    for (; ran < steps_.size(); ++ran)
+      if (steps_[ran].start) steps_[ran].start();
+  } catch (...) {
+    stopFirst(ran);
+    throw;
+  }
+  started_ = true;
+  return true;
+}
+
+bool VrxStartupTable::stop() {
+  if (!started_) return false;
+  started_ = false;
+  stopFirst(steps_.size());
+  return true;
+}
+
+void VrxStartupTable::stopFirst(std::size_t count) {
+  for (std::size_t i = count; i-- > 0;) {
+    if (!steps_[i].stop) continue;
+    try {
+      steps_[i].stop();
+    } catch (...) {
+      // A module that cannot free its state must not keep the others from
+      // freeing theirs.
+    }
+  }
+}
+
+// The library's table
+
+namespace {
+
+struct Globals {
+  std::unique_ptr<TVrxManagerFolder> folders;
+  VrxOwned<TVrxLang> lang;
+};
+
+Globals& globals() {
+  static Globals g;
+  return g;
+}
+
+VrxStartupTable& libraryTable() {
+  static VrxStartupTable table(vrxStartupSteps());
+  return table;
+}
+
+}  // namespace
+
+std::vector<VrxStartupStep> vrxStartupSteps() {
+  return {
+      {"crc32", [] { BuildCrc32Table(); }, nullptr},
+      {"packed container",
+       [] {
+         RegisterVrxClass<TVrxPacked>();
+         RegisterVrxClass<TVrxPackedBlock>();
+         RegisterVrxClass<TVrxPackedBlockFile>();
+       },
+       nullptr},
+      {"graphic geometry", [] { registerGraphicGeometryClasses(); }, nullptr},
+      {"graphic base", [] { registerGraphicClasses(); }, nullptr},
+      {"folder manager", [] { globals().folders = std::make_unique<TVrxManagerFolder>(); },
+       [] { globals().folders.reset(); }},
+      // MERGE: images — the image classes' text list and TVrxImageParam,
+      // TVrxImage, TVrxTexture, TVrxPicture, once that module is merged.
+      {"images", nullptr, nullptr},
+      // MERGE: effects — TVrxEffect and its six kinds, once merged.
+      {"effects", nullptr, nullptr},
+      // MERGE: filters — TVrxFilter, TVrxFilterMask, once merged.
+      {"filters", nullptr, nullptr},
+      // MERGE: collections — the page, layer, effect and filter collections,
+      // once merged.
+      {"collections", nullptr, nullptr},
+      {"gradients", [] { registerGradientClasses(); }, nullptr},
+      // MERGE: fills — TVrxFill, TVrxFillPolygon, once merged.
+      {"fills", nullptr, nullptr},
+      {"page and print formats", [] { registerFormatClasses(); }, nullptr},
+      // MERGE: strokes — TVrxStrokePolygon, once merged.
+      {"strokes", nullptr, nullptr},
+      // MERGE: text — TVrxText, once merged.
+      {"text", nullptr, nullptr},
+      {"grids", [] { registerGridClasses(); }, nullptr},
+      // MERGE: layers — TVrxLayer and its eight kinds, once merged.
+      {"layers", nullptr, nullptr},
+      // The view: its two clipboard formats (and TVrxView, TVrxViewCorner
+      // once the view lands).
+      {"view", [] { registerClipboardFormats(); }, [] { unregisterClipboardFormats(); }},
+      // Pages: TVrxPage once the page lands.
+      {"pages", nullptr, nullptr},
+      {"object levels",
+       [] {
+         RegisterVrxClass<TVrxObject2>();
+         RegisterVrxClass<TVrxObject3>();
+         RegisterVrxClass<TVrxObjectList2>();
+       },
+       nullptr},
+      // The history's notes are no library objects: nothing to register.
+      {"history", nullptr, nullptr},
+      {"objects",
+       [] {
+         ResetVrxNameCounter();
+         RegisterVrxClass<TVrxObject>();
+         RegisterVrxClass<TVrxObjectList>();
+       },
+       [] { ClearVrxClassRegistry(); }},
+      {"settings file", [] { registerSettingsClasses(); }, nullptr},
+      {"language table", [] { globals().lang.reset(create<TVrxLang>(nullptr)); }, [] { globals().lang.reset(); }},
+  };
+}
+
+bool startup() { return libraryTable().start(); }
+bool shutdown() { return libraryTable().stop(); }
+bool isStartedUp() { return libraryTable().started(); }
+
+TVrxManagerFolder* VrxManagerFolder() { return globals().folders.get(); }
+TVrxLang* VrxLang() { return globals().lang.get(); }
+
+}  // namespace zt::vrx
