@@ -25,6 +25,7 @@ void TImageButton::leaveEvent(QEvent*) { core_.mouseLeave(); }
 void TImageButton::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   core_.mouseDown(event->buttons().testFlag(Qt::LeftButton), p.x(), p.y());
+  if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown();
 }
 
 void TImageButton::mouseMoveEvent(QMouseEvent* event) {
@@ -36,6 +37,7 @@ void TImageButton::mouseMoveEvent(QMouseEvent* event) {
 void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (core_.mouseUp(event->button() == Qt::LeftButton, p.x(), p.y()) && OnClick) OnClick();
+  if (event->button() == Qt::LeftButton && OnMouseUp) OnMouseUp();
 }
 
 }  // namespace zt::controls

@@ -21,6 +21,9 @@ class TImageButton : public BackBufferWidget {
   void setPicture(TImageButtonPicture which, const raster::Bitmap32& value) { core_.setPicture(which, value); }
 
   std::function<void()> OnClick;
+  // Any press and release of the left button on the button (held arrows).
+  std::function<void()> OnMouseDown;
+  std::function<void()> OnMouseUp;
 
  protected:
   void paintBuffer(raster::Bitmap32& buffer) override;

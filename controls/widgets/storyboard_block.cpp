@@ -135,7 +135,7 @@ void TStoryBoardBlock::Paint(int Top, Bitmap32& Buffer) {
   t.CurrentFrames.reserve(static_cast<std::size_t>(std::max(0, last - first + 1)));
   for (int i = first; i <= last; ++i) PaintCell(Buffer, g, i, g.Q(i, scroll), Y0, multi, M);
   t.FAddFrameRect = kNoRect;
-  if (last >= n - 1) PaintPlaceholders(Buffer, g, g.Q(last >= first ? last + 1 : first, scroll), Y0);
+  if (last >= n - 1) PaintPlaceholders(Buffer, g, placeholderStart(g, scroll), Y0);
   LayoutMusicTracks();
   PaintMusicBar(Y0 + g.CH + g.MB, Buffer);
 }
@@ -178,7 +178,22 @@ void TStoryBoardBlock::PaintCell(Bitmap32& Buffer, const TStoryBoardGeometry& g,
   text.draw(Buffer, ET.left + centredOffset(ET.width(), ts.width), ET.top + centredOffset(ET.height(), ts.height), font,
             effectTime, raster::clWhite32);
 
-  // The slide cell.
+  TFrameImageInfo cell = PaintSlide(Buffer, g, i, X, Y0, M);
+  if (FMovingMode != mmNone && 0 <= FMovingPos.y && FMovingPos.y <= t.Height()) PaintDropMarker(Buffer, g, Q, Y0, P);
+  cell.EffectRect = P;
+  cell.EffectTimeRect = ET;
+  t.CurrentFrames.push_back(cell);
+}
+
+TFrameImageInfo TStoryBoardBlock::PaintSlide(Bitmap32& Buffer, const TStoryBoardGeometry& g, int i, int X, int Y0,
+                                             Point M) {
+  TTimeLineCore& t = *FParent;
+  const TFrame& f = *t.FrameList().GetFrame(i);
+  const int OB = g.OB, FW = g.FW, CH = g.CH;
+  TextPainter& text = t.text();
+  TextFont font = t.Font;
+  font.bold = false;
+  TextSize ts;
   if (f.GetSelect() && !f.GetSelectEffect()) {
     drawSkinPicture(Buffer, X - OB, Y0 - OB, FrameSelect);
   } else {
@@ -226,7 +241,7 @@ void TStoryBoardBlock::PaintCell(Bitmap32& Buffer, const TStoryBoardGeometry& g,
   text.draw(Buffer, N.left + centredOffset(N.width(), ts.width), N.top + centredOffset(N.height(), ts.height), font,
             number, kSlideNumberColor);
 
-  t.CurrentFrames.push_back(TFrameImageInfo{i, F, N, D, S, TB, P, ET});
+  return TFrameImageInfo{i, F, N, D, S, TB, kNoRect, kNoRect};
 }
 
 void TStoryBoardBlock::PaintPlaceholders(Bitmap32& Buffer, const TStoryBoardGeometry& g, int Q, int Y0) {
@@ -284,13 +299,9 @@ bool TStoryBoardBlock::SelectFrame(int Index, bool CallEvent) {
   return true;
 }
 
-void TStoryBoardBlock::SetMovingMode(TMovingMode Mode) {
-  if (Mode == FMovingMode) return;
-  FMovingMode = Mode;
-  TTimeLineCore& t = *FParent;
-  t.timerHelperTag = kHelperDragScroll;
-  if (Mode != mmNone) t.timerHelper().start();
-  else t.timerHelper().stop();
+int TStoryBoardBlock::placeholderStart(const TStoryBoardGeometry& g, int scroll) const {
+  const int first = g.firstVisible(scroll), last = g.lastVisible(scroll, FParent->FrameList().Count());
+  return g.Q(last >= first ? last + 1 : first, scroll);
 }
 
 int TStoryBoardBlock::GetMovingIndex() {

@@ -58,6 +58,18 @@ void LayoutMusicTracks(const TFrameList& frames, TTrackList& tracks, const TMusi
 // else shortened with "..." (never below one character and "...").
 std::string shortenTrackName(TextPainter& text, const TextFont& font, std::string name, int boxWidth);
 
+// What a point of the storyboard is over: the kind, the frame (or track)
+// index, -1 for none, and the point relative to the thumbnail's top-left
+// corner.
+struct TStoryBoardHit {
+  TStoryBoardMouseMode kind = sbmNone;
+  int index = -1;
+  Point point;
+};
+
+// The drag threshold: a press moves this far in X or Y before it drags.
+inline constexpr int kDragThreshold = 4;
+
 class TStoryBoardBlock final : public TCustomBlock {
  public:
   explicit TStoryBoardBlock(TTimeLineCore* Parent);
@@ -98,6 +110,16 @@ class TStoryBoardBlock final : public TCustomBlock {
   // tracks out and scrolls the track into view. False without tracks.
   bool SelectMusic(int Index);
 
+  TStoryBoardHit HitTestAt(int X, int Y);
+  void TracksMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void TracksMouseMove(TShiftState, int, int) {}
+  void TracksMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The picture of slide cell Index for the drag window: the cell on opaque
+  // sky blue (the window's transparent colour). Nothing outside the frames.
+  void PaintDragFrame(int Index, raster::Bitmap32& Bitmap);
+  int GetMouseIndex() const { return FMouseIndex; }
+  Point GetMovingPoint() const { return FMovingPoint; }
+
   // Lays the tracks out at the current geometry (LayoutMusicTracks).
   void LayoutMusicTracks();
 
@@ -132,6 +154,13 @@ class TStoryBoardBlock final : public TCustomBlock {
   void PaintBackground(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int scroll);
   void PaintCell(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int i, int Q, int Y0, bool multi,
                  Point M);
+  // The slide part of a cell at X, Y0 (its background, thumbnail, panel,
+  // buttons and texts); gives the boxes of the cell record.
+  TFrameImageInfo PaintSlide(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int i, int X, int Y0, Point M);
+  void PaintDropMarker(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int Q, int Y0,
+                       const raster::IntRect& P);
+  // The left edge of the band after the last visible cell.
+  int placeholderStart(const TStoryBoardGeometry& g, int scroll) const;
   void PaintPlaceholders(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int Q, int Y0);
   void PaintMusicBar(int Top, raster::Bitmap32& Buffer);
   void PaintMusicLabel(raster::Bitmap32& Buffer, const std::string& fileName, raster::IntRect B, double q,

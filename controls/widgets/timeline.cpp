@@ -1,10 +1,20 @@
 #include "controls/widgets/timeline.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include "controls/widgets/storyboard_block.h"
+#include "controls/widgets/timeline_drag_window.h"
+#include "controls/widgets/timeline_duration_edit.h"
+#include "controls/widgets/timeline_hint_window.h"
 
 namespace zt::controls {
 
@@ -48,15 +58,84 @@ TTimeLine::TTimeLine(ui::TimerFactory& timers, ui::TickClock& clock, QWidget* pa
       setFocus(Qt::OtherFocusReason);
     }
   };
+  core_->globalPointer = [this] { return Point{lastGlobal_.x(), lastGlobal_.y()}; };
+  core_->onShellChanged = [this] { followCore(); };
+  const QString mark = QLocale().decimalPoint();
+  if (mark.size() == 1 && mark[0].unicode() < 128) core_->decimalSeparator = static_cast<char>(mark[0].unicode());
+  editor_ = new TTimeLineDurationEdit(*core_, this);
+  core_->editorHeight = editor_->sizeHint().height();
   arrow1_->setCursor(Qt::PointingHandCursor);
   arrow2_->setCursor(Qt::PointingHandCursor);
+  arrow1_->OnMouseDown = [this] { core_->ArrowMouseDown(false); };
+  arrow1_->OnMouseUp = [this] { core_->ArrowMouseUp(false); };
+  arrow2_->OnMouseDown = [this] { core_->ArrowMouseDown(true); };
+  arrow2_->OnMouseUp = [this] { core_->ArrowMouseUp(true); };
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   placeChildren();
 }
 
-TTimeLine::~TTimeLine() = default;
+TTimeLine::~TTimeLine() {
+  core_->onShellChanged = nullptr;
+  core_->onTakeFocus = nullptr;
+  if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+}
+
+void TTimeLine::followCore() {
+  TTimeLineCore& t = *core_;
+  setCursor(t.controlCursor() == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  const bool dragCursor = t.screenCursor() == crDrag;
+  if (dragCursor != overrideCursor_) {
+    if (dragCursor) QGuiApplication::setOverrideCursor(Qt::DragMoveCursor);
+    else QGuiApplication::restoreOverrideCursor();
+    overrideCursor_ = dragCursor;
+  }
+
+  const TDragWindowState& drag = t.dragWindow();
+  if (drag.created && !dragWindow_) dragWindow_ = new TFormTimeLineMoving(this, windowsCannotBePlaced());
+  if (dragWindow_) {
+    if (drag.visible) {
+      if (dragWindow_->picture().width() != drag.picture.width() || !dragWindow_->isVisible()) {
+        dragWindow_->setPicture(drag.picture);
+      }
+      dragWindow_->moveToScreen(QPoint(drag.topLeft.x, drag.topLeft.y));
+      if (!dragWindow_->isVisible()) {
+        dragWindow_->show();
+        if (dragWindow_->isOverlay()) dragWindow_->raise();  // above the scroll bar and the editor
+      }
+    } else if (dragWindow_->isVisible()) {
+      dragWindow_->hide();
+      dragWindow_->setPicture(drag.picture);
+    }
+  }
+
+  TBalloonHintCore& balloon = t.balloon();
+  if (balloon.visible()) {
+    if (!hint_) hint_ = new TTimeLineHintWindow(this);
+    hint_->setTitle(QString::fromStdString(balloon.Title()));
+    hint_->move(balloon.position().x, balloon.position().y);
+    hint_->show();
+  } else if (hint_) {
+    hint_->hide();
+  }
+
+  const TDurationEditorState& edit = t.editor();
+  if (edit.visible) {
+    const QString text = QString::fromStdString(edit.text);
+    if (!editor_->isVisible()) {
+      editor_->setGeometry(edit.bounds.left, edit.bounds.top, edit.bounds.width(), edit.bounds.height());
+      editor_->setText(text);
+      editor_->show();
+      editor_->setFocus(Qt::OtherFocusReason);
+      editor_->selectAll();
+    } else if (editor_->text() != text) {
+      editor_->setText(text);
+    }
+  } else if (editor_->isVisible()) {
+    editor_->hide();
+  }
+}
 
 void TTimeLine::SetArrowPicture(TTimeLineCore::TArrowPicture which, const raster::Bitmap32& Value) {
   core_->SetArrowPicture(which, Value);
@@ -120,21 +199,25 @@ void TTimeLine::keyPressEvent(QKeyEvent* event) {
 }
 
 void TTimeLine::mousePressEvent(QMouseEvent* event) {
+  rememberPointer(event->globalPosition());
   const QPoint p = event->position().toPoint();
   core_->MouseDown(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TTimeLine::mouseDoubleClickEvent(QMouseEvent* event) {
+  rememberPointer(event->globalPosition());
   const QPoint p = event->position().toPoint();
   core_->MouseDown(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y());
 }
 
 void TTimeLine::mouseMoveEvent(QMouseEvent* event) {
+  rememberPointer(event->globalPosition());
   const QPoint p = event->position().toPoint();
   core_->MouseMove(shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TTimeLine::mouseReleaseEvent(QMouseEvent* event) {
+  rememberPointer(event->globalPosition());
   const QPoint p = event->position().toPoint();
   core_->MouseUp(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
@@ -142,5 +225,18 @@ void TTimeLine::mouseReleaseEvent(QMouseEvent* event) {
 void TTimeLine::enterEvent(QEnterEvent*) { core_->RepaintNow(); }
 
 void TTimeLine::leaveEvent(QEvent*) { core_->RepaintNow(); }
+
+void TTimeLine::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  core_->MouseWheel(delta.y() != 0 ? delta.y() : delta.x());
+  event->accept();
+}
+
+void TTimeLine::contextMenuEvent(QContextMenuEvent* event) {
+  const TStoryBoardBlock* block = core_->StoryBoard();
+  QMenu* menu = PopupTracksMenu && block && block->GetMouseMode() == sbmMusic ? PopupTracksMenu : PopupMenu;
+  if (menu) menu->popup(event->globalPos());
+  event->accept();
+}
 
 }  // namespace zt::controls

@@ -16,7 +16,13 @@
 #include "controls/widgets/image_scroll_bar.h"
 #include "controls/widgets/timeline_core.h"
 
+class QMenu;
+
 namespace zt::controls {
+
+class TFormTimeLineMoving;
+class TTimeLineDurationEdit;
+class TTimeLineHintWindow;
 
 inline constexpr int kTimeLineScrollBarHeight = 14;
 inline constexpr int kTimeLineScrollBarBottom = 8;
@@ -35,6 +41,17 @@ class TTimeLine : public QWidget {
   // The arrow pictures go to the core (for the layout) and to the buttons.
   void SetArrowPicture(TTimeLineCore::TArrowPicture which, const raster::Bitmap32& Value);
 
+  // The menu of a right click on the music bar, and the control's own menu
+  // elsewhere (not owned; null for none).
+  QMenu* PopupTracksMenu = nullptr;
+  QMenu* PopupMenu = nullptr;
+
+  // The drag window (null before the first drag), the duration editor and
+  // the hint window, as the core last asked for them.
+  TFormTimeLineMoving* dragWindow() const { return dragWindow_; }
+  TTimeLineDurationEdit& durationEditor() const { return *editor_; }
+  TTimeLineHintWindow* hintWindow() const { return hint_; }
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -46,15 +63,25 @@ class TTimeLine : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void placeChildren();
+  // Follows the core's drag window, cursors, balloon and editor.
+  void followCore();
+  void rememberPointer(const QPointF& global) { lastGlobal_ = global.toPoint(); }
 
   std::unique_ptr<GlyphTextPainter> ownText_;
   TImageScrollBar* scrollBar_;
   TImageButton* arrow1_;
   TImageButton* arrow2_;
   std::unique_ptr<TTimeLineCore> core_;
+  TTimeLineDurationEdit* editor_ = nullptr;
+  TFormTimeLineMoving* dragWindow_ = nullptr;
+  TTimeLineHintWindow* hint_ = nullptr;
+  QPoint lastGlobal_;
+  bool overrideCursor_ = false;
 };
 
 }  // namespace zt::controls

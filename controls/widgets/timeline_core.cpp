@@ -12,10 +12,13 @@ TTimeLineCore::TTimeLineCore(TTimeLineServices services)
     : services_(std::move(services)),
       FFrameList(std::make_unique<TFrameList>(this)),
       FTrackList(std::make_unique<TTrackList>(this)),
-      FTimerHelper(services_.timers.createTimer()) {
+      FTimerHelper(services_.timers.createTimer()),
+      balloon_(services_.timers) {
   if (FStoryBoard.Count() == 0) FStoryBoard.AddBlock(std::make_unique<TStoryBoardBlock>(this));
   FTimerHelper->setInterval(kHelperTimerInterval);
+  FTimerHelper->setOnTimeout([this] { TimerHelperTimer(); });
   timerHelperTag = kHelperDragScroll;
+  balloon_.onChange = [this] { shellChanged(); };
   services_.scrollBar.SetSmallChange(kTimeLineSmallChange);
   services_.scrollBar.OnChange = [this] { ScrollBarChange(); };
 }
@@ -30,6 +33,7 @@ void TTimeLineCore::ScrollBarChange() {
 
 TTimeLineCore::~TTimeLineCore() {
   FTimerHelper->stop();
+  balloon_.onChange = nullptr;
   services_.scrollBar.OnChange = nullptr;
   // The blocks and frames go before the lists they point at.
   FStoryBoard.Clear();
@@ -344,12 +348,6 @@ int TTimeLineCore::StopMoving() {
   return std::max(index, 0);
 }
 
-void TTimeLineCore::ApplyEditor(bool OnlyHide) {
-  (void)OnlyHide;
-  if (hideEditor) hideEditor();
-  FEditFrame.Index = -1;
-}
-
 void TTimeLineCore::InvalidateComponent(bool CheckTime) {
   const std::int64_t now = services_.clock.nowMs();
   if (CheckTime && std::llabs(now - LastInvalidate) <= kRepaintThrottleMs) return;
@@ -413,7 +411,7 @@ void TTimeLineCore::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   FActiveBlock = currentBlocks().FindBlock(X, Y);
   if (FActiveBlock) FActiveBlock->MouseDown(Button, Shift, X, Y);
   if (Button == mbLeft && (Shift & (ssShift | ssCtrl | ssAlt)) == 0) {
-    if (editTimeAt && editTimeAt(X, Y)) {
+    if (EditTimeAt(X, Y)) {
       if (FActiveBlock) FActiveBlock->MouseUp(Button, Shift, X, Y);
     } else {
       const bool star = StarButtonAt(X, Y, false);
@@ -423,6 +421,7 @@ void TTimeLineCore::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     }
   }
   FMouseDown = (Shift & ssDouble) == 0;
+  balloon_.HideHint();
   if (onMouseDownHook) onMouseDownHook(Button, Shift, X, Y);
   InvalidateComponent(true);
 }
@@ -430,7 +429,7 @@ void TTimeLineCore::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 void TTimeLineCore::MouseMove(TShiftState Shift, int X, int Y) {
   if (FMouseDown && FMouseButton == mbLeft && FActiveBlock) FActiveBlock->MouseMove(Shift, X, Y);
   if (onMouseMoveHook) onMouseMoveHook(Shift, X, Y);
-  if (!FMouseDown && updateHoverCursor) updateHoverCursor(X, Y);
+  if (!FMouseDown) UpdateHoverCursor(X, Y);
   InvalidateComponent(true);
 }
 

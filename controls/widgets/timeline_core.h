@@ -21,7 +21,9 @@
 #include "controls/model/frame_list.h"
 #include "controls/model/timeline_host.h"
 #include "controls/model/track_list.h"
+#include "controls/widgets/balloon_hint_core.h"
 #include "controls/widgets/custom_block.h"
+#include "controls/widgets/duration_editor_text.h"
 #include "controls/widgets/image_scroll_bar_core.h"
 #include "controls/widgets/storyboard_pictures.h"
 #include "controls/widgets/text_painter.h"
@@ -40,6 +42,30 @@ using TBitmap32List = std::vector<raster::Bitmap32>;
 inline constexpr std::int64_t kRepaintThrottleMs = 55;
 inline constexpr int kHelperTimerInterval = 55;  // ms
 inline constexpr int kTimeLineSmallChange = 13;  // px
+
+// The window that follows the mouse while slide cells are dragged: the shell
+// shows it with `picture`, its sky-blue pixels transparent, at `topLeft`.
+struct TDragWindowState {
+  bool created = false;
+  bool visible = false;
+  raster::Bitmap32 picture;
+  Point topLeft;  // screen pixels
+};
+
+// The in-place duration editor as the shell should show it; `text` follows
+// the user's typing (EditorTextChanged).
+struct TDurationEditorState {
+  bool visible = false;
+  raster::IntRect bounds = kNoRect;  // client pixels
+  float MinValue = kSlideMinSeconds;
+  float MaxValue = kEditorMaxSeconds;
+  std::string text;
+};
+
+inline constexpr int kArrowFirstDelay = 200;  // ms before a held arrow repeats
+inline constexpr int kWheelNotch = 120;       // angle units of one wheel notch
+inline constexpr int kHintBelowHand = 38;     // px below the cursor
+inline constexpr int kHintBelowArrow = 28;
 
 struct TTimeLineServices {
   ui::TimerFactory& timers;
@@ -181,6 +207,14 @@ class TTimeLineCore final : public ITimelineHost {
   void RepaintNow();
 
   // ---- scrolling ----
+  // The mouse wheel turned by angleDelta (Qt units, 120 a notch, positive
+  // away from the user); fractions of a notch add up. Always handled.
+  bool MouseWheel(int angleDelta);
+  // An arrow button went down or up.
+  void ArrowMouseDown(bool rightArrow);
+  void ArrowMouseUp(bool rightArrow);
+  // A tick of the auxiliary timer: the job its tag names.
+  void TimerHelperTimer();
   int scrollPosition() const { return services_.scrollBar.GetPosition(); }
   void setScrollPosition(int Value) { services_.scrollBar.SetPosition(Value); }
   TImageScrollBarCore& scrollBar() { return services_.scrollBar; }
@@ -207,10 +241,44 @@ class TTimeLineCore final : public ITimelineHost {
   std::function<void(TMouseButton, TShiftState, int, int)> onMouseUpHook;
   // Asked to take the keyboard focus.
   std::function<void()> onTakeFocus;
-  // A press on a duration box opens the editor when this answers true.
-  std::function<bool(int X, int Y)> editTimeAt;
-  // Mouse moves without a press (the hover cursor and hints).
-  std::function<void(int X, int Y)> updateHoverCursor;
+  // The mouse cursor in screen pixels, now (the client position without it).
+  std::function<Point()> globalPointer;
+  Point globalPointerNow() const { return globalPointer ? globalPointer() : pointer(); }
+  // Called when the drag window, the cursors, the balloon or the duration
+  // editor changed, for the shell to follow.
+  std::function<void()> onShellChanged;
+
+  // ---- hover ----
+  // Mouse moves without a press: the hover kind, the control's cursor and
+  // the balloon hint.
+  void UpdateHoverCursor(int X, int Y);
+  void ShowHoverHint();
+  TCursorKind controlCursor() const { return controlCursor_; }
+  TBalloonHintCore& balloon() { return balloon_; }
+
+  // ---- dragging ----
+  TCursorKind screenCursor() const { return screenCursor_; }
+  void SetScreenCursor(TCursorKind Value);
+  TDragWindowState& dragWindow() { return dragWindow_; }
+  void dragWindowChanged() { shellChanged(); }
+
+  // ---- duration editor ----
+  // Opens the editor over the duration box under P; false when there is none.
+  bool EditTimeAt(int X, int Y);
+  const TDurationEditorState& editor() const { return editor_; }
+  void EditorTextChanged(std::string Text) { editor_.text = std::move(Text); }
+  // Enter applies, Escape closes without applying; true when handled.
+  bool EditorKeyDown(TEditorKey Key);
+  // A typed character as the editor takes it, 0 to discard it.
+  char EditorKeyPress(char Typed) const { return filterEditorChar(Typed, decimalSeparator); }
+  // The editor lost the focus: it applies.
+  void EditorExit() {
+    if (editor_.visible || FEditFrame.Index != -1) ApplyEditor(false);
+  }
+  // The shell's editor height, for placing it on the box's bottom.
+  int editorHeight = 21;
+  // The user's decimal mark, in the editor only.
+  char decimalSeparator = '.';
 
   // The mouse point in client coordinates, now.
   Point pointer() const { return services_.pointer ? services_.pointer() : Point{-1, -1}; }
@@ -231,8 +299,6 @@ class TTimeLineCore final : public ITimelineHost {
   TFrameImageInfo FEditFrame;
   bool FIsEditEffect = false;
   int CursorDragTag = kHoverNone;
-  // Closes the duration editor of the shell (hides it).
-  std::function<void()> hideEditor;
 
   TBlockItems& blocks(TTimeLineMode mode) { return mode == tlmStoryBoard ? FStoryBoard : FTimeLine; }
   TBlockItems& currentBlocks() { return blocks(FMode); }
@@ -265,6 +331,17 @@ class TTimeLineCore final : public ITimelineHost {
   bool FMouseDown = false;
   bool FClickStar = false, FClickText = false;
   std::unique_ptr<ui::Timer> FTimerHelper;
+  void shellChanged() {
+    if (onShellChanged) onShellChanged();
+  }
+  void setControlCursor(TCursorKind Value);
+  TCursorKind controlCursor_ = crDefault;
+  TCursorKind screenCursor_ = crDefault;
+  TDragWindowState dragWindow_;
+  TBalloonHintCore balloon_;
+  TDurationEditorState editor_;
+  bool applyingEditor_ = false;
+  int wheelDelta_ = 0;
 };
 
 }  // namespace zt::controls

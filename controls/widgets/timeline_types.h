@@ -71,6 +71,13 @@ inline constexpr int kHoverStarButton = 3;
 inline constexpr int kHoverTextButton = 4;
 inline constexpr int kHoverAddFrame = 5;
 
+// Cursors the timeline asks for: the control's own (hover) and the screen's
+// (during a drag).
+enum TCursorKind { crDefault, crHandPoint, crDrag };
+
+// Keys of the duration editor the timeline reacts to.
+enum TEditorKey { ekEnter, ekEscape, ekOtherKey };
+
 // Jobs of the timeline's auxiliary timer (its Tag).
 inline constexpr int kHelperDragScroll = 1;
 inline constexpr int kHelperLeftArrow = 2;
