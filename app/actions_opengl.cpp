@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -20,6 +19,7 @@
 #include "app/scope_exit.h"
 #include "app/time_line_stand_in.h"
 #include "app/ui_texts.h"
+#include "controls/widgets/posbar.h"
 #include "engine/base/playback_clock.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/pictures/load_thread.h"
@@ -70,7 +70,8 @@ void appendCopies(const engine::TSlideContainer& from, engine::TSlideContainer& 
 
 TActionsOpenGL::TActionsOpenGL(MainForm& form) : form_(form), context_(form.context()) {
   context_.lifeEvent("ActionsOpenGL created");
-  form_.TrackBar->setRange(0, int(kTrackBarMax));
+  form_.TrackBar->core().SetMin(0);
+  form_.TrackBar->core().SetMax(kTrackBarMax);
   LastSlideIndex = -1;
 }
 
@@ -203,10 +204,10 @@ void TActionsOpenGL::UpdateTimer() {
     if (playing) {
       logStep(4);
       mUpdatePos = 0;
-      const std::int64_t min = form_.TrackBar->minimum();
-      const std::int64_t max = form_.TrackBar->maximum();
+      const std::int64_t min = form_.TrackBar->core().GetMin();
+      const std::int64_t max = form_.TrackBar->core().GetMax();
       const std::int64_t position = TrackBarPosition(t, mAllTime, min, max);
-      if (form_.TrackBar->value() != position) form_.TrackBar->setValue(int(position));
+      form_.TrackBar->core().SetPosition(position);
       if (position >= max || !(mAllTime > 0)) {
         logStep(5);
         if (form_.ButtonFullscreen->isChecked()) {
@@ -295,9 +296,9 @@ void TActionsOpenGL::ChangeTrackBarBegin() {
 void TActionsOpenGL::ChangeTrackBar() {
   if (!clock_ || !show_ || !clock_->isPause() || form_.TimeLine->FrameCount() <= 0) return;
   form_.ActionsBrowser->HideImagePreview();
-  const std::int64_t min = form_.TrackBar->minimum();
-  const std::int64_t max = form_.TrackBar->maximum();
-  const double t = TrackBarTime(form_.TrackBar->value(), show_->mAllTime.load(), min, max);
+  const std::int64_t min = form_.TrackBar->core().GetMin();
+  const std::int64_t max = form_.TrackBar->core().GetMax();
+  const double t = TrackBarTime(form_.TrackBar->core().GetPosition(), show_->mAllTime.load(), min, max);
   clock_->SetTime(t);
   form_.TimeLine->SelectFrame(show_->GetSlideAtTime(t), false);
   FormOnPaint();
@@ -350,7 +351,7 @@ void TActionsOpenGL::Stop(bool IngorePlaying) {
       RenderThread->JustStop();
       RenderThread->renderOneFrameAndStop();
     }
-    form_.TrackBar->setValue(0);
+    form_.TrackBar->core().SetPosition(0);
     show_->SetSelectedSlide(0);
     form_.TimeLine->SelectFrame(0, false);
   }

@@ -1,11 +1,11 @@
 #include "app/actions_story_board.h"
 
 #include <QLabel>
-#include <QSlider>
 
 #include "app/actions_opengl.h"
 #include "app/main_form.h"
 #include "app/time_line_stand_in.h"
+#include "controls/widgets/posbar.h"
 #include "engine/base/playback_clock.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
@@ -38,8 +38,8 @@ void TActionsStoryBoard::TimeLineSelectFrame(int index) {
   show->updateSlideTime();
   const double begin = show->Get(index)->mBeginTime;
   preview.Clock()->SetTime(begin);
-  form_.TrackBar->setValue(int(TrackBarPosition(begin, show->mAllTime.load(), form_.TrackBar->minimum(),
-                                                form_.TrackBar->maximum())));
+  form_.TrackBar->core().SetPosition(TrackBarPosition(begin, show->mAllTime.load(), form_.TrackBar->core().GetMin(),
+                                                    form_.TrackBar->core().GetMax()));
   preview.RenderAndStop();
 }
 

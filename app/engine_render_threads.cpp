@@ -6,7 +6,7 @@
 #include "engine/gpu/geometry_container.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/show/render_thread.h"
-#include "platform/gl/qt/gl_panel_widget.h"
+#include "controls/widgets/panel_engine_3d.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
 
 namespace zt::app {
@@ -36,17 +36,16 @@ class PanelListener final : public gl::PanelInputListener {
 
 class EngineRenderThread final : public IRenderThread {
  public:
-  EngineRenderThread(engine::TSlideContainer& show, gl::GlPanelWidget& panel)
-      : window_(panel.panelWindow()),
+  EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel)
+      : panel_(panel),
+        window_(panel.panelWindow()),
         thread_(true, false, show,
                 engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
         listener_(thread_) {
     thread_.setGpuNum(0);
-    window_->setInputListener(&listener_);
+    panel_.setSurfaceListener(&listener_);
   }
-  ~EngineRenderThread() override {
-    window_->setInputListener(nullptr);
-  }
+  ~EngineRenderThread() override { panel_.setSurfaceListener(nullptr); }
 
   void Start() override {
     const gl::DrawableSize size = window_->physicalSize();
@@ -94,6 +93,7 @@ class EngineRenderThread final : public IRenderThread {
   void setStopFrames(int value) override { thread_.mStopFrames = value; }
 
  private:
+  controls::TPanelEngine3D& panel_;
   gl::GlPanelWindow* window_;
   engine::TRenderThread thread_;
   PanelListener listener_;
@@ -104,11 +104,11 @@ class EngineRenderThreadFactory final : public RenderThreadFactory {
   QWidget* createPanel(QWidget* parent) override {
     if (!openGLAvailable()) return new QWidget(parent);
     gl_ = true;
-    return new gl::GlPanelWidget({}, parent);
+    return new controls::TPanelEngine3D(parent);
   }
   std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel,
                                         std::string& error) override {
-    auto* glPanel = gl_ ? static_cast<gl::GlPanelWidget*>(panel) : nullptr;
+    auto* glPanel = gl_ ? static_cast<controls::TPanelEngine3D*>(panel) : nullptr;
     if (glPanel == nullptr) {
       error = "no OpenGL context can be created on this display";
       return nullptr;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -26,6 +25,8 @@
 #include "app/scope_exit.h"
 #include "app/time_line_stand_in.h"
 #include "app/ui_texts.h"
+#include "controls/widgets/posbar.h"
+#include "controls/widgets/posbar_skin.h"
 #include "foundation/app_log.h"
 #include "foundation/form_placement.h"
 #include "foundation/message_box.h"
@@ -242,9 +243,10 @@ void MainForm::buildPlayerBar() {
   ButtonStop = toolButton(PanelPlayerBottom, "ButtonStop", QString::fromUtf8("■"), false);
   LabelTime1 = new QLabel(PanelPlayerBottom);
   LabelTime1->setObjectName("LabelTime1");
-  TrackBar = new QSlider(Qt::Horizontal, PanelPlayerBottom);
+  TrackBar = new controls::TPosbar(PanelPlayerBottom);
   TrackBar->setObjectName("TrackBar");
-  TrackBar->setTracking(true);
+  controls::applyPlayerPosbarSkin(TrackBar->core(), 1);
+  TrackBar->core().SetPosition(0);
   LabelTime2 = new QLabel(PanelPlayerBottom);
   LabelTime2->setObjectName("LabelTime2");
   ButtonFullscreen = toolButton(PanelPlayerBottom, "ButtonFullscreen", QString::fromUtf8("⛶"), true);
@@ -258,14 +260,18 @@ void MainForm::buildPlayerBar() {
 
   // Only the user's moves of the bar raise its events; positions written by
   // the pump raise none.
-  connect(TrackBar, &QSlider::sliderPressed, this, [this] { guarded([this] { ActionsOpenGL->ChangeTrackBarBegin(); }); });
-  connect(TrackBar, &QSlider::sliderMoved, this, [this] { guarded([this] { ActionsOpenGL->ChangeTrackBar(); }); });
-  connect(TrackBar, &QSlider::sliderReleased, this, [this] {
+  TrackBar->core().OnChangePosBegin = [this](controls::TMovingState, std::int64_t) {
+    guarded([this] { ActionsOpenGL->ChangeTrackBarBegin(); });
+  };
+  TrackBar->core().OnChangePosMoving = [this](controls::TMovingState, std::int64_t) {
+    guarded([this] { ActionsOpenGL->ChangeTrackBar(); });
+  };
+  TrackBar->core().OnChangePosEnd = [this](controls::TMovingState, std::int64_t) {
     guarded([this] {
       ActionsOpenGL->ChangeTrackBar();
       ActionsOpenGL->ChangeTrackBarEnd();
     });
-  });
+  };
   connect(ButtonPlay, &QToolButton::clicked, this, [this] { guarded([this] { ActionsOpenGL->PlayPause(true, false); }); });
   connect(ButtonStop, &QToolButton::clicked, this, [this] { guarded([this] { ActionsOpenGL->Stop(false); }); });
   connect(ButtonFullscreen, &QToolButton::clicked, this, [this](bool down) {

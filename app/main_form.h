@@ -13,11 +13,14 @@
 #include <string>
 
 class QLabel;
-class QSlider;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
+
+namespace zt::controls {
+class TPosbar;
+}
 
 namespace zt::app {
 
@@ -100,7 +103,7 @@ class MainForm : public QMainWindow {
   QToolButton* ButtonPlay = nullptr;
   QToolButton* ButtonStop = nullptr;
   QToolButton* ButtonFullscreen = nullptr;
-  QSlider* TrackBar = nullptr;
+  controls::TPosbar* TrackBar = nullptr;
   QLabel* LabelTime1 = nullptr;
   QLabel* LabelTime2 = nullptr;
   QLabel* LabelMusicTime2 = nullptr;

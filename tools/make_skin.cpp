@@ -4,9 +4,6 @@
 //   Resources/Skin/<Name>.png     at 96 dpi
 //   Resources/Skin/2x/<Name>.png  at 192 dpi
 //
-//   Resources/Skin[/2x]/TimeLineEffects<group>/<index>.png  stand-ins for the
-//                                  timeline's transition cell pictures
-//
 // <Name> is the property the picture is set to ("ScrollThumbC", "ArrowLeft2",
 // ...) or, for the storyboard timeline, its property ("StoryBoardFrameL"). Every
 // picture is drawn in code (controls/widgets/picture_controls_skin.h and
@@ -18,6 +15,7 @@
 #include <system_error>
 
 #include "controls/widgets/picture_controls_skin.h"
+#include "controls/widgets/posbar_skin.h"
 #include "controls/widgets/storyboard_skin.h"
 #include "platform/imaging/image_writer.h"
 
@@ -37,34 +35,13 @@ int main(int argc, char** argv) {
     options.dpi = 96 * scale;
     auto files = zt::controls::pictureControlsSkinFiles(scale);
     for (auto& file : zt::controls::storyBoardSkinFiles(scale)) files.push_back(std::move(file));
+    for (auto& file : zt::controls::posbarSkinFiles(scale)) files.push_back(std::move(file));
     for (const auto& [name, picture] : files) {
       const std::filesystem::path path = folder / (name + ".png");
       const zt::imaging::Status status = zt::imaging::saveImage(picture, path.string(), options);
       if (!status.ok()) {
         std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
         ok = false;
-      }
-    }
-  }
-  // Stand-ins for the timeline's transition cells: TimeLineEffects<group>/<index>.png.
-  zt::controls::GlyphTextPainter text;
-  for (const int scale : {1, 2}) {
-    for (int group = 1; group <= 3; ++group) {
-      const std::filesystem::path folder =
-          (scale == 1 ? skin : skin / "2x") / ("TimeLineEffects" + std::to_string(group));
-      std::error_code ec;
-      std::filesystem::create_directories(folder, ec);
-      zt::imaging::SaveOptions options;
-      options.dpi = 96 * scale;
-      for (int index = 0; index < zt::controls::kTransitionCellCounts[group - 1]; ++index) {
-        const std::filesystem::path path = folder / (std::to_string(index) + ".png");
-        const zt::imaging::Status status =
-            zt::imaging::saveImage(zt::controls::transitionCellPlaceholder(text, group, index, scale), path.string(),
-                                   options);
-        if (!status.ok()) {
-          std::fprintf(stderr, "%s: %s\n", path.string().c_str(), status.message.c_str());
-          ok = false;
-        }
       }
     }
   }

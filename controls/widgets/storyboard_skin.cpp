@@ -235,23 +235,6 @@ std::vector<std::pair<std::string, Bitmap32>> storyBoardSkinFiles(int scale) {
   return files;
 }
 
-Bitmap32 transitionCellPlaceholder(TextPainter& text, int group, int index, int scale) {
-  scale = std::max(scale, 1);
-  static constexpr Color32 hues[3] = {color32(58, 92, 150), color32(120, 84, 150), color32(60, 128, 104)};
-  const Color32 hue = hues[std::clamp(group, 1, 3) - 1];
-  const int w = kTransitionCellWidth * scale, h = kTransitionCellHeight * scale;
-  Bitmap32 b(w, h, hue);
-  // A lighter band across the middle, like a slide passing into the next.
-  for (int y = h / 3; y < h - h / 3; ++y) {
-    for (int x = 0; x < w; ++x) b.pixel(x, y) = raster::mergeColor(color32(255, 255, 255, 40), hue);
-  }
-  const TextFont font{"Arial", 12 * scale, true};
-  const std::string number = std::to_string(index + 1);
-  const TextSize ts = text.measure(font, number);
-  text.draw(b, centredOffset(w, ts.width), centredOffset(h, ts.height), font, number, raster::clWhite32);
-  return b;
-}
-
 void applyStoryBoardSkin(TTimeLineCore& timeline, int scale) {
   const std::vector<Bitmap32> pictures = makeStoryBoardSkin(scale);
   for (int i = 0; i < kStoryBoardPictureCount; ++i) {

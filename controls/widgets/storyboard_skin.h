@@ -32,15 +32,11 @@ std::vector<raster::Bitmap32> makeStoryBoardSkin(int scale);
 std::vector<std::pair<std::string, raster::Bitmap32>> storyBoardSkinFiles(int scale);
 
 // The timeline's three lists of transition cell pictures (EffectBitmaps1, 2
-// and 3) hold 37, 44 and 23 pictures.
+// and 3) hold 37, 44 and 23 pictures; the build draws them into
+// Resources/Skin[/2x]/TimeLineEffects<group>/<index>.png.
 inline constexpr int kTransitionCellCounts[3] = {37, 44, 23};
 inline constexpr int kTransitionCellWidth = 65;   // px at scale 1
 inline constexpr int kTransitionCellHeight = 50;  // px at scale 1
-
-// A stand-in picture for transition cell `index` of list `group` (1 to 3): a
-// flat tile of the list's hue with the cell's number, until pictures of the
-// transitions themselves are drawn.
-raster::Bitmap32 transitionCellPlaceholder(TextPainter& text, int group, int index, int scale);
 
 // Gives the timeline the storyboard pictures and the arrows of the skin.
 void applyStoryBoardSkin(TTimeLineCore& timeline, int scale);

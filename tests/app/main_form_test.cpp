@@ -3,7 +3,6 @@
 // closing and the order of freeing, all on fakes of the outside services.
 
 #include <QLabel>
-#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -20,6 +19,7 @@
 #include "app/controllers.h"
 #include "app/engine_render_threads.h"
 #include "app/main_form.h"
+#include "controls/widgets/posbar.h"
 #include "app/time_line_stand_in.h"
 #include "app/ui_texts.h"
 #include "app_fakes.h"
@@ -102,8 +102,8 @@ TEST_F(MainFormTest, CaptionSizesTimersAndControlsAreTheProgramsOwn) {
                            "TimeLine", "StatusBar", "SplitterLeft"}) {
     EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
   }
-  EXPECT_EQ(form.TrackBar->minimum(), 0);
-  EXPECT_EQ(form.TrackBar->maximum(), 100000);
+  EXPECT_EQ(form.TrackBar->core().GetMin(), 0);
+  EXPECT_EQ(form.TrackBar->core().GetMax(), 100000);
   EXPECT_EQ(form.StatusPanel0->width(), 170);
   EXPECT_EQ(form.StatusPanel1->width(), 50);
 }

@@ -3,7 +3,6 @@
 // full screen, the change protocol and the layout of the player panel.
 
 #include <QLabel>
-#include <QSlider>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include "app/show_change.h"
 #include "app/time_line_stand_in.h"
 #include "app_fakes.h"
+#include "controls/widgets/posbar.h"
 #include "engine/base/show_lock_state.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
@@ -118,7 +118,7 @@ TEST_F(PreviewTest, ThePlaceholderShowHasNoLengthAndNothingToPlay) {
   EXPECT_FALSE(preview->IsPlaying());
   EXPECT_FALSE(form->ButtonPlay->isChecked());
   tick();
-  EXPECT_EQ(form->TrackBar->value(), 0);
+  EXPECT_EQ(form->TrackBar->core().GetPosition(), 0);
 }
 
 TEST_F(PreviewTest, PlayingMovesTheBarAndTheEndStopsPlay) {
@@ -128,7 +128,7 @@ TEST_F(PreviewTest, PlayingMovesTheBarAndTheEndStopsPlay) {
   EXPECT_EQ(thread().isStopped(), false);
   world->ticks->advanceMs(2500);
   tick();
-  EXPECT_EQ(form->TrackBar->value(), 25000);
+  EXPECT_EQ(form->TrackBar->core().GetPosition(), 25000);
   EXPECT_TRUE(form->ButtonPlay->isChecked());
 
   // The end of the show: play stops and the bar goes back to the slide where
@@ -139,7 +139,7 @@ TEST_F(PreviewTest, PlayingMovesTheBarAndTheEndStopsPlay) {
   tick();
   EXPECT_FALSE(preview->IsPlaying());
   EXPECT_FALSE(form->ButtonFullscreen->isChecked());
-  EXPECT_EQ(form->TrackBar->value(), 0);
+  EXPECT_EQ(form->TrackBar->core().GetPosition(), 0);
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 0);
 }
 
@@ -164,7 +164,7 @@ TEST_F(PreviewTest, StopWhilePausedDoesNothingAndWhilePlayingReturnsToTheStart) 
   preview->LastSlideIndex = 7;
   preview->Stop(false);
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 0);
-  EXPECT_EQ(form->TrackBar->value(), 0);
+  EXPECT_EQ(form->TrackBar->core().GetPosition(), 0);
   EXPECT_EQ(form->TimeLine->FrameIndex(), 0);
 }
 
@@ -174,7 +174,7 @@ TEST_F(PreviewTest, DraggingTheBarPausesSeeksAndResumes) {
   preview->ChangeTrackBarBegin();
   EXPECT_FALSE(preview->IsPlaying());
   EXPECT_TRUE(preview->MovingTrackBar);
-  form->TrackBar->setValue(75000);
+  form->TrackBar->core().SetPosition(75000);
   preview->ChangeTrackBar();
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 7.5);
   EXPECT_EQ(form->TimeLine->FrameIndex(), 1);
@@ -185,7 +185,7 @@ TEST_F(PreviewTest, DraggingTheBarPausesSeeksAndResumes) {
   // While paused a drag only seeks.
   preview->PlayPause(true, true);
   preview->ChangeTrackBarBegin();
-  form->TrackBar->setValue(20000);
+  form->TrackBar->core().SetPosition(20000);
   preview->ChangeTrackBar();
   preview->ChangeTrackBarEnd();
   EXPECT_FALSE(preview->IsPlaying());
@@ -195,19 +195,19 @@ TEST_F(PreviewTest, DraggingTheBarPausesSeeksAndResumes) {
 TEST_F(PreviewTest, WritingTheBarFromCodeRaisesNoneOfItsEvents) {
   open({5, 5});
   preview->Clock()->SetTime(1);
-  form->TrackBar->setValue(90000);
+  form->TrackBar->core().SetPosition(90000);
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 1);
 }
 
 TEST_F(PreviewTest, MovingTheWindowWhileStoppedKeepsTheClockAndRedraws) {
   open({5, 5});
   preview->Clock()->SetTime(4);
-  form->TrackBar->setValue(40000);
+  form->TrackBar->core().SetPosition(40000);
   const int frames = thread().framesAsked;
   form->move(form->pos() + QPoint(30, 20));
   preview->DoExitSizeMove();
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 4);
-  EXPECT_EQ(form->TrackBar->value(), 40000);
+  EXPECT_EQ(form->TrackBar->core().GetPosition(), 40000);
   EXPECT_GT(thread().framesAsked, frames);
 }
 

@@ -8,6 +8,7 @@
 #include "controls/widgets/image_panel.h"
 #include "controls/widgets/image_scroll_bar.h"
 #include "flat_skin.h"
+#include "mouse_events.h"
 #include "platform/ui/manual_timers.h"
 #include "support/offscreen_application.h"
 
@@ -15,11 +16,6 @@ namespace zt::controls {
 namespace {
 
 using namespace testing;
-
-void send(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), QPointF(w.mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(&w, &event);
-}
 
 QRgb probe(QWidget& w, int x, int y) { return w.grab().toImage().pixel(x, y); }
 

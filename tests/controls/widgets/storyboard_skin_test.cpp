@@ -39,7 +39,7 @@ TEST(StoryBoardSkin, EveryPictureIsDrawnAtBothScales) {
   }
 }
 
-TEST(StoryBoardSkin, TheBuildWroteThePicturesAndTheTransitionStandIns) {
+TEST(StoryBoardSkin, TheBuildWroteThePictures) {
   const std::string root = platform::programFolder() + "/Resources/Skin/";
   for (const auto& [name, picture] : storyBoardSkinFiles(1)) {
     const imaging::DecodedImage file = imaging::decodeImage(root + name + ".png");
@@ -47,22 +47,6 @@ TEST(StoryBoardSkin, TheBuildWroteThePicturesAndTheTransitionStandIns) {
     EXPECT_EQ(file.bitmap.width(), picture.width()) << name;
     EXPECT_EQ(file.bitmap.height(), picture.height()) << name;
   }
-  for (int group = 1; group <= 3; ++group) {
-    for (const int index : {0, kTransitionCellCounts[group - 1] - 1}) {
-      const std::string path = root + "2x/TimeLineEffects" + std::to_string(group) + "/" + std::to_string(index) + ".png";
-      const imaging::DecodedImage file = imaging::decodeImage(path);
-      ASSERT_TRUE(file.status.ok()) << path;
-      EXPECT_EQ(file.bitmap.width(), 2 * kTransitionCellWidth);
-      EXPECT_EQ(file.bitmap.height(), 2 * kTransitionCellHeight);
-      // The number in white on the list's hue.
-      int white = 0;
-      for (int y = 0; y < file.bitmap.height(); ++y) {
-        for (int x = 0; x < file.bitmap.width(); ++x) white += file.bitmap.pixel(x, y) == raster::clWhite32;
-      }
-      EXPECT_GT(white, 20) << path;
-    }
-  }
-  EXPECT_FALSE(imaging::decodeImage(root + "TimeLineEffects1/37.png").status.ok());
 }
 
 }  // namespace
