@@ -109,7 +109,9 @@ TEST(DecimalSpinEdit, ReadsEitherMarkUnderEitherUserMark) {
     for (const Case& c : cases) {
       double v = -1;
       EXPECT_EQ(readSpinDecimal(c.text, mark, v), c.reads) << c.text << " under " << mark;
-      if (c.reads) EXPECT_DOUBLE_EQ(v, c.value) << c.text << " under " << mark;
+      if (c.reads) {
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text << " under " << mark;
+      }
     }
   }
 }
