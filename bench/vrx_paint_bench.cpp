@@ -19,14 +19,13 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "bench_quick.h"
+#include "bench_timing.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/draw.h"
 #include "vrx/fill.h"
@@ -37,7 +36,6 @@ namespace {
 
 using namespace zt;
 using namespace zt::vrx;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPageWidth = 1920;
 constexpr int kPageHeight = 1080;
@@ -208,28 +206,6 @@ class CairoPage {
   std::vector<cairo_pattern_t*> fills_;
 };
 
-// Seconds per call of each of two functions: the fastest of `batches`
-// batches of at least `batch` seconds each, the two taken in turn.
-std::pair<double, double> fastestBatches(const std::function<void()>& f, const std::function<void()>& g,
-                                         double batch, int batches) {
-  double best[2] = {1e30, 1e30};
-  const std::function<void()>* both[2] = {&f, &g};
-  for (int b = 0; b < batches; ++b) {
-    for (int which = 0; which < 2; ++which) {
-      int n = 0;
-      const auto start = Clock::now();
-      double elapsed = 0;
-      do {
-        (*both[which])();
-        ++n;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-      } while (elapsed < batch);
-      best[which] = std::min(best[which], elapsed / n);
-    }
-  }
-  return {best[0], best[1]};
-}
-
 // How far the two pages lie apart: the mean difference per channel.
 double meanDifference(const OurPage& ours, const CairoPage& theirs) {
   double sum = 0;
@@ -259,7 +235,7 @@ int main() {
               kPolygons, double(kPenWidth));
   std::printf("  the two pages differ by %.2f levels per channel on average\n", meanDifference(ours, theirs));
   const auto [mine, reference] =
-      fastestBatches([&] { ours.paint(); }, [&] { theirs.paint(); }, quick ? 0.1 : 0.5, quick ? 3 : 7);
+      zt::bench::timeBoth([&] { ours.paint(); }, [&] { theirs.paint(); }, quick ? 0.1 : 0.5, quick ? 3 : 7);
   std::printf("vrx fills and strokes  ours %8.3f ms   cairo %8.3f ms   ratio %.2f (target 1.5)\n", mine * 1e3,
               reference * 1e3, mine / reference);
   return 0;
