@@ -1,8 +1,9 @@
 #pragma once
 // The storyboard timeline control: a thin QWidget over TTimeLineCore with the
 // skinned horizontal scroll bar and the two arrow buttons as children. It
-// hands the core its size, keys and mouse events and shows the core's back
-// buffer.
+// hands the core its size, keys, mouse and wheel events and shows the core's
+// back buffer, and follows what the core asks for: the cursors, the window
+// that follows a dragged cell, the hint window and the duration editor.
 //
 // The control takes the keyboard focus and keeps Left and Right for itself
 // (they move the selection). The timers and the tick clock are the program's

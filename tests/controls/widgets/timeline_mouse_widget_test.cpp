@@ -152,5 +152,23 @@ TEST(TimeLineMouseWidget, HoveringATimeBoxShowsTheHintWindow) {
   EXPECT_FALSE(hint->isVisible());
 }
 
+TEST(TimeLineMouseWidget, TheDragPictureIsSeeThroughWhereSkyBlueAndAnOverlayMapsTheScreenPoint) {
+  WidgetFixture f(1);
+  raster::Bitmap32 picture(6, 4, kDragTransparentColor);
+  picture.pixel(2, 1) = kRed;
+  for (const bool overlay : {false, true}) {
+    TFormTimeLineMoving window(f.widget.get(), overlay);
+    EXPECT_EQ(window.isWindow(), !overlay);
+    window.setPicture(picture);
+    EXPECT_EQ(window.size(), QSize(6, 4));
+    EXPECT_EQ(qAlpha(window.picture().pixel(0, 0)), 0);
+    EXPECT_EQ(window.picture().pixel(2, 1), kRed);
+    const QPoint screen = f.widget->mapToGlobal(QPoint(30, 20));
+    window.moveToScreen(screen);
+    EXPECT_EQ(window.requestedTopLeft(), screen);
+    if (overlay) EXPECT_EQ(window.pos(), QPoint(30, 20));
+  }
+}
+
 }  // namespace
 }  // namespace zt::controls
