@@ -108,8 +108,11 @@ TEST(FontsBox, TheNameAndTheSampleShareTheItem) {
   for (const Case& c : cases) {
     const FontItemLayout l = TFontsBoxCore::layout(c.item, c.nameWidth, c.inList);
     EXPECT_EQ(l.name, c.name) << c.nameWidth;
-    if (c.sample.isEmpty()) EXPECT_TRUE(l.sample.isEmpty()) << c.nameWidth;
-    else EXPECT_EQ(l.sample, c.sample) << c.nameWidth;
+    if (c.sample.isEmpty()) {
+      EXPECT_TRUE(l.sample.isEmpty()) << c.nameWidth;
+    } else {
+      EXPECT_EQ(l.sample, c.sample) << c.nameWidth;
+    }
   }
 }
 

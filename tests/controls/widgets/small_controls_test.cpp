@@ -242,12 +242,24 @@ TEST(CanvasHelpers, AlignedTextSitsInTheRectangleInsetByTwo) {
     const QRect ink = inkBox(image);
     ASSERT_FALSE(ink.isNull());
     const std::string what = std::to_string(c.horizontal) + "," + std::to_string(c.vertical);
-    if (c.horizontal == 0) EXPECT_NEAR(ink.left(), rect.left() + 2, 2) << what;
-    if (c.horizontal == 1) EXPECT_NEAR(ink.right(), rect.right() - 2, 2) << what;
-    if (c.horizontal >= 2) EXPECT_NEAR(ink.center().x(), rect.center().x(), 2) << what;
-    if (c.vertical == 0) EXPECT_LT(ink.top(), rect.top() + 8) << what;
-    if (c.vertical == 1) EXPECT_GT(ink.bottom(), rect.bottom() - 8) << what;
-    if (c.vertical == 2) EXPECT_NEAR(ink.center().y(), rect.center().y(), 3) << what;
+    if (c.horizontal == 0) {
+      EXPECT_NEAR(ink.left(), rect.left() + 2, 2) << what;
+    }
+    if (c.horizontal == 1) {
+      EXPECT_NEAR(ink.right(), rect.right() - 2, 2) << what;
+    }
+    if (c.horizontal >= 2) {
+      EXPECT_NEAR(ink.center().x(), rect.center().x(), 2) << what;
+    }
+    if (c.vertical == 0) {
+      EXPECT_LT(ink.top(), rect.top() + 8) << what;
+    }
+    if (c.vertical == 1) {
+      EXPECT_GT(ink.bottom(), rect.bottom() - 8) << what;
+    }
+    if (c.vertical == 2) {
+      EXPECT_NEAR(ink.center().y(), rect.center().y(), 3) << what;
+    }
     EXPECT_GE(ink.left(), rect.left() + 2) << what;
     EXPECT_LE(ink.right(), rect.right() - 2) << what;
   }

@@ -166,7 +166,9 @@ TEST(TimeLineMouseWidget, TheDragPictureIsSeeThroughWhereSkyBlueAndAnOverlayMaps
     const QPoint screen = f.widget->mapToGlobal(QPoint(30, 20));
     window.moveToScreen(screen);
     EXPECT_EQ(window.requestedTopLeft(), screen);
-    if (overlay) EXPECT_EQ(window.pos(), QPoint(30, 20));
+    if (overlay) {
+      EXPECT_EQ(window.pos(), QPoint(30, 20));
+    }
   }
 }
 
