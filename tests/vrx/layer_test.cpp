@@ -109,6 +109,25 @@ TEST(VrxLayer, AlphaHitNeedsMoreThan0x20) {
   }
 }
 
+TEST(VrxLayer, TheContentTurnsWithTheLayer) {
+  LayerScene scene;
+  auto* layer = create<TDotLayer>(scene.page);
+  layer->dotX = 90;
+  layer->dotY = 25;
+  layer->SetLocation({0, 0, 100, 50});
+  EXPECT_TRUE(layer->BufferHitTest(TFloatPoint{90, 25}));
+  // A quarter turn counter-clockwise takes the right end of the layer to
+  // the top, about the centre (50, 25); the turned content is re-projected
+  // without being drawn again.
+  layer->SetAngle(90);
+  EXPECT_EQ(layer->BoundPosition(), (TFloatRect{25, -25, 75, 75}));
+  EXPECT_EQ(layer->Buffer().width(), 50);
+  EXPECT_EQ(layer->Buffer().height(), 100);
+  EXPECT_TRUE(layer->BufferHitTest(TFloatPoint{50, -15}));
+  EXPECT_FALSE(layer->BufferHitTest(TFloatPoint{50, 65}));
+  EXPECT_FALSE(layer->BufferHitTest(TFloatPoint{90, 25}));
+}
+
 TEST(VrxLayer, AlphaHitOverARectangle) {
   LayerScene scene;
   auto* layer = create<TDotLayer>(scene.page);
