@@ -193,6 +193,16 @@ void TVrxText::DrawPolygon(raster::FixedPolygon& Polygon, const TFloatRect& Rect
   }
 }
 
+void TVrxText::DrawPolygon(TPolygon32& Polygon, const TFloatRect& Rect) const {
+  raster::FixedPolygon contours;
+  DrawPolygon(contours, Rect);
+  for (raster::FixedContour& c : contours) {
+    Polygon.NewLine();
+    for (const raster::FixedPoint& p : c) Polygon.Add(p);
+  }
+  if (!contours.empty()) Polygon.NewLine();
+}
+
 // Fitting
 
 void TVrxText::AdaptiveFontWidth(float Width, float Height) {

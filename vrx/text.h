@@ -25,6 +25,7 @@
 
 #include "platform/raster/polygon.h"
 #include "vrx/graphic.h"
+#include "vrx/polygon32.h"
 
 namespace zt::vrx {
 
@@ -92,6 +93,9 @@ class TVrxText : public TVrxGraphic {
   // Appends the glyph contours of every line, laid out in Rect, one contour
   // for each glyph contour; nothing without lines.
   void DrawPolygon(raster::FixedPolygon& Polygon, const TFloatRect& Rect) const;
+  // The same into a polygon of the library: each glyph contour closed off
+  // with a new line.
+  void DrawPolygon(TPolygon32& Polygon, const TFloatRect& Rect) const;
 
   // Choose the font height (and scale) for a target size. They write the
   // fields directly: nothing is recorded and the owner keeps its size.

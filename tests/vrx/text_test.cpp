@@ -116,6 +116,24 @@ TEST(VrxText, AnEmptyTextMeasuresAndDrawsNothing) {
   EXPECT_FLOAT_EQ(t->Height(), 40);
 }
 
+TEST(VrxText, GlyphContoursGoIntoALibraryPolygonOneLineEach) {
+  auto t = makeText("Ab", 30);
+  raster::FixedPolygon contours;
+  t->DrawPolygon(contours, {0, 0, 200, 100});
+  TPolygon32 polygon;
+  polygon.Add(raster::FloatPoint{1, 1});  // a contour already there stays
+  t->DrawPolygon(polygon, {0, 0, 200, 100});
+  ASSERT_EQ(polygon.Points().size(), contours.size() + 2);  // and an empty new line at the end
+  EXPECT_EQ(polygon.Points()[0].size(), 1u);
+  for (std::size_t i = 0; i < contours.size(); ++i) EXPECT_EQ(polygon.Points()[i + 1], contours[i]) << i;
+  EXPECT_TRUE(polygon.Points().back().empty());
+  // Without lines nothing is added.
+  t->SetText("");
+  TPolygon32 empty;
+  t->DrawPolygon(empty, {0, 0, 200, 100});
+  EXPECT_TRUE(empty.Points().empty());
+}
+
 TEST(VrxText, AHeightThatRoundsBelowOneGivesNoOutlines) {
   auto t = makeText("Hello", 0.4f);
   raster::FixedPolygon polygon;
