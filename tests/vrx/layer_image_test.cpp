@@ -36,8 +36,6 @@ std::string writePicture() {
 
 TEST(VrxLayerImage, ANewPictureLayerKeepsItsProportions) {
   LayerScene scene;
-  registerImageClasses();
-  registerLayerImageClasses();
   auto* layer = create<TVrxLayerImage>(scene.page);
   EXPECT_TRUE(layer->Prop());
   EXPECT_FALSE(layer->FlipX());
@@ -66,8 +64,6 @@ TEST(VrxLayerImage, ThePictureFillsTheClientAndFlips) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flipX << c.flipY);
     LayerScene scene;
-    registerImageClasses();
-    registerLayerImageClasses();
     auto* layer = scene.add<TVrxLayerPicture>({0, 0, 80, 80});
     layer->Image()->SetFileName(path);
     layer->SetLocation({0, 0, 80, 80});
@@ -85,8 +81,6 @@ TEST(VrxLayerImage, ThePictureFillsTheClientAndFlips) {
 TEST(VrxLayerImage, TwoFlipsAreTwoUndoSteps) {
   const std::string path = writePicture();
   LayerScene scene;
-  registerImageClasses();
-  registerLayerImageClasses();
   auto* layer = scene.add<TVrxLayerImage>({0, 0, 80, 40});
   layer->Image()->SetFileName(path);
   layer->SetLocation({0, 0, 80, 40});
@@ -107,8 +101,6 @@ TEST(VrxLayerImage, TwoFlipsAreTwoUndoSteps) {
 TEST(VrxLayerImage, KindsDifferOnlyByTheirElementName) {
   const std::string path = writePicture();
   LayerScene scene;
-  registerImageClasses();
-  registerLayerImageClasses();
   auto* logo = scene.add<TVrxLayerLogo>({0, 0, 80, 40});
   logo->Image()->SetFileName(path);
   logo->SetFlipY(true);

@@ -460,6 +460,25 @@ TEST(VrxLayer, TransparencyIsClampedRecordedAndPainted) {
   EXPECT_EQ(untouched.pixel(80, 80), 0xFFFFFFFFu);
 }
 
+TEST(VrxLayer, APrintRendersAtDocumentSizeAndKeepsTheScreenBuffer) {
+  LayerScene scene;
+  scene.view->scale = {0.5f, 0.5f};
+  auto* layer = create<TDotLayer>(scene.page);
+  layer->SetLocation({0, 0, 100, 60});
+  const raster::Bitmap32 screen = layer->Buffer();
+  raster::Bitmap32 sheet;
+  layer->Print(sheet);
+  EXPECT_FALSE(scene.view->printMode);
+  // The whole layer at 1 : 1, whatever the view's scale.
+  ASSERT_EQ(sheet.width(), 100);
+  ASSERT_EQ(sheet.height(), 60);
+  EXPECT_EQ(sheet.pixel(50, 50), 0xFF00FF00u);
+  EXPECT_EQ(sheet.pixel(20, 20) >> 24, 0u);
+  // The screen rendering is back in place.
+  EXPECT_EQ(layer->Buffer().width(), screen.width());
+  EXPECT_EQ(layer->Buffer().pixel(50, 50), screen.pixel(50, 50));
+}
+
 TEST(VrxLayer, PropIsRecorded) {
   LayerScene scene;
   auto* layer = scene.add<TVrxLayerBitmap>({20, 20, 60, 60});
