@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/raster/curves.h"
 #include "platform/raster/lines.h"
 #include "vrx/grid.h"
 #include "vrx/history_scopes.h"
+#include "vrx/stroke.h"
 
 namespace zt::vrx {
 
@@ -454,23 +456,53 @@ bool TVrxLayerCurve::SaveNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
 
 // The stroke.
 
-void TVrxLayerCurve::createStroke() {}
+void TVrxLayerCurve::createStroke() {
+  mFill = create<TVrxStrokePolygon>(this);
+  mFill->Updated(kUpdateRebuild, [&] {
+    mFill->SetEnable(true);
+    mFill->SetSolid(kDefaultColor);
+  });
+}
 
-void TVrxLayerCurve::freeStroke() {}
+void TVrxLayerCurve::freeStroke() {
+  if (TVrxStrokePolygon* stroke = std::exchange(mFill, nullptr)) stroke->destroy();
+}
 
-void TVrxLayerCurve::assignStroke(const TVrxLayerCurve&, const TVrxObject*) {}
+void TVrxLayerCurve::assignStroke(const TVrxLayerCurve& From, const TVrxObject* Target) {
+  if (mFill && From.mFill) mFill->Assign(From.mFill, Target);
+}
 
 void TVrxLayerCurve::setStrokeMargin() {
-  const float reach = 0;
+  const float reach = mFill && mFill->Enable() ? mFill->Width() : 0.0f;
   const float m = reach / 1.2f + 1;
   SetMargin({m, m, m, m});
 }
 
-void TVrxLayerCurve::drawStroke(const raster::FixedPolygon&) {}
+void TVrxLayerCurve::drawStroke(const raster::FixedPolygon& Lines) {
+  if (!mFill || mBuffer.empty()) return;
+  TPolygon32 polygon;
+  polygon.Points() = Lines;
+  polygon.SetAntialiased(true);
+  polygon.SetFillMode(pfWinding);
+  polygon.SetClosed(false);
+  const TRect whole = mBuffer.boundsRect();
+  mFill->BeginCache(&mBuffer, whole);
+  struct Close {
+    TVrxFill* fill;
+    ~Close() { fill->EndCache(); }
+  } close{mFill};
+  mFill->PrepareSurface(mBuffer, whole);
+  mFill->DrawPolygon(mBuffer, polygon);
+}
 
-bool TVrxLayerCurve::loadStroke(TVrxXmlNote, TVrxPacked*) { return true; }
+bool TVrxLayerCurve::loadStroke(TVrxXmlNote Note, TVrxPacked* Pack) {
+  if (mFill && Note.FindNote(mFill->ClassName())) mFill->LoadNoteChild(Note, Pack);
+  return true;
+}
 
-bool TVrxLayerCurve::saveStroke(TVrxXmlNote, TVrxPacked*) { return true; }
+bool TVrxLayerCurve::saveStroke(TVrxXmlNote Note, TVrxPacked* Pack) {
+  return !mFill || mFill->SaveNoteChild(Note, Pack);
+}
 
 void registerLayerCurveClasses() { RegisterVrxClass<TVrxLayerCurve>(); }
 

@@ -56,8 +56,7 @@ class TVrxLayerCurve : public TVrxLayer {
     if (Value != mMode) ChangeMode(Value, mMode);
   }
 
-  // The stroke that draws the curve; nullptr until strokes exist in this
-  // build.
+  // The stroke that draws the curve (owned; switched on at creation).
   TVrxStrokePolygon* Fill() const { return mFill; }
 
   // Moves one control point to Point (page units); in the cubic Bezier mode

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layer_fixtures.h"
+#include "vrx/stroke.h"
 
 namespace zt::vrx {
 namespace {
@@ -95,6 +96,31 @@ struct CurveScene : LayerScene {
     view->SelectLayer(curve, false);
   }
 };
+
+TEST(VrxLayerCurve, TheStrokeDrawsOnlyClustersThatFit) {
+  struct Case {
+    TVrxLayerCurveMode mode;
+    int points;
+    bool drawn;
+  };
+  const Case cases[] = {{lcm_Flat, 2, true}, {lcm_CubicBezier, 5, false}, {lcm_CubicBezier, 4, true},
+                        {lcm_QuadraticBezier, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.points << " points");
+    LayerScene scene;
+    auto* curve = create<TVrxLayerCurve>(scene.page);
+    EXPECT_TRUE(curve->Fill()->Enable());
+    EXPECT_EQ(curve->Fill()->Solid(), TVrxLayerCurve::kDefaultColor);
+    Cluster cluster;
+    for (int i = 0; i < c.points; ++i) cluster.push_back({100.0f + 100.0f * i / (c.points - 1), 100});
+    curve->SetMode(c.mode);
+    curve->setClusters({cluster});
+    // The pen of 1 leaves a margin of 1 / 1.2 + 1 around the points.
+    EXPECT_NEAR(curve->Margin().left, 1 / 1.2f + 1, 1e-5);
+    EXPECT_EQ(curve->BufferHitTest(TFloatPoint{150, 100}), c.drawn);
+    EXPECT_EQ(curve->BufferHitTest(TFloatRect{0, 0, 400, 300}), c.drawn);
+  }
+}
 
 TEST(VrxLayerCurve, TheClientFollowsThePoints) {
   CurveScene scene;

@@ -6,6 +6,13 @@
 #include "platform/raster/draw.h"
 #include "vrx/effects.h"
 #include "vrx/filter.h"
+#include "vrx/fill.h"
+#include "vrx/image.h"
+#include "vrx/layer_curve.h"
+#include "vrx/layer_image.h"
+#include "vrx/layer_polygon.h"
+#include "vrx/stroke.h"
+#include "vrx/text.h"
 
 namespace zt::vrx::test {
 
@@ -20,6 +27,8 @@ void TTestCorner::Paint(raster::Bitmap32& Buffer, TFloatPoint Point, float) cons
 }
 
 void TTestView::AttachToOwner() {
+  OnGetPrintMode = [this](TVrxGraphic*, bool& m) { m = printMode; };
+  OnSetPrintMode = [this](TVrxGraphic*, bool m) { printMode = m; };
   OnGetViewport = [this](TVrxGraphic*, TFloatPoint& sh, TFloatPoint& sc) {
     sh = shift;
     sc = scale;
@@ -148,7 +157,14 @@ void registerLayerTestClasses() {
     registerEffectBaseClasses();
     registerEffectClasses();
     registerFilterBaseClasses();
+    registerFillClasses();
+    registerStrokeClasses();
+    registerImageClasses();
+    registerTextClasses();
     registerLayerClasses();
+    registerLayerCurveClasses();
+    registerLayerImageClasses();
+    registerLayerPolygonClasses();
     RegisterVrxClass<TTestView>();
     RegisterVrxClass<TTestPage>();
     return true;

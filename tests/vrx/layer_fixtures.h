@@ -40,6 +40,7 @@ class TTestView : public TVrxGraphic, public VrxViewServices {
 
   TFloatPoint shift{0, 0};
   TFloatPoint scale{1, 1};
+  bool printMode = false;
   raster::Bitmap32 buffer;
   std::array<TTestCorner, kCornerCount> corners;
   std::vector<VrxRef<TVrxLayer>> selection;
@@ -112,7 +113,7 @@ struct LayerScene {
   TFloatPoint screen(TFloatPoint ViewPoint, const TVrxLayer& Layer) const { return Layer.ViewToScreen(ViewPoint); }
 };
 
-// Registers the test classes and the layer classes once.
+// Registers the test classes, the layer classes and what they own, once.
 void registerLayerTestClasses();
 
 }  // namespace zt::vrx::test

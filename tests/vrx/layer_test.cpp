@@ -109,6 +109,25 @@ TEST(VrxLayer, AlphaHitNeedsMoreThan0x20) {
   }
 }
 
+TEST(VrxLayer, TheContentTurnsWithTheLayer) {
+  LayerScene scene;
+  auto* layer = create<TDotLayer>(scene.page);
+  layer->dotX = 90;
+  layer->dotY = 25;
+  layer->SetLocation({0, 0, 100, 50});
+  EXPECT_TRUE(layer->BufferHitTest(TFloatPoint{90, 25}));
+  // A quarter turn counter-clockwise takes the right end of the layer to
+  // the top, about the centre (50, 25); the turned content is re-projected
+  // without being drawn again.
+  layer->SetAngle(90);
+  EXPECT_EQ(layer->BoundPosition(), (TFloatRect{25, -25, 75, 75}));
+  EXPECT_EQ(layer->Buffer().width(), 50);
+  EXPECT_EQ(layer->Buffer().height(), 100);
+  EXPECT_TRUE(layer->BufferHitTest(TFloatPoint{50, -15}));
+  EXPECT_FALSE(layer->BufferHitTest(TFloatPoint{50, 65}));
+  EXPECT_FALSE(layer->BufferHitTest(TFloatPoint{90, 25}));
+}
+
 TEST(VrxLayer, AlphaHitOverARectangle) {
   LayerScene scene;
   auto* layer = create<TDotLayer>(scene.page);
@@ -439,6 +458,25 @@ TEST(VrxLayer, TransparencyIsClampedRecordedAndPainted) {
   raster::Bitmap32 untouched(200, 200, 0xFFFFFFFF);
   layer->Paint(untouched, pf_Bitmap);
   EXPECT_EQ(untouched.pixel(80, 80), 0xFFFFFFFFu);
+}
+
+TEST(VrxLayer, APrintRendersAtDocumentSizeAndKeepsTheScreenBuffer) {
+  LayerScene scene;
+  scene.view->scale = {0.5f, 0.5f};
+  auto* layer = create<TDotLayer>(scene.page);
+  layer->SetLocation({0, 0, 100, 60});
+  const raster::Bitmap32 screen = layer->Buffer();
+  raster::Bitmap32 sheet;
+  layer->Print(sheet);
+  EXPECT_FALSE(scene.view->printMode);
+  // The whole layer at 1 : 1, whatever the view's scale.
+  ASSERT_EQ(sheet.width(), 100);
+  ASSERT_EQ(sheet.height(), 60);
+  EXPECT_EQ(sheet.pixel(50, 50), 0xFF00FF00u);
+  EXPECT_EQ(sheet.pixel(20, 20) >> 24, 0u);
+  // The screen rendering is back in place.
+  EXPECT_EQ(layer->Buffer().width(), screen.width());
+  EXPECT_EQ(layer->Buffer().pixel(50, 50), screen.pixel(50, 50));
 }
 
 TEST(VrxLayer, PropIsRecorded) {
