@@ -2,16 +2,25 @@
 
 #include <memory>
 
+#include "vrx/collections.h"
 #include "vrx/crc32_helpers.h"
+#include "vrx/effects.h"
+#include "vrx/fill.h"
+#include "vrx/filter.h"
 #include "vrx/folder_manager.h"
 #include "vrx/format.h"
 #include "vrx/gradient.h"
 #include "vrx/graphic.h"
 #include "vrx/graphic_geometry.h"
 #include "vrx/grid.h"
+#include "vrx/image.h"
+#include "vrx/layer.h"
+#include "vrx/layer_curve.h"
 #include "vrx/object_levels.h"
 #include "vrx/packed.h"
+#include "vrx/page.h"
 #include "vrx/settings_file.h"
+#include "vrx/view.h"
 #include "vrx/view_clipboard.h"
 
 namespace zt::vrx {
@@ -86,32 +95,43 @@ std::vector<VrxStartupStep> vrxStartupSteps() {
       {"graphic base", [] { registerGraphicClasses(); }, nullptr},
       {"folder manager", [] { globals().folders = std::make_unique<TVrxManagerFolder>(); },
        [] { globals().folders.reset(); }},
-      // MERGE: images — the image classes' text list and TVrxImageParam,
-      // TVrxImage, TVrxTexture, TVrxPicture, once that module is merged.
-      {"images", nullptr, nullptr},
-      // MERGE: effects — TVrxEffect and its six kinds, once merged.
-      {"effects", nullptr, nullptr},
-      // MERGE: filters — TVrxFilter, TVrxFilterMask, once merged.
-      {"filters", nullptr, nullptr},
-      // MERGE: collections — the page, layer, effect and filter collections,
-      // once merged.
-      {"collections", nullptr, nullptr},
+      // Pictures are stored relative to the folder manager's folders.
+      {"images",
+       [] {
+         TVrxImage::SetFolders(globals().folders.get());
+         RegisterVrxClass<TVrxImageParam>();
+         registerImageClasses();
+       },
+       [] { TVrxImage::SetFolders(nullptr); }},
+      // MERGE: effects — TVrxEffectFrame joins once it is merged.
+      {"effects", [] { registerEffectClasses(); }, nullptr},
+      // MERGE: filters — TVrxFilterMask joins once it is merged.
+      {"filters", [] { registerFilterBaseClasses(); }, nullptr},
+      {"collections", [] { registerCollectionClasses(); }, nullptr},
       {"gradients", [] { registerGradientClasses(); }, nullptr},
-      // MERGE: fills — TVrxFill, TVrxFillPolygon, once merged.
-      {"fills", nullptr, nullptr},
+      {"fills", [] { registerFillClasses(); }, nullptr},
       {"page and print formats", [] { registerFormatClasses(); }, nullptr},
       // MERGE: strokes — TVrxStrokePolygon, once merged.
       {"strokes", nullptr, nullptr},
       // MERGE: text — TVrxText, once merged.
       {"text", nullptr, nullptr},
       {"grids", [] { registerGridClasses(); }, nullptr},
-      // MERGE: layers — TVrxLayer and its eight kinds, once merged.
-      {"layers", nullptr, nullptr},
-      // The view: its two clipboard formats (and TVrxView, TVrxViewCorner
-      // once the view lands).
-      {"view", [] { registerClipboardFormats(); }, [] { unregisterClipboardFormats(); }},
-      // Pages: TVrxPage once the page lands.
-      {"pages", nullptr, nullptr},
+      // MERGE: layers — TVrxLayerImage, TVrxLayerLogo, TVrxLayerPicture,
+      // TVrxLayerClipart, TVrxLayerPolygon and TVrxLayerText join once the
+      // layer kinds are merged.
+      {"layers",
+       [] {
+         registerLayerClasses();
+         registerLayerCurveClasses();
+       },
+       nullptr},
+      {"view",
+       [] {
+         registerClipboardFormats();
+         registerViewClasses();
+       },
+       [] { unregisterClipboardFormats(); }},
+      {"pages", [] { registerPageClasses(); }, nullptr},
       {"object levels",
        [] {
          RegisterVrxClass<TVrxObject2>();

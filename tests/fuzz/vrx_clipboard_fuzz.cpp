@@ -1,6 +1,7 @@
 // The 2D library's clipboard reader: any bytes either are refused or load
-// into a list holding only objects of the pasted class, and what that list
-// copies reads back the same.
+// into a list holding only objects of the pasted class (pages under the page
+// format, layers under the layer format), and what that list copies reads
+// back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,18 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "vrx/graphic_geometry.h"
+#include "vrx/layer.h"
+#include "vrx/page.h"
+#include "vrx/startup.h"
 #include "vrx/view_clipboard.h"
 
 namespace {
-
-bool registerClasses() {
-  zt::vrx::registerGraphicClasses();
-  zt::vrx::registerGraphicGeometryClasses();
-  zt::vrx::RegisterVrxClass<zt::vrx::TVrxObjectList2>();
-  zt::vrx::RegisterVrxClass<zt::vrx::TVrxObject5>();
-  return true;
-}
 
 std::string copied(const zt::vrx::TVrxClipboardList& list) {
   std::vector<zt::vrx::TVrxObject*> objects;
@@ -29,26 +24,30 @@ std::string copied(const zt::vrx::TVrxClipboardList& list) {
   return bytes;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = registerClasses();
-  (void)registered;
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const zt::vrx::VrxClassInfo& pasted = zt::vrx::TVrxGraphic2::StaticClass();
+void readAs(std::string_view bytes, const zt::vrx::VrxClassInfo& pasted) {
   auto list = zt::vrx::createOwned<zt::vrx::TVrxClipboardList>();
   list->SetItemClass(pasted);
   if (!zt::vrx::VrxClipboardLoad(bytes, *list)) {
     if (list->Count() != 0) std::abort();
-    return 0;
+    return;
   }
   for (int i = 0; i < list->Count(); ++i)
     if (!list->Item(i) || !list->Item(i)->InheritsFrom(pasted)) std::abort();
   const std::string first = copied(*list);
-  if (first.empty()) return 0;
+  if (first.empty()) return;
   auto back = zt::vrx::createOwned<zt::vrx::TVrxClipboardList>();
   back->SetItemClass(pasted);
   if (!zt::vrx::VrxClipboardLoad(first, *back) || back->Count() != list->Count() || copied(*back) != first)
     std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool started = zt::vrx::startup();
+  (void)started;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  readAs(bytes, zt::vrx::TVrxPage::StaticClass());
+  readAs(bytes, zt::vrx::TVrxLayer::StaticClass());
   return 0;
 }

@@ -68,7 +68,9 @@ TEST(VrxStartup, PreparesTheLibraryOnceAndFreesItAtShutdown) {
   EXPECT_EQ(VrxLang(), lang) << "nothing is made twice";
 
   for (const char* name : {"TVrxGraphic2", "TVrxGraphicList", "TVrxPacked", "TVrxFormatPrint", "TVrxGridAngle",
-                           "TVrxGradient", "TVrxObjectList2", "TVrxLang", "TVrxObject"})
+                           "TVrxGradient", "TVrxObjectList2", "TVrxLang", "TVrxObject", "TVrxPage", "TVrxView",
+                           "TVrxViewCorner", "TVrxLayerBitmap", "TVrxLayerCurve", "TVrxLayerCollection",
+                           "TVrxEffectBleed", "TVrxFillPolygon", "TVrxImageParam"})
     EXPECT_NE(FindVrxClass(name), nullptr) << name;
   for (const char* name : {"TVrxObject4", "TVrxObject5", "TVrxObject6", "tvrxgraphic2"})
     EXPECT_EQ(FindVrxClass(name), nullptr) << name;

@@ -7,7 +7,7 @@
 
 #include "platform/ui/qt/qt_printer.h"
 #include "support/offscreen_application.h"
-#include "ui/pdf_pages.h"
+#include "support/pdf_pages.h"
 
 namespace zt::ui {
 namespace {
