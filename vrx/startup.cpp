@@ -16,10 +16,14 @@
 #include "vrx/image.h"
 #include "vrx/layer.h"
 #include "vrx/layer_curve.h"
+#include "vrx/layer_image.h"
+#include "vrx/layer_polygon.h"
 #include "vrx/object_levels.h"
 #include "vrx/packed.h"
 #include "vrx/page.h"
 #include "vrx/settings_file.h"
+#include "vrx/stroke.h"
+#include "vrx/text.h"
 #include "vrx/view.h"
 #include "vrx/view_clipboard.h"
 
@@ -111,17 +115,14 @@ std::vector<VrxStartupStep> vrxStartupSteps() {
       {"gradients", [] { registerGradientClasses(); }, nullptr},
       {"fills", [] { registerFillClasses(); }, nullptr},
       {"page and print formats", [] { registerFormatClasses(); }, nullptr},
-      // MERGE: strokes — TVrxStrokePolygon, once merged.
-      {"strokes", nullptr, nullptr},
-      // MERGE: text — TVrxText, once merged.
-      {"text", nullptr, nullptr},
+      {"strokes", [] { registerStrokeClasses(); }, nullptr},
+      {"text", [] { registerTextClasses(); }, nullptr},
       {"grids", [] { registerGridClasses(); }, nullptr},
-      // MERGE: layers — TVrxLayerImage, TVrxLayerLogo, TVrxLayerPicture,
-      // TVrxLayerClipart, TVrxLayerPolygon and TVrxLayerText join once the
-      // layer kinds are merged.
       {"layers",
        [] {
          registerLayerClasses();
+         registerLayerImageClasses();
+         registerLayerPolygonClasses();
          registerLayerCurveClasses();
        },
        nullptr},

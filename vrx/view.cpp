@@ -11,7 +11,9 @@
 #include "vrx/image.h"
 #include "vrx/layer.h"
 #include "vrx/layer_curve.h"
+#include "vrx/layer_polygon.h"
 #include "vrx/page.h"
+#include "vrx/text.h"
 
 namespace zt::vrx {
 
@@ -286,12 +288,13 @@ std::string TVrxView::DatabaseValue(std::string_view Name) const {
 }
 
 void TVrxView::refillTaggedLayers() {
-  // MERGE: text layers — every text layer of every page whose DatabaseTag
-  // is not empty takes DatabaseValue(tag) as its text, once the text layer
-  // kind is merged. Until then the layers are rebuilt so that a layer that
-  // reads the table itself sees the new values.
+  // Every text layer with a tag takes the table's value for it.
   for (TVrxPage* page : liveEntries<TVrxPage>(mPages)) {
     page->BeginUpdateLayers();
+    for (TVrxLayerText* layer : liveEntries<TVrxLayerText>(page->Layers())) {
+      if (!layer->DatabaseTag().empty() && layer->Text() != nullptr)
+        layer->Text()->SetText(DatabaseValue(layer->DatabaseTag()));
+    }
     page->EndUpdateLayers(kUpdateRebuild);
   }
 }

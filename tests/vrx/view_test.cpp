@@ -13,7 +13,9 @@
 #include "vrx/grid.h"
 #include "vrx/layer.h"
 #include "vrx/layer_curve.h"
+#include "vrx/layer_polygon.h"
 #include "vrx/page.h"
+#include "vrx/text.h"
 #include "vrx/startup.h"
 
 namespace zt::vrx {
@@ -285,6 +287,23 @@ TEST_F(VrxViewTest, UndoAndRedoOfTheStringTablePutItsTextBack) {
   view->OwnHistory()->Redo();
   EXPECT_EQ(view->DatabaseValue("Name"), "Two");
   EXPECT_EQ(view->DatabaseValue("City"), "");
+}
+
+TEST_F(VrxViewTest, TaggedTextLayersFollowTheStringTableThroughUndoAndRedo) {
+  view->SetDatabase("Name=One");
+  auto* tagged = create<TVrxLayerText>(page);
+  tagged->SetDatabaseTag("Name");
+  auto* plain = create<TVrxLayerText>(page);
+  plain->Text()->SetText("kept");
+  ASSERT_EQ(tagged->Text()->Text(), "One");
+  view->SetDatabase("Name=Два");
+  EXPECT_EQ(tagged->Text()->Text(), "Два");
+  EXPECT_EQ(plain->Text()->Text(), "kept");
+  view->OwnHistory()->Undo();
+  EXPECT_EQ(tagged->Text()->Text(), "One");
+  view->OwnHistory()->Redo();
+  EXPECT_EQ(tagged->Text()->Text(), "Два");
+  EXPECT_EQ(plain->Text()->Text(), "kept");
 }
 
 TEST_F(VrxViewTest, CornerDefaultsAndTheirHits) {
