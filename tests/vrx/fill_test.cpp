@@ -239,6 +239,55 @@ TEST(VrxFill, NestedCachesReuseTheOutermostOne) {
   EXPECT_EQ(untouched.pixel(1, 1), 0xFF010203u);
 }
 
+TEST(VrxFill, ASolidPolygonPaintsAlikeWithItsOwnCacheAndWithTheCallers) {
+  // The caller's cache has the buffer's size; the fill's own is smaller.
+  struct Case {
+    raster::DrawMode mode;
+    raster::CombineMode combine;
+    float transparent;
+    TColor32 back;
+    bool grow;
+  };
+  const Case cases[] = {
+      {raster::DrawMode::Opaque, raster::CombineMode::Blend, 0, 0, false},
+      {raster::DrawMode::Blend, raster::CombineMode::Blend, 0.3f, 0, false},
+      {raster::DrawMode::Blend, raster::CombineMode::Merge, 0.6f, 0xFF0000FFu, false},
+      {raster::DrawMode::Opaque, raster::CombineMode::Merge, 0.2f, 0x800000FFu, true},
+      {raster::DrawMode::Blend, raster::CombineMode::Merge, 0.45f, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.combine) << " " << c.transparent << " "
+                                    << c.back << " " << c.grow);
+    auto fill = createOwned<TVrxFillPolygon>();
+    fill->SetSolid(0xFFC04010u);
+    fill->SetTransparent(c.transparent);
+    fill->SetBackColor(c.back);
+    fill->SetGrowEnable(c.grow);
+    TPolygon32 shape;
+    for (raster::FloatPoint q : {raster::FloatPoint{10.3f, 10}, {70, 15.6f}, {40.5f, 60}}) shape.Add(q);
+    raster::Bitmap32 own(80, 70, 0x80808080u), callers(80, 70, 0x80808080u);
+    for (raster::Bitmap32* b : {&own, &callers}) {
+      b->setDrawMode(c.mode);
+      b->setCombineMode(c.combine);
+    }
+    TPolygon32 ownShape = shape, callersShape = shape;
+    fill->DrawPolygon(own, ownShape);
+    EXPECT_EQ(fill->Cache(), nullptr);
+    fill->BeginCache(&callers, callers.boundsRect());
+    ASSERT_NE(fill->Cache(), nullptr);
+    EXPECT_EQ(fill->Cache()->width(), 80);
+    fill->DrawPolygon(callers, callersShape);
+    fill->EndCache();
+    int painted = 0;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 80; ++x) {
+        ASSERT_EQ(own.pixel(x, y), callers.pixel(x, y)) << x << "," << y;
+        painted += own.pixel(x, y) != 0x80808080u;
+      }
+    EXPECT_GT(painted, c.grow ? 300 : 1000);  // grown: a ring along the outline
+  }
+}
+
 TEST(VrxFill, DrawIntoARectangleStretchesTheRenderedFill) {
   auto fill = createOwned<TVrxFill>();
   fill->SetMode(fm_Gradient);
