@@ -224,7 +224,17 @@ void TVrxFill::Draw(raster::Bitmap32& Buffer, const TFloatRect& Rect) noexcept {
 }
 
 TRect TVrxFill::polygonCacheRect(const raster::Bitmap32& Buffer) const {
-  return mMode == fm_Solid ? TRect{0, 0, 1, 1} : Buffer.boundsRect();
+  const TRect whole = Buffer.boundsRect();
+  if (mMode == fm_Solid) return TRect{0, 0, 1, 1};
+  // The nearest-neighbour stretch picks a source column by the width alone
+  // and a row by the height alone, so every row of a horizontal gradient is
+  // alike, and every column of a vertical one.
+  if (mMode != fm_Gradient || !mGradient || mGradient->Angle() != 0.0f ||
+      Buffer.resampler().kind() != raster::ResamplerKind::Nearest)
+    return whole;
+  if (mGradient->Style() == gsLinearH) return TRect{0, 0, whole.width(), std::min(whole.height(), 1)};
+  if (mGradient->Style() == gsLinearV) return TRect{0, 0, std::min(whole.width(), 1), whole.height()};
+  return whole;
 }
 
 void TVrxFill::fillWithCache(raster::Bitmap32& Buffer, const TPolygon32& Polygon) const {
