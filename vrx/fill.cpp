@@ -57,11 +57,13 @@ raster::EndStyle outlineEnd(TVrxFillEndStyle End) {
   }
 }
 
-// Opens the fill's cache at Buffer's size for a scope.
+// Opens the fill's cache over a rectangle of the buffer (by default its
+// whole size) for a scope.
 class CacheScope {
  public:
-  CacheScope(TVrxFill& fill, raster::Bitmap32& buffer) : fill_(fill) {
-    fill_.BeginCache(&buffer, buffer.boundsRect());
+  CacheScope(TVrxFill& fill, raster::Bitmap32& buffer) : CacheScope(fill, buffer, buffer.boundsRect()) {}
+  CacheScope(TVrxFill& fill, raster::Bitmap32& buffer, const TRect& rect) : fill_(fill) {
+    fill_.BeginCache(&buffer, rect);
   }
   ~CacheScope() {
     try {
@@ -221,6 +223,20 @@ void TVrxFill::Draw(raster::Bitmap32& Buffer, const TFloatRect& Rect) noexcept {
   }
 }
 
+TRect TVrxFill::polygonCacheRect(const raster::Bitmap32& Buffer) const {
+  const TRect whole = Buffer.boundsRect();
+  if (mMode == fm_Solid) return TRect{0, 0, 1, 1};
+  // The nearest-neighbour stretch picks a source column by the width alone
+  // and a row by the height alone, so every row of a horizontal gradient is
+  // alike, and every column of a vertical one.
+  if (mMode != fm_Gradient || !mGradient || mGradient->Angle() != 0.0f ||
+      Buffer.resampler().kind() != raster::ResamplerKind::Nearest)
+    return whole;
+  if (mGradient->Style() == gsLinearH) return TRect{0, 0, whole.width(), std::min(whole.height(), 1)};
+  if (mGradient->Style() == gsLinearV) return TRect{0, 0, std::min(whole.width(), 1), whole.height()};
+  return whole;
+}
+
 void TVrxFill::fillWithCache(raster::Bitmap32& Buffer, const TPolygon32& Polygon) const {
   if (!mCache || mCache->empty()) return;
   raster::PatternFill pattern;
@@ -237,7 +253,7 @@ void TVrxFill::fillWithCache(raster::Bitmap32& Buffer, const TPolygon32& Polygon
 void TVrxFill::DrawPolygon(raster::Bitmap32& Buffer, TPolygon32& Polygon) noexcept {
   if (!Enable()) return;
   try {
-    CacheScope scope(*this, Buffer);
+    CacheScope scope(*this, Buffer, polygonCacheRect(Buffer));
     fillWithCache(Buffer, Polygon);
   } catch (...) {
   }
@@ -391,7 +407,7 @@ void TVrxFillPolygon::GrowPolygon(TPolygon32& Polygon, float Width, TVrxFillJoin
 void TVrxFillPolygon::DrawPolygon(raster::Bitmap32& Buffer, TPolygon32& Polygon) noexcept {
   if (!Enable()) return;
   try {
-    CacheScope scope(*this, Buffer);
+    CacheScope scope(*this, Buffer, polygonCacheRect(Buffer));
     if (mGrowEnable) GrowPolygon(Polygon, mGrowWidth, mJoinStyle, mEndStyle);
     fillWithCache(Buffer, Polygon);
   } catch (...) {

@@ -106,6 +106,11 @@ class TVrxFill : public TVrxGraphic {
   virtual void ChangeSolid(TColor32 NewValue, TColor32 OldValue);
   virtual void ChangeTransparent(float NewValue, float OldValue);
 
+  // The rectangle of the cache a polygon paint on Buffer opens, the smallest
+  // that, tiled, is the same pattern as a cache of Buffer's size: one pixel
+  // for a solid fill, one row (column) for an unturned horizontal (vertical)
+  // gradient stretched by nearest neighbour; otherwise Buffer's size.
+  TRect polygonCacheRect(const raster::Bitmap32& Buffer) const;
   // Fills Polygon on Buffer with the open cache as pattern.
   void fillWithCache(raster::Bitmap32& Buffer, const TPolygon32& Polygon) const;
   // The children's elements, between the fill's own attributes.

@@ -72,10 +72,7 @@ void TVrxStrokePolygon::SetDashLength(TFloatPoint Value) {
 void TVrxStrokePolygon::DrawPolygon(raster::Bitmap32& Buffer, TPolygon32& Polygon) noexcept {
   if (!Enable()) return;
   try {
-    // A solid fill paints every pixel of its cache alike, so a cache of one
-    // pixel, tiled, is the same pattern as one of the buffer's size.
-    const TRect tile{0, 0, 1, 1};
-    StrokeCache cache(*this, Buffer, mMode == fm_Solid ? tile : Buffer.boundsRect());
+    StrokeCache cache(*this, Buffer, polygonCacheRect(Buffer));
     if (!Cache()) return;
     raster::StrokeStyle pen;
     pen.width = mWidth;

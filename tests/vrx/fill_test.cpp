@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/draw.h"
+#include "platform/raster/resamplers.h"
 #include "vrx/gradient.h"
 #include "vrx/history.h"
 #include "vrx/image.h"
@@ -237,6 +239,83 @@ TEST(VrxFill, NestedCachesReuseTheOutermostOne) {
   raster::Bitmap32 untouched(4, 4, 0xFF010203u);
   fill->PrepareSurface(untouched, TRect{});
   EXPECT_EQ(untouched.pixel(1, 1), 0xFF010203u);
+}
+
+TEST(VrxFill, APolygonPaintsAlikeWithItsOwnCacheAndWithTheCallers) {
+  // The caller's cache has the buffer's size; the fill's own may be smaller
+  // (a pixel for a solid fill, a row or column for a straight gradient).
+  enum Kind { Solid, Across, Down, Turned, Radial };
+  struct Case {
+    Kind kind;
+    raster::DrawMode mode;
+    raster::CombineMode combine;
+    float transparent;
+    TColor32 back;
+    bool grow;
+    raster::ResamplerKind resampler;
+  };
+  using raster::CombineMode;
+  using raster::DrawMode;
+  constexpr raster::ResamplerKind kNearest = raster::ResamplerKind::Nearest;
+  const Case cases[] = {
+      {Solid, DrawMode::Opaque, CombineMode::Blend, 0, 0, false, kNearest},
+      {Solid, DrawMode::Blend, CombineMode::Blend, 0.3f, 0, false, kNearest},
+      {Solid, DrawMode::Blend, CombineMode::Merge, 0.6f, 0xFF0000FFu, false, kNearest},
+      {Solid, DrawMode::Opaque, CombineMode::Merge, 0.2f, 0x800000FFu, true, kNearest},
+      {Solid, DrawMode::Blend, CombineMode::Merge, 0.45f, 0, true, kNearest},
+      {Across, DrawMode::Blend, CombineMode::Merge, 0, 0, false, kNearest},
+      {Across, DrawMode::Opaque, CombineMode::Blend, 0.4f, 0x80FF00FFu, false, kNearest},
+      {Down, DrawMode::Blend, CombineMode::Blend, 0.25f, 0, true, kNearest},
+      {Down, DrawMode::Blend, CombineMode::Merge, 0, 0xFF00FF00u, false, kNearest},
+      {Across, DrawMode::Blend, CombineMode::Merge, 0, 0, false, raster::ResamplerKind::Linear},
+      {Turned, DrawMode::Blend, CombineMode::Merge, 0, 0, false, kNearest},
+      {Radial, DrawMode::Blend, CombineMode::Merge, 0, 0, false, kNearest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << int(c.mode) << " " << int(c.combine) << " "
+                                    << c.transparent << " " << c.back << " " << c.grow << " " << int(c.resampler));
+    auto fill = createOwned<TVrxFillPolygon>();
+    fill->SetSolid(0xFFC04010u);
+    if (c.kind != Solid) {
+      fill->SetMode(fm_Gradient);
+      fill->Gradient()->SetColors({0xFF102030u, 0xC0F0E0D0u, 0xFF20A040u});
+      fill->Gradient()->SetStyle(c.kind == Down ? gsLinearV : c.kind == Radial ? gsRadialC : gsLinearH);
+      if (c.kind == Turned) fill->Gradient()->SetAngle(30);
+    }
+    fill->SetTransparent(c.transparent);
+    fill->SetBackColor(c.back);
+    fill->SetGrowEnable(c.grow);
+    TPolygon32 shape;
+    for (raster::FloatPoint q : {raster::FloatPoint{10.3f, 10}, {70, 15.6f}, {40.5f, 60}}) shape.Add(q);
+    raster::Bitmap32 own(80, 70, 0x80808080u), callers(80, 70, 0x80808080u);
+    for (raster::Bitmap32* b : {&own, &callers}) {
+      b->setDrawMode(c.mode);
+      b->setCombineMode(c.combine);
+      b->setResampler(raster::makeResampler(c.resampler));
+    }
+    TPolygon32 ownShape = shape, callersShape = shape;
+    fill->DrawPolygon(own, ownShape);
+    EXPECT_EQ(fill->Cache(), nullptr);
+    fill->BeginCache(&callers, callers.boundsRect());
+    ASSERT_NE(fill->Cache(), nullptr);
+    EXPECT_EQ(fill->Cache()->width(), 80);
+    fill->DrawPolygon(callers, callersShape);
+    fill->EndCache();
+    int painted = 0;
+    std::vector<TColor32> colours;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 80; ++x) {
+        ASSERT_EQ(own.pixel(x, y), callers.pixel(x, y)) << x << "," << y;
+        painted += own.pixel(x, y) != 0x80808080u;
+        if (colours.size() < 3 && std::find(colours.begin(), colours.end(), own.pixel(x, y)) == colours.end())
+          colours.push_back(own.pixel(x, y));
+      }
+    EXPECT_GT(painted, c.grow ? 300 : 1000);  // grown: a ring along the outline
+    // A gradient shows more than the background and one colour.
+    if (c.kind != Solid && !c.grow) {
+      EXPECT_EQ(colours.size(), 3u);
+    }
+  }
 }
 
 TEST(VrxFill, DrawIntoARectangleStretchesTheRenderedFill) {
