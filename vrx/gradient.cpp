@@ -11,10 +11,10 @@
 #include "platform/raster/affine.h"
 #include "platform/raster/draw.h"
 #include "platform/raster/resamplers.h"
-#include "vrx/crc32_helpers.h"
 #include "vrx/folder_manager.h"
 #include "vrx/history_scopes.h"
 #include "vrx/packed.h"
+#include "vrx/packed_file_name.h"
 
 namespace zt::vrx {
 
@@ -370,20 +370,7 @@ bool TVrxGradient::SaveNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
     stored = gFolders->PathExpand(mFileName, fmffTemp);
   } else {
     // A file outside the managed folders travels in the pack.
-    const std::string stem = ExtractFileNameNoExt(mFileName);
-    const std::string folder = ExtractFolderNoDrive(mFileName);
-    const std::size_t dot = mFileName.find_last_of('.');
-    const std::size_t slash = mFileName.find_last_of("/\\");
-    const std::string ext =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? mFileName.substr(dot) : std::string();
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08X", unsigned(Crc32String(folder + stem)));
-    stored = crc + ext;
-    if (!Pack->FindBlockFile(mFileName)) {
-      auto* block = create<TVrxPackedBlockFile>(Pack);
-      block->SetSrcName(mFileName);
-      block->SetDstName(stored);
-    }
+    stored = VrxPackFileName(mFileName, *Pack);
   }
   Note.SetProperty("FileName", stored, std::string());
   return true;

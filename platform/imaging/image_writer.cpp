@@ -5,6 +5,7 @@
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/jp2_codec.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/jpeg_encoder.h"
 #include "platform/imaging/png_codec.h"
 #include "platform/imaging/tiff_codec.h"
 
@@ -39,6 +40,10 @@ Status encodeImage(const raster::Bitmap32& bitmap, std::string_view extension, c
                    std::vector<std::uint8_t>& out) {
   switch (writerFor(extension)) {
     case Writer::Jpeg:
+      if (options.jpegSmoothing > 0 || options.jpegOptimalHuffman)
+        return encodeJpegTuned(bitmap, {options.jpegQuality, options.jpegSmoothing, options.jpegOptimalHuffman,
+                                        options.dpi},
+                               out);
       return encodeJpeg(bitmap, options.jpegQuality, options.dpi, out);
     case Writer::Png:
       return encodePng(bitmap, options.dpi, out, options.pngAlpha);

@@ -16,6 +16,8 @@ namespace zt::imaging {
 struct SaveOptions {
   int dpi = 0;            // > 0: stored where the format has a resolution field
   int jpegQuality = 90;   // 1..100
+  int jpegSmoothing = 0;  // 0..100: input smoothing before compression
+  bool jpegOptimalHuffman = false;  // two-pass Huffman tables (smaller files)
   bool pngAlpha = false;  // PNG: an alpha channel even when every pixel is opaque
 };
 
