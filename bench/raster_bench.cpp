@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/text/gr32_gradient.h"
 #include "engine/text/gr32_text.h"
 #include "platform/raster/bitmap32.h"
@@ -31,6 +32,7 @@ namespace {
 
 using namespace zt;
 using Clock = std::chrono::steady_clock;
+using bench::timeBoth;
 
 // Seconds per call: the fastest of a few batches, each at least `batch`
 // long.
@@ -49,29 +51,6 @@ double timeIt(const std::function<void()>& f, double batch = 0.04, int batches =
     best = std::min(best, elapsed / n);
   }
   return best;
-}
-
-// Seconds per call of each of two functions, their batches taken in turn so
-// that both see the same load on the machine.
-std::pair<double, double> timeBoth(const std::function<void()>& f, const std::function<void()>& g,
-                                   double batch = 0.04, int batches = 7) {
-  double best[2] = {1e30, 1e30};
-  const std::function<void()>* both[2] = {&f, &g};
-  for (const auto* h : both) (*h)();  // warm up
-  for (int b = 0; b < batches; ++b) {
-    for (int which = 0; which < 2; ++which) {
-      int n = 0;
-      const auto start = Clock::now();
-      double elapsed = 0;
-      do {
-        (*both[which])();
-        ++n;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-      } while (elapsed < batch);
-      best[which] = std::min(best[which], elapsed / n);
-    }
-  }
-  return {best[0], best[1]};
 }
 
 void report(const char* what, double ours, double cairo) {

@@ -50,10 +50,19 @@ void combineSpan(Color32 color, std::uint8_t coverage, Color32* dst, std::size_t
 void combineLine(const Color32* src, Color32* dst, std::size_t count, CombineMode mode, std::uint8_t masterAlpha) {
   if (masterAlpha == 0) return;
   if (masterAlpha == 255) {
+    // Clear and opaque source pixels, the common ones, without the mix.
     if (mode == CombineMode::Blend) {
-      for (std::size_t i = 0; i < count; ++i) dst[i] = blendColor(src[i], dst[i]);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t a = alphaOf(src[i]);
+        if (a == 0) continue;
+        dst[i] = a == 255 ? (src[i] & 0x00FFFFFFu) | (dst[i] & 0xFF000000u) : blendColor(src[i], dst[i]);
+      }
     } else {
-      for (std::size_t i = 0; i < count; ++i) dst[i] = mergeColor(src[i], dst[i]);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t a = alphaOf(src[i]);
+        if (a == 0) continue;
+        dst[i] = a == 255 ? src[i] : mergeColor(src[i], dst[i]);
+      }
     }
     return;
   }

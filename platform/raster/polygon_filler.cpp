@@ -350,7 +350,11 @@ class PatternSink final : public CoverageSink {
           dst[i] = lerpColor(dst[i], p, c);
         } else {
           const std::uint32_t a = mulDiv255(mulDiv255(alphaOf(p), c), master);
-          if (a != 0) {
+          if (a == 255) {
+            // An opaque source pixel: merge takes it whole, blend keeps the
+            // destination's alpha.
+            dst[i] = mode_ == CombineMode::Blend ? (p & 0x00FFFFFFu) | (dst[i] & 0xFF000000u) : p;
+          } else if (a != 0) {
             const Color32 f = withAlpha(p, std::uint8_t(a));
             dst[i] = mode_ == CombineMode::Blend ? blendColor(f, dst[i]) : mergeColor(f, dst[i]);
           }
