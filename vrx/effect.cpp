@@ -73,6 +73,4 @@ bool TVrxEffect::SaveNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   return true;
 }
 
-void registerEffectBaseClasses() { RegisterVrxClass<TVrxEffect>(); }
-
 }  // namespace zt::vrx

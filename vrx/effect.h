@@ -86,6 +86,4 @@ class TVrxEffect : public TVrxGraphic {
 // A value limited to Low..High; a value that is not a number gives 0.
 float vrxClampEffectValue(float Value, float Low, float High);
 
-void registerEffectBaseClasses();
-
 }  // namespace zt::vrx

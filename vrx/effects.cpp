@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vrx/effect_frame.h"
 #include "vrx/effect_painting.h"
 
 namespace zt::vrx {
@@ -411,8 +412,9 @@ void TVrxEffectBleed::Apply(TVrxObject*, raster::Bitmap32& Buffer, TFloatRect& R
 }
 
 void registerEffectClasses() {
-  registerEffectBaseClasses();
+  RegisterVrxClass<TVrxEffect>();
   RegisterVrxClass<TVrxEffectConture>();
+  RegisterVrxClass<TVrxEffectFrame>();
   RegisterVrxClass<TVrxEffectShadow>();
   RegisterVrxClass<TVrxEffectGlow>();
   RegisterVrxClass<TVrxEffectReflect>();

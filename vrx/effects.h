@@ -177,7 +177,7 @@ class TVrxEffectBleed : public TVrxEffect {
   void Construct() override;
 };
 
-// Registers TVrxEffect and the effects of this file.
+// Registers TVrxEffect and every effect, the frame included.
 void registerEffectClasses();
 
 }  // namespace zt::vrx

@@ -58,6 +58,4 @@ bool TVrxFilter::SaveNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   return true;
 }
 
-void registerFilterBaseClasses() { RegisterVrxClass<TVrxFilter>(); }
-
 }  // namespace zt::vrx

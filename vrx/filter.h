@@ -36,6 +36,4 @@ class TVrxFilter : public TVrxGraphic {
   TVrxFilterType mTypes = ft_Pre;
 };
 
-void registerFilterBaseClasses();
-
 }  // namespace zt::vrx

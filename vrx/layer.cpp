@@ -11,7 +11,9 @@
 #include "platform/raster/lines.h"
 #include "platform/raster/resamplers.h"
 #include "vrx/collections.h"
+#include "vrx/effect_frame.h"
 #include "vrx/effects.h"
+#include "vrx/filter_mask.h"
 #include "vrx/grid.h"
 
 namespace zt::vrx {
@@ -386,8 +388,10 @@ bool TVrxLayer::sizeBitmap(raster::Bitmap32& Bitmap, float Width, float Height) 
 
 void TVrxLayer::createCollections() {
   mFilters = create<TVrxFilterCollection>(this);
+  create<TVrxFilterMask>(mFilters);
   mEffects = create<TVrxEffectCollection>(this);
   create<TVrxEffectConture>(mEffects);
+  create<TVrxEffectFrame>(mEffects);
   create<TVrxEffectGlow>(mEffects);
   create<TVrxEffectShadow>(mEffects);
   create<TVrxEffectReflect>(mEffects);

@@ -6,7 +6,7 @@
 #include "vrx/crc32_helpers.h"
 #include "vrx/effects.h"
 #include "vrx/fill.h"
-#include "vrx/filter.h"
+#include "vrx/filter_mask.h"
 #include "vrx/folder_manager.h"
 #include "vrx/format.h"
 #include "vrx/gradient.h"
@@ -107,10 +107,8 @@ std::vector<VrxStartupStep> vrxStartupSteps() {
          registerImageClasses();
        },
        [] { TVrxImage::SetFolders(nullptr); }},
-      // MERGE: effects — TVrxEffectFrame joins once it is merged.
       {"effects", [] { registerEffectClasses(); }, nullptr},
-      // MERGE: filters — TVrxFilterMask joins once it is merged.
-      {"filters", [] { registerFilterBaseClasses(); }, nullptr},
+      {"filters", [] { registerFilterClasses(); }, nullptr},
       {"collections", [] { registerCollectionClasses(); }, nullptr},
       {"gradients", [] { registerGradientClasses(); }, nullptr},
       {"fills", [] { registerFillClasses(); }, nullptr},

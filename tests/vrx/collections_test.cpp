@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vrx/effects.h"
+#include "vrx/filter_mask.h"
 #include "vrx/xml_note.h"
 
 namespace zt::vrx {
@@ -74,7 +75,7 @@ class VrxCollections : public ::testing::Test {
   void SetUp() override {
     registerGraphicClasses();
     registerEffectClasses();
-    registerFilterBaseClasses();
+    registerFilterClasses();
     registerCollectionClasses();
     effects = createOwned<TVrxEffectCollection>();
     filters = createOwned<TVrxFilterCollection>();

@@ -5,7 +5,7 @@
 
 #include "platform/raster/draw.h"
 #include "vrx/effects.h"
-#include "vrx/filter.h"
+#include "vrx/filter_mask.h"
 #include "vrx/fill.h"
 #include "vrx/image.h"
 #include "vrx/layer_curve.h"
@@ -154,9 +154,8 @@ void registerLayerTestClasses() {
     registerGraphicGeometryClasses();
     registerGridClasses();
     registerCollectionClasses();
-    registerEffectBaseClasses();
     registerEffectClasses();
-    registerFilterBaseClasses();
+    registerFilterClasses();
     registerFillClasses();
     registerStrokeClasses();
     registerImageClasses();

@@ -7,7 +7,9 @@
 #include "layer_fixtures.h"
 #include "platform/raster/resamplers.h"
 #include "vrx/collections.h"
+#include "vrx/effect_frame.h"
 #include "vrx/effects.h"
+#include "vrx/filter_mask.h"
 #include "vrx/grid.h"
 
 namespace zt::vrx {
@@ -592,13 +594,16 @@ TEST(VrxLayer, EffectsGetRoomAroundTheContent) {
   LayerScene scene;
   auto* layer = scene.add<TVrxLayerBitmap>({10, 10, 110, 60});
   TVrxEffectCollection& effects = *layer->Effects();
-  ASSERT_EQ(effects.Count(), 4);
+  ASSERT_EQ(effects.Count(), 5);
   EXPECT_TRUE(effects.Item(0)->Is<TVrxEffectConture>());
-  EXPECT_TRUE(effects.Item(1)->Is<TVrxEffectGlow>());
-  EXPECT_TRUE(effects.Item(2)->Is<TVrxEffectShadow>());
-  EXPECT_TRUE(effects.Item(3)->Is<TVrxEffectReflect>());
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(static_cast<TVrxEffect*>(effects.Item(i))->Enable()) << i;
-  EXPECT_EQ(layer->Filters()->Count(), 0);
+  EXPECT_TRUE(effects.Item(1)->Is<TVrxEffectFrame>());
+  EXPECT_TRUE(effects.Item(2)->Is<TVrxEffectGlow>());
+  EXPECT_TRUE(effects.Item(3)->Is<TVrxEffectShadow>());
+  EXPECT_TRUE(effects.Item(4)->Is<TVrxEffectReflect>());
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(static_cast<TVrxEffect*>(effects.Item(i))->Enable()) << i;
+  ASSERT_EQ(layer->Filters()->Count(), 1);
+  EXPECT_TRUE(layer->Filters()->Item(0)->Is<TVrxFilterMask>());
+  EXPECT_FALSE(static_cast<TVrxFilter*>(layer->Filters()->Item(0))->Enable());
   EXPECT_EQ(layer->Border(), (TFloatRect{0, 0, 0, 0}));
 
   auto* contour = static_cast<TVrxEffectConture*>(effects.Item(0));
