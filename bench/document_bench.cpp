@@ -99,12 +99,13 @@ int main() {
   const std::string project = folder.path() + "/show.zent";
   const std::string copy = folder.path() + "/copy.zent";
   std::vector<double> ratios;
-  double documentTime = 0, referenceTime = 0;
+  double documentTime = 0, referenceTime = 0, saveTime = 0;
   for (int round = 0; round < rounds; ++round) {
     zt::controls::TTrackList tracks(nullptr);
     TSlideShowSettings settings;
     const auto t0 = Clock::now();
     const bool saved = SaveSlideShow(project, &tracks, &settings);
+    const auto saveEnd = Clock::now();
     const bool opened = LoadSlideShow(project, &tracks, &settings, nullptr, false);
     const auto t1 = Clock::now();
     if (!saved || !opened || show.Count() != slides || show.Get(slides - 1)->Count() != 3) {
@@ -125,13 +126,15 @@ int main() {
       return 1;
     }
     documentTime += seconds(t1 - t0);
+    saveTime += seconds(saveEnd - t0);
     referenceTime += seconds(r1 - r0);
     ratios.push_back(seconds(t1 - t0) / seconds(r1 - r0));
   }
   std::sort(ratios.begin(), ratios.end());
   const double median = ratios[ratios.size() / 2];
-  std::printf("document: %d slides x 3 layers, %d rounds: save + open %.1f ms, copy + parse %.1f ms (%.2f MB)\n",
-              slides, rounds, 1000 * documentTime / rounds, 1000 * referenceTime / rounds,
+  std::printf("document: %d slides x 3 layers, %d rounds: save + open %.1f ms (save %.1f ms), copy + parse %.1f ms"
+              " (%.2f MB)\n",
+              slides, rounds, 1000 * documentTime / rounds, 1000 * saveTime / rounds, 1000 * referenceTime / rounds,
               double(std::filesystem::file_size(project)) / 1e6);
   std::printf("document: ratio %.2f (target <= 2.0): %s\n", median, median <= 2.0 ? "ok" : "above target");
   SlideShow.store(nullptr);

@@ -8,29 +8,36 @@
 //    a child process so its peak memory (getrusage) is its own. Prints times,
 //    memory growth and the ratios of 100,000 to 10,000 (linear growth is 10;
 //    target: within 12).
+// Times are the processor time of the measuring thread, the best of several
+// rounds: the machine is shared, and other programs then slow a wall clock
+// far more than they slow this. ZT_BENCH_QUICK=1 runs fewer rounds.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_quick.h"
 #include "vrx/object_levels.h"
 
 namespace {
 
 using namespace zt::vrx;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// The processor time of this thread, in seconds.
+double threadSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+
+double secondsSince(double start) { return threadSeconds() - start; }
 
 class TBenchShape : public TVrxObject6 {
   ZT_VRX_CLASS(TBenchShape, TVrxObject6)
@@ -96,7 +103,7 @@ void persistence() {
   }
 
   // The quickest of several rounds of each step: the machine is shared.
-  const int rounds = 7;
+  const int rounds = zt::bench::quickRun() ? 4 : 9;
   double saveTime = 1e9, loadTime = 1e9, parseTime = 1e9, writeTime = 1e9;
   std::string text;
   {
@@ -106,24 +113,24 @@ void persistence() {
   }
   // The bare pass first in each round, on the text of the round before.
   for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
+    double start = threadSeconds();
     pugi::xml_document doc;
     if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8))
       std::abort();
     parseTime = std::min(parseTime, secondsSince(start));
-    start = Clock::now();
+    start = threadSeconds();
     StringWriter out;
     doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string& written = out.text;
     writeTime = std::min(writeTime, secondsSince(start));
     if (written.size() < text.size() / 2) std::abort();
-    start = Clock::now();
+    start = threadSeconds();
     TVrxXml xml;
     if (!list->Save(xml, nullptr)) std::abort();
     text = xml.text();
     saveTime = std::min(saveTime, secondsSince(start));
 
-    start = Clock::now();
+    start = threadSeconds();
     TVrxXml in;
     auto back = createOwned<TVrxObjectList2>();
     if (!in.loadText(text) || !back->Load(in, nullptr) || back->Count() != kObjects) std::abort();
@@ -153,10 +160,11 @@ double historyWork(int changes) {
   history.SetEnable(true);
   for (int i = 1; i <= changes; ++i) shape->SetValue(i);
   if (history.Count() != changes) std::abort();
-  // The quickest of three passes.
+  // The quickest of several passes.
   double seconds = 1e9;
-  for (int pass = 0; pass < 3; ++pass) {
-    const auto start = Clock::now();
+  const int passes = zt::bench::quickRun() ? 3 : 7;
+  for (int pass = 0; pass < passes; ++pass) {
+    const double start = threadSeconds();
     for (int i = 0; i < changes; ++i) history.Undo();
     if (shape->value != 0) std::abort();
     for (int i = 0; i < changes; ++i) history.Redo();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace zt {
@@ -22,6 +24,74 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::uint64_t kPow10[] = {1ull,
+                                    10ull,
+                                    100ull,
+                                    1000ull,
+                                    10000ull,
+                                    100000ull,
+                                    1000000ull,
+                                    10000000ull,
+                                    100000000ull,
+                                    1000000000ull,
+                                    10000000000ull,
+                                    100000000000ull,
+                                    1000000000000ull,
+                                    10000000000000ull,
+                                    100000000000000ull,
+                                    1000000000000000ull,
+                                    10000000000000000ull,
+                                    100000000000000000ull,
+                                    1000000000000000000ull,
+                                    10000000000000000000ull};
+
+// The 15 significant digits of a magnitude from 1E-5 to below 1E15 rounded
+// half to even, and the decimal exponent of the first: the value is
+// m * 2^-s, so digits * 10^-k is m * 10^k / 2^s, exact in 128 bits for these
+// magnitudes. False outside them.
+bool roundTo15Digits(double magnitude, std::uint64_t& digits, int& exponent) {
+  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof magnitude);
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // the value is mantissa / 2^shift
+  if (shift <= 0 || shift >= 127) return false;
+  // A first guess of the decimal exponent from the binary one (log10(2) is
+  // about 1233 / 4096); a guess one off is put right below.
+  const int binary = biased - 1023;
+  const int decade = binary >= 0 ? (binary * 1233) >> 12 : -((-binary * 1233 + 4095) >> 12);
+  int k = 14 - decade;
+  using Wide = unsigned __int128;
+  constexpr std::uint64_t kLow = kPow10[14], kHigh = kPow10[15];
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (k < 0 || k >= static_cast<int>(std::size(kPow10))) return false;
+    const Wide scaled = static_cast<Wide>(mantissa) * kPow10[k];
+    const Wide whole = scaled >> shift;
+    if (whole >= kHigh) {
+      --k;
+      continue;
+    }
+    if (whole < kLow) {
+      ++k;
+      continue;
+    }
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    std::uint64_t d = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && (d & 1) != 0)) ++d;
+    exponent = 14 - k;
+    if (d == kHigh) {
+      d = kLow;
+      ++exponent;
+    }
+    digits = d;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -62,7 +132,22 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
   // m * 2^e is m * 5^-e / 10^-e, digits of a whole number. Only the others
   // need rounding.
   bool rounded = false;
-  {
+  if (std::uint64_t fast = 0; roundTo15Digits(magnitude, fast, exponent)) {
+    // Exactly 15 digits, two at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int at = 13; at >= 1; at -= 2) {
+      const auto pair = static_cast<std::size_t>(fast % 100) * 2;
+      fast /= 100;
+      digits[at] = kPairs[pair];
+      digits[at + 1] = kPairs[pair + 1];
+    }
+    digits[0] = static_cast<char>('0' + fast);
+    count = 15;
+    rounded = true;
+  } else {
     int binaryExponent = 0;
     const double fraction = std::frexp(magnitude, &binaryExponent);  // [0.5, 1)
     auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));

@@ -28,14 +28,17 @@ void appendUtf8(char32_t cp, std::string& out) {
 }  // namespace
 
 std::u16string utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+  // Every byte gives at most one code unit (a four-byte sequence gives two),
+  // so the units are written in place and the text cut to their count.
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* w = out.data();
+  const auto put = [&w](char16_t u) { *w++ = u; };
   const std::size_t n = utf8.size();
   std::size_t i = 0;
   while (i < n) {
     const unsigned char b0 = static_cast<unsigned char>(utf8[i]);
     if (b0 < 0x80) {
-      out += static_cast<char16_t>(b0);
+      put(static_cast<char16_t>(b0));
       ++i;
       continue;
     }
@@ -58,7 +61,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
       if (b0 == 0xF0) lo = 0x90;
       if (b0 == 0xF4) hi = 0x8F;
     } else {
-      out += kReplacement;
+      put(kReplacement);
       ++i;
       continue;
     }
@@ -80,19 +83,20 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
     if (!ok) {
       // The bytes taken so far form one ill-formed subpart; the byte that
       // broke the sequence starts the next one.
-      out += kReplacement;
+      put(kReplacement);
       i = j;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     } else {
-      out += static_cast<char16_t>(cp);
+      put(static_cast<char16_t>(cp));
     }
     i = j;
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
@@ -100,7 +104,17 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
   out.reserve(utf16.size());
   const std::size_t n = utf16.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n;) {
+    // A run of ASCII goes over at once.
+    std::size_t run = i;
+    while (run < n && utf16[run] < 0x80) ++run;
+    if (run > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - i));
+      char* w = out.data() + at;
+      for (; i < run; ++i) *w++ = static_cast<char>(utf16[i]);
+      continue;
+    }
     const char16_t u = utf16[i];
     if (u >= 0xD800 && u <= 0xDBFF) {
       if (i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
@@ -115,6 +129,7 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     } else {
       appendUtf8(u, out);
     }
+    ++i;
   }
   return out;
 }
@@ -122,21 +137,24 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
 std::u16string utf16FromBytes(const std::uint8_t* data, std::size_t size, bool bigEndian) {
   std::u16string out;
   if (data == nullptr) return out;
-  out.reserve(size / 2 + 1);
+  out.resize(size / 2 + size % 2);
+  char16_t* w = out.data();
   std::size_t i = 0;
   for (; i + 1 < size; i += 2) {
     const unsigned a = data[i], b = data[i + 1];
-    out += static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    *w++ = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
   }
-  if (i < size) out += kReplacement;
+  if (i < size) *w = kReplacement;
   return out;
 }
 
 void appendUtf16LE(std::u16string_view utf16, std::vector<std::uint8_t>& out) {
-  out.reserve(out.size() + utf16.size() * 2);
+  const std::size_t at = out.size();
+  out.resize(at + utf16.size() * 2);
+  std::uint8_t* w = out.data() + at;
   for (char16_t u : utf16) {
-    out.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(u >> 8));
+    *w++ = static_cast<std::uint8_t>(u & 0xFF);
+    *w++ = static_cast<std::uint8_t>(u >> 8);
   }
 }
 

@@ -72,7 +72,9 @@ void AddTagToken(TTagList& Tags, std::string_view Token, bool IsTag) {
   if (Token.substr(0, 4) == "?xml") return;
   TTagRecord rec;
   rec.IsTag = IsTag;
-  rec.Text = replaceAll(replaceAll(Token, "&lt;", '<'), "&gt;", '>');
+  // Most tokens hold no entity at all.
+  rec.Text = Token.find('&') == std::string_view::npos ? std::string(Token)
+                                                       : replaceAll(replaceAll(Token, "&lt;", '<'), "&gt;", '>');
   Tags.push_back(std::move(rec));
 }
 

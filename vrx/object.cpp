@@ -52,12 +52,7 @@ TVrxObject* TVrxObject::CreateObject(const VrxClassInfo& cls, TVrxObject* Owner)
 }
 
 void TVrxObject::runCreation(TVrxObject* owner) {
-  const std::int64_t number = ++nameCounter();
-  const std::string_view className = ClassName();
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, number);
-  mUniqueName.reserve(className.size() + 1 + static_cast<std::size_t>(written.ptr - digits));
-  mUniqueName.assign(className).append(1, '_').append(digits, written.ptr);
+  mNameNumber = ++nameCounter();
   mOwner = owner;
   try {
     AttachToOwner();
@@ -76,6 +71,15 @@ void TVrxObject::runCreation(TVrxObject* owner) {
     }
     throw;
   }
+}
+
+void TVrxObject::makeUniqueName() const {
+  const std::string_view className = ClassName();
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, mNameNumber);
+  mUniqueName.reserve(className.size() + 1 + static_cast<std::size_t>(written.ptr - digits));
+  mUniqueName.assign(className).append(1, '_').append(digits, written.ptr);
+  mNameNumber = 0;
 }
 
 void TVrxObject::destroy() {

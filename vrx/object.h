@@ -112,8 +112,14 @@ class TVrxObject {
   // limits the copy to the levels it is an instance of.
   void Assign(const TVrxObject* From, const TVrxObject* Target = nullptr);
 
-  const std::string& UniqueName() const { return mUniqueName; }
-  void SetUniqueName(std::string name) { mUniqueName = std::move(name); }
+  const std::string& UniqueName() const {
+    if (mNameNumber != 0) makeUniqueName();
+    return mUniqueName;
+  }
+  void SetUniqueName(std::string name) {
+    mUniqueName = std::move(name);
+    mNameNumber = 0;
+  }
   // The object that holds this one, nullptr when there is none or it is gone.
   TVrxObject* Owner() const { return mOwner.get(); }
   // Rewrites the owner only; AttachToOwner and DetachFromOwner use the owner
@@ -166,8 +172,13 @@ class TVrxObject {
 
  private:
   void runCreation(TVrxObject* owner);
+  // Writes the name the creation gave: the class name, "_" and the number.
+  void makeUniqueName() const;
 
-  std::string mUniqueName;
+  // The name is written when it is first asked for: most loaded objects are
+  // never asked. Until then mNameNumber holds its number (0 once written).
+  mutable std::string mUniqueName;
+  mutable std::int64_t mNameNumber = 0;
   VrxRef<TVrxObject> mOwner;
   detail::VrxLifetime* lifetime_ = nullptr;
 };

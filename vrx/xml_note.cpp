@@ -122,7 +122,62 @@ std::optional<TColor32> VrxTextToColor(std::string_view text) {
 
 std::string VrxFloatToText(float value) { return formatGeneral15(static_cast<double>(value), '.'); }
 
+namespace {
+
+// A number as the library writes it ("-"? digits ("." digits)? ("E" sign?
+// digits)?) with at most 15 significant digits and a small exponent: the
+// digits and the power of ten are exact doubles, so one multiplication or
+// division gives the correctly rounded value, as the general reader would.
+// False for any other text.
+bool readShortDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p == end || !isDigit(*p)) return false;
+  std::uint64_t digits = 0;
+  int significant = 0, scale = 0;
+  const auto take = [&](char c) {
+    if (significant > 0 || c != '0') {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++significant;
+    }
+  };
+  for (; p != end && isDigit(*p) && significant <= 15; ++p) take(*p);
+  if (p != end && isDigit(*p)) return false;
+  if (p != end && *p == '.') {
+    ++p;
+    if (p == end || !isDigit(*p)) return false;
+    for (; p != end && isDigit(*p) && significant <= 15; ++p) {
+      take(*p);
+      --scale;
+    }
+    if (p != end && isDigit(*p)) return false;
+  }
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool negativeExponent = false;
+    if (p != end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+    if (p == end || !isDigit(*p)) return false;
+    int exponent = 0;
+    for (; p != end && isDigit(*p) && exponent < 100; ++p) exponent = exponent * 10 + (*p - '0');
+    if (p != end) return false;
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  if (p != end || significant > 15 || scale < -22 || scale > 22) return false;
+  double v = static_cast<double>(digits);
+  v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 std::optional<float> VrxTextToFloat(std::string_view text) {
+  if (double value = 0; readShortDecimal(text, value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+    return float(value);
   if (startsPlain(text, true)) {
     // With "." and no blanks the text reads directly.
     double value = 0;
@@ -177,6 +232,7 @@ void componentTexts(const platform::XmlElement& element, std::string_view name,
   for (const char*& t : texts) t = nullptr;
   for (auto a = element.firstAttribute(); a; a = a.next()) {
     const char* attrName = a.name();
+    if (!name.empty() && attrName[0] != name.front()) continue;
     if (std::strncmp(attrName, name.data(), name.size()) != 0) continue;
     const std::string_view rest(attrName + name.size());
     for (std::size_t i = 0; i < N; ++i)

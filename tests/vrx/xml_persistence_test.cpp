@@ -64,7 +64,10 @@ TEST(VrxXmlText, BooleansIntegersColoursAndSingles) {
     std::optional<float> value;
   };
   for (const FloatCase& c : {FloatCase{"1,5", 1.5f}, {"1.5", 1.5f}, {"1E-5", 1e-5f}, {"1e-05", 1e-5f},
-                             {"0.100000001490116", 0.1f}, {"abc", std::nullopt}, {"1.5.1", std::nullopt}})
+                             {"0.100000001490116", 0.1f}, {"abc", std::nullopt}, {"1.5.1", std::nullopt},
+                             // more digits and exponents than the short form takes
+                             {"0.10000000149011612", 0.1f}, {"123456789012345678", 123456789012345678.0f},
+                             {"-2.5E3", -2500.0f}, {"4.5E-30", 4.5e-30f}})
     EXPECT_EQ(VrxTextToFloat(c.text), c.value) << c.text;
 }
 
