@@ -51,7 +51,6 @@ TPolygon32 box(const TRect& r) {
 }
 
 int redOf(Color32 c) { return raster::redOf(c); }
-int greenOf(Color32 c) { return raster::greenOf(c); }
 int blueOf(Color32 c) { return raster::blueOf(c); }
 
 // A layer-like object: a blue square in a buffer grown by the effects'
