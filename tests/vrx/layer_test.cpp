@@ -622,13 +622,13 @@ TEST(VrxLayer, EffectsGetRoomAroundTheContent) {
   ASSERT_TRUE(layer->Save(xml, nullptr));
   auto* copy = create<TVrxLayerBitmap>(scene.page);
   ASSERT_TRUE(copy->Load(xml, nullptr));
-  ASSERT_EQ(copy->Effects()->Count(), 4);
+  ASSERT_EQ(copy->Effects()->Count(), 5);
   EXPECT_TRUE(static_cast<TVrxEffect*>(copy->Effects()->Item(0))->Enable());
   EXPECT_EQ(copy->Border(), (TFloatRect{3, 3, 3, 3}));
 
   auto* assigned = create<TVrxLayerBitmap>(scene.page);
   assigned->Assign(layer);
-  ASSERT_EQ(assigned->Effects()->Count(), 4);
+  ASSERT_EQ(assigned->Effects()->Count(), 5);
   EXPECT_NE(assigned->Effects()->Item(0), contour);
   EXPECT_TRUE(static_cast<TVrxEffect*>(assigned->Effects()->Item(0))->Enable());
 }
