@@ -330,6 +330,15 @@ inline Color32 lerpColor(Color32 d, Color32 s, std::uint32_t c) {
   return out;
 }
 
+// Full coverage leaves a value as it is, which the pattern's run fill
+// relies on.
+constexpr bool fullCoverageKeepsValues() {
+  for (std::uint32_t v = 0; v < 256; ++v)
+    if (mulDiv255(v, 255) != v) return false;
+  return true;
+}
+static_assert(fullCoverageKeepsValues());
+
 class PatternSink final : public CoverageSink {
  public:
   PatternSink(Bitmap32& target, const PatternFill& fill, CombineMode mode)
@@ -340,31 +349,51 @@ class PatternSink final : public CoverageSink {
     const int py = floorMod(y - fill_.offsetY, ph);
     const Color32* src = pattern_.scanLine(py);
     Color32* dst = target_.scanLine(y) + x;
-    int px = floorMod(x - fill_.offsetX, pw);
-    const std::uint32_t master = fill_.masterAlpha;
-    for (int i = 0; i < count; ++i) {
-      const std::uint32_t c = coverage[i];
-      if (c != 0) {
-        const Color32 p = src[px];
-        if (fill_.copy) {
-          dst[i] = lerpColor(dst[i], p, c);
-        } else {
-          const std::uint32_t a = mulDiv255(mulDiv255(alphaOf(p), c), master);
-          if (a == 255) {
-            // An opaque source pixel: merge takes it whole, blend keeps the
-            // destination's alpha.
-            dst[i] = mode_ == CombineMode::Blend ? (p & 0x00FFFFFFu) | (dst[i] & 0xFF000000u) : p;
-          } else if (a != 0) {
-            const Color32 f = withAlpha(p, std::uint8_t(a));
-            dst[i] = mode_ == CombineMode::Blend ? blendColor(f, dst[i]) : mergeColor(f, dst[i]);
-          }
+    if (pw == 1 && (fill_.copy || (mode_ == CombineMode::Merge && mulDiv255(alphaOf(src[0]), fill_.masterAlpha) == 255))) {
+      // A pattern one pixel wide is one colour along the row; where it
+      // lands whole (a copy, or an opaque merge), fully covered runs are
+      // that colour.
+      const Color32 p = src[0];
+      int i = 0;
+      while (i < count) {
+        if (coverage[i] != 255) {
+          put(dst[i], p, coverage[i]);
+          ++i;
+          continue;
         }
+        int j = i + 1;
+        while (j < count && coverage[j] == 255) ++j;
+        std::fill(dst + i, dst + j, p);
+        i = j;
       }
+      return;
+    }
+    int px = floorMod(x - fill_.offsetX, pw);
+    for (int i = 0; i < count; ++i) {
+      put(dst[i], src[px], coverage[i]);
       if (++px == pw) px = 0;
     }
   }
 
  private:
+  // Pattern pixel p at coverage c onto d.
+  void put(Color32& d, Color32 p, std::uint32_t c) const {
+    if (c == 0) return;
+    if (fill_.copy) {
+      d = lerpColor(d, p, c);
+      return;
+    }
+    const std::uint32_t a = mulDiv255(mulDiv255(alphaOf(p), c), fill_.masterAlpha);
+    if (a == 255) {
+      // An opaque source pixel: merge takes it whole, blend keeps the
+      // destination's alpha.
+      d = mode_ == CombineMode::Blend ? (p & 0x00FFFFFFu) | (d & 0xFF000000u) : p;
+    } else if (a != 0) {
+      const Color32 f = withAlpha(p, std::uint8_t(a));
+      d = mode_ == CombineMode::Blend ? blendColor(f, d) : mergeColor(f, d);
+    }
+  }
+
   static int floorMod(int v, int m) {
     const int r = v % m;
     return r < 0 ? r + m : r;
