@@ -7,8 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${ZT_SANITIZE_BUILD_DIR:-build-sanitize}
-# Seconds shared by all fuzz targets together.
+# Wall-clock seconds shared by all fuzz targets together. The targets run
+# side by side, one per core (at most four at once), and none runs longer
+# than the cap.
 fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-240}
+fuzz_cap=${ZT_FUZZ_TARGET_CAP_SECONDS:-60}
 # Enough optimisation for the sanitizers' usual speed, and line tables only
 # for their stacks: the build is most of this pass's time.
 flags="-O1 -g1"
@@ -39,16 +42,69 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets"
   exit 0
 fi
-per_target=$((fuzz_budget / ${#targets[@]}))
+jobs=$(nproc)
+if [ "$jobs" -gt 4 ]; then jobs=4; fi
+if [ "$jobs" -gt ${#targets[@]} ]; then jobs=${#targets[@]}; fi
+# Each target's share: the budget times the cores, spread over the targets
+# in whole rounds of $jobs.
+rounds=$(((${#targets[@]} + jobs - 1) / jobs))
+per_target=$((fuzz_budget / rounds))
+if [ "$per_target" -gt "$fuzz_cap" ]; then per_target=$fuzz_cap; fi
 if [ "$per_target" -lt 10 ]; then per_target=10; fi
-for target in "${targets[@]}"; do
+echo "fuzzing ${#targets[@]} targets, $jobs at a time, ${per_target}s each"
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+fuzz_one() {
+  local target=$1
+  local name
   name=$(basename "$target")
-  seeds="tests/fuzz/corpus/${name#zt_fuzz_}"
-  work=$(mktemp -d)
-  echo "== $name: ${per_target}s"
-  args=("$work")
+  local seeds="tests/fuzz/corpus/${name#zt_fuzz_}"
+  local work="$logs/$name.corpus"
+  local report="$logs/$name.report"
+  mkdir -p "$work"
+  local args=("$work")
   if [ -d "$seeds" ]; then args+=("$seeds"); fi
+  local status=0
+  # A crash leaves its input beside the log.
   "$target" -seed=1 -max_total_time="$per_target" -rss_limit_mb=2048 \
-    -print_final_stats=1 "${args[@]}"
-  rm -rf "$work"
+    -artifact_prefix="$logs/$name-" -print_final_stats=1 "${args[@]}" \
+    >"$logs/$name.log" 2>&1 || status=$?
+  {
+    if [ "$status" -eq 0 ]; then
+      echo "== $name: ${per_target}s, clean"
+      grep -E '^stat::(number_of_executed_units|new_units_added)' "$logs/$name.log" || true
+    else
+      echo "== $name FAILED (status $status)"
+      cat "$logs/$name.log"
+      local crash
+      for crash in "$logs/$name-"*; do
+        echo "== input that failed ($crash), base64:"
+        base64 "$crash" | head -c 65536
+        echo
+      done
+    fi
+  } >"$report"
+  # Jobs finishing together print one after the other.
+  flock "$logs/print.lock" cat "$report"
+  return "$status"
+}
+
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+if [ "$failed" -ne 0 ]; then
+  echo "a fuzz target failed"
+  exit 1
+fi
