@@ -120,7 +120,22 @@ std::optional<TColor32> VrxTextToColor(std::string_view text) {
   return std::nullopt;
 }
 
-std::string VrxFloatToText(float value) { return formatGeneral15(static_cast<double>(value), '.'); }
+namespace {
+
+// The 15-digit form of a Single; a whole number below 10^15 is exactly its
+// digits there, and those are written directly.
+std::size_t writeFloat(float value, char* out) {
+  if (std::fabs(value) < 1e15f && value == std::trunc(value))
+    return static_cast<std::size_t>(std::to_chars(out, out + kGeneral15Size, static_cast<std::int64_t>(value)).ptr - out);
+  return formatGeneral15(static_cast<double>(value), '.', out);
+}
+
+}  // namespace
+
+std::string VrxFloatToText(float value) {
+  char text[kGeneral15Size];
+  return std::string(text, writeFloat(value, text));
+}
 
 namespace {
 
@@ -321,7 +336,7 @@ void TVrxXmlNote::SetProperty(std::string_view Name, TColor32 Value, TColor32 De
 void TVrxXmlNote::SetProperty(std::string_view Name, float Value, float Def) {
   if (Value == Def || std::isnan(Value)) return;
   char text[kGeneral15Size];
-  mElement.setAttribute(Name, std::string_view(text, formatGeneral15(static_cast<double>(Value), '.', text)));
+  mElement.setAttribute(Name, std::string_view(text, writeFloat(Value, text)));
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TPoint Value, TPoint Def) {

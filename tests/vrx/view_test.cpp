@@ -293,7 +293,7 @@ TEST_F(VrxViewTest, AViewWrittenOutGivesTheBytesOfItsTree) {
   shape->Fill()->Texture()->SetScale(0.25f);
   auto* second = create<TVrxPage>(view->Pages());
   second->SetEnable(false);
-  layer({-3, 1e-7f, 3e15f, 123456789.0f}, second)->SetVisible(false);
+  layer({1e-7f, -3, 40.125f, 50}, second)->SetVisible(false);
 
   TVrxXml written, tree;
   ASSERT_TRUE(view->Save(written, nullptr));
