@@ -141,8 +141,11 @@ void TVrxObject3::ApplyHistory(TVrxHistoryAction Action, TVrxHistoryNote& Note) 
 bool TVrxObject4::LoadNote(TVrxXmlNote Note, TVrxPacked* Pack) {
   try {
     if (Note.nameView() != ClassName()) return false;
+    // Every level reads its properties from one reading of the attributes.
+    const platform::XmlAttributeTable attributes(Note.Element());
+    const TVrxXmlNote note(Note.Element(), &attributes);
     bool loaded = false;
-    Updated(kUpdateRebuild, [&] { loaded = LoadNoteProp(Note, Pack); });
+    Updated(kUpdateRebuild, [&] { loaded = LoadNoteProp(note, Pack); });
     return loaded;
   } catch (...) {
     return false;

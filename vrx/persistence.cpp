@@ -63,7 +63,8 @@ bool VrxPersistent::Save(TVrxXml& Xml, TVrxPacked* Pack) {
   try {
     Xml.setEncoding("utf-8");
     platform::XmlElement root = Xml.root();
-    if (!root) root = Xml.setRoot(PersistentClassName());
+    // A new document is written out as it is made.
+    if (!root) root = Xml.startWriting(PersistentClassName());
     return SaveNote(TVrxXmlNote(root), Pack);
   } catch (...) {
     return false;

@@ -120,7 +120,22 @@ std::optional<TColor32> VrxTextToColor(std::string_view text) {
   return std::nullopt;
 }
 
-std::string VrxFloatToText(float value) { return formatGeneral15(static_cast<double>(value), '.'); }
+namespace {
+
+// The 15-digit form of a Single; a whole number below 10^15 is exactly its
+// digits there, and those are written directly.
+std::size_t writeFloat(float value, char* out) {
+  if (std::fabs(value) < 1e15f && value == std::trunc(value))
+    return static_cast<std::size_t>(std::to_chars(out, out + kGeneral15Size, static_cast<std::int64_t>(value)).ptr - out);
+  return formatGeneral15(static_cast<double>(value), '.', out);
+}
+
+}  // namespace
+
+std::string VrxFloatToText(float value) {
+  char text[kGeneral15Size];
+  return std::string(text, writeFloat(value, text));
+}
 
 namespace {
 
@@ -224,69 +239,75 @@ class ComponentName {
 constexpr std::string_view kPointSuffixes[] = {".X", ".Y"};
 constexpr std::string_view kRectSuffixes[] = {".X1", ".Y1", ".X2", ".Y2"};
 
-// The texts of the components Name + suffix in one pass over the element's
-// attributes (the first of each name); nullptr for a missing one.
-template <std::size_t N>
-void componentTexts(const platform::XmlElement& element, std::string_view name,
-                    const std::string_view (&suffixes)[N], const char* (&texts)[N]) {
-  for (const char*& t : texts) t = nullptr;
-  for (auto a = element.firstAttribute(); a; a = a.next()) {
-    const char* attrName = a.name();
-    if (!name.empty() && attrName[0] != name.front()) continue;
-    if (std::strncmp(attrName, name.data(), name.size()) != 0) continue;
-    const std::string_view rest(attrName + name.size());
-    for (std::size_t i = 0; i < N; ++i)
-      if (!texts[i] && rest == suffixes[i]) texts[i] = a.value();
-  }
-}
-
 int intOr(const char* text, int def) { return text ? VrxTextToInt(text).value_or(def) : def; }
 float floatOr(const char* text, float def) { return text ? VrxTextToFloat(text).value_or(def) : def; }
 
 }  // namespace
 
+// The texts of the components Name + suffix in one pass over the element's
+// attributes (the first of each name); nullptr for a missing one.
+template <std::size_t N>
+void TVrxXmlNote::componentTexts(std::string_view Name, const std::string_view (&Suffixes)[N],
+                                 const char* (&Texts)[N]) const {
+  if (mTable) {
+    // The table finds the components one after the other, in the order they
+    // are written.
+    for (std::size_t i = 0; i < N; ++i) Texts[i] = mTable->find(ComponentName(Name, Suffixes[i]));
+    return;
+  }
+  for (const char*& t : Texts) t = nullptr;
+  for (auto a = mElement.firstAttribute(); a; a = a.next()) {
+    const char* attrName = a.name();
+    if (!Name.empty() && attrName[0] != Name.front()) continue;
+    if (std::strncmp(attrName, Name.data(), Name.size()) != 0) continue;
+    const std::string_view rest(attrName + Name.size());
+    for (std::size_t i = 0; i < N; ++i)
+      if (!Texts[i] && rest == Suffixes[i]) Texts[i] = a.value();
+  }
+}
+
 std::string TVrxXmlNote::GetProperty(std::string_view Name, const std::string& Def) const {
-  const char* text = mElement.attributeText(Name);
-  return text ? std::string(text) : Def;
+  const char* t = text(Name);
+  return t ? std::string(t) : Def;
 }
 
 bool TVrxXmlNote::GetProperty(std::string_view Name, bool Def) const {
-  const char* text = mElement.attributeText(Name);
-  return text ? VrxTextToBool(text).value_or(Def) : Def;
+  const char* t = text(Name);
+  return t ? VrxTextToBool(t).value_or(Def) : Def;
 }
 
-int TVrxXmlNote::GetProperty(std::string_view Name, int Def) const { return intOr(mElement.attributeText(Name), Def); }
+int TVrxXmlNote::GetProperty(std::string_view Name, int Def) const { return intOr(text(Name), Def); }
 
 TColor32 TVrxXmlNote::GetProperty(std::string_view Name, TColor32 Def) const {
-  const char* text = mElement.attributeText(Name);
-  return text ? VrxTextToColor(text).value_or(Def) : Def;
+  const char* t = text(Name);
+  return t ? VrxTextToColor(t).value_or(Def) : Def;
 }
 
 float TVrxXmlNote::GetProperty(std::string_view Name, float Def) const {
-  return floatOr(mElement.attributeText(Name), Def);
+  return floatOr(text(Name), Def);
 }
 
 TPoint TVrxXmlNote::GetProperty(std::string_view Name, TPoint Def) const {
   const char* t[2];
-  componentTexts(mElement, Name, kPointSuffixes, t);
+  componentTexts(Name, kPointSuffixes, t);
   return {intOr(t[0], Def.x), intOr(t[1], Def.y)};
 }
 
 TFloatPoint TVrxXmlNote::GetProperty(std::string_view Name, TFloatPoint Def) const {
   const char* t[2];
-  componentTexts(mElement, Name, kPointSuffixes, t);
+  componentTexts(Name, kPointSuffixes, t);
   return {floatOr(t[0], Def.x), floatOr(t[1], Def.y)};
 }
 
 TRect TVrxXmlNote::GetProperty(std::string_view Name, const TRect& Def) const {
   const char* t[4];
-  componentTexts(mElement, Name, kRectSuffixes, t);
+  componentTexts(Name, kRectSuffixes, t);
   return {intOr(t[0], Def.left), intOr(t[1], Def.top), intOr(t[2], Def.right), intOr(t[3], Def.bottom)};
 }
 
 TFloatRect TVrxXmlNote::GetProperty(std::string_view Name, const TFloatRect& Def) const {
   const char* t[4];
-  componentTexts(mElement, Name, kRectSuffixes, t);
+  componentTexts(Name, kRectSuffixes, t);
   return {floatOr(t[0], Def.left), floatOr(t[1], Def.top), floatOr(t[2], Def.right), floatOr(t[3], Def.bottom)};
 }
 
@@ -315,7 +336,7 @@ void TVrxXmlNote::SetProperty(std::string_view Name, TColor32 Value, TColor32 De
 void TVrxXmlNote::SetProperty(std::string_view Name, float Value, float Def) {
   if (Value == Def || std::isnan(Value)) return;
   char text[kGeneral15Size];
-  mElement.setAttribute(Name, std::string_view(text, formatGeneral15(static_cast<double>(Value), '.', text)));
+  mElement.setAttribute(Name, std::string_view(text, writeFloat(Value, text)));
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TPoint Value, TPoint Def) {

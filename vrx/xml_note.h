@@ -45,6 +45,11 @@ class TVrxXmlNote {
  public:
   TVrxXmlNote() = default;
   TVrxXmlNote(platform::XmlElement element) : mElement(element) {}
+  // The element with its attributes read into `table` (which outlives the
+  // note and its copies): properties are then found without going through
+  // the element. Loading sets one up for each object.
+  TVrxXmlNote(platform::XmlElement element, const platform::XmlAttributeTable* table)
+      : mElement(element), mTable(table && table->complete() ? table : nullptr) {}
 
   platform::XmlElement Element() const { return mElement; }
   explicit operator bool() const { return static_cast<bool>(mElement); }
@@ -83,7 +88,13 @@ class TVrxXmlNote {
   void SetProperty(std::string_view Name, const TFloatRect& Value, const TFloatRect& Def);
 
  private:
+  // The text of the attribute Name, nullptr when there is none.
+  const char* text(std::string_view Name) const { return mTable ? mTable->find(Name) : mElement.attributeText(Name); }
+  template <std::size_t N>
+  void componentTexts(std::string_view Name, const std::string_view (&Suffixes)[N], const char* (&Texts)[N]) const;
+
   platform::XmlElement mElement;
+  const platform::XmlAttributeTable* mTable = nullptr;
 };
 
 }  // namespace zt::vrx

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/shell/file_replacement.h"
+#include "platform/xml/xml_stream.h"
 
 namespace zt::platform {
 
@@ -45,37 +46,48 @@ Key key(std::string_view name) { return Key(name); }
 }  // namespace
 
 pugi::xml_node XmlElement::node() const {
+  if (stream_) return pugi::xml_node(stream_->node(id_));
   return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node_));
 }
 
-std::string XmlElement::name() const { return node_ ? node().name() : ""; }
+bool operator==(const XmlElement& a, const XmlElement& b) {
+  if (a.stream_ && a.stream_ == b.stream_) return a.id_ == b.id_;
+  if (!a.stream_ && !b.stream_) return a.node_ == b.node_;
+  return a.node() == b.node();
+}
 
-std::string_view XmlElement::nameView() const { return node_ ? std::string_view(node().name()) : std::string_view(); }
+std::string XmlElement::name() const { return node().name(); }
+
+std::string_view XmlElement::nameView() const {
+  const pugi::xml_node n = node();
+  return n ? std::string_view(n.name()) : std::string_view();
+}
 
 void XmlElement::setName(std::string_view name) {
-  if (node_ && nameView() != name) node().set_name(key(name).c_str());
+  if (stream_ && stream_->setName(id_, name)) return;
+  if (nameView() != name) {
+    if (pugi::xml_node n = node()) n.set_name(key(name).c_str());
+  }
 }
 
 std::optional<std::string> XmlElement::attribute(std::string_view name) const {
-  if (!node_) return std::nullopt;
-  const pugi::xml_attribute a = node().attribute(key(name).c_str());
-  if (!a) return std::nullopt;
-  return std::string(a.value());
+  if (const char* text = attributeText(name)) return std::string(text);
+  return std::nullopt;
 }
 
 const char* XmlElement::attributeText(std::string_view name) const {
-  if (!node_) return nullptr;
-  const pugi::xml_attribute a = node().attribute(key(name).c_str());
+  const pugi::xml_node n = node();
+  if (!n) return nullptr;
+  const pugi::xml_attribute a = n.attribute(key(name).c_str());
   return a ? a.value() : nullptr;
 }
 
-bool XmlElement::hasAttribute(std::string_view name) const {
-  return node_ && node().attribute(key(name).c_str());
-}
+bool XmlElement::hasAttribute(std::string_view name) const { return attributeText(name) != nullptr; }
 
 void XmlElement::setAttribute(std::string_view name, std::string_view value) {
-  if (!node_) return;
+  if (stream_ && stream_->setAttribute(id_, name, value)) return;
   pugi::xml_node n = node();
+  if (!n) return;
   const Key k(name);
   pugi::xml_attribute a = n.attribute(k.c_str());
   if (!a) a = n.append_attribute(k.c_str());
@@ -83,19 +95,16 @@ void XmlElement::setAttribute(std::string_view name, std::string_view value) {
 }
 
 void XmlElement::removeAttribute(std::string_view name) {
-  if (node_) node().remove_attribute(key(name).c_str());
+  if (pugi::xml_node n = node()) n.remove_attribute(key(name).c_str());
 }
 
 std::vector<std::string> XmlElement::attributeNames() const {
   std::vector<std::string> names;
-  if (node_)
-    for (const pugi::xml_attribute& a : node().attributes()) names.emplace_back(a.name());
+  for (const pugi::xml_attribute& a : node().attributes()) names.emplace_back(a.name());
   return names;
 }
 
-XmlElement::Attribute XmlElement::firstAttribute() const {
-  return Attribute(node_ ? node().first_attribute().internal_object() : nullptr);
-}
+XmlElement::Attribute XmlElement::firstAttribute() const { return Attribute(node().first_attribute().internal_object()); }
 
 const char* XmlElement::Attribute::name() const {
   return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).name();
@@ -110,25 +119,31 @@ XmlElement::Attribute XmlElement::Attribute::next() const {
 }
 
 XmlElement XmlElement::appendChild(std::string_view name) {
-  if (!node_) return {};
-  return XmlElement(node().append_child(key(name).c_str()).internal_object());
+  if (stream_) {
+    std::uint32_t child = 0;
+    if (stream_->appendChild(id_, name, child)) return XmlElement(stream_, child);
+  }
+  pugi::xml_node n = node();
+  if (!n) return {};
+  return XmlElement(n.append_child(key(name).c_str()).internal_object());
 }
 
 XmlElement XmlElement::child(std::string_view name) const {
-  if (!node_) return {};
-  return XmlElement(node().child(key(name).c_str()).internal_object());
+  const pugi::xml_node n = node();
+  if (!n) return {};
+  return XmlElement(n.child(key(name).c_str()).internal_object());
 }
 
 XmlElement XmlElement::firstChildElement() const {
-  if (!node_) return {};
   for (pugi::xml_node c = node().first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
   return {};
 }
 
 XmlElement XmlElement::nextSiblingElement() const {
-  if (!node_) return {};
-  for (pugi::xml_node c = node().next_sibling(); c; c = c.next_sibling())
+  const pugi::xml_node n = node();
+  if (!n) return {};
+  for (pugi::xml_node c = n.next_sibling(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
   return {};
 }
@@ -140,15 +155,43 @@ std::vector<XmlElement> XmlElement::childElements() const {
 }
 
 XmlElement XmlElement::parentElement() const {
-  if (!node_) return {};
-  const pugi::xml_node p = node().parent();
+  const pugi::xml_node n = node();
+  if (!n) return {};
+  const pugi::xml_node p = n.parent();
   return p && p.type() == pugi::node_element ? XmlElement(p.internal_object()) : XmlElement();
 }
 
-std::string XmlElement::text() const { return node_ ? node().text().get() : ""; }
+std::string XmlElement::text() const { return node().text().get(); }
 
 void XmlElement::setText(std::string_view text) {
-  if (node_) node().text().set(std::string(text).c_str());
+  if (stream_ && stream_->setText(id_, text)) return;
+  if (pugi::xml_node n = node()) n.text().set(std::string(text).c_str());
+}
+
+XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
+  for (pugi::xml_attribute a = element.node().first_attribute(); a; a = a.next_attribute()) {
+    if (count_ == kCapacity) {
+      count_ = 0;
+      complete_ = false;
+      return;
+    }
+    const char* name = a.name();
+    entries_[count_++] = Entry{name, std::strlen(name), a.value()};
+  }
+}
+
+const char* XmlAttributeTable::find(std::string_view name) const {
+  // From the one after the last found, round to it.
+  std::size_t i = next_;
+  for (std::size_t left = count_; left > 0; --left) {
+    if (i >= count_) i = 0;
+    const Entry& e = entries_[i++];
+    if (e.size == name.size() && std::memcmp(e.name, name.data(), name.size()) == 0) {
+      next_ = i;
+      return e.value;
+    }
+  }
+  return nullptr;
 }
 
 XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
@@ -232,6 +275,7 @@ bool XmlDocument::finishLoad(bool parsed, const char* description) {
 }
 
 bool XmlDocument::loadFile(const std::string& path) {
+  stream_.reset();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     doc_->reset();
@@ -251,11 +295,19 @@ bool XmlDocument::loadFile(const std::string& path) {
 }
 
 bool XmlDocument::loadText(std::string_view text) {
+  stream_.reset();
   const pugi::xml_parse_result result = doc_->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
   return finishLoad(static_cast<bool>(result), result.description());
 }
 
 std::string XmlDocument::text() const {
+  if (stream_ && stream_->writing()) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"";
+    detail::appendEscapedAttribute(text, encoding_.c_str());  // cut at a zero, as the tree does
+    text += "\"?>\n";
+    stream_->appendText(text);
+    return text;
+  }
   // The declaration is written by us, so a loaded one is not repeated.
   pugi::xml_node declaration = doc_->first_child();
   while (declaration && declaration.type() != pugi::node_declaration) declaration = declaration.next_sibling();
@@ -294,15 +346,34 @@ std::string XmlDocument::text() const {
 
 Status XmlDocument::saveFile(const std::string& path) const { return replaceFileContents(path, text()); }
 
-XmlElement XmlDocument::root() const { return XmlElement(doc_->document_element().internal_object()); }
+XmlElement XmlDocument::root() const {
+  if (stream_ && stream_->writing()) return XmlElement(stream_.get(), 0);
+  return XmlElement(doc_->document_element().internal_object());
+}
+
+void XmlDocument::toTree() const {
+  if (stream_) stream_->toTree();
+}
 
 XmlElement XmlDocument::setRoot(std::string_view name) {
+  toTree();
   pugi::xml_node rootNode = doc_->document_element();
   if (!rootNode) rootNode = doc_->append_child(pugi::node_element);
   rootNode.set_name(key(name).c_str());
   return XmlElement(rootNode.internal_object());
 }
 
-void XmlDocument::clear() { doc_->reset(); }
+XmlElement XmlDocument::startWriting(std::string_view name) {
+  doc_->reset();
+  stream_.reset();
+  if (!detail::XmlStream::writableName(name)) return setRoot(name);
+  stream_ = std::make_unique<detail::XmlStream>(*doc_, name);
+  return XmlElement(stream_.get(), 0);
+}
+
+void XmlDocument::clear() {
+  stream_.reset();
+  doc_->reset();
+}
 
 }  // namespace zt::platform

@@ -8,6 +8,7 @@
 // puts an XML declaration first, with the encoding the document names
 // ("utf-8" unless set otherwise), and indents elements by two blanks.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,14 +23,18 @@ class xml_node;
 
 namespace zt::platform {
 
+namespace detail {
+class XmlStream;
+}
+
 // A handle to an element of a document; valid while the document lives and
 // the element is in it. A null handle answers empty and ignores writes.
 class XmlElement {
  public:
   XmlElement() = default;
 
-  bool isNull() const { return node_ == nullptr; }
-  explicit operator bool() const { return node_ != nullptr; }
+  bool isNull() const { return node_ == nullptr && stream_ == nullptr; }
+  explicit operator bool() const { return !isNull(); }
 
   std::string name() const;
   // The name without a copy; valid until the element is renamed.
@@ -79,14 +84,52 @@ class XmlElement {
   std::string text() const;
   void setText(std::string_view text);
 
-  friend bool operator==(const XmlElement& a, const XmlElement& b) { return a.node_ == b.node_; }
+  friend bool operator==(const XmlElement& a, const XmlElement& b);
 
  private:
   friend class XmlDocument;
+  friend class XmlAttributeTable;
   explicit XmlElement(void* node) : node_(node) {}
+  XmlElement(detail::XmlStream* stream, std::uint32_t id) : stream_(stream), id_(id) {}
+  // The element in the tree; an element being written out turns its
+  // document into a tree first.
   pugi::xml_node node() const;
 
   void* node_ = nullptr;  // pugi's internal node
+  // An element of a document being written out: its number there.
+  detail::XmlStream* stream_ = nullptr;
+  std::uint32_t id_ = 0;
+};
+
+// The attributes of one element read once, for many look-ups by name;
+// quickest when the names are asked in the order of the document. Valid
+// while the element's attributes stay as they are. An element with more
+// attributes than a table holds gives an incomplete table, which finds
+// nothing: ask the element instead.
+class XmlAttributeTable {
+ public:
+  explicit XmlAttributeTable(const XmlElement& element);
+  XmlAttributeTable(const XmlAttributeTable&) = delete;
+  XmlAttributeTable& operator=(const XmlAttributeTable&) = delete;
+
+  bool complete() const { return complete_; }
+  std::size_t size() const { return count_; }
+  std::string_view name(std::size_t i) const { return {entries_[i].name, entries_[i].size}; }
+  const char* value(std::size_t i) const { return entries_[i].value; }
+  // The text of the attribute named `name`, nullptr when there is none.
+  const char* find(std::string_view name) const;
+
+ private:
+  static constexpr std::size_t kCapacity = 32;
+  struct Entry {
+    const char* name;
+    std::size_t size;
+    const char* value;
+  };
+  Entry entries_[kCapacity];
+  std::size_t count_ = 0;
+  mutable std::size_t next_ = 0;  // where the next look-up starts
+  bool complete_ = true;
 };
 
 class XmlDocument {
@@ -113,6 +156,14 @@ class XmlDocument {
   XmlElement root() const;
   // The root element named `name`: the present one renamed, or a new one.
   XmlElement setRoot(std::string_view name);
+  // Empties the document and gives it a new root element named `name`.
+  // What is then added to the elements is written out to text at once
+  // rather than kept as a tree, which saves a large document made once
+  // several times faster: new attributes and text of the newest element,
+  // new children of an element still open. The document answers the same
+  // as one built by setRoot(): reading an element, or any other change,
+  // first turns the text into a tree, and text() gives the same bytes.
+  XmlElement startWriting(std::string_view name);
   void clear();
 
   // The encoding the declaration names when writing.
@@ -121,8 +172,12 @@ class XmlDocument {
 
  private:
   bool finishLoad(bool parsed, const char* description);
+  // Turns a document being written out into a tree.
+  void toTree() const;
 
   std::unique_ptr<pugi::xml_document> doc_;
+  // Set from startWriting() until the document is emptied or loaded.
+  std::unique_ptr<detail::XmlStream> stream_;
   std::string encoding_ = "utf-8";
   std::string error_;
 };

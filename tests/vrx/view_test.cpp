@@ -11,6 +11,7 @@
 #include "platform/ui/memory_clipboard.h"
 #include "vrx/collections.h"
 #include "vrx/grid.h"
+#include "vrx/image.h"
 #include "vrx/layer.h"
 #include "vrx/layer_curve.h"
 #include "vrx/layer_polygon.h"
@@ -275,6 +276,41 @@ TEST_F(VrxViewTest, APageHoldingOnlyDeletedLayersWritesNoLayerCollection) {
   a->SetDelete(true);
   EXPECT_EQ(save().find("TVrxLayerCollection"), std::string::npos);
   EXPECT_NE(save().find("TVrxFill"), std::string::npos) << "the fill is always written";
+}
+
+// Saving a new document writes it out as it goes; the bytes must be those
+// of the same document built as a tree, and it must read back the same.
+TEST_F(VrxViewTest, AViewWrittenOutGivesTheBytesOfItsTree) {
+  view->SetDatabase("Name=Ёж & <co>\nCity=\"Omsk\"\t1");
+  layer({10.5f, 20.25f, 110, 60})->SetTransparent(0.1f);
+  auto* text = create<TVrxLayerText>(page);
+  text->Text()->SetText("Привет <b>&amp;</b> \"q\"\ttab\nline \xF0\x9F\x98\x80");
+  auto* curve = create<TVrxLayerCurve>(page);
+  curve->setClusters({{{10.5f, 20.25f}, {30, 40}}, {{1000.125f, -5}, {7, 8}, {9, 10}}});
+  auto* shape = create<TVrxLayerPolygon>(page);
+  shape->Fill()->SetMode(fm_Texture);
+  shape->Fill()->Texture()->SetFileName("дерево & <wood>.jpg");
+  shape->Fill()->Texture()->SetScale(0.25f);
+  auto* second = create<TVrxPage>(view->Pages());
+  second->SetEnable(false);
+  layer({1e-7f, -3, 40.125f, 50}, second)->SetVisible(false);
+
+  TVrxXml written, tree;
+  ASSERT_TRUE(view->Save(written, nullptr));
+  tree.setRoot(view->ClassName());
+  ASSERT_TRUE(view->Save(tree, nullptr));
+  const std::string text1 = written.text();
+  EXPECT_EQ(text1, tree.text());
+  EXPECT_NE(text1.find("TVrxLayerCurve"), std::string::npos);
+  EXPECT_NE(text1.find("&amp; &lt;wood"), std::string::npos) << text1;
+
+  auto copy = createOwned<TVrxView>();
+  TVrxXml in;
+  ASSERT_TRUE(in.loadText(text1));
+  ASSERT_TRUE(copy->Load(in, nullptr));
+  TVrxXml again;
+  ASSERT_TRUE(copy->Save(again, nullptr));
+  EXPECT_EQ(again.text(), text1);
 }
 
 TEST_F(VrxViewTest, UndoAndRedoOfTheStringTablePutItsTextBack) {

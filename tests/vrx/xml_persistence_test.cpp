@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "level_classes.h"
 #include "vrx/packed.h"
+#include "foundation/number_text.h"
 #include "vrx/xml_note.h"
 
 namespace zt::vrx {
@@ -59,6 +62,16 @@ TEST(VrxXmlText, BooleansIntegersColoursAndSingles) {
   EXPECT_EQ(VrxFloatToText(0.1f), "0.100000001490116");
   EXPECT_EQ(VrxFloatToText(100.0f), "100");
   EXPECT_EQ(VrxFloatToText(-2.5f), "-2.5");
+  // Whole numbers take a shorter way; the text is the 15-digit form's.
+  std::vector<float> whole{-0.0f, 1e15f, -1e15f, 1e16f, 16777217.0f, 123456789.0f};
+  for (int i = -70000; i <= 70000; i += 7) whole.push_back(static_cast<float>(i));
+  for (float p = 1; p < 1e18f; p *= 2) {
+    for (float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, 1e30f), std::nextafter(p * 10, 0.0f)}) {
+      whole.push_back(v);
+      whole.push_back(-v);
+    }
+  }
+  for (float v : whole) EXPECT_EQ(VrxFloatToText(v), formatGeneral15(static_cast<double>(v), '.')) << v;
   struct FloatCase {
     const char* text;
     std::optional<float> value;
