@@ -8,6 +8,7 @@
 #include "engine/document/document_values.h"
 #include "engine/document/slide_document.h"
 #include "engine/gpu/geometry_container.h"
+#include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
@@ -183,6 +184,9 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   if (!openContainer(f, FileName, true)) return false;
   const std::string folder = folderOf(FileName);
   bool result = false;
+  // Every photo is registered with both texture managers, and one photo
+  // often serves many slides: each file is measured once for this load.
+  TPictureProbeMemo probes;
 
   // A failure while reading ends the reading where it happened.
   try {
