@@ -6,6 +6,7 @@
 
 #include "engine/document/document_paths.h"
 #include "engine/document/document_values.h"
+#include "engine/document/layer_geometry_batch.h"
 #include "engine/document/slide_document.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/pictures/picture_probe_memo.h"
@@ -187,6 +188,9 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   // Every photo is registered with both texture managers, and one photo
   // often serves many slides: each file is measured once for this load.
   TPictureProbeMemo probes;
+  // The picture layers' meshes are built once the slides are read, on two
+  // threads.
+  TLayerGeometryBatch meshes;
 
   // A failure while reading ends the reading where it happened.
   try {
@@ -212,6 +216,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
         LoadSlideFromXML(show->Get(index), index, LoadPreviews, nullptr, false, folder,
                          const_cast<TElementDocXML*>(element), &f);
       }
+      meshes.Finish();
       if (Progress != nullptr && Progress->Stop.load()) {
         if (LoadPreviews)
           for (int i = 0; i < show->Count(); ++i) show->Get(i)->PreviewBitmap.reset();
