@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "foundation/case_fold.h"
@@ -44,6 +45,10 @@ const TElementDocXML* findExact(const TElementDocXML* parent, std::string_view n
 
 void putLE(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void storeLE(std::uint8_t* out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::uint64_t getLE(const std::uint8_t* p, int bytes) {
@@ -215,23 +220,26 @@ void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
 bool TProjectFile::FlushXML() {
   if (!writing()) return false;
   const std::int64_t p = FPos;
-  std::u16string text;
-  std::vector<std::uint8_t> block;
+  std::unique_ptr<std::uint8_t[]> block;
+  std::size_t size = 0;
   try {
-    text = utf8ToUtf16(FRevazeXML.AsString());
-    if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+    const std::string xml = FRevazeXML.AsString();
+    // The text goes straight into the block as UTF-16LE: one code unit at
+    // most for each byte of UTF-8, so twice its bytes is room enough.
+    block = std::make_unique_for_overwrite<std::uint8_t[]>(4 + 2 * xml.size() + 8);
+    const std::size_t units = utf8ToUtf16LE(xml, block.get() + 4);
+    if (units > static_cast<std::size_t>(INT32_MAX)) {
       FWriteFailed = true;
       return false;
     }
-    block.reserve(12 + text.size() * 2);
-    putLE(block, text.size(), 4);
-    appendUtf16LE(text, block);
-    putLE(block, static_cast<std::uint64_t>(p), 8);
+    storeLE(block.get(), units, 4);
+    storeLE(block.get() + 4 + 2 * units, static_cast<std::uint64_t>(p), 8);
+    size = 4 + 2 * units + 8;
   } catch (const std::bad_alloc&) {
     FWriteFailed = true;
     return false;
   }
-  if (!append(block.data(), block.size())) return false;
+  if (!append(block.get(), size)) return false;
   FFlushed = true;
   return true;
 }

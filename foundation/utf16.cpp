@@ -25,14 +25,10 @@ void appendUtf8(char32_t cp, std::string& out) {
   }
 }
 
-}  // namespace
-
-std::u16string utf8ToUtf16(std::string_view utf8) {
-  // Every byte gives at most one code unit (a four-byte sequence gives two),
-  // so the units are written in place and the text cut to their count.
-  std::u16string out(utf8.size(), u'\0');
-  char16_t* w = out.data();
-  const auto put = [&w](char16_t u) { *w++ = u; };
+// Decodes UTF-8 and hands each UTF-16 code unit to put. Every byte gives at
+// most one code unit (a four-byte sequence gives two).
+template <class Put>
+void decodeUtf8(std::string_view utf8, Put put) {
   const std::size_t n = utf8.size();
   std::size_t i = 0;
   while (i < n) {
@@ -96,8 +92,26 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
     }
     i = j;
   }
+}
+
+}  // namespace
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+  // The units are written in place and the text cut to their count.
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* w = out.data();
+  decodeUtf8(utf8, [&w](char16_t u) { *w++ = u; });
   out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
+}
+
+std::size_t utf8ToUtf16LE(std::string_view utf8, std::uint8_t* out) {
+  std::uint8_t* w = out;
+  decodeUtf8(utf8, [&w](char16_t u) {
+    *w++ = static_cast<std::uint8_t>(u & 0xFF);
+    *w++ = static_cast<std::uint8_t>(u >> 8);
+  });
+  return static_cast<std::size_t>(w - out) / 2;
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {

@@ -16,6 +16,10 @@ namespace zt {
 
 std::u16string utf8ToUtf16(std::string_view utf8);
 
+// The code units of utf8ToUtf16 written straight to out as little-endian
+// bytes; out must hold 2 * utf8.size() bytes. Returns the number of units.
+std::size_t utf8ToUtf16LE(std::string_view utf8, std::uint8_t* out);
+
 std::string utf16ToUtf8(std::u16string_view utf16);
 
 // Code units from bytes in little- or big-endian order. An odd final byte

@@ -46,14 +46,16 @@ std::string replaceAll(std::string_view s, std::string_view from, char to) {
 }
 
 void appendEscaped(std::string& out, std::string_view s) {
-  for (char c : s) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
+  // Runs without "<" or ">" (most texts are one) go over at once.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c != '<' && c != '>') continue;
+    out.append(s, from, i - from);
+    out += c == '<' ? "&lt;" : "&gt;";
+    from = i + 1;
   }
+  out.append(s, from, std::string_view::npos);
 }
 
 bool closes(const std::string& token, const std::string& name) {

@@ -6,8 +6,10 @@
 
 #include "engine/document/document_paths.h"
 #include "engine/document/document_values.h"
+#include "engine/document/layer_geometry_batch.h"
 #include "engine/document/slide_document.h"
 #include "engine/gpu/geometry_container.h"
+#include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
@@ -183,6 +185,12 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   if (!openContainer(f, FileName, true)) return false;
   const std::string folder = folderOf(FileName);
   bool result = false;
+  // Every photo is registered with both texture managers, and one photo
+  // often serves many slides: each file is measured once for this load.
+  TPictureProbeMemo probes;
+  // The picture layers' meshes are built once the slides are read, on two
+  // threads.
+  TLayerGeometryBatch meshes;
 
   // A failure while reading ends the reading where it happened.
   try {
@@ -208,6 +216,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
         LoadSlideFromXML(show->Get(index), index, LoadPreviews, nullptr, false, folder,
                          const_cast<TElementDocXML*>(element), &f);
       }
+      meshes.Finish();
       if (Progress != nullptr && Progress->Stop.load()) {
         if (LoadPreviews)
           for (int i = 0; i < show->Count(); ++i) show->Get(i)->PreviewBitmap.reset();

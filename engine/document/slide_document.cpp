@@ -11,10 +11,12 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/document/document_values.h"
 #include "engine/document/layer_classes.h"
+#include "engine/document/layer_geometry_batch.h"
 #include "engine/document/layer_kind_values.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/layer_image.h"
@@ -304,7 +306,15 @@ void readLayer(TSlide& slide, TElementDocXML* e, const TDocumentContext& context
   if (oldRectangle) layer->radius3 *= 0.3;
   readKeyFrames(*layer, e, oldRectangle);
   FinishLayerKindValues(*layer);
-  layer->createGeometry(true);
+  TLayerGeometryBatch* batch = TLayerGeometryBatch::current();
+  if (batch != nullptr && typeid(*layer) == typeid(TLayerImage)) {
+    // The eased values are set now, as building would set them: the
+    // slide's order reads them before the batch builds the meshes.
+    layer->init(true);
+    batch->Add(static_cast<TLayerImage&>(*layer));
+  } else {
+    layer->createGeometry(true);
+  }
 }
 
 void readGradientMask(TSlide& slide, int slideIndex, const TElementDocXML* e, const TDocumentContext& context,

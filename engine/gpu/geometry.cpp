@@ -171,15 +171,20 @@ void TGeometry::createRings(std::span<const TCustomVertex> aTemplate, std::span<
 
   const std::size_t n = aTemplate.size();
   const std::size_t rings = n == 0 ? 0 : scales.size();
-  vertices.assign(n * rings, TCustomVertex{});
+  // Each vertex is written once, in place (both texture coordinates from
+  // one reading of its place in the box).
+  vertices.clear();
+  vertices.reserve(n * rings);
   for (std::size_t r = 0; r < rings; ++r) {
     for (std::size_t k = 0; k < n; ++k) {
-      TCustomVertex& v = vertices[r * n + k];
+      TCustomVertex& v = vertices.emplace_back();
       v.position = TVector3{float(aTemplate[k].position.x * scales[r]),
                             float(aTemplate[k].position.y * scales[r]), aTemplate[k].position.z};
       v.color = TVector4{1, 1, 1, 1};
-      mapTexCoord(v);
-      mapTexCoord2(v);
+      const double fx = fraction(v.position.x, pos.min.x, width);
+      const double fy = fraction(v.position.y, pos.min.y, height);
+      v.texCoord = TVector2{lerp(tc.min.x, tc.max.x, fx), lerp(tc.min.y, tc.max.y, fy)};
+      v.texCoord2 = TVector2{lerp(tc2.min.x, tc2.max.x, fx), lerp(tc2.min.y, tc2.max.y, fy)};
     }
   }
   indices.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/picture_resample.h"
 #include "foundation/fit_rects.h"
 #include "foundation/path_forms.h"
@@ -107,9 +108,9 @@ bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int&
   const std::string file = fileToRead(path);
   if (file.empty()) return false;
   const std::string ext = imaging::lowerExtension(file);
-  imaging::ProbeResult probe = imaging::probeImage(file);
+  imaging::ProbeResult probe = ProbePictureHeader(file);
   if (!probe.status.ok() || !readableSize(probe.info)) {
-    probe = imaging::probeImage(ReplacementPicturePath());
+    probe = ProbePictureHeader(ReplacementPicturePath());
     if (!probe.status.ok() || !readableSize(probe.info)) return false;
   }
   const PictureShape shape = shapeOf(probe.info, ext, side);

@@ -12,7 +12,8 @@
 //
 // The readers keep no state: measuring (on the registering thread) and
 // decoding (on the loader thread) never share anything, and any thread may
-// call both at any time.
+// call both at any time. Only a TPictureProbeMemo the measuring thread puts
+// up for one operation lets it reuse its own measures for that operation.
 
 #include <atomic>
 #include <cstdint>

@@ -175,6 +175,11 @@ std::vector<TCustomVertex> TLayerImage::pictureQuad(double x0, double y0, double
 }
 
 void TLayerImage::createGeometry(bool /*aFirstLoad*/) {
+  buildPictureMeshes();
+  placeMeshes();
+}
+
+void TLayerImage::buildPictureMeshes() {
   init(true);
   const std::vector<TCustomVertex> quad = pictureQuad(-pw, -ph, pw, ph, 1.0f);
 
@@ -212,7 +217,7 @@ void TLayerImage::createGeometry(bool /*aFirstLoad*/) {
       outline.push_back(v);
     }
   }
-  loading(quad, outline);
+  buildMeshes(quad, outline);
 }
 
 float TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
@@ -253,6 +258,11 @@ std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVert
 }
 
 void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline) {
+  buildMeshes(quad, outline);
+  placeMeshes();
+}
+
+void TLayerImage::buildMeshes(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline) {
   // A value a document left non-finite builds with its default.
   const auto value = [&](TKeyFrameValues id) {
     const double v = GetKeyFrameValue(id);
@@ -295,7 +305,9 @@ void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vec
   for (std::size_t i = 0; i < kKeyFrameValueCount; ++i) current[i] = value(TKeyFrameValues(i));
   shadowOpacity_.fill(setMeshColors(current));
   CalcAABB();
+}
 
+void TLayerImage::placeMeshes() {
   TGeometryContainer* slot0 = container(0);
   TGeometryContainer* slot1 = container(1);
   const std::pair<TGeometryBatch*, const TGeometry*> meshes[] = {

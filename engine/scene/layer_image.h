@@ -87,6 +87,14 @@ class TLayerImage : public TLayer {
   // outline (the shadow's shape) and places them in both slots' containers:
   // in place where a batch of the same size exists, anew otherwise.
   void loading(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline);
+
+  // This class's createGeometry in its two steps, for a caller building many
+  // layers at once. buildPictureMeshes reads and writes nothing but this
+  // layer (so different layers may be built on different threads at the
+  // same time); placeMeshes then puts the meshes in the geometry containers
+  // and marks the layer built, on one thread.
+  void buildPictureMeshes();
+  void placeMeshes();
   // Whether the shadow's meshes in the slot's container carry any opacity.
   bool castsShadow(int aGpuNum) const;
   // The shadow pass itself, drawn whatever its opacity.
@@ -121,6 +129,8 @@ class TLayerImage : public TLayer {
   void copyViewport(const TLayerImage& el);
 
  private:
+  // The meshes of loading, without placing them.
+  void buildMeshes(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline);
   // The raw edge factor C before blur and mask decide whether it applies.
   double rawEdgeFactor(const TAABB2& screenBox) const;
   // Colours of the seven meshes from the values v (current or last applied);

@@ -231,6 +231,57 @@ TEST_F(ProjectDocument, RoundTripKeepsEverySlideLayerKeyFrameTrackAndSetting) {
   EXPECT_EQ(loadedSettings.WTBlend, 44);
 }
 
+// Opening a show of many photos builds the picture layers' meshes once the
+// slides are read, on more than one thread: every layer must come out built
+// and placed just as when it is built on its own, and the slides' order by
+// depth must already see the values the layers start from.
+TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
+  const std::string photo = picture(root_ + "/photos/wide.png", 40, 20);
+  constexpr int kSlides = 40;
+  show().Clear();
+  for (int i = 0; i < kSlides; ++i) {
+    auto slide = std::make_unique<TSlide>();
+    for (int p = 0; p < 2; ++p) {
+      auto layer = std::make_unique<TLayerImage>();
+      ASSERT_TRUE(layer->loadImage(photo, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+      layer->radius3 = 0.01 * (i % 7 + 1);
+      layer->numPoints = 20 + 2 * i + p;
+      TKeyFrame& first = *layer->mKeyFrames.GetItems(0);
+      first.KeyFrameValue[KeyFrameValueScaleX] = 0.5 + 0.05 * i;
+      first.KeyFrameValue[KeyFrameValueContur] = 1.0 + 0.01 * i;
+      // The layer written second is nearer: opening sorts it first.
+      first.KeyFrameValue[KeyFrameValueTranslateZ] = p == 0 ? -1.0 : 2.0;
+      slide->Add(std::move(layer));
+    }
+    show().Add(std::move(slide));
+  }
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  show().Clear();
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+
+  ASSERT_EQ(show().Count(), kSlides);
+  for (int i = 0; i < kSlides; ++i) {
+    const TSlide& slide = *show().Get(i);
+    ASSERT_EQ(slide.Count(), 2) << i;
+    for (int k = 0; k < 2; ++k) {
+      auto* loaded = dynamic_cast<TLayerImage*>(slide.GetItems(k));
+      ASSERT_NE(loaded, nullptr);
+      EXPECT_EQ(loaded->numPoints, 20 + 2 * i + (1 - k)) << "slide " << i << " place " << k;
+      EXPECT_TRUE(loaded->mWasCreate) << i;
+      EXPECT_TRUE(IsValidBatch(loaded->mShadowBatch)) << i;
+      TLayerImage alone;
+      alone.Copy(*loaded);
+      alone.createGeometry(true);
+      EXPECT_EQ(loaded->geom.vertices, alone.geom.vertices) << i;
+      EXPECT_EQ(loaded->mGeomShadow.vertices, alone.mGeomShadow.vertices) << i;
+      EXPECT_EQ(loaded->mGeomBackgroundShadow.indices, alone.mGeomBackgroundShadow.indices) << i;
+      EXPECT_EQ(loaded->mGeomBorder.vertices, alone.mGeomBorder.vertices) << i;
+      EXPECT_EQ(loaded->aabb.min.x, alone.aabb.min.x) << i;
+      EXPECT_EQ(loaded->aabb.max.y, alone.aabb.max.y) << i;
+    }
+  }
+}
+
 TEST_F(ProjectDocument, WithoutTrackListNoTracksElementIsWritten) {
   show().Add(std::make_unique<TSlide>());
   ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
