@@ -73,7 +73,15 @@ std::string LowerCase(std::string_view text) {
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;
+  // Texts of ASCII alone fold by their letters only: compared in place,
+  // without folded copies.
+  bool ascii = true;
+  for (std::size_t i = 0; i < a.size() && ascii; ++i)
+    ascii = static_cast<unsigned char>(a[i]) < 0x80 && static_cast<unsigned char>(b[i]) < 0x80;
+  if (ascii) return SameAsciiIgnoringCase(a, b);
+  return FoldCase(a) == FoldCase(b);
 }
 
 bool LessIgnoringCase(std::string_view a, std::string_view b) {

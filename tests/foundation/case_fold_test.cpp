@@ -24,6 +24,7 @@ TEST(CaseFold, SameTextIgnoresCaseOfAsciiLatinAndCyrillicLetters) {
       {"÷", "×", false},  // not a letter pair
       {"a", "b", false},
       {"abc", "abcd", false},
+      {"[x]@", "{X}`", false},  // ASCII that differs by the case bit but has no case
       {"\xD0", "\xD0", true},       // a cut-off character compares byte by byte
       {"\xD1\x80", "\xD0\xA0", true},  // р and Р
   };
