@@ -114,12 +114,16 @@ int main() {
     }
 
     const auto r0 = Clock::now();
-    std::filesystem::copy_file(project, copy, std::filesystem::copy_options::overwrite_existing);
-    zt::TProjectFile reference;
-    reference.SetFileName(copy);
-    reference.OpenFile(true);
-    const bool parsed = reference.GetRoot() != nullptr && reference.GetRoot()->Elements().size() == std::size_t(slides + 2);
-    reference.CloseFile();
+    bool parsed = false;
+    {
+      // Freeing the parsed tree is timed too, as the product's own trees are.
+      std::filesystem::copy_file(project, copy, std::filesystem::copy_options::overwrite_existing);
+      zt::TProjectFile reference;
+      reference.SetFileName(copy);
+      reference.OpenFile(true);
+      parsed = reference.GetRoot() != nullptr && reference.GetRoot()->Elements().size() == std::size_t(slides + 2);
+      reference.CloseFile();
+    }
     const auto r1 = Clock::now();
     if (!parsed) {
       std::printf("document: the reference parse failed\n");
