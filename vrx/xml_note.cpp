@@ -143,15 +143,14 @@ namespace {
 // digits)?) with at most 15 significant digits and a small exponent: the
 // digits and the power of ten are exact doubles, so one multiplication or
 // division gives the correctly rounded value, as the general reader would.
-// False for any other text.
-bool readShortDecimal(std::string_view text, double& value) {
+// False for any other text. `ended` tells where the text ends.
+template <class Ended>
+bool readShortDecimal(const char* p, Ended ended, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const bool negative = p != end && *p == '-';
+  const bool negative = !ended(p) && *p == '-';
   if (negative) ++p;
-  if (p == end || !isDigit(*p)) return false;
+  if (ended(p) || !isDigit(*p)) return false;
   std::uint64_t digits = 0;
   int significant = 0, scale = 0;
   const auto take = [&](char c) {
@@ -160,32 +159,42 @@ bool readShortDecimal(std::string_view text, double& value) {
       ++significant;
     }
   };
-  for (; p != end && isDigit(*p) && significant <= 15; ++p) take(*p);
-  if (p != end && isDigit(*p)) return false;
-  if (p != end && *p == '.') {
+  for (; !ended(p) && isDigit(*p) && significant <= 15; ++p) take(*p);
+  if (!ended(p) && isDigit(*p)) return false;
+  if (!ended(p) && *p == '.') {
     ++p;
-    if (p == end || !isDigit(*p)) return false;
-    for (; p != end && isDigit(*p) && significant <= 15; ++p) {
+    if (ended(p) || !isDigit(*p)) return false;
+    for (; !ended(p) && isDigit(*p) && significant <= 15; ++p) {
       take(*p);
       --scale;
     }
-    if (p != end && isDigit(*p)) return false;
+    if (!ended(p) && isDigit(*p)) return false;
   }
-  if (p != end && (*p == 'E' || *p == 'e')) {
+  if (!ended(p) && (*p == 'E' || *p == 'e')) {
     ++p;
     bool negativeExponent = false;
-    if (p != end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
-    if (p == end || !isDigit(*p)) return false;
+    if (!ended(p) && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+    if (ended(p) || !isDigit(*p)) return false;
     int exponent = 0;
-    for (; p != end && isDigit(*p) && exponent < 100; ++p) exponent = exponent * 10 + (*p - '0');
-    if (p != end) return false;
+    for (; !ended(p) && isDigit(*p) && exponent < 100; ++p) exponent = exponent * 10 + (*p - '0');
+    if (!ended(p)) return false;
     scale += negativeExponent ? -exponent : exponent;
   }
-  if (p != end || significant > 15 || scale < -22 || scale > 22) return false;
+  if (!ended(p) || significant > 15 || scale < -22 || scale > 22) return false;
   double v = static_cast<double>(digits);
   v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
   value = negative ? -v : v;
   return true;
+}
+
+bool readShortDecimal(std::string_view text, double& value) {
+  const char* const end = text.data() + text.size();
+  return readShortDecimal(text.data(), [end](const char* p) { return p == end; }, value);
+}
+
+// The same for a zero-terminated text, without measuring it first.
+bool readShortDecimal(const char* text, double& value) {
+  return readShortDecimal(text, [](const char* p) { return *p == '\0'; }, value);
 }
 
 }  // namespace
@@ -240,7 +249,12 @@ constexpr std::string_view kPointSuffixes[] = {".X", ".Y"};
 constexpr std::string_view kRectSuffixes[] = {".X1", ".Y1", ".X2", ".Y2"};
 
 int intOr(const char* text, int def) { return text ? VrxTextToInt(text).value_or(def) : def; }
-float floatOr(const char* text, float def) { return text ? VrxTextToFloat(text).value_or(def) : def; }
+float floatOr(const char* text, float def) {
+  if (!text) return def;
+  if (double value = 0; readShortDecimal(text, value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+    return float(value);
+  return VrxTextToFloat(text).value_or(def);
+}
 
 }  // namespace
 

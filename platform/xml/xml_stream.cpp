@@ -123,6 +123,7 @@ void XmlStream::grow(std::size_t n) {
 }
 
 void XmlStream::putIndent(std::size_t depth) {
+  if (depth == 0) return;
   char* p = room(2 * depth);
   std::memset(p, ' ', 2 * depth);
   size_ += 2 * depth;
