@@ -3,7 +3,7 @@
 // same files with the imaging layer alone, in the same run:
 //  - many photos (50 of 12 megapixels unless ZT_BENCH_PHOTOS and
 //    ZT_BENCH_MEGAPIXELS say otherwise) against the imaging layer decoding
-//    them on every core;
+//    them on every processor the process may run on;
 //  - one photo against one plain decode on one thread.
 // The phases alternate, round after round, so that load on the machine moves
 // both sides alike; the median of the rounds' ratios is printed.
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_folder.h"
+#include "engine/base/usable_cpus.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
 #include "foundation/app_log.h"
@@ -253,7 +254,9 @@ int main() {
   const int photos = envNumber("ZT_BENCH_PHOTOS", quick ? 16 : 50, 1, 1000);
   const int megapixels = envNumber("ZT_BENCH_MEGAPIXELS", 12, 1, 48);
   const int rounds = quick ? 3 : 5;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // The processors this process may run on (its affinity mask), as the
+  // loader sizes its pool.
+  const unsigned cores = zt::engine::UsableCpuCount();
   // 4:3 photos of the asked size.
   const int width = int(std::lround(std::sqrt(megapixels * 1e6 * 4.0 / 3.0)));
   const int height = width * 3 / 4;

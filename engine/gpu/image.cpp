@@ -22,6 +22,26 @@ raster::Color32 pixelOf(const std::uint8_t* p, std::uint32_t colors) {
   }
 }
 
+// One mip level from the one above: each byte the floor of the mean of the
+// 2 x 2 bytes above it. C colours per pixel when above 0, else `c`.
+template <int C>
+void halveLevel(const std::uint8_t* source, std::uint8_t* target, std::uint32_t w, std::uint32_t h, std::size_t c) {
+  const std::size_t colors = C > 0 ? std::size_t(C) : c;
+  const std::uint32_t w2 = w / 2, h2 = h / 2;
+  const std::size_t row = std::size_t(w) * colors;
+  for (std::uint32_t y = 0; y < h2; ++y) {
+    const std::uint8_t* top = source + std::size_t(2 * y) * row;
+    const std::uint8_t* bottom = top + row;
+    std::uint8_t* out = target + std::size_t(y) * w2 * colors;
+    for (std::uint32_t x = 0; x < w2; ++x, top += 2 * colors, bottom += 2 * colors, out += colors) {
+      for (std::size_t k = 0; k < colors; ++k) {
+        const unsigned sum = unsigned(top[k]) + top[k + colors] + bottom[k] + bottom[k + colors];
+        out[k] = std::uint8_t(sum / 4);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::size_t TImage::chainBytes() const {
@@ -43,19 +63,21 @@ void TImage::fastCalcLods() {
   std::size_t source = 0;
   for (std::uint32_t w = mWidth, h = mHeight; w / 2 >= 1 && h / 2 >= 1; w /= 2, h /= 2) {
     const std::size_t target = source + levelBytes(w, h);
-    const std::uint32_t w2 = w / 2, h2 = h / 2;
-    const std::size_t row = std::size_t(w) * c;
-    for (std::uint32_t y = 0; y < h2; ++y) {
-      const std::uint8_t* top = mBytes.data() + source + std::size_t(2 * y) * row;
-      const std::uint8_t* bottom = top + row;
-      std::uint8_t* out = mBytes.data() + target + std::size_t(y) * w2 * c;
-      for (std::uint32_t x = 0; x < w2; ++x) {
-        for (std::size_t k = 0; k < c; ++k) {
-          const std::size_t left = std::size_t(2 * x) * c + k;
-          const unsigned sum = unsigned(top[left]) + top[left + c] + bottom[left] + bottom[left + c];
-          out[std::size_t(x) * c + k] = std::uint8_t(sum / 4);
-        }
-      }
+    std::uint8_t* bytes = mBytes.data();
+    // The colour counts of textures, spelt out so the compiler unrolls them.
+    switch (c) {
+      case 1:
+        halveLevel<1>(bytes + source, bytes + target, w, h, c);
+        break;
+      case 3:
+        halveLevel<3>(bytes + source, bytes + target, w, h, c);
+        break;
+      case 4:
+        halveLevel<4>(bytes + source, bytes + target, w, h, c);
+        break;
+      default:
+        halveLevel<0>(bytes + source, bytes + target, w, h, c);
+        break;
     }
     source = target;
   }

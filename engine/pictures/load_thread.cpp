@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 
+#include "engine/base/usable_cpus.h"
 #include "foundation/app_log.h"
 
 namespace zt::engine {
@@ -119,12 +120,13 @@ TLoadThread::TLoadThread(std::vector<std::shared_ptr<TTextureContainerGroup>> ma
     }
     shared_->managers.push_back(std::move(manager));
   }
-  // The loader thread decodes the requests it finds not decoded ahead: with
-  // it, as many decodes run at once as the machine has cores. Twice as many
-  // pictures ahead as workers keep them busy while the request at the head
-  // is still being decoded.
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  workerCount_ = workers != 0 ? workers : std::max(1u, cores - 1);
+  // One worker per processor the process may run on: the loader thread
+  // itself decodes only a request nobody decodes ahead (the first of a run,
+  // a lone picture), and otherwise stays free to stage, at once, the picture
+  // a worker finished for the request at the head. Twice as many pictures
+  // ahead as workers keep them busy while that request is still being
+  // decoded.
+  workerCount_ = workers != 0 ? workers : UsableCpuCount();
   shared_->maxAhead = 2 * workerCount_;
   if (!CreateSuspended) Start();
 }

@@ -4,8 +4,8 @@
 // (TTextureContainerGroup::readImageThread, slot 0 first). When neither had a
 // request it waits up to kIdleWait, or until a render thread posts one.
 //
-// Beside it a small pool of worker threads (one per core but the loader's
-// own) decodes ahead the picture files the render threads have asked for
+// Beside it a small pool of worker threads (one per processor the process may
+// run on, UsableCpuCount) decodes ahead the picture files the render threads have asked for
 // while their staging slot was busy (TTextureContainerGroup::decodeAhead), at
 // most twice as many pictures ahead per manager as there are workers; the
 // loader thread stages them in the order of the requests.
@@ -41,7 +41,7 @@ class TLoadThread {
   // start at once unless CreateSuspended (then Start starts them).
   explicit TLoadThread(bool CreateSuspended = false, TWaitClock clock = SteadyWaitClock());
   // Serves the given managers, in this order (null entries are skipped).
-  // workers 0 takes one per core but one (at least one).
+  // workers 0 takes one per usable processor.
   TLoadThread(std::vector<std::shared_ptr<TTextureContainerGroup>> managers, bool CreateSuspended,
               TWaitClock clock = SteadyWaitClock(), std::size_t workers = 0);
   // Closes the thread when that was not done.

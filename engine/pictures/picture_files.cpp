@@ -1,6 +1,7 @@
 #include "engine/pictures/picture_files.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/picture_resample.h"
@@ -121,8 +122,36 @@ bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int&
   return true;
 }
 
+namespace {
+
+// Fits the decoder's rows into the caller's target as they come.
+class FittingRowSink final : public imaging::DecodeRowSink {
+ public:
+  FittingRowSink(const TPictureRowTarget& target, const std::string& ext, int side)
+      : target_(target), ext_(ext), side_(side) {}
+  bool begin(const imaging::ImageInfo& info, int width, int height) override {
+    shape = shapeOf(info, ext_, side_);
+    if (shape.quarterTurns != 0 || shape.fittedWidth <= 0 || shape.fittedHeight <= 0) return false;
+    if (!TStreamingResample::accepts(width, height, shape.fittedWidth, shape.fittedHeight)) return false;
+    if (!target_.begin || !target_.begin(shape.fittedWidth, shape.fittedHeight, shape.bits)) return false;
+    stream_.emplace(width, height, shape.fittedWidth, shape.fittedHeight, target_.row);
+    return true;
+  }
+  void row(int, const raster::Color32* pixels) override { stream_->push(pixels); }
+
+  PictureShape shape;
+
+ private:
+  const TPictureRowTarget& target_;
+  const std::string& ext_;
+  int side_;
+  std::optional<TStreamingResample> stream_;
+};
+
+}  // namespace
+
 std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode,
-                                                      bool deferFit) {
+                                                      bool deferFit, const TPictureRowTarget* rows) {
   const int side = PictureSideCap(maxSide, videoMode);
   if (side <= 0) return nullptr;
   const std::string file = fileToRead(path);
@@ -132,8 +161,18 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   options.wantedWidth = side;
   options.wantedHeight = side;
   options.autoOrient = false;  // turned below, by the rule the measuring follows
+  std::optional<FittingRowSink> sink;
+  if (rows != nullptr) options.rowSink = &sink.emplace(*rows, ext, side);
   imaging::DecodedImage decoded = imaging::decodeImage(file, options);
+  options.rowSink = nullptr;
   auto picture = std::make_unique<TPictureBitmap>();
+  if (decoded.status.ok() && decoded.streamed) {
+    picture->fitWidth = sink->shape.fittedWidth;
+    picture->fitHeight = sink->shape.fittedHeight;
+    picture->bits = sink->shape.bits;
+    picture->streamed = true;
+    return picture;
+  }
   if (!decoded.status.ok() || decoded.bitmap.empty() || !readableSize(decoded.info)) {
     decoded = imaging::decodeImage(ReplacementPicturePath(), options);
     if (!decoded.status.ok() || decoded.bitmap.empty() || !readableSize(decoded.info)) return nullptr;

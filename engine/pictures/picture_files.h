@@ -17,9 +17,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/pictures/picture_resample.h"
 #include "platform/raster/bitmap32.h"
 
 namespace zt::engine {
@@ -33,6 +35,10 @@ struct TPictureBitmap {
   // Set (both above 0) when Bitmap is still to be resampled linearly to this
   // size by whoever copies it (ResampleFastLinear); the picture's size then.
   int fitWidth = 0, fitHeight = 0;
+  // Set when the rows went, fitted, to the caller's row target while the
+  // file was decoded (TPictureRowTarget): Bitmap is empty and fitWidth x
+  // fitHeight is the picture's size.
+  bool streamed = false;
 
   bool fitPending() const { return fitWidth > 0 && fitHeight > 0; }
   int width() const { return fitPending() ? fitWidth : Bitmap.width(); }
@@ -68,7 +74,16 @@ bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int&
 // nothing could be read. With deferFit a picture that needs no turn is handed
 // out as decoded with its fitted size set (TPictureBitmap::fitWidth), so its
 // user resamples it where it is copied to.
+//
+// With a row target, a picture that needs no turn and whose decoder hands
+// its rows out as it goes (JPEG) is fitted row by row into the target while
+// it is decoded, when the target's begin accepts its size and depth: no
+// picture-sized bitmap is made, and the picture comes back streamed.
+struct TPictureRowTarget {
+  std::function<bool(int width, int height, int bits)> begin;
+  TResampledRowSink row;  // the fitted rows, top first
+};
 std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode,
-                                                      bool deferFit = false);
+                                                      bool deferFit = false, const TPictureRowTarget* rows = nullptr);
 
 }  // namespace zt::engine

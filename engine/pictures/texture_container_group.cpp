@@ -3,10 +3,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/picture_resample.h"
@@ -96,7 +98,18 @@ void copyRow(const raster::Color32* row, int width, std::uint32_t source, std::u
     return;
   }
   if (target == 3 && source >= 3) {
-    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four pixels (B, G, R, A each) into three words of B, G, R bytes.
+      for (; x + 4 <= width; x += 4, in += 16, out += 12) {
+        std::uint32_t p[4];
+        std::memcpy(p, in, sizeof p);
+        const std::uint32_t words[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
+                                        ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
+        std::memcpy(out, words, sizeof words);
+      }
+    }
+    for (; x < width; ++x, in += 4, out += 3) {
       out[0] = in[0];
       out[1] = in[1];
       out[2] = in[2];
@@ -106,6 +119,35 @@ void copyRow(const raster::Color32* row, int width, std::uint32_t source, std::u
   for (int x = 0; x < width; ++x, in += 4, out += target) {
     for (std::uint32_t j = 0; j < target; ++j) out[j] = j < source ? in[j] : (j == 3 ? 255 : 0);
   }
+}
+
+// Where a picture file's rows go while it is decoded: fitted, into level 0
+// of `bytes`, a buffer laid out for a texture of bufferWidth x bufferHeight
+// pixels of `target` bytes (sized for its mip chain by the caller), row y to
+// buffer row y, left-aligned, the rest of the row zero, as copyRows puts
+// them. Taken only for a picture of width x height when those are above 0
+// (any size the buffer holds when 0) and its depth has a colour count.
+TPictureRowTarget streamedRowsInto(std::vector<std::uint8_t>& bytes, std::uint32_t target, std::uint32_t bufferWidth,
+                                   std::uint32_t bufferHeight, int width, int height) {
+  TPictureRowTarget rows;
+  // The width and the source colours of the picture taken.
+  auto taken = std::make_shared<std::pair<int, std::uint32_t>>(0, 0);
+  rows.begin = [&bytes, target, bufferWidth, bufferHeight, width, height, taken](int w, int h, int bits) {
+    if (colorsOfBits(bits) <= 0 || w <= 0 || h <= 0) return false;
+    if (std::uint32_t(w) > bufferWidth || std::uint32_t(h) > bufferHeight) return false;
+    if ((width > 0 && w != width) || (height > 0 && h != height)) return false;
+    if (bytes.size() < std::size_t(bufferWidth) * bufferHeight * target) return false;
+    *taken = {w, std::uint32_t(colorsOfBits(bits))};
+    return true;
+  };
+  rows.row = [&bytes, target, bufferWidth, taken](int y, const raster::Color32* row) {
+    const std::size_t rowBytes = std::size_t(bufferWidth) * target;
+    const std::size_t pictureBytes = std::size_t(taken->first) * target;
+    std::uint8_t* out = bytes.data() + std::size_t(y) * rowBytes;
+    copyRow(row, taken->first, taken->second, target, out);
+    std::memset(out + pictureBytes, 0, rowBytes - pictureBytes);
+  };
+  return rows;
 }
 
 // Puts the picture into level 0 of the staging buffer (bufferWidth x
@@ -124,7 +166,9 @@ void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t
     copyRow(row, width, source, target, out);
     std::memset(out + pictureBytes, 0, rowBytes - pictureBytes);
   };
-  if (picture.fitPending() && picture.Bitmap.empty()) {
+  if (picture.streamed) {
+    // Its rows are in the buffer already (streamedRowsInto).
+  } else if (picture.fitPending() && picture.Bitmap.empty()) {
     std::memset(bytes.data(), 0, std::size_t(picture.height()) * rowBytes);
   } else if (picture.fitPending()) {
     ResampleFastLinearRows(picture.Bitmap, width, picture.height(), put);
@@ -621,21 +665,23 @@ void TTextureContainerGroup::canBind() { mReleaseAll.store(0, std::memory_order_
 // Loader thread
 
 std::unique_ptr<TPictureBitmap> TTextureContainerGroup::CreateBitmapForPath(const std::string& path,
-                                                                           bool deferFit) {
+                                                                           bool deferFit,
+                                                                           const TPictureRowTarget* rows) {
   const std::uint32_t maxSize = mMaxTextureSize.load(std::memory_order_acquire);
   if (IsGeneratedPictureString(path)) return hook_ ? hook_->Paint(path, maxSize) : nullptr;
   const int side = maxSize > 0x7FFFFFFFu ? 0x7FFFFFFF : int(maxSize);
-  return LoadPictureFileBitmap(path, side, mIsVideoMode.load(std::memory_order_acquire), deferFit);
+  return LoadPictureFileBitmap(path, side, mIsVideoMode.load(std::memory_order_acquire), deferFit, rows);
 }
 
 std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(const TID& aId, std::string& path,
-                                                                           bool deferFit) {
+                                                                           bool deferFit,
+                                                                           const TPictureRowTarget* rows) {
   path = mPathContainer.getPath(aId);
   AppLog().LogW("BEGIN LOAD - " + path);
   std::unique_ptr<TPictureBitmap> picture;
   if (!path.empty()) {
     try {
-      picture = CreateBitmapForPath(path, deferFit);
+      picture = CreateBitmapForPath(path, deferFit, rows);
     } catch (...) {
       picture.reset();
     }
@@ -657,6 +703,10 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   const auto measured = measured_.find(packId(aId));
   const bool refit = measured != measured_.end() &&
                      (picture.width() != measured->second.first || picture.height() != measured->second.second);
+  // A streamed picture's rows are laid out already, in the chain given (by a
+  // decode worker) or in the staging buffer (streamedRowsInto): there is
+  // nothing to fit them again from.
+  if (picture.streamed && refit) return false;
   if (refit) {
     picture.fitWidth = measured->second.first;
     picture.fitHeight = measured->second.second;
@@ -672,10 +722,12 @@ bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture
   mImage2.mWidth = keyWidth;
   mImage2.mHeight = keyHeight;
   mImage2.mColorNum = colors;
-  if (!refit && chain != nullptr && chain->size() == mImage2.chainBytes()) {
+  const bool laidOut = chain != nullptr && !chain->empty();
+  if (!refit && laidOut && chain->size() == mImage2.chainBytes()) {
     std::swap(mImage2.mBytes, *chain);  // laid out by a decode worker already
     return true;
   }
+  if (picture.streamed && (laidOut || mImage2.mBytes.size() != mImage2.chainBytes())) return false;
   // The buffer keeps its storage from picture to picture (it comes back
   // from the upload side): sized once for the whole chain, written in full.
   mImage2.mBytes.resize(mImage2.chainBytes());
@@ -701,10 +753,29 @@ bool TTextureContainerGroup::readImageThread() {
     bool inFlight = false;
     if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, chain, inFlight)) {
       if (inFlight) return false;
-      // Resampled straight into the staging buffer below.
-      picture = LoadRequestedBitmap(id, path, true);
+      // A picture file's rows are fitted straight into the staging buffer
+      // while it is decoded (or, when they cannot be, below).
+      const std::uint32_t keyWidth = getWidth(id.group), keyHeight = getHeight(id.group);
+      const std::uint32_t colors = getColorNum(id.group);
+      const auto measured = measured_.find(packId(id));
+      std::optional<TPictureRowTarget> rows;
+      if (keyWidth != kNoCode && keyHeight != kNoCode && measured != measured_.end()) {
+        mImage2.mWidth = keyWidth;
+        mImage2.mHeight = keyHeight;
+        mImage2.mColorNum = colors;
+        mImage2.mBytes.resize(mImage2.chainBytes());
+        rows = streamedRowsInto(mImage2.mBytes, colors, keyWidth, keyHeight, measured->second.first,
+                                measured->second.second);
+      }
+      picture = LoadRequestedBitmap(id, path, true, rows ? &*rows : nullptr);
     }
     staged = picture && stageLoaded(id, *picture, &chain);
+    if (!staged && picture && picture->streamed) {
+      // Laid out at a size it cannot keep: decoded again, whole.
+      chain.clear();
+      picture = LoadRequestedBitmap(id, path, true);
+      staged = picture && stageLoaded(id, *picture, &chain);
+    }
     // What the swap left here is the buffer of a picture uploaded before.
     if (!chain.empty()) keepSpareChain(std::move(chain));
   } catch (const std::exception& e) {
@@ -778,33 +849,38 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
   }
   std::string path = mPathContainer.getPath(id);
   const bool generated = IsGeneratedPictureString(path);
+  // Laid out in its texture with the mip chain here, beside the other
+  // workers, so that staging it is a swap of buffers: a picture file's rows
+  // are fitted straight into their place while it is decoded.
+  const std::uint32_t keyWidth = getWidth(id.group), keyHeight = getHeight(id.group);
+  const std::uint32_t colors = getColorNum(id.group);
+  const bool keyed = keyWidth != kNoCode && keyHeight != kNoCode && colors >= 1 && colors <= 4;
+  TImage laidOut;
+  std::optional<TPictureRowTarget> rows;
   std::unique_ptr<TPictureBitmap> picture;
   if (!generated && !path.empty()) {
+    if (keyed) {
+      laidOut.mWidth = keyWidth;
+      laidOut.mHeight = keyHeight;
+      laidOut.mColorNum = colors;
+      laidOut.mBytes = takeSpareChain(laidOut.chainBytes());
+      rows = streamedRowsInto(laidOut.mBytes, colors, keyWidth, keyHeight, 0, 0);
+    }
     try {
-      // Resampled here, beside the other workers, not while staging:
-      // straight into the picture's place in its texture below.
-      picture = LoadRequestedBitmap(id, path, true);
+      picture = LoadRequestedBitmap(id, path, true, rows ? &*rows : nullptr);
     } catch (const std::exception& e) {
       AppLog().LogE(e);
       picture.reset();
     }
   }
-  // Laid out in its texture with the mip chain here too, so that staging it
-  // is a swap of buffers.
   std::vector<std::uint8_t> chain;
-  const std::uint32_t keyWidth = getWidth(id.group), keyHeight = getHeight(id.group);
-  const std::uint32_t colors = getColorNum(id.group);
-  if (picture && picture->width() > 0 && picture->height() > 0 && colorsOfBits(picture->bits) > 0 &&
-      keyWidth != kNoCode && keyHeight != kNoCode && colors >= 1 && colors <= 4 &&
+  if (picture && picture->width() > 0 && picture->height() > 0 && colorsOfBits(picture->bits) > 0 && keyed &&
       std::uint32_t(picture->width()) <= keyWidth && std::uint32_t(picture->height()) <= keyHeight) {
-    TImage laidOut;
-    laidOut.mWidth = keyWidth;
-    laidOut.mHeight = keyHeight;
-    laidOut.mColorNum = colors;
-    laidOut.mBytes = takeSpareChain(laidOut.chainBytes());
     copyRows(*picture, colors, keyWidth, keyHeight, laidOut.mBytes);
     laidOut.fastCalcLods();
     chain = std::move(laidOut.mBytes);
+  } else if (!laidOut.mBytes.empty()) {
+    keepSpareChain(std::move(laidOut.mBytes));
   }
   {
     std::lock_guard lock(aheadLock_);

@@ -257,8 +257,12 @@ class TTextureContainerGroup {
   void postRequest(const TID& aId);
   // deferFit: a picture file that needs resampling is handed out with its
   // fit pending (TPictureBitmap::fitWidth), to be resampled while staged.
-  std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path, bool deferFit);
-  std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path, bool deferFit);
+  // rows: where a picture file's rows may go, fitted, while it is decoded
+  // (its picture then comes back streamed), or null.
+  std::unique_ptr<TPictureBitmap> CreateBitmapForPath(const std::string& path, bool deferFit,
+                                                      const TPictureRowTarget* rows = nullptr);
+  std::unique_ptr<TPictureBitmap> LoadRequestedBitmap(const TID& aId, std::string& path, bool deferFit,
+                                                      const TPictureRowTarget* rows = nullptr);
   void markFailed(const TID& aId, const std::string& why);
   void clearFailed(const TID& aId);
   // chain: the picture laid out in its texture with the mip chain by a

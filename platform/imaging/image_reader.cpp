@@ -83,6 +83,7 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const DecodeOption
       o.wantedHeight = options.wantedHeight;
       o.autoOrient = options.autoOrient;
       o.thumbnail = options.thumbnail;
+      o.rowSink = options.rowSink;
       out = decodeJpeg(bytes, o);
       break;
     }

@@ -26,6 +26,9 @@ struct DecodeOptions {
   // Unknown: recognise the format from the content (and, for formats
   // without a signature, the file name); otherwise read as this format.
   ImageFormat format = ImageFormat::Unknown;
+  // Rows handed to this sink as they are decoded, where the reader can
+  // (see DecodeRowSink); null for a whole bitmap.
+  DecodeRowSink* rowSink = nullptr;
 };
 
 // Reads only as much of the file as the header needs (a GIF is walked to

@@ -69,9 +69,25 @@ struct ProbeResult {
 
 struct DecodedImage {
   Status status;
-  raster::Bitmap32 bitmap;  // straight alpha; opaque when the picture has none
+  raster::Bitmap32 bitmap;  // straight alpha; opaque when the picture has none; empty when streamed
   bool hasAlpha = false;    // whether the picture has an alpha channel of its own
   ImageInfo info;           // what the header said (before any scaled decode)
+  bool streamed = false;    // the rows went to the decode's row sink (DecodeRowSink)
+};
+
+// Takes a picture row by row while it is decoded, instead of a whole
+// bitmap: a caller that puts the rows somewhere else (resampled into a
+// texture's buffer) needs no picture-sized intermediate. Readers that can
+// (JPEG, when no turn is applied) call begin with the header and the size
+// the rows come at; when it answers true every row follows, top first, and
+// the result's bitmap stays empty. A decode that fails after begin may have
+// handed out some rows.
+class DecodeRowSink {
+ public:
+  virtual ~DecodeRowSink() = default;
+  virtual bool begin(const ImageInfo& info, int width, int height) = 0;
+  // Row y of `width` pixels, straight alpha; valid during the call only.
+  virtual void row(int y, const raster::Color32* pixels) = 0;
 };
 
 }  // namespace zt::imaging

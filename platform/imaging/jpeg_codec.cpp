@@ -82,6 +82,7 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOpt
     if (th.outcome == HeaderProbe::Outcome::Ok) {
       JpegDecodeOptions thumbOptions = options;
       thumbOptions.thumbnail = false;
+      thumbOptions.rowSink = nullptr;  // a thumbnail that fails is replaced by the picture
       DecodedImage thumb = decodeJpegStream(facts.thumbnail, thumbInfo, th.adobeTransform, thumbOptions);
       if (thumb.status.ok()) {
         thumb.info = header.info;

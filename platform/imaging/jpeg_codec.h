@@ -28,6 +28,7 @@ struct JpegDecodeOptions {
   int wantedHeight = 0;
   bool autoOrient = true;  // apply the EXIF orientation
   bool thumbnail = false;  // decode the embedded Exif thumbnail when there is one
+  DecodeRowSink* rowSink = nullptr;  // rows handed here when no turn is applied
 };
 
 // Grey, YCbCr, CMYK and YCCK pictures all come out as straight 32-bit

@@ -177,10 +177,14 @@ DecodedImage decodeJpegStream(std::span<const std::uint8_t> bytes, const ImageIn
     out.status = Status::failure(ErrorKind::Corrupt, "JPEG: the decoder gives an unexpected size");
     return out;
   }
+  // Rows go to the sink only when no turn needs the whole picture.
+  const bool streamed = options.rowSink != nullptr && !orient && options.rowSink->begin(info, scale.width, scale.height);
   // Everything is reserved before anything of the picture's size exists:
-  // libjpeg's part, the picture, a turned copy of it, a CMYK row.
+  // libjpeg's part, the picture (one row when streamed), a turned copy of
+  // it, a CMYK row.
   const std::size_t own = libjpegBytes(c, jpeg_has_multiple_scans(&c) == TRUE);
-  const std::size_t picture = budgetBytes(std::uint64_t(scale.width), std::uint64_t(scale.height), 4);
+  const std::size_t picture =
+      budgetBytes(std::uint64_t(scale.width), streamed ? 1 : std::uint64_t(scale.height), 4);
   std::size_t need = budgetSum(own, orient ? budgetSum(picture, picture) : picture);
   if (cmyk) need = budgetSum(need, budgetBytes(std::uint64_t(scale.width), 4));
   out.status = DecodeBudget::shared().reserve(need, "JPEG", reservation);
@@ -188,17 +192,18 @@ DecodedImage decodeJpegStream(std::span<const std::uint8_t> bytes, const ImageIn
   // libjpeg checks its own large buffers against its share as well.
   c.mem->max_memory_to_use = long(std::min<std::size_t>(own, std::size_t(std::numeric_limits<long>::max())));
   try {
-    out.bitmap.setSizeForOverwrite(scale.width, scale.height);  // every row is read
+    out.bitmap.setSizeForOverwrite(scale.width, streamed ? 1 : scale.height);  // every row is read
     std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t(scale.width) * 4 : 0);
     bool ok = startDecode(&d);
     for (int y = 0; ok && y < scale.height; ++y) {
-      raster::Color32* dst = out.bitmap.scanLine(y);
+      raster::Color32* dst = out.bitmap.scanLine(streamed ? 0 : y);
       if (cmyk) {
         ok = readRow(&d, cmykRow.data());
         if (ok) cmykRowToBgra(cmykRow.data(), dst, scale.width, adobe);
       } else {
         ok = readRow(&d, reinterpret_cast<JSAMPROW>(dst));
       }
+      if (ok && streamed) options.rowSink->row(y, dst);
     }
     if (ok) ok = finishDecode(&d);
     if (!ok) {
@@ -207,6 +212,10 @@ DecodedImage decodeJpegStream(std::span<const std::uint8_t> bytes, const ImageIn
       return out;
     }
     if (orient) out.bitmap = applyOrientation(out.bitmap, info.orientation);
+    if (streamed) {
+      out.bitmap = {};
+      out.streamed = true;
+    }
   } catch (const std::bad_alloc&) {
     out.bitmap = {};
     out.status = Status::failure(ErrorKind::TooLarge, "JPEG: out of memory");

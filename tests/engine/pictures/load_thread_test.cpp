@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "engine/pictures/texture_container_group.h"
 #include "fake_picture_hook.h"
 #include "fake_texture_backend.h"
+#include "imaging/test_pictures.h"
 #include "log_capture.h"
 #include "picture_fixtures.h"
 
@@ -282,44 +284,72 @@ TEST_F(LoadThreadTest, DecodeWorkersKeepTheOrderOfRequestsAndHandOverOneAtATime)
 // The workers lay pictures out in buffers given back by earlier pictures:
 // each shrinking picture of one key must come out with its own pixels and
 // zero padding, nothing left over from the larger one before it.
+// PNG files are laid out whole; JPEG rows go straight into the buffer while
+// they are decoded. Neither leaves anything of an earlier, larger picture.
 TEST_F(LoadThreadTest, PicturesDecodedAheadIntoReusedBuffersCarryNothingOver) {
   constexpr int kPictures = 10;
   constexpr int kKeyWidth = 64, kKeyHeight = 32;
-  constexpr std::size_t kChannels = 4;  // PNG files come in with alpha
-  std::vector<TID> ids;
-  std::vector<std::pair<int, int>> sizes;
-  for (int i = 0; i < kPictures; ++i) {
-    sizes.emplace_back(60 - 3 * i, 30 - i);  // all in the key 64 x 32
-    const std::string path =
-        png24(numbered("shrinking", i), filled(sizes.back().first, sizes.back().second, 0xFF203040u + 0x100000u * i));
-    ids.push_back(registerPicture(*slot0, path));
-    slot0->addRef(ids.back());
-  }
-  EXPECT_FALSE(slot0->load(ids[0], 0));  // makes the key's container
-  TLoadThread loader({slot0}, false, SteadyWaitClock(), 3);
-  ASSERT_TRUE(renderUntilLoaded({{slot0.get(), 0}}, ids));
-  EXPECT_TRUE(loader.Close());
-  std::vector<std::vector<std::uint8_t>> firstPixels;
-  for (int i = 0; i < kPictures; ++i) {
-    std::vector<std::uint8_t> data;
-    ASSERT_TRUE(slot0->read(ids[i], data)) << i;
-    ASSERT_EQ(data.size(), std::size_t(kKeyWidth) * kKeyHeight * kChannels) << i;
-    const std::vector<std::uint8_t> first(data.begin(), data.begin() + kChannels);
-    std::size_t wrongInside = 0, wrongPadding = 0;
-    for (int y = 0; y < kKeyHeight; ++y) {
-      for (int x = 0; x < kKeyWidth; ++x) {
-        const std::uint8_t* px = data.data() + (std::size_t(y) * kKeyWidth + x) * kChannels;
-        const bool inside = x < sizes[i].first && y < sizes[i].second;
-        const bool zero = std::all_of(px, px + kChannels, [](std::uint8_t b) { return b == 0; });
-        if (inside && !std::equal(px, px + kChannels, first.begin())) ++wrongInside;
-        if (!inside && !zero) ++wrongPadding;
-      }
+  struct Format {
+    const char* name;
+    std::size_t channels;  // PNG files come in with alpha
+    int tolerance;         // JPEG is lossy
+    std::function<std::string(int i, const raster::Bitmap32&)> write;
+  };
+  const Format formats[] = {
+      {"png", 4, 0, [](int i, const raster::Bitmap32& b) { return png24(numbered("shrinking", i), b); }},
+      {"jpeg", 3, 3,
+       [](int i, const raster::Bitmap32& b) {
+         return writeFixture(numbered("shrinking", i, ".jpg"), imaging::testing::jpegOf(b, 95));
+       }},
+  };
+  for (const Format& format : formats) {
+    SCOPED_TRACE(format.name);
+    const std::size_t kChannels = format.channels;
+    FakeTextureBackend gpu;
+    auto manager = std::make_shared<Manager>(&gpu);
+    manager->Init(false, 4096);
+    std::vector<TID> ids;
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 0; i < kPictures; ++i) {
+      sizes.emplace_back(60 - 3 * i, 30 - i);  // all in the key 64 x 32
+      const std::string path =
+          format.write(i, filled(sizes.back().first, sizes.back().second, 0xFF203040u + 0x100000u * i));
+      ids.push_back(registerPicture(*manager, path));
+      manager->addRef(ids.back());
     }
-    EXPECT_EQ(wrongInside, 0u) << "picture " << i;
-    EXPECT_EQ(wrongPadding, 0u) << "picture " << i;
-    firstPixels.push_back(first);
+    EXPECT_FALSE(manager->load(ids[0], 0));  // makes the key's container
+    TLoadThread loader({manager}, false, SteadyWaitClock(), 3);
+    ASSERT_TRUE(renderUntilLoaded({{manager.get(), 0}}, ids));
+    EXPECT_TRUE(loader.Close());
+    std::vector<std::vector<std::uint8_t>> firstPixels;
+    for (int i = 0; i < kPictures; ++i) {
+      std::vector<std::uint8_t> data;
+      ASSERT_TRUE(manager->read(ids[i], data)) << i;
+      ASSERT_EQ(data.size(), std::size_t(kKeyWidth) * kKeyHeight * kChannels) << i;
+      const std::vector<std::uint8_t> first(data.begin(), data.begin() + kChannels);
+      const auto near = [&](const std::uint8_t* px) {
+        for (std::size_t c = 0; c < kChannels; ++c) {
+          if (std::abs(int(px[c]) - int(first[c])) > format.tolerance) return false;
+        }
+        return true;
+      };
+      std::size_t wrongInside = 0, wrongPadding = 0;
+      for (int y = 0; y < kKeyHeight; ++y) {
+        for (int x = 0; x < kKeyWidth; ++x) {
+          const std::uint8_t* px = data.data() + (std::size_t(y) * kKeyWidth + x) * kChannels;
+          const bool inside = x < sizes[i].first && y < sizes[i].second;
+          const bool zero = std::all_of(px, px + kChannels, [](std::uint8_t b) { return b == 0; });
+          if (inside && !near(px)) ++wrongInside;
+          if (!inside && !zero) ++wrongPadding;
+        }
+      }
+      EXPECT_EQ(wrongInside, 0u) << "picture " << i;
+      EXPECT_EQ(wrongPadding, 0u) << "picture " << i;
+      firstPixels.push_back(first);
+    }
+    for (int i = 1; i < kPictures; ++i) EXPECT_NE(firstPixels[i], firstPixels[i - 1]) << i;  // each its own colour
+    manager->releaseAllThisThread();
   }
-  for (int i = 1; i < kPictures; ++i) EXPECT_NE(firstPixels[i], firstPixels[i - 1]) << i;  // each its own colour
 }
 
 TEST_F(LoadThreadTest, CloseWithPicturesBeingDecodedAhead) {

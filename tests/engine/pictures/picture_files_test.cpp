@@ -143,6 +143,63 @@ TEST_F(PictureFilesTest, DecodingArrivesAtTheMeasuredSizeAndDepth) {
   }
 }
 
+// With a row target, an upright JPEG is fitted into it row by row while it
+// is decoded, to the same pixels the whole decode gives; anything else, or a
+// target that declines, comes back whole as without one.
+TEST_F(PictureFilesTest, RowTargetsGetTheFittedRowsOfUprightJpegs) {
+  struct Case {
+    std::function<std::string()> make;
+    bool accept, streamed;
+  };
+  const Case cases[] = {
+      {[] { return quadrantJpeg("a.jpg", 3000, 2000); }, true, true},     // 1125 x 750 fitted to 1024 x 683
+      {[] { return quadrantJpeg("b.jpg", 3001, 1999); }, true, true},
+      {[] { return quadrantJpeg("s.jpg", 300, 200); }, true, true},       // its own size: rows pass through
+      {[] { return quadrantJpeg("a.jpg", 3000, 2000); }, false, false},   // declined
+      {[] { return quadrantJpeg("c.jpg", 1999, 3001, 6); }, true, false}, // turned after decoding
+      {[] { return png24("e.png", filled(1500, 70, kGreen)); }, true, false},
+      {[] { return brokenPng("h.png", 50, 40); }, true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.make();
+    SCOPED_TRACE(path + (c.accept ? "" : ", declined"));
+    const auto whole = LoadPictureFileBitmap(path, 1024, false);
+    ASSERT_TRUE(whole);
+    raster::Bitmap32 rows;
+    int asked = 0, lastRow = -1;
+    bool inOrder = true;
+    TPictureRowTarget target;
+    target.begin = [&](int w, int h, int bits) {
+      ++asked;
+      EXPECT_EQ(bits, whole->bits);
+      if (!c.accept) return false;
+      rows.setSizeForOverwrite(w, h);
+      return true;
+    };
+    target.row = [&](int y, const Color32* row) {
+      inOrder = inOrder && y == lastRow + 1;
+      lastRow = y;
+      std::copy(row, row + rows.width(), rows.scanLine(y));
+    };
+    const auto picture = LoadPictureFileBitmap(path, 1024, false, false, &target);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->streamed, c.streamed);
+    EXPECT_EQ(picture->width(), whole->width());
+    EXPECT_EQ(picture->height(), whole->height());
+    EXPECT_EQ(picture->bits, whole->bits);
+    const raster::Bitmap32& got = c.streamed ? rows : picture->Bitmap;
+    if (c.streamed) {
+      EXPECT_EQ(asked, 1);
+      EXPECT_TRUE(picture->Bitmap.empty());
+      EXPECT_TRUE(inOrder);
+      EXPECT_EQ(lastRow, whole->height() - 1);
+    }
+    ASSERT_EQ(got.width(), whole->Bitmap.width());
+    ASSERT_EQ(got.height(), whole->Bitmap.height());
+    EXPECT_TRUE(std::equal(got.bits(), got.bits() + std::size_t(got.width()) * got.height(), whole->Bitmap.bits()));
+  }
+}
+
 // Colour at the middle of a quadrant of a w x h picture.
 Color32 quadrant(const TPictureBitmap& p, bool right, bool bottom) {
   const int w = p.width(), h = p.height();

@@ -94,5 +94,32 @@ TEST(ResampleFastLinear, RowByRowGivesTheSamePictureTopRowFirst) {
   }
 }
 
+// Rows that are wholly opaque are blended in two passes (across, then
+// down); a row with a pixel that is not is blended pixel by pixel. Away
+// from that pixel both must give the very same colours.
+TEST(ResampleFastLinear, OpaqueRowsBlendAsSinglePixelsDo) {
+  Bitmap32 opaque(37, 23), marked(37, 23);
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < 23; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      opaque.pixel(x, y) = 0xFF000000u | (noise >> 8);
+      marked.pixel(x, y) = opaque.pixel(x, y);
+    }
+    marked.pixel(0, y) = raster::withAlpha(opaque.pixel(0, y), 254);  // every row has one
+  }
+  for (const auto& [w, h] : {std::pair{50, 40}, std::pair{20, 15}, std::pair{37, 9}, std::pair{29, 23},
+                             std::pair{73, 45}}) {
+    const Bitmap32 fast = ResampleFastLinear(opaque, w, h);
+    const Bitmap32 single = ResampleFastLinear(marked, w, h);
+    ASSERT_EQ(fast.width(), w);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = w / 4; x < w; ++x) differing += fast.pixel(x, y) != single.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << w << " x " << h;
+  }
+}
+
 }  // namespace
 }  // namespace zt::engine

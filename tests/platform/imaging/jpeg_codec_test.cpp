@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/imaging/image_reader.h"
 #include "platform/imaging/jpeg_markers.h"
 #include "test_pictures.h"
@@ -131,6 +134,87 @@ TEST(JpegDecode, TheWantedBoxIsUprightForTurnedPhotos) {
   EXPECT_EQ(d.bitmap.width(), 160);
   EXPECT_EQ(d.bitmap.height(), 320);
   expectCorners(d.bitmap, {kBlue, kRed, kWhite, kGreen});
+}
+
+bool samePixels(const raster::Bitmap32& a, const raster::Bitmap32& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    if (!std::equal(a.scanLine(y), a.scanLine(y) + a.width(), b.scanLine(y))) return false;
+  }
+  return true;
+}
+
+// Keeps what a decode hands a row sink.
+class RecordingSink final : public DecodeRowSink {
+ public:
+  explicit RecordingSink(bool take) : take_(take) {}
+  bool begin(const ImageInfo& info, int width, int height) override {
+    ++begun;
+    seenInfoWidth = info.storedWidth;
+    if (!take_) return false;
+    rows.setSizeForOverwrite(width, height);
+    return true;
+  }
+  void row(int y, const raster::Color32* pixels) override {
+    order.push_back(y);
+    std::copy(pixels, pixels + rows.width(), rows.scanLine(y));
+  }
+  raster::Bitmap32 rows;
+  std::vector<int> order;
+  int begun = 0, seenInfoWidth = 0;
+
+ private:
+  bool take_;
+};
+
+TEST(JpegDecode, RowsGoToTheSinkAsTheWholeDecodeHasThem) {
+  const Bytes plain = testing::jpegOf(testing::quadrants(320, 240), 90, true);
+  struct Case {
+    const char* name;
+    Bytes jpeg;
+    bool autoOrient, take, streamed;
+  };
+  const Case cases[] = {
+      {"upright", plain, true, true, true},
+      {"turned, kept as stored", testing::withExif(plain, 6, false), false, true, true},
+      {"turned upright: needs the whole picture", testing::withExif(plain, 6, false), true, true, false},
+      {"the sink declines", plain, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodeOptions o;
+    o.wantedWidth = 100;  // decoded at 3/8: 120 x 90
+    o.wantedHeight = 100;
+    o.autoOrient = c.autoOrient;
+    const DecodedImage whole = decodeImage(c.jpeg, o);
+    ASSERT_TRUE(whole.status.ok()) << whole.status.message;
+    RecordingSink sink(c.take);
+    o.rowSink = &sink;
+    const DecodedImage d = decodeImage(c.jpeg, o);
+    ASSERT_TRUE(d.status.ok()) << d.status.message;
+    EXPECT_EQ(d.streamed, c.streamed);
+    EXPECT_EQ(d.info.storedWidth, 320);
+    if (!c.streamed) {
+      EXPECT_TRUE(sink.order.empty());
+      EXPECT_TRUE(samePixels(d.bitmap, whole.bitmap));
+      continue;
+    }
+    EXPECT_EQ(sink.begun, 1);
+    EXPECT_EQ(sink.seenInfoWidth, 320);
+    EXPECT_TRUE(d.bitmap.empty());
+    ASSERT_EQ(sink.order.size(), std::size_t(whole.bitmap.height()));
+    for (std::size_t y = 0; y < sink.order.size(); ++y) EXPECT_EQ(sink.order[y], int(y));
+    EXPECT_TRUE(samePixels(sink.rows, whole.bitmap));
+  }
+  // A damaged file still fails, after the rows it gave.
+  Bytes cut(plain.begin(), plain.begin() + std::ptrdiff_t(plain.size() * 2 / 3));
+  RecordingSink sink(true);
+  DecodeOptions o;
+  o.rowSink = &sink;
+  const DecodedImage d = decodeImage(cut, o);
+  EXPECT_EQ(d.status.kind, ErrorKind::Corrupt);
+  EXPECT_FALSE(d.streamed);
+  EXPECT_TRUE(d.bitmap.empty());
 }
 
 TEST(JpegDecode, GreyAndCmykPicturesComeOutAsOpaqueColour) {
