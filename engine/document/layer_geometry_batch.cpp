@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/base/usable_cpus.h"
 #include "engine/scene/layer_image.h"
 
 namespace zt::engine {
@@ -59,7 +60,7 @@ void TLayerGeometryBatch::Finish() {
   std::size_t helperEnd = n;
   std::exception_ptr helperFailure;
   std::thread helper;
-  if (n >= kLayersForHelper && std::thread::hardware_concurrency() > 1) {
+  if (n >= kLayersForHelper && UsableCpuCount() > 1) {
     half = n / 2;
     try {
       helper = std::thread([&] { helperEnd = buildRange(layers, half, n, helperFailure); });
