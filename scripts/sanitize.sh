@@ -41,14 +41,43 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 per_target=$((fuzz_budget / ${#targets[@]}))
 if [ "$per_target" -lt 10 ]; then per_target=10; fi
-for target in "${targets[@]}"; do
+# libFuzzer runs on one core: as many targets fuzz at once as there are
+# cores, each for its whole share of the budget, and their reports are
+# printed in order when a round ends.
+jobs=$(nproc)
+logs=$(mktemp -d)
+fuzz_one() {
+  local target=$1 name seeds work
   name=$(basename "$target")
   seeds="tests/fuzz/corpus/${name#zt_fuzz_}"
   work=$(mktemp -d)
-  echo "== $name: ${per_target}s"
-  args=("$work")
+  local args=("$work")
   if [ -d "$seeds" ]; then args+=("$seeds"); fi
+  local status=0
   "$target" -seed=1 -max_total_time="$per_target" -rss_limit_mb=2048 \
-    -print_final_stats=1 "${args[@]}"
+    -print_final_stats=1 "${args[@]}" > "$logs/$name.log" 2>&1 || status=$?
   rm -rf "$work"
+  return "$status"
+}
+failed=()
+for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+  round=("${targets[@]:first:jobs}")
+  pids=()
+  for target in "${round[@]}"; do
+    fuzz_one "$target" &
+    pids+=($!)
+  done
+  for i in "${!round[@]}"; do
+    name=$(basename "${round[$i]}")
+    status=0
+    wait "${pids[$i]}" || status=$?
+    echo "== $name: ${per_target}s"
+    cat "$logs/$name.log"
+    if [ "$status" -ne 0 ]; then failed+=("$name"); fi
+  done
 done
+rm -rf "$logs"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets that failed: ${failed[*]}"
+  exit 1
+fi
