@@ -25,6 +25,18 @@ if(ZENTAVO_WERROR)
   endif()
 endif()
 
+# lld links the test programs several times faster than the default linker
+# (most of all the sanitizer builds' with their line tables); a toolchain
+# without it links with its default.
+option(ZENTAVO_LLD "Link with lld where the compiler can use it" ON)
+if(ZENTAVO_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" ZENTAVO_HAVE_LLD)
+  if(ZENTAVO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(ZENTAVO_SANITIZE)
   set(ZENTAVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   if(ZENTAVO_FUZZ)
@@ -42,6 +54,36 @@ if(ZENTAVO_TSAN)
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+endif()
+
+# Precompiled headers of the libraries: with clang, parsing the standard
+# library's headers (and Qt's) is most of a source's compile time at -O1, and
+# loading them precompiled costs a fraction of it. GCC restores its whole
+# precompiled header in every source, which costs about what parsing the few
+# headers a source includes does: no gain there, so it stays off for GCC. The
+# libraries without Qt share one header made once (their flags are the same);
+# a library on Qt (-fPIC and Qt's definitions) or on pkg-config's flags makes
+# its own. The test programs share one of their own (tests/CMakeLists.txt).
+set(pch_default OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(pch_default ON)
+endif()
+option(ZENTAVO_PCH "Precompile the standard and Qt headers most sources include" ${pch_default})
+set(ZENTAVO_PCH_STD_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <filesystem> <fstream> <functional> <limits> <map>
+  <memory> <mutex> <optional> <span> <stdexcept> <string> <string_view>
+  <system_error> <thread> <utility> <vector>)
+set(ZENTAVO_PCH_QT_HEADERS
+  <QApplication> <QImage> <QKeyEvent> <QMouseEvent> <QPainter> <QString>
+  <QTimer> <QWidget>)
+if(ZENTAVO_PCH)
+  set(anchor ${CMAKE_BINARY_DIR}/zt_std_pch_anchor.cpp)
+  if(NOT EXISTS ${anchor})
+    file(WRITE ${anchor} "// Compiles the libraries' shared precompiled header once.\n")
+  endif()
+  add_library(zt_std_pch OBJECT ${anchor})
+  target_precompile_headers(zt_std_pch PRIVATE ${ZENTAVO_PCH_STD_HEADERS})
 endif()
 
 # zt_library(<name> FOLDER <folder> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -72,4 +114,19 @@ function(zt_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(ZENTAVO_PCH)
+    set(qt ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    list(FILTER qt INCLUDE REGEX "^Qt6::")
+    # pkg-config's flags may define macros (SDL2's _REENTRANT) that a shared
+    # header made without them does not serve.
+    set(pkg ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    list(FILTER pkg INCLUDE REGEX "^PkgConfig::")
+    if(qt)
+      target_precompile_headers(${name} PRIVATE ${ZENTAVO_PCH_STD_HEADERS} ${ZENTAVO_PCH_QT_HEADERS})
+    elseif(pkg)
+      target_precompile_headers(${name} PRIVATE ${ZENTAVO_PCH_STD_HEADERS})
+    else()
+      target_precompile_headers(${name} REUSE_FROM zt_std_pch)
+    endif()
+  endif()
 endfunction()

@@ -7,7 +7,7 @@ packages=(
   # toolchain and test tools
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth
   # pictures and fonts
   zlib1g-dev
