@@ -114,6 +114,25 @@ std::string VrxColorToText(TColor32 value) {
 }
 
 std::optional<TColor32> VrxTextToColor(std::string_view text) {
+  // The form the library writes: "$" and 8 hex digits.
+  if (text.size() == kColorTextSize && text.front() == '$') {
+    TColor32 value = 0;
+    bool hex = true;
+    for (std::size_t i = 1; i < kColorTextSize && hex; ++i) {
+      const char c = text[i];
+      TColor32 digit = 0;
+      if (c >= '0' && c <= '9')
+        digit = static_cast<TColor32>(c - '0');
+      else if (c >= 'A' && c <= 'F')
+        digit = static_cast<TColor32>(c - 'A' + 10);
+      else if (c >= 'a' && c <= 'f')
+        digit = static_cast<TColor32>(c - 'a' + 10);
+      else
+        hex = false;
+      value = value << 4 | digit;
+    }
+    if (hex) return value;
+  }
   if (auto n = parseInteger(text)) return static_cast<TColor32>(static_cast<std::uint64_t>(*n));
   bool negative = false;
   if (auto h = parseHex(text, 16, negative)) return static_cast<TColor32>(negative ? 0 - *h : *h);
@@ -266,7 +285,7 @@ void TVrxXmlNote::componentTexts(std::string_view Name, const std::string_view (
   if (mTable) {
     // The table finds the components one after the other, in the order they
     // are written.
-    for (std::size_t i = 0; i < N; ++i) Texts[i] = mTable->find(ComponentName(Name, Suffixes[i]));
+    for (std::size_t i = 0; i < N; ++i) Texts[i] = mTable->find(Name, Suffixes[i]);
     return;
   }
   for (const char*& t : Texts) t = nullptr;

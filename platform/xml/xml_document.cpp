@@ -180,6 +180,21 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
   }
 }
 
+const char* XmlAttributeTable::find(std::string_view prefix, std::string_view suffix) const {
+  std::size_t i = next_;
+  const std::size_t size = prefix.size() + suffix.size();
+  for (std::size_t left = count_; left > 0; --left) {
+    if (i >= count_) i = 0;
+    const Entry& e = entries_[i++];
+    if (e.size == size && std::memcmp(e.name + prefix.size(), suffix.data(), suffix.size()) == 0 &&
+        std::memcmp(e.name, prefix.data(), prefix.size()) == 0) {
+      next_ = i;
+      return e.value;
+    }
+  }
+  return nullptr;
+}
+
 const char* XmlAttributeTable::find(std::string_view name) const {
   // From the one after the last found, round to it.
   std::size_t i = next_;
@@ -201,12 +216,14 @@ XmlDocument::~XmlDocument() = default;
 namespace {
 
 // Whether an element names an attribute twice. Names are compared by a
-// cheap key of their text first, so most pairs cost one comparison of
-// numbers.
+// cheap key of their text, and a name is compared with the earlier ones
+// only when a bit picked by its key was taken before: most elements are
+// checked with one test of a bit for each attribute.
 bool repeatsAttribute(const pugi::xml_node& n) {
   constexpr int kHashed = 32;
   std::uint64_t hashes[kHashed];
   const char* names[kHashed];
+  std::uint64_t taken = 0;
   int count = 0;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
@@ -224,8 +241,12 @@ bool repeatsAttribute(const pugi::xml_node& n) {
           if (std::strcmp(x.name(), y.name()) == 0) return true;
       return false;
     }
-    for (int i = 0; i < count; ++i)
-      if (hashes[i] == h && std::strcmp(names[i], name) == 0) return true;
+    const std::uint64_t bit = std::uint64_t{1} << ((h * 0x9E3779B97F4A7C15u) >> 58);
+    if (taken & bit) {
+      for (int i = 0; i < count; ++i)
+        if (hashes[i] == h && std::strcmp(names[i], name) == 0) return true;
+    }
+    taken |= bit;
     hashes[count] = h;
     names[count] = name;
     ++count;

@@ -118,6 +118,8 @@ class XmlAttributeTable {
   const char* value(std::size_t i) const { return entries_[i].value; }
   // The text of the attribute named `name`, nullptr when there is none.
   const char* find(std::string_view name) const;
+  // The same for the name `prefix` + `suffix`, without joining them.
+  const char* find(std::string_view prefix, std::string_view suffix) const;
 
  private:
   static constexpr std::size_t kCapacity = 32;

@@ -136,6 +136,7 @@ void XmlStream::openElement(std::string_view name) {
   put(name);
   open_.push_back(Open{count_++, at, static_cast<std::uint32_t>(name.size()), false, false});
   attrs_.clear();
+  keysTaken_ = 0;
 }
 
 void XmlStream::closeNewest() {
@@ -188,7 +189,11 @@ bool XmlStream::setName(std::uint32_t id, std::string_view name) {
 bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::string_view value) {
   std::uint32_t key = 0;
   if (tree_ || open_.back().id != id || open_.back().hasChildren || !writableName(name, key)) return false;
-  for (std::size_t i = 0; i < attrs_.size(); ++i) {
+  // The names of the tag are looked through only when the bit of this key
+  // was taken before.
+  const std::uint64_t bit = std::uint64_t{1} << ((std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 58);
+  const bool seen = (keysTaken_ & bit) != 0;
+  for (std::size_t i = 0; seen && i < attrs_.size(); ++i) {
     const Attr a = attrs_[i];
     if (a.key != key || a.nameSize != name.size() || std::memcmp(out_ + a.nameAt, name.data(), name.size()) != 0)
       continue;
@@ -227,6 +232,7 @@ bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::strin
   a.valueSize = static_cast<std::uint32_t>(valueEnd - p);
   size_ += static_cast<std::size_t>(valueEnd + 1 - start);
   attrs_.push_back(a);
+  keysTaken_ |= bit;
   return true;
 }
 

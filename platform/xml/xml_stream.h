@@ -96,6 +96,7 @@ class XmlStream {
   std::size_t size_ = 0, capacity_ = 0;
   std::vector<Open> open_;
   std::vector<Attr> attrs_;
+  std::uint64_t keysTaken_ = 0;  // a bit for the key of each of attrs_
   std::string text_;  // the newest element's text
   std::uint32_t count_ = 0;
   bool tree_ = false;

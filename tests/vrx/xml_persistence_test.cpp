@@ -56,7 +56,9 @@ TEST(VrxXmlText, BooleansIntegersColoursAndSingles) {
     std::optional<TColor32> value;
   };
   for (const ColorCase& c : {ColorCase{"$FFFF0000", 0xFFFF0000u}, {"$1FFFF0000", 0xFFFF0000u},
-                             {"4294901760", 0xFFFF0000u}, {"-1", 0xFFFFFFFFu}, {"$", std::nullopt}})
+                             {"4294901760", 0xFFFF0000u}, {"-1", 0xFFFFFFFFu}, {"$", std::nullopt},
+                             {"$80a0b0c0", 0x80A0B0C0u}, {"$0000000G", std::nullopt}, {"$00 00000", std::nullopt},
+                             {"-$0000001", 0xFFFFFFFFu}, {"$-0000001", std::nullopt}, {"123456789", 123456789u}})
     EXPECT_EQ(VrxTextToColor(c.text), c.value) << c.text;
 
   EXPECT_EQ(VrxFloatToText(0.1f), "0.100000001490116");

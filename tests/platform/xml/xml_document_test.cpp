@@ -60,6 +60,52 @@ TEST(XmlDocument, MalformedTextIsRefusedWithAReason) {
   }
 }
 
+// Names that share their length and their first, middle and last characters
+// but differ elsewhere are different names; the same name given twice,
+// anywhere in a start tag or in a deeper element, is refused.
+TEST(XmlDocument, AnAttributeGivenTwiceIsRefusedAndLookalikesAreNot) {
+  std::string many = "<a";
+  for (int i = 0; i < 40; ++i) many += " n" + std::to_string(i) + "=\"1\"";
+  struct Case {
+    std::string text;
+    bool good;
+  } cases[] = {
+      {"<a abcdef=\"1\" axcdef=\"2\" abcdxf=\"3\"/>", true},
+      {"<a Location.X1=\"1\" Location.Y1=\"2\" Location.X2=\"3\" Location.Y2=\"4\"/>", true},
+      {"<a p=\"1\" q=\"2\" r=\"3\" s=\"4\" t=\"5\" u=\"6\" v=\"7\" w=\"8\" p=\"9\"/>", false},
+      {"<a abcdef=\"1\" axcdef=\"2\" abcdef=\"3\"/>", false},
+      {"<a><b x=\"1\"/><b x=\"1\" y=\"2\" x=\"3\"/></a>", false},
+      {many + "/>", true},
+      {many + " n7=\"2\"/>", false},
+      {many + " n39=\"2\"/>", false},
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc;
+    EXPECT_EQ(doc.loadText(c.text), c.good) << c.text;
+    EXPECT_EQ(doc.errorText().empty(), c.good) << c.text;
+  }
+}
+
+TEST(XmlAttributeTable, FindsJoinedNamesWhateverTheOrderAsked) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText("<a P.X=\"1\" P.Y=\"2\" PP.X=\"3\" P.XX=\"4\" Q.X=\"5\"/>"));
+  const XmlAttributeTable table(doc.root());
+  struct Case {
+    const char* prefix;
+    const char* suffix;
+    const char* value;
+  } cases[] = {{"P", ".Y", "2"},  {"P", ".X", "1"}, {"PP", ".X", "3"}, {"P", ".XX", "4"}, {"Q", ".X", "5"},
+               {"P.", "X", "1"},  {"", "Q.X", "5"}, {"Q.X", "", "5"},  {"P", ".Z", nullptr}, {"R", ".X", nullptr},
+               {"P", "", nullptr}, {"P.X", "X", "4"}};
+  for (const Case& c : cases) {
+    const char* found = table.find(c.prefix, c.suffix);
+    if (c.value)
+      EXPECT_STREQ(found, c.value) << c.prefix << c.suffix;
+    else
+      EXPECT_EQ(found, nullptr) << c.prefix << c.suffix;
+  }
+}
+
 TEST(XmlDocument, EntitiesOfADoctypeAreNeverFetched) {
   const std::string secret = tempPath("secret.txt");
   std::ofstream(secret) << "SECRET";
