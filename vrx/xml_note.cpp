@@ -267,10 +267,38 @@ class ComponentName {
 constexpr std::string_view kPointSuffixes[] = {".X", ".Y"};
 constexpr std::string_view kRectSuffixes[] = {".X1", ".Y1", ".X2", ".Y2"};
 
+// The plain form most numbers are written in ("-"? digits ("." digits)?,
+// zero-terminated) with fewer than 10^15 as its digits: the same value
+// readShortDecimal gives, read in one tight pass. False for anything else.
+bool readPlainDecimal(const char* p, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  constexpr int kMostDigits = 19;  // below 2^64 whatever they are
+  std::uint64_t digits = 0;
+  const char* const start = p;
+  while (isDigit(*p) && p - start < kMostDigits) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  const auto whole = static_cast<int>(p - start);
+  if (whole == 0 || isDigit(*p)) return false;
+  int fraction = 0;
+  if (*p == '.') {
+    const char* const first = ++p;
+    while (isDigit(*p) && whole + (p - first) < kMostDigits) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = static_cast<int>(p - first);
+    if (fraction == 0 || isDigit(*p)) return false;
+  }
+  if (*p != '\0' || digits >= 1000000000000000u) return false;
+  const double v = static_cast<double>(digits) / kPowers[fraction];
+  value = negative ? -v : v;
+  return true;
+}
+
 int intOr(const char* text, int def) { return text ? VrxTextToInt(text).value_or(def) : def; }
 float floatOr(const char* text, float def) {
   if (!text) return def;
-  if (double value = 0; readShortDecimal(text, value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+  if (double value = 0; (readPlainDecimal(text, value) || readShortDecimal(text, value)) &&
+                        std::fabs(value) <= double(std::numeric_limits<float>::max()))
     return float(value);
   return VrxTextToFloat(text).value_or(def);
 }

@@ -180,14 +180,26 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
   }
 }
 
+namespace {
+
+// Whether the n bytes at a and b are the same; names are short, and a loop
+// here costs less than a call.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 const char* XmlAttributeTable::find(std::string_view prefix, std::string_view suffix) const {
   std::size_t i = next_;
   const std::size_t size = prefix.size() + suffix.size();
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
     const Entry& e = entries_[i++];
-    if (e.size == size && std::memcmp(e.name + prefix.size(), suffix.data(), suffix.size()) == 0 &&
-        std::memcmp(e.name, prefix.data(), prefix.size()) == 0) {
+    if (e.size == size && sameBytes(e.name + prefix.size(), suffix.data(), suffix.size()) &&
+        sameBytes(e.name, prefix.data(), prefix.size())) {
       next_ = i;
       return e.value;
     }
@@ -201,7 +213,7 @@ const char* XmlAttributeTable::find(std::string_view name) const {
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
     const Entry& e = entries_[i++];
-    if (e.size == name.size() && std::memcmp(e.name, name.data(), name.size()) == 0) {
+    if (e.size == name.size() && sameBytes(e.name, name.data(), name.size())) {
       next_ = i;
       return e.value;
     }

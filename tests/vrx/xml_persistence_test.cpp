@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +85,35 @@ TEST(VrxXmlText, BooleansIntegersColoursAndSingles) {
                              {"0.10000000149011612", 0.1f}, {"123456789012345678", 123456789012345678.0f},
                              {"-2.5E3", -2500.0f}, {"4.5E-30", 4.5e-30f}})
     EXPECT_EQ(VrxTextToFloat(c.text), c.value) << c.text;
+}
+
+// A Single read back from an element is what the text reader gives for its
+// text, through the attribute table loading uses as through the element.
+TEST(VrxXmlText, SinglesReadFromElementsAgreeWithTheTextReader) {
+  std::vector<std::string> texts{"0",     "-0",    "2500.5",  "0.100000001490116", "-12.25", "999999999999999",
+                                 "1000000000000000", "0.0000000000000000001", "12345678901234567890",
+                                 "1.", ".5", "-", "", "1.5x", "1,5", "1E3", " 1", "00000000000000000001.5",
+                                 "123456789.012345", "1234567890123456", "0.1234567890123456789"};
+  std::uint32_t bits = 12345u;
+  for (int i = 0; i < 3000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isnan(v)) texts.push_back(VrxFloatToText(v));
+    texts.push_back(VrxFloatToText(static_cast<float>(i) * 0.1f));
+  }
+  TVrxXml xml;
+  platform::XmlElement root = xml.setRoot("T");
+  for (const std::string& text : texts) {
+    root.setAttribute("v", text);
+    const platform::XmlAttributeTable table(root);
+    const float def = -7.0f;
+    const float expected = VrxTextToFloat(text).value_or(def);
+    for (const TVrxXmlNote& note : {TVrxXmlNote(root), TVrxXmlNote(root, &table)}) {
+      const float got = note.GetProperty("v", def);
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " " << got << " " << expected;
+    }
+  }
 }
 
 TEST_F(VrxXmlPersistence, DefaultsAreLeftOutComponentByComponent) {
