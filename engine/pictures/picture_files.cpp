@@ -8,6 +8,7 @@
 #include "foundation/fit_rects.h"
 #include "foundation/path_forms.h"
 #include "foundation/text_helpers.h"
+#include "platform/imaging/file_io.h"
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/image_reader.h"
 #include "platform/imaging/orientation.h"
@@ -148,6 +149,22 @@ class FittingRowSink final : public imaging::DecodeRowSink {
   std::optional<TStreamingResample> stream_;
 };
 
+// The file's bytes are read into a buffer this thread keeps from picture to
+// picture: a fresh buffer of a photo's size is new memory each time (the
+// allocator maps it for the one picture and unmaps it after), and the
+// kernel's faulting in of its pages costs the decode a good part of its time
+// again. A buffer grown past kKeptFileBytes is given back after its picture.
+constexpr std::size_t kKeptFileBytes = std::size_t(32) << 20;
+
+imaging::DecodedImage decodeReusingBytes(const std::string& file, const imaging::DecodeOptions& options) {
+  thread_local std::vector<std::uint8_t> bytes;
+  imaging::DecodedImage out;
+  out.status = imaging::readWholeFile(file, bytes);
+  if (out.status.ok()) out = imaging::decodeImage(bytes, options, file);
+  if (bytes.capacity() > kKeptFileBytes) std::vector<std::uint8_t>().swap(bytes);
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode,
@@ -163,7 +180,7 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   options.autoOrient = false;  // turned below, by the rule the measuring follows
   std::optional<FittingRowSink> sink;
   if (rows != nullptr) options.rowSink = &sink.emplace(*rows, ext, side);
-  imaging::DecodedImage decoded = imaging::decodeImage(file, options);
+  imaging::DecodedImage decoded = decodeReusingBytes(file, options);
   options.rowSink = nullptr;
   auto picture = std::make_unique<TPictureBitmap>();
   if (decoded.status.ok() && decoded.streamed) {
