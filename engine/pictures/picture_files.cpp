@@ -1,6 +1,7 @@
 #include "engine/pictures/picture_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "engine/pictures/picture_probe_memo.h"
@@ -153,11 +154,19 @@ class FittingRowSink final : public imaging::DecodeRowSink {
 // picture: a fresh buffer of a photo's size is new memory each time (the
 // allocator maps it for the one picture and unmaps it after), and the
 // kernel's faulting in of its pages costs the decode a good part of its time
-// again. A buffer grown past kKeptFileBytes is given back after its picture.
+// again (a 4 MB photo: about a thousand faults, 10-20 ms). The buffer grows
+// with a quarter to spare, so that the next photo, a few bytes longer, fits
+// as well; one grown past kKeptFileBytes is given back after its picture.
 constexpr std::size_t kKeptFileBytes = std::size_t(32) << 20;
 
 imaging::DecodedImage decodeReusingBytes(const std::string& file, const imaging::DecodeOptions& options) {
   thread_local std::vector<std::uint8_t> bytes;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size < kKeptFileBytes && bytes.capacity() < size) {
+    bytes.clear();
+    bytes.reserve(std::size_t(size + size / 4));
+  }
   imaging::DecodedImage out;
   out.status = imaging::readWholeFile(file, bytes);
   if (out.status.ok()) out = imaging::decodeImage(bytes, options, file);
