@@ -6,6 +6,7 @@
 
 #include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/picture_resample.h"
+#include "engine/pictures/row_relay.h"
 #include "foundation/fit_rects.h"
 #include "foundation/path_forms.h"
 #include "foundation/text_helpers.h"
@@ -137,9 +138,21 @@ class FittingRowSink final : public imaging::DecodeRowSink {
     if (!TStreamingResample::accepts(width, height, shape.fittedWidth, shape.fittedHeight)) return false;
     if (!target_.begin || !target_.begin(shape.fittedWidth, shape.fittedHeight, shape.bits)) return false;
     stream_.emplace(width, height, shape.fittedWidth, shape.fittedHeight, target_.row);
+    if (target_.onHelperThread)
+      relay_.emplace(width, [this](const raster::Color32* pixels) { stream_->push(pixels); });
     return true;
   }
-  void row(int, const raster::Color32* pixels) override { stream_->push(pixels); }
+  void row(int, const raster::Color32* pixels) override {
+    if (relay_) {
+      relay_->push(pixels);
+    } else {
+      stream_->push(pixels);
+    }
+  }
+  // Every row the decoder gave is in the target once this returns.
+  void finish() {
+    if (relay_) relay_->finish();
+  }
 
   PictureShape shape;
 
@@ -148,6 +161,7 @@ class FittingRowSink final : public imaging::DecodeRowSink {
   const std::string& ext_;
   int side_;
   std::optional<TStreamingResample> stream_;
+  std::optional<TRowRelay> relay_;  // made after stream_, ended before it
 };
 
 // The file's bytes are read into a buffer this thread keeps from picture to
@@ -190,6 +204,7 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   std::optional<FittingRowSink> sink;
   if (rows != nullptr) options.rowSink = &sink.emplace(*rows, ext, side);
   imaging::DecodedImage decoded = decodeReusingBytes(file, options);
+  if (sink) sink->finish();
   options.rowSink = nullptr;
   auto picture = std::make_unique<TPictureBitmap>();
   if (decoded.status.ok() && decoded.streamed) {
