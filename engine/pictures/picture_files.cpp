@@ -1,13 +1,16 @@
 #include "engine/pictures/picture_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/picture_resample.h"
+#include "engine/pictures/row_relay.h"
 #include "foundation/fit_rects.h"
 #include "foundation/path_forms.h"
 #include "foundation/text_helpers.h"
+#include "platform/imaging/file_io.h"
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/image_reader.h"
 #include "platform/imaging/orientation.h"
@@ -135,9 +138,21 @@ class FittingRowSink final : public imaging::DecodeRowSink {
     if (!TStreamingResample::accepts(width, height, shape.fittedWidth, shape.fittedHeight)) return false;
     if (!target_.begin || !target_.begin(shape.fittedWidth, shape.fittedHeight, shape.bits)) return false;
     stream_.emplace(width, height, shape.fittedWidth, shape.fittedHeight, target_.row);
+    if (target_.onHelperThread)
+      relay_.emplace(width, [this](const raster::Color32* pixels) { stream_->push(pixels); });
     return true;
   }
-  void row(int, const raster::Color32* pixels) override { stream_->push(pixels); }
+  void row(int, const raster::Color32* pixels) override {
+    if (relay_) {
+      relay_->push(pixels);
+    } else {
+      stream_->push(pixels);
+    }
+  }
+  // Every row the decoder gave is in the target once this returns.
+  void finish() {
+    if (relay_) relay_->finish();
+  }
 
   PictureShape shape;
 
@@ -146,7 +161,32 @@ class FittingRowSink final : public imaging::DecodeRowSink {
   const std::string& ext_;
   int side_;
   std::optional<TStreamingResample> stream_;
+  std::optional<TRowRelay> relay_;  // made after stream_, ended before it
 };
+
+// The file's bytes are read into a buffer this thread keeps from picture to
+// picture: a fresh buffer of a photo's size is new memory each time (the
+// allocator maps it for the one picture and unmaps it after), and the
+// kernel's faulting in of its pages costs the decode a good part of its time
+// again (a 4 MB photo: about a thousand faults, 10-20 ms). The buffer grows
+// with a quarter to spare, so that the next photo, a few bytes longer, fits
+// as well; one grown past kKeptFileBytes is given back after its picture.
+constexpr std::size_t kKeptFileBytes = std::size_t(32) << 20;
+
+imaging::DecodedImage decodeReusingBytes(const std::string& file, const imaging::DecodeOptions& options) {
+  thread_local std::vector<std::uint8_t> bytes;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size < kKeptFileBytes && bytes.capacity() < size) {
+    bytes.clear();
+    bytes.reserve(std::size_t(size + size / 4));
+  }
+  imaging::DecodedImage out;
+  out.status = imaging::readWholeFile(file, bytes);
+  if (out.status.ok()) out = imaging::decodeImage(bytes, options, file);
+  if (bytes.capacity() > kKeptFileBytes) std::vector<std::uint8_t>().swap(bytes);
+  return out;
+}
 
 }  // namespace
 
@@ -163,7 +203,8 @@ std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, i
   options.autoOrient = false;  // turned below, by the rule the measuring follows
   std::optional<FittingRowSink> sink;
   if (rows != nullptr) options.rowSink = &sink.emplace(*rows, ext, side);
-  imaging::DecodedImage decoded = imaging::decodeImage(file, options);
+  imaging::DecodedImage decoded = decodeReusingBytes(file, options);
+  if (sink) sink->finish();
   options.rowSink = nullptr;
   auto picture = std::make_unique<TPictureBitmap>();
   if (decoded.status.ok() && decoded.streamed) {

@@ -79,9 +79,16 @@ bool ProbePictureFile(const std::string& path, int maxSide, bool videoMode, int&
 // its rows out as it goes (JPEG) is fitted row by row into the target while
 // it is decoded, when the target's begin accepts its size and depth: no
 // picture-sized bitmap is made, and the picture comes back streamed.
+//
+// With onHelperThread the fitting runs on a helper thread beside the decode
+// (TRowRelay): row is then called there, one call at a time, and every call
+// has returned when LoadPictureFileBitmap does (begin stays on the caller's
+// thread). For a thread
+// that decodes while a processor is idle (a lone picture).
 struct TPictureRowTarget {
   std::function<bool(int width, int height, int bits)> begin;
   TResampledRowSink row;  // the fitted rows, top first
+  bool onHelperThread = false;
 };
 std::unique_ptr<TPictureBitmap> LoadPictureFileBitmap(const std::string& path, int maxSide, bool videoMode,
                                                       bool deferFit = false, const TPictureRowTarget* rows = nullptr);

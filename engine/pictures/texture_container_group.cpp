@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "engine/base/usable_cpus.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/picture_resample.h"
 #include "engine/base/numeric.h"
@@ -766,6 +767,10 @@ bool TTextureContainerGroup::readImageThread() {
         mImage2.mBytes.resize(mImage2.chainBytes());
         rows = streamedRowsInto(mImage2.mBytes, colors, keyWidth, keyHeight, measured->second.first,
                                 measured->second.second);
+        // This thread decodes only what no worker decodes ahead (a lone
+        // picture, the first of a run): a processor is likely idle, and
+        // fitting the rows there leaves little to do after the last one.
+        rows->onHelperThread = UsableCpuCount() > 1;
       }
       picture = LoadRequestedBitmap(id, path, true, rows ? &*rows : nullptr);
     }

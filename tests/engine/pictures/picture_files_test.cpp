@@ -144,8 +144,9 @@ TEST_F(PictureFilesTest, DecodingArrivesAtTheMeasuredSizeAndDepth) {
 }
 
 // With a row target, an upright JPEG is fitted into it row by row while it
-// is decoded, to the same pixels the whole decode gives; anything else, or a
-// target that declines, comes back whole as without one.
+// is decoded, to the same pixels the whole decode gives, also when the
+// fitting runs on a helper thread; anything else, or a target that
+// declines, comes back whole as without one.
 TEST_F(PictureFilesTest, RowTargetsGetTheFittedRowsOfUprightJpegs) {
   struct Case {
     std::function<std::string()> make;
@@ -160,15 +161,16 @@ TEST_F(PictureFilesTest, RowTargetsGetTheFittedRowsOfUprightJpegs) {
       {[] { return png24("e.png", filled(1500, 70, kGreen)); }, true, false},
       {[] { return brokenPng("h.png", 50, 40); }, true, false},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases) for (const bool helper : {false, true}) {
     const std::string path = c.make();
-    SCOPED_TRACE(path + (c.accept ? "" : ", declined"));
+    SCOPED_TRACE(path + (c.accept ? "" : ", declined") + (helper ? ", fitted on a helper thread" : ""));
     const auto whole = LoadPictureFileBitmap(path, 1024, false);
     ASSERT_TRUE(whole);
     raster::Bitmap32 rows;
     int asked = 0, lastRow = -1;
     bool inOrder = true;
     TPictureRowTarget target;
+    target.onHelperThread = helper;
     target.begin = [&](int w, int h, int bits) {
       ++asked;
       EXPECT_EQ(bits, whole->bits);
