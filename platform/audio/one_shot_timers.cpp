@@ -46,7 +46,10 @@ void ThreadOneShotTimers::run() {
     }
     const auto first = due_.begin();
     if (Clock::now() < first->first) {
-      wake_.wait_until(lock, first->first);
+      // A copy: a cancel while this waits frees the entry, and the wait
+      // reads its deadline again when it wakes.
+      const Clock::time_point deadline = first->first;
+      wake_.wait_until(lock, deadline);
       continue;
     }
     std::function<void()> callback = std::move(first->second.callback);
