@@ -18,7 +18,12 @@ flags="-O1 -g1"
 
 # The sanitizers' options hold for the build too: its generators (the skin,
 # the fonts, the masks) are built with the sanitizers and run by it.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+# intercept_tls_get_addr=0: the leak checker's record of the dynamic TLS
+# blocks of the libraries the GL driver loads goes stale (seen as a range from 0xaef
+# spanning about 100 GB), and its stop-the-world tracer then dies reading it after a
+# test has passed ("Tracer caught signal 11"). Without that record it scans
+# the static TLS and every thread's stack as before; leaks are still reported.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
