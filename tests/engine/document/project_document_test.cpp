@@ -724,9 +724,10 @@ TEST_F(ProjectDocument, SavedProjectIsTheBytesOfItsDocumentTree) {
     giveTwoKeyFrames(*layer);
     if (TTextData* text = LayerTextData(layer.get())) text->SetText("Привет <мир> & \"всё\"");
     if (layer->kind() == TLayerKind::Orv3DText) static_cast<TOrvLayer3DText&>(*layer).fText = "a>b\r\xE2\x82";
-    if (layer->kind() == TLayerKind::OrvClipart)
+    if (layer->kind() == TLayerKind::OrvClipart) {
       ASSERT_TRUE(static_cast<TLayerImage&>(*layer).loadImage(clipart, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP,
                                                               GL_UNSIGNED_BYTE));
+    }
     slide->Add(std::move(layer));
   }
   show().Add(std::move(slide));
