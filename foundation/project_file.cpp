@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -217,9 +218,34 @@ void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
   FFileState = pfsOpen;
 }
 
+void TProjectFile::StreamDocument() {
+  if (writing() && !FStream) FStream = std::make_unique<TXMLStreamWriter>(4);
+}
+
 bool TProjectFile::FlushXML() {
   if (!writing()) return false;
   const std::int64_t p = FPos;
+  if (FStream) {
+    // The text is already UTF-16LE, with room for the count ahead of it and
+    // for the offset behind it.
+    try {
+      if (!FStream->Finish()) return false;
+    } catch (const std::bad_alloc&) {
+      FWriteFailed = true;
+      return false;
+    }
+    const std::size_t units = FStream->TextUnits();
+    if (units > static_cast<std::size_t>(INT32_MAX)) {
+      FWriteFailed = true;
+      return false;
+    }
+    std::uint8_t* block = FStream->Buffer();
+    storeLE(block, units, 4);
+    storeLE(block + FStream->Size(), static_cast<std::uint64_t>(p), 8);
+    if (!append(block, FStream->Size() + 8)) return false;
+    FFlushed = true;
+    return true;
+  }
   std::unique_ptr<std::uint8_t[]> block;
   std::size_t size = 0;
   try {
@@ -256,6 +282,7 @@ bool TProjectFile::CloseFile() {
     }
   }
   FFd = -1;
+  FStream.reset();
   FWriting = false;
   FPos = 0;
   FFlushed = false;
@@ -348,6 +375,11 @@ bool TProjectFile::ReadEmbeddedFile(std::int64_t BeginPos, TEmbeddedRecord& Reco
 // --- elements ---------------------------------------------------------------
 
 TElementDocXML* TProjectFile::AddElementXML(const std::string& ElementName, TElementDocXML* Root) {
+  if (FStream) {
+    if (Root != nullptr) return FStream->AddElement(Root, ElementName);
+    FRevazeXML.Clear();
+    return FStream->Start(ElementName);
+  }
   if (Root != nullptr) return Root->AddElement(ElementName);
   return FRevazeXML.CreateRoot(ElementName);
 }
@@ -362,27 +394,39 @@ bool TProjectFile::TagExists(const TElementDocXML* ElementDocXML, std::string_vi
 
 // --- typed values -------------------------------------------------------------
 
+TElementDocXML* TProjectFile::writeValue(TElementDocXML* Parent, const std::string& TagName,
+                                         std::string_view TagValue) {
+  if (Parent == nullptr) return nullptr;
+  if (FStream) {
+    FStream->AddValue(Parent, TagName, TagValue);
+    return nullptr;
+  }
+  TElementDocXML* e = Parent->AddElement(TagName);
+  e->SetText(std::string(TagValue));
+  return e;
+}
+
 TElementDocXML* TProjectFile::WriteString(TElementDocXML* ElementDocXML, const std::string& TagName,
                                           const std::string& TagValue) {
-  if (ElementDocXML == nullptr) return nullptr;
-  TElementDocXML* e = ElementDocXML->AddElement(TagName);
-  e->SetText(TagValue);
-  return e;
+  return writeValue(ElementDocXML, TagName, TagValue);
 }
 
 TElementDocXML* TProjectFile::WriteInteger(TElementDocXML* ElementDocXML, const std::string& TagName,
                                            std::int64_t TagValue) {
-  return WriteString(ElementDocXML, TagName, decimal(TagValue));
+  char text[24];
+  const auto written = std::to_chars(text, text + sizeof text, TagValue);
+  return writeValue(ElementDocXML, TagName, std::string_view(text, std::size_t(written.ptr - text)));
 }
 
 TElementDocXML* TProjectFile::WriteDouble(TElementDocXML* ElementDocXML, const std::string& TagName,
                                           double TagValue) {
-  return WriteString(ElementDocXML, TagName, formatGeneral15(TagValue, DecimalMark));
+  char text[kGeneral15Size];
+  return writeValue(ElementDocXML, TagName, std::string_view(text, formatGeneral15(TagValue, DecimalMark, text)));
 }
 
 TElementDocXML* TProjectFile::WriteBoolean(TElementDocXML* ElementDocXML, const std::string& TagName,
                                            bool TagValue) {
-  return WriteString(ElementDocXML, TagName, TagValue ? "-1" : "0");
+  return writeValue(ElementDocXML, TagName, TagValue ? "-1" : "0");
 }
 
 TElementDocXML* TProjectFile::WriteDateTime(TElementDocXML* ElementDocXML, const std::string& TagName,

@@ -26,6 +26,7 @@
 // trees with typed values; the text form is then taken from RevazeXML().
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/xml_dialect.h"
+#include "foundation/xml_stream_writer.h"
 #include "platform/shell/file_replacement.h"
 
 namespace zt {
@@ -91,6 +93,15 @@ class TProjectFile {
   // file (a temporary one beside FileName until CloseFile); the document is
   // left as it is. Raises EProjectFileError when it cannot be created.
   void OpenFile(bool ReadOnly, int OffsetFromEnd = 0);
+
+  // Writing only, before the root is added: the document about to be made
+  // is written out as its elements are added (TXMLStreamWriter) instead of
+  // being built as a tree, in the same bytes. Its values are then not kept:
+  // the Write* functions give nullptr, and the tree stays empty. When the
+  // stream refuses a step (StreamRefused) FlushXML fails and CloseFile
+  // discards the file: the writer starts again without streaming.
+  void StreamDocument();
+  bool StreamRefused() const { return FStream != nullptr && FStream->Refused(); }
 
   // Appends the document's XML block and its offset at the end of a file
   // open for writing. False when nothing is open for writing or any write of
@@ -201,6 +212,8 @@ class TProjectFile {
   bool ReadEmbeddedFile(std::int64_t BeginPos, TEmbeddedRecord& Record) const;
 
   bool writing() const { return FFileState == pfsOpen && FWriting; }
+  // A value element (nullptr in a streamed document).
+  TElementDocXML* writeValue(TElementDocXML* Parent, const std::string& TagName, std::string_view TagValue);
   bool hasFile() const;
   bool append(const void* Data, std::size_t Size);
   bool readAt(std::int64_t Pos, void* Data, std::size_t Size) const;
@@ -210,6 +223,7 @@ class TProjectFile {
   std::string FFileName;
   TProjectFileState FFileState = pfsClosed;
   TRevazeXML FRevazeXML;
+  std::unique_ptr<TXMLStreamWriter> FStream;  // the document being streamed, if it is
 
   int FFd = -1;
   bool FWriting = false;

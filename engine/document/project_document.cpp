@@ -146,32 +146,46 @@ void readTracks(const TElementDocXML* e, controls::TTrackList& list, const std::
 
 bool IsDocumentBusy() { return busyDepth.load() > 0; }
 
+void WriteSlideShowDocument(TProjectFile& f, const controls::TTrackList* TrackList,
+                            const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks) {
+  const TSlideContainer* show = SlideShow.load();
+  if (show == nullptr) return;
+  TElementDocXML* root = f.AddElementXML(std::string(kProjectRootName), nullptr);
+  TElementDocXML* settings = f.AddElementXML("Settings", root);
+  if (Settings != nullptr) writeSettings(f, settings, *Settings);
+  f.WriteInteger(settings, "Aspect", show->GetAspectType());
+  f.WriteInteger(settings, "SlideCount", show->Count());
+  for (int i = 0; i < show->Count(); ++i)
+    SaveSlideToXML(show->Get(i), &f, f.AddElementXML("Slide" + std::to_string(i), root), nullptr);
+  if (TrackList != nullptr) writeTracks(f, root, *TrackList, KeptTracks);
+}
+
 bool SaveSlideShow(const std::string& FileName, const controls::TTrackList* TrackList,
                    const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks) {
   TSlideContainer* show = SlideShow.load();
   if (blank(FileName) || show == nullptr) return false;
   TBusy busy;
   TShowLock lock(*show);
-  TProjectFile f;
-  if (!openContainer(f, FileName, false)) return false;
-  try {
-    TElementDocXML* root = f.AddElementXML(std::string(kProjectRootName), nullptr);
-    TElementDocXML* settings = f.AddElementXML("Settings", root);
-    if (Settings != nullptr) writeSettings(f, settings, *Settings);
-    f.WriteInteger(settings, "Aspect", show->GetAspectType());
-    f.WriteInteger(settings, "SlideCount", show->Count());
-    for (int i = 0; i < show->Count(); ++i)
-      SaveSlideToXML(show->Get(i), &f, f.AddElementXML("Slide" + std::to_string(i), root), nullptr);
-    if (TrackList != nullptr) writeTracks(f, root, *TrackList, KeptTracks);
-  } catch (const std::exception&) {
-    f.CloseFile();  // unflushed: the temporary file is discarded
-    return false;
+  // The document is streamed straight into its text; should the stream
+  // refuse a step, it is written again as a tree, in the same bytes.
+  for (const bool streamed : {true, false}) {
+    TProjectFile f;
+    if (!openContainer(f, FileName, false)) return false;
+    if (streamed) f.StreamDocument();
+    try {
+      WriteSlideShowDocument(f, TrackList, Settings, KeptTracks);
+    } catch (const std::exception&) {
+      f.CloseFile();  // unflushed: the temporary file is discarded
+      return false;
+    }
+    // The file replaces the old one only after a complete flush; a failed
+    // write anywhere makes the flush fail and the close discard it.
+    const bool flushed = f.FlushXML();
+    if (!flushed && f.StreamRefused()) continue;  // the unflushed file is discarded
+    const bool closed = f.CloseFile();
+    return flushed && closed;
   }
-  // The file replaces the old one only after a complete flush; a failed
-  // write anywhere makes the flush fail and the close discard it.
-  const bool flushed = f.FlushXML();
-  const bool closed = f.CloseFile();
-  return flushed && closed;
+  return false;
 }
 
 bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList, TSlideShowSettings* Settings,

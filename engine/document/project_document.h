@@ -26,6 +26,10 @@
 #include "controls/model/track_list.h"
 #include "engine/layers/show_settings.h"
 
+namespace zt {
+class TProjectFile;
+}
+
 namespace zt::engine {
 
 inline constexpr std::string_view kProjectRootName = "VelmoraPRO";
@@ -59,6 +63,12 @@ bool IsDocumentBusy();
 // the previous file untouched, when anything could not be written.
 bool SaveSlideShow(const std::string& FileName, const controls::TTrackList* TrackList,
                    const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks = nullptr);
+
+// The document SaveSlideShow writes, made in f (open for writing, or a
+// plain builder without a file): the root and everything below it. The
+// caller holds the show's lock.
+void WriteSlideShowDocument(TProjectFile& f, const controls::TTrackList* TrackList,
+                            const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks = nullptr);
 
 // Replaces the global show by the document's slides and fills the settings
 // and the track list (which the caller emptied). Tracks whose file is

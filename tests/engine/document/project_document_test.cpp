@@ -706,6 +706,58 @@ TEST_F(ProjectDocument, EveryLayerKindRoundTripsWithItsOwnValues) {
   }
 }
 
+// A saved project is streamed into its file without a tree; it must be the
+// very bytes the tree of the same document gives: every layer kind, key
+// frames, a thumbnail blob, tracks (one kept aside) and settings, with texts
+// that need escapes or are no valid UTF-8.
+TEST_F(ProjectDocument, SavedProjectIsTheBytesOfItsDocumentTree) {
+  const std::string clipart = picture(root_ + "/clipart/star.png", 12, 10);
+  const std::string song = root_ + "/music/один.mp3";
+  writeText(song, "ID3");
+  show().Clear();
+  auto slide = std::make_unique<TSlide>();
+  slide->StyleName = "Стиль <b> &lt; \xFF\xC3";
+  slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(4, 3, 0x80FF0000u);
+  for (std::string_view name : kStoredClasses) {
+    std::unique_ptr<TLayer> layer = CreateLayerByClassName(name);
+    ASSERT_NE(layer, nullptr) << name;
+    giveTwoKeyFrames(*layer);
+    if (TTextData* text = LayerTextData(layer.get())) text->SetText("Привет <мир> & \"всё\"");
+    if (layer->kind() == TLayerKind::Orv3DText) static_cast<TOrvLayer3DText&>(*layer).fText = "a>b\r\xE2\x82";
+    if (layer->kind() == TLayerKind::OrvClipart) {
+      ASSERT_TRUE(static_cast<TLayerImage&>(*layer).loadImage(clipart, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP,
+                                                              GL_UNSIGNED_BYTE));
+    }
+    slide->Add(std::move(layer));
+  }
+  show().Add(std::move(slide));
+  show().Add(std::make_unique<TSlide>());
+  controls::TTrackList tracks(nullptr);
+  auto track = std::make_unique<controls::TMusicTrack>(&tracks);
+  track->FileName = song;
+  track->Duration = 180000;
+  tracks.AddTrack(std::move(track));
+  const TKeptTracks kept{TKeptTrack{0, "D:\\Музыка\\<нет>.mp3", 1, 2, 3}};
+  TSlideShowSettings settings;
+  settings.WTUse = true;
+  settings.WTPath = root_ + "/логотип <1>.png";
+
+  ASSERT_TRUE(SaveSlideShow(project(), &tracks, &settings, &kept));
+  const std::string tree = root_ + "/tree.zent";
+  {
+    TProjectFile f;
+    f.SetFileName(tree);
+    f.OpenFile(false);
+    WriteSlideShowDocument(f, &tracks, &settings, &kept);
+    ASSERT_NE(f.GetRoot(), nullptr);
+    ASSERT_TRUE(f.FlushXML());
+    ASSERT_TRUE(f.CloseFile());
+  }
+  const std::string saved = bytesOf(project());
+  ASSERT_GT(saved.size(), 4000u);
+  EXPECT_TRUE(saved == bytesOf(tree)) << "the streamed file differs from the tree's";
+}
+
 // Hand-written layers of the kinds: an old slide (no "Ver") converts its
 // rectangles only, texts without "StyleType" play style part 2, and damaged
 // 3D text fields are clamped or defaulted.
