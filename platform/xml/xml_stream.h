@@ -71,7 +71,10 @@ class XmlStream {
     std::uint32_t key;  // a hash of the name
     std::uint32_t nameAt, nameSize, valueAt, valueSize;
   };
-  static bool writableName(std::string_view name, std::uint32_t& key);
+  // A cheap key of a name that is not empty, for telling names apart.
+  static std::uint32_t nameKey(std::string_view name);
+  // Gives attribute i of the newest start tag the text `value`.
+  bool replaceAttribute(std::size_t i, std::string_view value);
 
   // The text written so far: out_[0, size_), room behind it.
   char* room(std::size_t n) {

@@ -116,6 +116,29 @@ TEST(VrxXmlText, SinglesReadFromElementsAgreeWithTheTextReader) {
   }
 }
 
+// Integers, colors and Booleans read from elements are what the text readers
+// give for their texts, the forms the library writes and every other one.
+TEST(VrxXmlText, NumbersReadFromElementsAgreeWithTheTextReaders) {
+  const std::string texts[] = {"0",          "-0",         "7",          "-1",         "123456789",  "-123456789",
+                               "1234567890", "2147483647", "-2147483648", "2147483648", "007",        "-",
+                               "",           "1x",         " 12",         "12 ",        "+5",         "$1F",
+                               "$FF9E3779",  "$ff9e3779",  "$FF9E377",   "$FF9E37790", "$FF9E377G",  "-$10",
+                               "$",          "True",       "false",      "-1.0",       "2,5",        "x"};
+  TVrxXml xml;
+  platform::XmlElement root = xml.setRoot("T");
+  constexpr int kIntDef = -77;
+  constexpr TColor32 kColorDef = 0x12345678u;
+  for (const std::string& text : texts) {
+    root.setAttribute("v", text);
+    const platform::XmlAttributeTable table(root);
+    for (const TVrxXmlNote& note : {TVrxXmlNote(root), TVrxXmlNote(root, &table)}) {
+      EXPECT_EQ(note.GetProperty("v", kIntDef), VrxTextToInt(text).value_or(kIntDef)) << text;
+      EXPECT_EQ(note.GetProperty("v", kColorDef), VrxTextToColor(text).value_or(kColorDef)) << text;
+      for (const bool def : {false, true}) EXPECT_EQ(note.GetProperty("v", def), VrxTextToBool(text).value_or(def)) << text;
+    }
+  }
+}
+
 TEST_F(VrxXmlPersistence, DefaultsAreLeftOutComponentByComponent) {
   auto r = createOwned<TRecorder>();
   TVrxXml xml;
