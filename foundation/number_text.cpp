@@ -93,6 +93,23 @@ bool roundTo15Digits(double magnitude, std::uint64_t& digits, int& exponent) {
   return false;
 }
 
+// The 8 decimal digits of n < 10^8, leading zeros included, two at a time
+// by multiplications alone: y holds n / 10^6 as a fixed-point number with 32
+// bits of fraction (rounded up, which keeps every digit exact below 10^8),
+// and each step takes its whole part and multiplies the fraction by 100.
+inline void eightDigits(std::uint32_t n, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::uint64_t y = (std::uint64_t{n} * 281474977u >> 16) + 1;  // 281474977 = 2^48 / 10^6, rounded up
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(out + 2 * i, kPairs + 2 * (y >> 32), 2);
+    y = static_cast<std::uint32_t>(y) * std::uint64_t{100};
+  }
+}
+
 }  // namespace
 
 std::size_t formatGeneral15(double value, char decimalMark, char* out) {
@@ -133,18 +150,12 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
   // need rounding.
   bool rounded = false;
   if (std::uint64_t fast = 0; roundTo15Digits(magnitude, fast, exponent)) {
-    // Exactly 15 digits, two at a time.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    for (int at = 13; at >= 1; at -= 2) {
-      const auto pair = static_cast<std::size_t>(fast % 100) * 2;
-      fast /= 100;
-      digits[at] = kPairs[pair];
-      digits[at + 1] = kPairs[pair + 1];
-    }
-    digits[0] = static_cast<char>('0' + fast);
+    // Exactly 15 digits: the first 7 and the last 8, each written as 8.
+    constexpr std::uint64_t kLowHalf = 100000000;
+    char both[16];
+    eightDigits(static_cast<std::uint32_t>(fast / kLowHalf), both);
+    eightDigits(static_cast<std::uint32_t>(fast % kLowHalf), both + 8);
+    std::memcpy(digits, both + 1, 15);
     count = 15;
     rounded = true;
   } else {
