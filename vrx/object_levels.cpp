@@ -362,11 +362,33 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   ++nesting.depth;
   try {
     Clear(true);
+    // The entries tell the list of their changes once, when all are loaded,
+    // rather than each one as it is made and again as it is read. The list
+    // keeps its level, as it does when an entry tells it.
+    struct Batch {
+      TVrxObjectList2& list;
+      bool made = false;  // an entry was made, and would have told the list
+      bool open = true;
+      explicit Batch(TVrxObjectList2& l) : list(l) { list.BeginUpdate(); }
+      // A batch the loading left by an exception: the count goes back
+      // without a notification.
+      ~Batch() {
+        if (open) --list.mUpdateCount;
+      }
+      void end() {
+        open = false;
+        if (made)
+          list.EndUpdate(list.UpdateLevel());
+        else
+          --list.mUpdateCount;
+      }
+    } batch(*this);
     const VrxClassInfo& itemClass = ItemClass();
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
         const VrxClassInfo* cls = FindVrxClass(child.nameView());
         if (!cls || !cls->InheritsFrom(itemClass)) continue;
+        batch.made = true;
         TVrxObject* entry = CreateObject(*cls, this);
         if (auto* persistent = persistentOf(entry)) persistent->LoadNote(TVrxXmlNote(child), Pack);
       } catch (...) {
@@ -374,6 +396,7 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
       }
       if (nesting.tooDeep) break;
     }
+    batch.end();
   } catch (...) {
     return false;
   }

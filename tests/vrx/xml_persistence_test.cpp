@@ -198,6 +198,38 @@ TEST_F(VrxXmlPersistence, AWrongElementNameChangesNothing) {
   EXPECT_EQ(list->Count(), 1);
 }
 
+// A loading list hears of its entries once, when all are loaded; a list that
+// loads none hears nothing, and one inside an update of its own hears at the
+// end of that.
+TEST_F(VrxXmlPersistence, ALoadingListHearsOfItsEntriesOnce) {
+  struct Case {
+    const char* text;
+    bool outerUpdate;
+    int changes;       // when the load is over
+    int changesAfter;  // when the outer update is over
+    int count;
+  } cases[] = {
+      {"<TRecorderList><TRecorder Value=\"1\"/><TRecorder/><TRecorder Visible=\"0\"/></TRecorderList>", false, 1, 1, 3},
+      {"<TRecorderList><TRecorder Value=\"1\"/><TRecorder/></TRecorderList>", true, 0, 1, 2},
+      {"<TRecorderList><TUnknownThing/></TRecorderList>", false, 0, 0, 0},
+      {"<TRecorderList/>", true, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    TVrxXml xml;
+    ASSERT_TRUE(xml.loadText(c.text));
+    auto list = createOwned<TRecorderList>();
+    list->changes = 0;
+    if (c.outerUpdate) list->BeginUpdate();
+    ASSERT_TRUE(list->Load(xml, nullptr)) << c.text;
+    EXPECT_EQ(list->Count(), c.count) << c.text;
+    EXPECT_EQ(list->changes, c.changes) << c.text;
+    EXPECT_EQ(list->UpdateCount(), c.outerUpdate ? 1 : 0) << c.text;
+    if (c.outerUpdate) list->EndUpdate(kUpdateMove);
+    EXPECT_EQ(list->changes, c.changesAfter) << c.text;
+    EXPECT_EQ(list->UpdateCount(), 0) << c.text;
+  }
+}
+
 TEST_F(VrxXmlPersistence, ListsTakeOnlyRegisteredEntriesOfTheirItemClass) {
   TVrxXml xml;
   ASSERT_TRUE(xml.loadText(
