@@ -132,7 +132,8 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
 
   // d.ddde±x, read into its digits and exponent.
   char buf[64];
-  char digits[24];
+  // Room behind the digits: they are copied 16 at a time.
+  char digits[32] = {};
   std::size_t count = 0;
   int exponent = 0;
   auto split = [&](const char* end) {
@@ -156,7 +157,23 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
     eightDigits(static_cast<std::uint32_t>(fast / kLowHalf), both);
     eightDigits(static_cast<std::uint32_t>(fast % kLowHalf), both + 8);
     std::memcpy(digits, both + 1, 15);
-    count = 15;
+    // Without its trailing zeros, found in a few steps rather than digit by
+    // digit (fast is at least 10^14, so never 0).
+    int zeros = 0;
+    if (fast % 100000000 == 0) {
+      fast /= 100000000;
+      zeros += 8;
+    }
+    if (fast % 10000 == 0) {
+      fast /= 10000;
+      zeros += 4;
+    }
+    if (fast % 100 == 0) {
+      fast /= 100;
+      zeros += 2;
+    }
+    if (fast % 10 == 0) ++zeros;
+    count = static_cast<std::size_t>(15 - zeros);
     rounded = true;
   } else {
     int binaryExponent = 0;
@@ -199,32 +216,38 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
     split(res.ptr);
   }
   while (count > 1 && digits[count - 1] == '0') --count;
-  const std::string_view all(digits, count);
 
+  // At most 15 digits: every piece below is copied as 16 characters and the
+  // end moved on by its length, which stays within kGeneral15Size.
   if (value < 0) *out++ = '-';
   if (exponent >= 15 || exponent < -4) {
     *out++ = digits[0];
     if (count > 1) {
       *out++ = decimalMark;
-      put(all.substr(1));
+      std::memcpy(out, digits + 1, 16);
+      out += count - 1;
     }
     *out++ = 'E';
     out = std::to_chars(out, out + 8, exponent).ptr;
   } else if (exponent >= 0) {
     const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+    std::memcpy(out, digits, 16);
     if (count <= intDigits) {
-      put(all);
-      for (std::size_t i = count; i < intDigits; ++i) *out++ = '0';
+      for (std::size_t i = count; i < intDigits; ++i) out[i] = '0';
+      out += intDigits;
     } else {
-      put(all.substr(0, intDigits));
+      out += intDigits;
       *out++ = decimalMark;
-      put(all.substr(intDigits));
+      std::memcpy(out, digits + intDigits, 16);
+      out += count - intDigits;
     }
   } else {
-    *out++ = '0';
-    *out++ = decimalMark;
-    for (int i = 0; i < -exponent - 1; ++i) *out++ = '0';
-    put(all);
+    out[0] = '0';
+    out[1] = decimalMark;
+    std::memcpy(out + 2, "000", 3);
+    out += 2 + (-exponent - 1);
+    std::memcpy(out, digits, 16);
+    out += count;
   }
   return static_cast<std::size_t>(out - begin);
 }
