@@ -76,6 +76,16 @@ char* writeEscaped(char* out, std::string_view text, unsigned char plain) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether each of the eight characters in `word` stands as it is in an
+// attribute value: none below 0x20, no '&', '<' or '"'. Each test finds
+// whether some byte is zero (or below n) without a false answer.
+bool plainInAttribute(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto below = [](std::uint64_t w, std::uint64_t n) { return ((w - kOnes * n) & ~w & kHighs) != 0; };
+  const auto has = [&below](std::uint64_t w, unsigned char c) { return below(w ^ (kOnes * c), 1); };
+  return !(below(word, 0x20) || has(word, '&') || has(word, '<') || has(word, '"'));
+}
+
 }  // namespace
 
 char* writeEscapedAttribute(char* out, std::string_view value) { return writeEscaped(out, value, kAttributePlain); }
@@ -106,7 +116,7 @@ std::uint32_t XmlStream::nameKey(std::string_view name) {
 
 XmlStream::XmlStream(pugi::xml_document& doc, std::string_view rootName) : doc_(doc) {
   open_.reserve(16);
-  attrs_.reserve(16);
+  attrs_.resize(16);
   openElement(rootName);
 }
 
@@ -133,7 +143,7 @@ void XmlStream::openElement(std::string_view name) {
   const auto at = static_cast<std::uint32_t>(size_);
   put(name);
   open_.push_back(Open{count_++, at, static_cast<std::uint32_t>(name.size()), false, false});
-  attrs_.clear();
+  attrCount_ = 0;
   keysTaken_ = 0;
 }
 
@@ -204,7 +214,7 @@ bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::strin
   // was taken before.
   const std::uint64_t bit = std::uint64_t{1} << ((std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 58);
   if (keysTaken_ & bit) {
-    for (std::size_t i = 0; i < attrs_.size(); ++i) {
+    for (std::size_t i = 0; i < attrCount_; ++i) {
       const Attr a = attrs_[i];
       if (a.key == key && a.nameSize == n && std::memcmp(out_ + a.nameAt, name.data(), n) == 0)
         return replaceAttribute(i, value);
@@ -213,7 +223,13 @@ bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::strin
   *p++ = '=';
   *p++ = '"';
   char* const valueStart = p;
-  for (const char c : value) {
+  const char* v = value.data();
+  const char* const valueEnd = v + value.size();
+  // Eight characters at a time while none of them needs a reference.
+  for (std::uint64_t word = 0; valueEnd - v >= 8 && (std::memcpy(&word, v, 8), plainInAttribute(word)); v += 8, p += 8)
+    std::memcpy(p, v, 8);
+  for (; v != valueEnd; ++v) {
+    const char c = *v;
     if (kindOf(c) & kAttributePlain) {
       *p++ = c;
       continue;
@@ -229,7 +245,8 @@ bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::strin
   a.valueAt = static_cast<std::uint32_t>(size_ + static_cast<std::size_t>(valueStart - start));
   a.valueSize = static_cast<std::uint32_t>(p - valueStart);
   size_ += static_cast<std::size_t>(p + 1 - start);
-  attrs_.push_back(a);
+  if (attrCount_ == attrs_.size()) attrs_.resize(2 * attrCount_);
+  attrs_[attrCount_++] = a;
   keysTaken_ |= bit;
   return true;
 }
@@ -247,7 +264,7 @@ bool XmlStream::replaceAttribute(std::size_t i, std::string_view value) {
   put(rest);
   const auto grown = static_cast<std::int64_t>(escaped.size()) - static_cast<std::int64_t>(a.valueSize);
   attrs_[i].valueSize = static_cast<std::uint32_t>(escaped.size());
-  for (std::size_t j = i + 1; j < attrs_.size(); ++j) {
+  for (std::size_t j = i + 1; j < attrCount_; ++j) {
     attrs_[j].nameAt = static_cast<std::uint32_t>(attrs_[j].nameAt + grown);
     attrs_[j].valueAt = static_cast<std::uint32_t>(attrs_[j].valueAt + grown);
   }
@@ -314,7 +331,7 @@ void XmlStream::toTree() {
   out_ = nullptr;
   size_ = capacity_ = 0;
   open_.clear();
-  attrs_.clear();
+  attrCount_ = 0;
   text_.clear();
 }
 

@@ -98,8 +98,9 @@ class XmlStream {
   char* out_ = nullptr;  // from malloc: a large one grows without a copy
   std::size_t size_ = 0, capacity_ = 0;
   std::vector<Open> open_;
-  std::vector<Attr> attrs_;
-  std::uint64_t keysTaken_ = 0;  // a bit for the key of each of attrs_
+  std::vector<Attr> attrs_;  // the first attrCount_ are the tag's
+  std::size_t attrCount_ = 0;
+  std::uint64_t keysTaken_ = 0;  // a bit for the key of each of them
   std::string text_;  // the newest element's text
   std::uint32_t count_ = 0;
   bool tree_ = false;
