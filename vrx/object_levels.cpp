@@ -384,9 +384,18 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
       }
     } batch(*this);
     const VrxClassInfo& itemClass = ItemClass();
+    // Entries mostly come in runs of one class: the class of the last name
+    // is looked up again only for another name.
+    std::string_view lastName;
+    const VrxClassInfo* lastClass = nullptr;
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
-        const VrxClassInfo* cls = FindVrxClass(child.nameView());
+        const std::string_view name = child.nameView();
+        if (!lastClass || name != lastName) {
+          lastClass = FindVrxClass(name);
+          lastName = lastClass ? std::string_view(lastClass->name) : std::string_view();
+        }
+        const VrxClassInfo* cls = lastClass;
         if (!cls || !cls->InheritsFrom(itemClass)) continue;
         batch.made = true;
         TVrxObject* entry = CreateObject(*cls, this);

@@ -280,20 +280,23 @@ bool readPlainDecimal(const char* p, double& value) {
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
   const bool negative = *p == '-';
   if (negative) ++p;
-  constexpr int kMostDigits = 19;  // below 2^64 whatever they are
+  constexpr std::ptrdiff_t kMostDigits = 19;  // below 2^64 whatever they are
+  // Every digit is taken in a tight loop; a number of more digits than that
+  // is refused below, before its digits (which may have wrapped) are used.
+  const auto digitAt = [](const char* at) { return static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0'; };
   std::uint64_t digits = 0;
   const char* const start = p;
-  while (isDigit(*p) && p - start < kMostDigits) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  const auto whole = static_cast<int>(p - start);
-  if (whole == 0 || isDigit(*p)) return false;
-  int fraction = 0;
+  for (unsigned d; (d = digitAt(p)) <= 9; ++p) digits = digits * 10 + d;
+  const std::ptrdiff_t whole = p - start;
+  if (whole == 0) return false;
+  std::ptrdiff_t fraction = 0;
   if (*p == '.') {
     const char* const first = ++p;
-    while (isDigit(*p) && whole + (p - first) < kMostDigits) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    fraction = static_cast<int>(p - first);
-    if (fraction == 0 || isDigit(*p)) return false;
+    for (unsigned d; (d = digitAt(p)) <= 9; ++p) digits = digits * 10 + d;
+    fraction = p - first;
+    if (fraction == 0) return false;
   }
-  if (*p != '\0' || digits >= 1000000000000000u) return false;
+  if (*p != '\0' || whole + fraction > kMostDigits || digits >= 1000000000000000u) return false;
   const double v = static_cast<double>(digits) / kPowers[fraction];
   value = negative ? -v : v;
   return true;
