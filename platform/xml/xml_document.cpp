@@ -49,14 +49,23 @@ namespace detail {
 
 // The attributes of every element of a loaded document in document order,
 // read in the one pass that checks them, so that a table of an element's
-// attributes is a copy rather than another walk through the tree.
+// attributes is a copy rather than another walk through the tree. They are
+// kept in blocks of a fixed size, each element's together: the index grows
+// without moving what it holds.
 struct XmlAttributeIndex {
+  using Entry = XmlAttributeTable::Entry;
   struct Element {
     const void* node;
-    std::uint32_t first, count;
+    const Entry* first;
+    std::size_t count;
   };
+  static constexpr std::size_t kBlockSize = 4096;
+
   std::vector<Element> elements;
-  std::vector<XmlAttributeTable::Entry> attributes;
+  std::vector<std::unique_ptr<Entry[]>> blocks;
+  std::size_t blockSize = 0, blockRoom = 0;  // the last block's entries, and those left
+  // The attributes of the element being read.
+  std::vector<Entry> pending;
   // False once an attribute was changed.
   bool valid = false;
   // Where the next element asked for is looked for first: elements are
@@ -65,9 +74,23 @@ struct XmlAttributeIndex {
 
   void clear() {
     elements.clear();
-    attributes.clear();
+    blocks.clear();
+    blockSize = blockRoom = 0;
     valid = false;
     next = 0;
+  }
+  // Keeps the pending attributes as those of `node`.
+  void add(const void* node) {
+    const std::size_t n = pending.size();
+    if (n > blockRoom) {
+      const std::size_t size = std::max(n, kBlockSize);
+      blocks.push_back(std::make_unique_for_overwrite<Entry[]>(size));
+      blockSize = blockRoom = size;
+    }
+    Entry* const first = blocks.empty() ? nullptr : blocks.back().get() + (blockSize - blockRoom);
+    if (n) std::copy_n(pending.begin(), n, first);
+    blockRoom -= n;
+    elements.push_back({node, first, n});
   }
   // The element's attributes, nullptr when the index does not know it.
   const Element* find(const void* node) {
@@ -219,7 +242,7 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
         return;
       }
       count_ = indexed->count;
-      std::copy_n(element.index_->attributes.begin() + indexed->first, count_, entries_);
+      std::copy_n(indexed->first, count_, entries_);
       return;
     }
   }
@@ -338,9 +361,9 @@ const char* notADocument(const pugi::xml_document& doc, detail::XmlAttributeInde
   pugi::xml_node n = doc.document_element();
   while (n) {
     if (n.type() == pugi::node_element) {
-      const auto first = static_cast<std::uint32_t>(index.attributes.size());
-      if (repeatsAttribute(n, index.attributes)) return "attribute given twice";
-      index.elements.push_back({n.internal_object(), first, static_cast<std::uint32_t>(index.attributes.size() - first)});
+      index.pending.clear();
+      if (repeatsAttribute(n, index.pending)) return "attribute given twice";
+      index.add(n.internal_object());
     }
     if (n.first_child()) {
       n = n.first_child();
@@ -355,13 +378,8 @@ const char* notADocument(const pugi::xml_document& doc, detail::XmlAttributeInde
 
 }  // namespace
 
-bool XmlDocument::finishLoad(bool parsed, const char* description, std::size_t textSize) {
+bool XmlDocument::finishLoad(bool parsed, const char* description) {
   index_->clear();
-  // Room for what a text of this size holds at most in the common case (an
-  // attribute takes at least 4 characters, an element 4 more): the index is
-  // then filled without a move.
-  index_->attributes.reserve(textSize / 8);
-  index_->elements.reserve(textSize / 32);
   if (parsed) {
     if (const char* fault = notADocument(*doc_, *index_)) {
       parsed = false;
@@ -395,13 +413,13 @@ bool XmlDocument::loadFile(const std::string& path) {
   }
   const std::string data = bytes.str();
   const pugi::xml_parse_result result = doc_->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
-  return finishLoad(static_cast<bool>(result), result.description(), data.size());
+  return finishLoad(static_cast<bool>(result), result.description());
 }
 
 bool XmlDocument::loadText(std::string_view text) {
   stream_.reset();
   const pugi::xml_parse_result result = doc_->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-  return finishLoad(static_cast<bool>(result), result.description(), text.size());
+  return finishLoad(static_cast<bool>(result), result.description());
 }
 
 std::string XmlDocument::text() const {

@@ -179,7 +179,7 @@ class XmlDocument {
   void setEncoding(std::string_view encoding) { encoding_ = std::string(encoding); }
 
  private:
-  bool finishLoad(bool parsed, const char* description, std::size_t textSize);
+  bool finishLoad(bool parsed, const char* description);
   // Empties the tree and forgets its attributes.
   void resetTree();
   // Turns a document being written out into a tree.

@@ -130,6 +130,27 @@ TEST(XmlAttributeTable, TablesOfALoadedDocumentFollowChangesAndAnyOrder) {
   EXPECT_EQ(valueOf(doc.root().child("a"), "z") + valueOf(doc.root().child("a"), "x"), "7-");
 }
 
+// A large document, whose attributes fill many blocks of the index, gives
+// each element its own.
+TEST(XmlAttributeTable, TablesOfALargeDocumentGiveEachElementItsOwn) {
+  std::string text = "<r>";
+  constexpr int kElements = 3000;
+  for (int i = 0; i < kElements; ++i)
+    text += "<e a=\"" + std::to_string(i) + "\" b=\"x\" c=\"" + std::to_string(2 * i) + "\"/>";
+  text += "</r>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText(text));
+  int i = 0, wrong = 0;
+  for (XmlElement e = doc.root().firstChildElement(); e; e = e.nextSiblingElement(), ++i) {
+    const XmlAttributeTable table(e);
+    if (table.size() != 3 || std::string(table.find("c")) != std::to_string(2 * i) ||
+        std::string(table.find("a")) != std::to_string(i))
+      ++wrong;
+  }
+  EXPECT_EQ(i, kElements);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(XmlDocument, EntitiesOfADoctypeAreNeverFetched) {
   const std::string secret = tempPath("secret.txt");
   std::ofstream(secret) << "SECRET";
