@@ -36,11 +36,14 @@ void VrxUpdateCounting::NotifyChange() {
 }
 
 void VrxUpdateCounting::NotifyOwnerAndReset(TVrxObject* owner) {
-  if (owner && (owner->Is<TVrxObject2>() || owner->Is<TVrxObjectList2>())) {
-    VrxUpdateCounting* counting = owner->Is<TVrxObject2>()
-                                      ? static_cast<VrxUpdateCounting*>(static_cast<TVrxObject2*>(owner))
-                                      : static_cast<TVrxObjectList2*>(owner);
-    if (counting->UpdateCount() == 0) counting->NotifyChange();
+  if (owner) {
+    // Each class test walks the owner's class chain: one of them at most.
+    VrxUpdateCounting* counting = nullptr;
+    if (owner->Is<TVrxObject2>())
+      counting = static_cast<TVrxObject2*>(owner);
+    else if (owner->Is<TVrxObjectList2>())
+      counting = static_cast<TVrxObjectList2*>(owner);
+    if (counting && counting->UpdateCount() == 0) counting->NotifyChange();
   }
   mUpdateLevel = 0;
 }
