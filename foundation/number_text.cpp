@@ -93,6 +93,23 @@ bool roundTo15Digits(double magnitude, std::uint64_t& digits, int& exponent) {
   return false;
 }
 
+// The 8 decimal digits of n < 10^8, leading zeros included, two at a time
+// by multiplications alone: y holds n / 10^6 as a fixed-point number with 32
+// bits of fraction (rounded up, which keeps every digit exact below 10^8),
+// and each step takes its whole part and multiplies the fraction by 100.
+inline void eightDigits(std::uint32_t n, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::uint64_t y = (std::uint64_t{n} * 281474977u >> 16) + 1;  // 281474977 = 2^48 / 10^6, rounded up
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(out + 2 * i, kPairs + 2 * (y >> 32), 2);
+    y = static_cast<std::uint32_t>(y) * std::uint64_t{100};
+  }
+}
+
 }  // namespace
 
 std::size_t formatGeneral15(double value, char decimalMark, char* out) {
@@ -115,7 +132,8 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
 
   // d.ddde±x, read into its digits and exponent.
   char buf[64];
-  char digits[24];
+  // Room behind the digits: they are copied 16 at a time.
+  char digits[32] = {};
   std::size_t count = 0;
   int exponent = 0;
   auto split = [&](const char* end) {
@@ -133,19 +151,29 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
   // need rounding.
   bool rounded = false;
   if (std::uint64_t fast = 0; roundTo15Digits(magnitude, fast, exponent)) {
-    // Exactly 15 digits, two at a time.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    for (int at = 13; at >= 1; at -= 2) {
-      const auto pair = static_cast<std::size_t>(fast % 100) * 2;
-      fast /= 100;
-      digits[at] = kPairs[pair];
-      digits[at + 1] = kPairs[pair + 1];
+    // Exactly 15 digits: the first 7 and the last 8, each written as 8.
+    constexpr std::uint64_t kLowHalf = 100000000;
+    char both[16];
+    eightDigits(static_cast<std::uint32_t>(fast / kLowHalf), both);
+    eightDigits(static_cast<std::uint32_t>(fast % kLowHalf), both + 8);
+    std::memcpy(digits, both + 1, 15);
+    // Without its trailing zeros, found in a few steps rather than digit by
+    // digit (fast is at least 10^14, so never 0).
+    int zeros = 0;
+    if (fast % 100000000 == 0) {
+      fast /= 100000000;
+      zeros += 8;
     }
-    digits[0] = static_cast<char>('0' + fast);
-    count = 15;
+    if (fast % 10000 == 0) {
+      fast /= 10000;
+      zeros += 4;
+    }
+    if (fast % 100 == 0) {
+      fast /= 100;
+      zeros += 2;
+    }
+    if (fast % 10 == 0) ++zeros;
+    count = static_cast<std::size_t>(15 - zeros);
     rounded = true;
   } else {
     int binaryExponent = 0;
@@ -188,32 +216,38 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
     split(res.ptr);
   }
   while (count > 1 && digits[count - 1] == '0') --count;
-  const std::string_view all(digits, count);
 
+  // At most 15 digits: every piece below is copied as 16 characters and the
+  // end moved on by its length, which stays within kGeneral15Size.
   if (value < 0) *out++ = '-';
   if (exponent >= 15 || exponent < -4) {
     *out++ = digits[0];
     if (count > 1) {
       *out++ = decimalMark;
-      put(all.substr(1));
+      std::memcpy(out, digits + 1, 16);
+      out += count - 1;
     }
     *out++ = 'E';
     out = std::to_chars(out, out + 8, exponent).ptr;
   } else if (exponent >= 0) {
     const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+    std::memcpy(out, digits, 16);
     if (count <= intDigits) {
-      put(all);
-      for (std::size_t i = count; i < intDigits; ++i) *out++ = '0';
+      for (std::size_t i = count; i < intDigits; ++i) out[i] = '0';
+      out += intDigits;
     } else {
-      put(all.substr(0, intDigits));
+      out += intDigits;
       *out++ = decimalMark;
-      put(all.substr(intDigits));
+      std::memcpy(out, digits + intDigits, 16);
+      out += count - intDigits;
     }
   } else {
-    *out++ = '0';
-    *out++ = decimalMark;
-    for (int i = 0; i < -exponent - 1; ++i) *out++ = '0';
-    put(all);
+    out[0] = '0';
+    out[1] = decimalMark;
+    std::memcpy(out + 2, "000", 3);
+    out += 2 + (-exponent - 1);
+    std::memcpy(out, digits, 16);
+    out += count;
   }
   return static_cast<std::size_t>(out - begin);
 }

@@ -36,11 +36,14 @@ void VrxUpdateCounting::NotifyChange() {
 }
 
 void VrxUpdateCounting::NotifyOwnerAndReset(TVrxObject* owner) {
-  if (owner && (owner->Is<TVrxObject2>() || owner->Is<TVrxObjectList2>())) {
-    VrxUpdateCounting* counting = owner->Is<TVrxObject2>()
-                                      ? static_cast<VrxUpdateCounting*>(static_cast<TVrxObject2*>(owner))
-                                      : static_cast<TVrxObjectList2*>(owner);
-    if (counting->UpdateCount() == 0) counting->NotifyChange();
+  if (owner) {
+    // Each class test walks the owner's class chain: one of them at most.
+    VrxUpdateCounting* counting = nullptr;
+    if (owner->Is<TVrxObject2>())
+      counting = static_cast<TVrxObject2*>(owner);
+    else if (owner->Is<TVrxObjectList2>())
+      counting = static_cast<TVrxObjectList2*>(owner);
+    if (counting && counting->UpdateCount() == 0) counting->NotifyChange();
   }
   mUpdateLevel = 0;
 }
@@ -362,11 +365,42 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
   ++nesting.depth;
   try {
     Clear(true);
+    // The entries tell the list of their changes once, when all are loaded,
+    // rather than each one as it is made and again as it is read. The list
+    // keeps its level, as it does when an entry tells it.
+    struct Batch {
+      TVrxObjectList2& list;
+      bool made = false;  // an entry was made, and would have told the list
+      bool open = true;
+      explicit Batch(TVrxObjectList2& l) : list(l) { list.BeginUpdate(); }
+      // A batch the loading left by an exception: the count goes back
+      // without a notification.
+      ~Batch() {
+        if (open) --list.mUpdateCount;
+      }
+      void end() {
+        open = false;
+        if (made)
+          list.EndUpdate(list.UpdateLevel());
+        else
+          --list.mUpdateCount;
+      }
+    } batch(*this);
     const VrxClassInfo& itemClass = ItemClass();
+    // Entries mostly come in runs of one class: the class of the last name
+    // is looked up again only for another name.
+    std::string_view lastName;
+    const VrxClassInfo* lastClass = nullptr;
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
-        const VrxClassInfo* cls = FindVrxClass(child.nameView());
+        const std::string_view name = child.nameView();
+        if (!lastClass || name != lastName) {
+          lastClass = FindVrxClass(name);
+          lastName = lastClass ? std::string_view(lastClass->name) : std::string_view();
+        }
+        const VrxClassInfo* cls = lastClass;
         if (!cls || !cls->InheritsFrom(itemClass)) continue;
+        batch.made = true;
         TVrxObject* entry = CreateObject(*cls, this);
         if (auto* persistent = persistentOf(entry)) persistent->LoadNote(TVrxXmlNote(child), Pack);
       } catch (...) {
@@ -374,6 +408,7 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
       }
       if (nesting.tooDeep) break;
     }
+    batch.end();
   } catch (...) {
     return false;
   }

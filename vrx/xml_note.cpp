@@ -105,6 +105,27 @@ void writeColor(TColor32 value, char* out) {
   for (int i = 0; i < 8; ++i) out[8 - i] = kHex[(value >> (4 * i)) & 0xF];
 }
 
+// The 8 hex digits at p (either letter case); false at any other character,
+// a zero among them.
+bool readColorDigits(const char* p, TColor32& value) {
+  TColor32 v = 0;
+  for (std::size_t i = 0; i + 1 < kColorTextSize; ++i) {
+    const char c = p[i];
+    TColor32 digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<TColor32>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<TColor32>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<TColor32>(c - 'a' + 10);
+    else
+      return false;
+    v = v << 4 | digit;
+  }
+  value = v;
+  return true;
+}
+
 }  // namespace
 
 std::string VrxColorToText(TColor32 value) {
@@ -115,24 +136,8 @@ std::string VrxColorToText(TColor32 value) {
 
 std::optional<TColor32> VrxTextToColor(std::string_view text) {
   // The form the library writes: "$" and 8 hex digits.
-  if (text.size() == kColorTextSize && text.front() == '$') {
-    TColor32 value = 0;
-    bool hex = true;
-    for (std::size_t i = 1; i < kColorTextSize && hex; ++i) {
-      const char c = text[i];
-      TColor32 digit = 0;
-      if (c >= '0' && c <= '9')
-        digit = static_cast<TColor32>(c - '0');
-      else if (c >= 'A' && c <= 'F')
-        digit = static_cast<TColor32>(c - 'A' + 10);
-      else if (c >= 'a' && c <= 'f')
-        digit = static_cast<TColor32>(c - 'a' + 10);
-      else
-        hex = false;
-      value = value << 4 | digit;
-    }
-    if (hex) return value;
-  }
+  if (TColor32 value = 0; text.size() == kColorTextSize && text.front() == '$' && readColorDigits(text.data() + 1, value))
+    return value;
   if (auto n = parseInteger(text)) return static_cast<TColor32>(static_cast<std::uint64_t>(*n));
   bool negative = false;
   if (auto h = parseHex(text, 16, negative)) return static_cast<TColor32>(negative ? 0 - *h : *h);
@@ -275,33 +280,80 @@ bool readPlainDecimal(const char* p, double& value) {
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
   const bool negative = *p == '-';
   if (negative) ++p;
-  constexpr int kMostDigits = 19;  // below 2^64 whatever they are
+  constexpr std::ptrdiff_t kMostDigits = 19;  // below 2^64 whatever they are
+  // Every digit is taken in a tight loop; a number of more digits than that
+  // is refused below, before its digits (which may have wrapped) are used.
+  const auto digitAt = [](const char* at) { return static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0'; };
   std::uint64_t digits = 0;
   const char* const start = p;
-  while (isDigit(*p) && p - start < kMostDigits) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  const auto whole = static_cast<int>(p - start);
-  if (whole == 0 || isDigit(*p)) return false;
-  int fraction = 0;
+  for (unsigned d; (d = digitAt(p)) <= 9; ++p) digits = digits * 10 + d;
+  const std::ptrdiff_t whole = p - start;
+  if (whole == 0) return false;
+  std::ptrdiff_t fraction = 0;
   if (*p == '.') {
     const char* const first = ++p;
-    while (isDigit(*p) && whole + (p - first) < kMostDigits) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    fraction = static_cast<int>(p - first);
-    if (fraction == 0 || isDigit(*p)) return false;
+    for (unsigned d; (d = digitAt(p)) <= 9; ++p) digits = digits * 10 + d;
+    fraction = p - first;
+    if (fraction == 0) return false;
   }
-  if (*p != '\0' || digits >= 1000000000000000u) return false;
+  if (*p != '\0' || whole + fraction > kMostDigits || digits >= 1000000000000000u) return false;
   const double v = static_cast<double>(digits) / kPowers[fraction];
   value = negative ? -v : v;
   return true;
 }
 
-int intOr(const char* text, int def) { return text ? VrxTextToInt(text).value_or(def) : def; }
-float floatOr(const char* text, float def) {
-  if (!text) return def;
-  if (double value = 0; (readPlainDecimal(text, value) || readShortDecimal(text, value)) &&
-                        std::fabs(value) <= double(std::numeric_limits<float>::max()))
-    return float(value);
-  return VrxTextToFloat(text).value_or(def);
+// The forms the library writes itself, read from a zero-terminated text
+// without measuring it first; false for any other text, which then goes
+// through the general readers.
+bool readPlainInt(const char* p, int& value) {
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  // At most 9 digits: no overflow, and a longer number goes the long way.
+  int v = 0, count = 0;
+  for (; isDigit(*p) && count < 9; ++p, ++count) v = v * 10 + (*p - '0');
+  if (count == 0 || *p != '\0') return false;
+  value = negative ? -v : v;
+  return true;
 }
+
+bool readPlainColor(const char* p, TColor32& value) {
+  // The digits stop at a zero, so none is read past the end.
+  return *p == '$' && readColorDigits(p + 1, value) && p[kColorTextSize] == '\0';
+}
+
+bool readPlainBool(const char* p, bool& value) {
+  if (p[0] == '0' && p[1] == '\0') {
+    value = false;
+    return true;
+  }
+  if (p[0] == '-' && p[1] == '1' && p[2] == '\0') {
+    value = true;
+    return true;
+  }
+  return false;
+}
+
+bool readPlainFloat(const char* p, float& value) {
+  double v = 0;
+  if (!(readPlainDecimal(p, v) || readShortDecimal(p, v)) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+    return false;
+  value = float(v);
+  return true;
+}
+
+// The value of an attribute's text: the plain reader first, the general one
+// for any other text; `def` for a missing or unreadable one.
+template <class T, class General>
+T readOr(const char* text, T def, bool (*plain)(const char*, T&), General general) {
+  if (!text) return def;
+  if (T value{}; plain(text, value)) return value;
+  return general(text).value_or(def);
+}
+
+int intOr(const char* text, int def) { return readOr(text, def, readPlainInt, VrxTextToInt); }
+bool boolOr(const char* text, bool def) { return readOr(text, def, readPlainBool, VrxTextToBool); }
+TColor32 colorOr(const char* text, TColor32 def) { return readOr(text, def, readPlainColor, VrxTextToColor); }
+float floatOr(const char* text, float def) { return readOr(text, def, readPlainFloat, VrxTextToFloat); }
 
 }  // namespace
 
@@ -332,17 +384,11 @@ std::string TVrxXmlNote::GetProperty(std::string_view Name, const std::string& D
   return t ? std::string(t) : Def;
 }
 
-bool TVrxXmlNote::GetProperty(std::string_view Name, bool Def) const {
-  const char* t = text(Name);
-  return t ? VrxTextToBool(t).value_or(Def) : Def;
-}
+bool TVrxXmlNote::GetProperty(std::string_view Name, bool Def) const { return boolOr(text(Name), Def); }
 
 int TVrxXmlNote::GetProperty(std::string_view Name, int Def) const { return intOr(text(Name), Def); }
 
-TColor32 TVrxXmlNote::GetProperty(std::string_view Name, TColor32 Def) const {
-  const char* t = text(Name);
-  return t ? VrxTextToColor(t).value_or(Def) : Def;
-}
+TColor32 TVrxXmlNote::GetProperty(std::string_view Name, TColor32 Def) const { return colorOr(text(Name), Def); }
 
 float TVrxXmlNote::GetProperty(std::string_view Name, float Def) const {
   return floatOr(text(Name), Def);

@@ -45,6 +45,70 @@ Key key(std::string_view name) { return Key(name); }
 
 }  // namespace
 
+namespace detail {
+
+// The attributes of every element of a loaded document in document order,
+// read in the one pass that checks them, so that a table of an element's
+// attributes is a copy rather than another walk through the tree. They are
+// kept in blocks of a fixed size, each element's together: the index grows
+// without moving what it holds.
+struct XmlAttributeIndex {
+  using Entry = XmlAttributeTable::Entry;
+  struct Element {
+    const void* node;
+    const Entry* first;
+    std::size_t count;
+  };
+  static constexpr std::size_t kBlockSize = 4096;
+
+  std::vector<Element> elements;
+  std::vector<std::unique_ptr<Entry[]>> blocks;
+  std::size_t blockSize = 0, blockRoom = 0;  // the last block's entries, and those left
+  // The attributes of the element being read.
+  std::vector<Entry> pending;
+  // False once an attribute was changed.
+  bool valid = false;
+  // Where the next element asked for is looked for first: elements are
+  // mostly read in document order.
+  std::size_t next = 0;
+
+  void clear() {
+    elements.clear();
+    blocks.clear();
+    blockSize = blockRoom = 0;
+    valid = false;
+    next = 0;
+  }
+  // Keeps the pending attributes as those of `node`.
+  void add(const void* node) {
+    const std::size_t n = pending.size();
+    if (n > blockRoom) {
+      const std::size_t size = std::max(n, kBlockSize);
+      blocks.push_back(std::make_unique_for_overwrite<Entry[]>(size));
+      blockSize = blockRoom = size;
+    }
+    Entry* const first = blocks.empty() ? nullptr : blocks.back().get() + (blockSize - blockRoom);
+    if (n) std::copy_n(pending.begin(), n, first);
+    blockRoom -= n;
+    elements.push_back({node, first, n});
+  }
+  // The element's attributes, nullptr when the index does not know it.
+  const Element* find(const void* node) {
+    if (!valid) return nullptr;
+    // A few elements may have been skipped since the last one.
+    constexpr std::size_t kLookAhead = 64;
+    for (std::size_t i = next; i < elements.size() && i < next + kLookAhead; ++i) {
+      if (elements[i].node == node) {
+        next = i + 1;
+        return &elements[i];
+      }
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace detail
+
 pugi::xml_node XmlElement::node() const {
   if (stream_) return pugi::xml_node(stream_->node(id_));
   return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node_));
@@ -88,6 +152,7 @@ void XmlElement::setAttribute(std::string_view name, std::string_view value) {
   if (stream_ && stream_->setAttribute(id_, name, value)) return;
   pugi::xml_node n = node();
   if (!n) return;
+  if (index_) index_->valid = false;
   const Key k(name);
   pugi::xml_attribute a = n.attribute(k.c_str());
   if (!a) a = n.append_attribute(k.c_str());
@@ -95,6 +160,7 @@ void XmlElement::setAttribute(std::string_view name, std::string_view value) {
 }
 
 void XmlElement::removeAttribute(std::string_view name) {
+  if (index_) index_->valid = false;
   if (pugi::xml_node n = node()) n.remove_attribute(key(name).c_str());
 }
 
@@ -125,18 +191,18 @@ XmlElement XmlElement::appendChild(std::string_view name) {
   }
   pugi::xml_node n = node();
   if (!n) return {};
-  return XmlElement(n.append_child(key(name).c_str()).internal_object());
+  return XmlElement(n.append_child(key(name).c_str()).internal_object(), index_);
 }
 
 XmlElement XmlElement::child(std::string_view name) const {
   const pugi::xml_node n = node();
   if (!n) return {};
-  return XmlElement(n.child(key(name).c_str()).internal_object());
+  return XmlElement(n.child(key(name).c_str()).internal_object(), index_);
 }
 
 XmlElement XmlElement::firstChildElement() const {
   for (pugi::xml_node c = node().first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
+    if (c.type() == pugi::node_element) return XmlElement(c.internal_object(), index_);
   return {};
 }
 
@@ -144,7 +210,7 @@ XmlElement XmlElement::nextSiblingElement() const {
   const pugi::xml_node n = node();
   if (!n) return {};
   for (pugi::xml_node c = n.next_sibling(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) return XmlElement(c.internal_object());
+    if (c.type() == pugi::node_element) return XmlElement(c.internal_object(), index_);
   return {};
 }
 
@@ -158,7 +224,7 @@ XmlElement XmlElement::parentElement() const {
   const pugi::xml_node n = node();
   if (!n) return {};
   const pugi::xml_node p = n.parent();
-  return p && p.type() == pugi::node_element ? XmlElement(p.internal_object()) : XmlElement();
+  return p && p.type() == pugi::node_element ? XmlElement(p.internal_object(), index_) : XmlElement();
 }
 
 std::string XmlElement::text() const { return node().text().get(); }
@@ -169,6 +235,17 @@ void XmlElement::setText(std::string_view text) {
 }
 
 XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
+  if (element.index_ && element.node_) {
+    if (const auto* indexed = element.index_->find(element.node_)) {
+      if (indexed->count > kCapacity) {
+        complete_ = false;
+        return;
+      }
+      count_ = indexed->count;
+      std::copy_n(indexed->first, count_, entries_);
+      return;
+    }
+  }
   for (pugi::xml_attribute a = element.node().first_attribute(); a; a = a.next_attribute()) {
     if (count_ == kCapacity) {
       count_ = 0;
@@ -221,54 +298,60 @@ const char* XmlAttributeTable::find(std::string_view name) const {
   return nullptr;
 }
 
-XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::XmlDocument()
+    : doc_(std::make_unique<pugi::xml_document>()), index_(std::make_unique<detail::XmlAttributeIndex>()) {}
 
 XmlDocument::~XmlDocument() = default;
 
 namespace {
 
-// Whether an element names an attribute twice. Names are compared by a
-// cheap key of their text, and a name is compared with the earlier ones
-// only when a bit picked by its key was taken before: most elements are
-// checked with one test of a bit for each attribute.
-bool repeatsAttribute(const pugi::xml_node& n) {
-  constexpr int kHashed = 32;
+// Appends the element's attributes to `index` and tells whether it names one
+// twice. Names are compared by a cheap key of their text, and a name is
+// compared with the earlier ones only when a bit picked by its key was taken
+// before: most elements are checked with one test of a bit for each
+// attribute.
+bool repeatsAttribute(const pugi::xml_node& n, std::vector<XmlAttributeTable::Entry>& index) {
+  constexpr std::size_t kHashed = 32;
   std::uint64_t hashes[kHashed];
-  const char* names[kHashed];
   std::uint64_t taken = 0;
-  int count = 0;
+  const std::size_t first = index.size();
+  bool many = false;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     // The length and a few characters, where names of a kind differ most.
     const std::size_t length = std::strlen(name);
+    const std::size_t count = index.size() - first;
+    index.push_back(XmlAttributeTable::Entry{name, length, a.value()});
+    if (count >= kHashed) {
+      many = true;
+      continue;
+    }
     std::uint64_t h = length;
     if (length > 0) {
       const auto at = [name](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])); };
       h |= at(0) << 16 | at(length / 2) << 24 | at(length - 1) << 32 | at(length > 1 ? length - 2 : 0) << 40;
     }
-    if (count == kHashed) {
-      // Many attributes: every pair.
-      for (pugi::xml_attribute x = n.first_attribute(); x; x = x.next_attribute())
-        for (pugi::xml_attribute y = x.next_attribute(); y; y = y.next_attribute())
-          if (std::strcmp(x.name(), y.name()) == 0) return true;
-      return false;
-    }
     const std::uint64_t bit = std::uint64_t{1} << ((h * 0x9E3779B97F4A7C15u) >> 58);
     if (taken & bit) {
-      for (int i = 0; i < count; ++i)
-        if (hashes[i] == h && std::strcmp(names[i], name) == 0) return true;
+      for (std::size_t i = 0; i < count; ++i)
+        if (hashes[i] == h && std::memcmp(index[first + i].name, name, length) == 0) return true;
     }
     taken |= bit;
     hashes[count] = h;
-    names[count] = name;
-    ++count;
+  }
+  if (many) {
+    // Many attributes: every pair.
+    for (std::size_t i = first; i < index.size(); ++i)
+      for (std::size_t j = i + 1; j < index.size(); ++j)
+        if (index[i].size == index[j].size && std::memcmp(index[i].name, index[j].name, index[i].size) == 0) return true;
   }
   return false;
 }
 
 // What makes a parsed text no document: not exactly one top-level element,
-// or an element naming an attribute twice. nullptr when it is one.
-const char* notADocument(const pugi::xml_document& doc) {
+// or an element naming an attribute twice. nullptr when it is one; the
+// attributes of every element are then in `index`.
+const char* notADocument(const pugi::xml_document& doc, detail::XmlAttributeIndex& index) {
   int roots = 0;
   for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_element) ++roots;
@@ -277,7 +360,11 @@ const char* notADocument(const pugi::xml_document& doc) {
   // Every element, without recursion.
   pugi::xml_node n = doc.document_element();
   while (n) {
-    if (n.type() == pugi::node_element && repeatsAttribute(n)) return "attribute given twice";
+    if (n.type() == pugi::node_element) {
+      index.pending.clear();
+      if (repeatsAttribute(n, index.pending)) return "attribute given twice";
+      index.add(n.internal_object());
+    }
     if (n.first_child()) {
       n = n.first_child();
     } else {
@@ -292,17 +379,19 @@ const char* notADocument(const pugi::xml_document& doc) {
 }  // namespace
 
 bool XmlDocument::finishLoad(bool parsed, const char* description) {
+  index_->clear();
   if (parsed) {
-    if (const char* fault = notADocument(*doc_)) {
+    if (const char* fault = notADocument(*doc_, *index_)) {
       parsed = false;
       description = fault;
     }
   }
   if (!parsed) {
-    doc_->reset();
+    resetTree();
     error_ = description;
     return false;
   }
+  index_->valid = true;
   error_.clear();
   return true;
 }
@@ -311,14 +400,14 @@ bool XmlDocument::loadFile(const std::string& path) {
   stream_.reset();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    doc_->reset();
+    resetTree();
     error_ = "cannot open " + path;
     return false;
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (in.bad()) {
-    doc_->reset();
+    resetTree();
     error_ = "cannot read " + path;
     return false;
   }
@@ -381,7 +470,7 @@ Status XmlDocument::saveFile(const std::string& path) const { return replaceFile
 
 XmlElement XmlDocument::root() const {
   if (stream_ && stream_->writing()) return XmlElement(stream_.get(), 0);
-  return XmlElement(doc_->document_element().internal_object());
+  return XmlElement(doc_->document_element().internal_object(), index_.get());
 }
 
 void XmlDocument::toTree() const {
@@ -393,11 +482,11 @@ XmlElement XmlDocument::setRoot(std::string_view name) {
   pugi::xml_node rootNode = doc_->document_element();
   if (!rootNode) rootNode = doc_->append_child(pugi::node_element);
   rootNode.set_name(key(name).c_str());
-  return XmlElement(rootNode.internal_object());
+  return XmlElement(rootNode.internal_object(), index_.get());
 }
 
 XmlElement XmlDocument::startWriting(std::string_view name) {
-  doc_->reset();
+  resetTree();
   stream_.reset();
   if (!detail::XmlStream::writableName(name)) return setRoot(name);
   stream_ = std::make_unique<detail::XmlStream>(*doc_, name);
@@ -406,6 +495,12 @@ XmlElement XmlDocument::startWriting(std::string_view name) {
 
 void XmlDocument::clear() {
   stream_.reset();
+  resetTree();
+}
+
+void XmlDocument::resetTree() {
+  // The index names nodes the tree may give out again.
+  index_->clear();
   doc_->reset();
 }
 

@@ -25,6 +25,7 @@ namespace zt::platform {
 
 namespace detail {
 class XmlStream;
+struct XmlAttributeIndex;
 }
 
 // A handle to an element of a document; valid while the document lives and
@@ -89,13 +90,16 @@ class XmlElement {
  private:
   friend class XmlDocument;
   friend class XmlAttributeTable;
-  explicit XmlElement(void* node) : node_(node) {}
+  XmlElement(void* node, detail::XmlAttributeIndex* index) : node_(node), index_(index) {}
   XmlElement(detail::XmlStream* stream, std::uint32_t id) : stream_(stream), id_(id) {}
   // The element in the tree; an element being written out turns its
   // document into a tree first.
   pugi::xml_node node() const;
 
   void* node_ = nullptr;  // pugi's internal node
+  // The attributes of the document as loaded, which a change of an
+  // attribute makes stale.
+  detail::XmlAttributeIndex* index_ = nullptr;
   // An element of a document being written out: its number there.
   detail::XmlStream* stream_ = nullptr;
   std::uint32_t id_ = 0;
@@ -121,13 +125,15 @@ class XmlAttributeTable {
   // The same for the name `prefix` + `suffix`, without joining them.
   const char* find(std::string_view prefix, std::string_view suffix) const;
 
- private:
-  static constexpr std::size_t kCapacity = 32;
+  // An attribute: its zero-terminated name, the name's length and its text.
   struct Entry {
     const char* name;
     std::size_t size;
     const char* value;
   };
+
+ private:
+  static constexpr std::size_t kCapacity = 32;
   Entry entries_[kCapacity];
   std::size_t count_ = 0;
   mutable std::size_t next_ = 0;  // where the next look-up starts
@@ -174,12 +180,16 @@ class XmlDocument {
 
  private:
   bool finishLoad(bool parsed, const char* description);
+  // Empties the tree and forgets its attributes.
+  void resetTree();
   // Turns a document being written out into a tree.
   void toTree() const;
 
   std::unique_ptr<pugi::xml_document> doc_;
   // Set from startWriting() until the document is emptied or loaded.
   std::unique_ptr<detail::XmlStream> stream_;
+  // The attributes of every element, read once when a text is loaded.
+  std::unique_ptr<detail::XmlAttributeIndex> index_;
   std::string encoding_ = "utf-8";
   std::string error_;
 };

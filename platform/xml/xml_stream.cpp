@@ -76,6 +76,16 @@ char* writeEscaped(char* out, std::string_view text, unsigned char plain) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether each of the eight characters in `word` stands as it is in an
+// attribute value: none below 0x20, no '&', '<' or '"'. Each test finds
+// whether some byte is zero (or below n) without a false answer.
+bool plainInAttribute(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto below = [](std::uint64_t w, std::uint64_t n) { return ((w - kOnes * n) & ~w & kHighs) != 0; };
+  const auto has = [&below](std::uint64_t w, unsigned char c) { return below(w ^ (kOnes * c), 1); };
+  return !(below(word, 0x20) || has(word, '&') || has(word, '<') || has(word, '"'));
+}
+
 }  // namespace
 
 char* writeEscapedAttribute(char* out, std::string_view value) { return writeEscaped(out, value, kAttributePlain); }
@@ -90,25 +100,23 @@ void appendEscapedAttribute(std::string& out, std::string_view value) {
 }
 
 bool XmlStream::writableName(std::string_view name) {
-  std::uint32_t key;
-  return writableName(name, key);
-}
-
-bool XmlStream::writableName(std::string_view name, std::uint32_t& key) {
-  const std::size_t n = name.size();
-  if (n == 0 || !(kindOf(name[0]) & kNameStart)) return false;
+  if (name.empty() || !(kindOf(name[0]) & kNameStart)) return false;
   unsigned char all = kNameChar;
   for (const char c : name) all &= kindOf(c);
+  return all != 0;
+}
+
+std::uint32_t XmlStream::nameKey(std::string_view name) {
   // Names of one element differ most at their ends ("Location.X1",
   // "Location.Y1").
+  const std::size_t n = name.size();
   const auto at = [&name](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
-  key = static_cast<std::uint32_t>(n) ^ at(0) << 8 ^ at(n - 1) << 16 ^ at(n > 1 ? n - 2 : 0) << 24;
-  return all != 0;
+  return static_cast<std::uint32_t>(n) ^ at(0) << 8 ^ at(n - 1) << 16 ^ at(n > 1 ? n - 2 : 0) << 24;
 }
 
 XmlStream::XmlStream(pugi::xml_document& doc, std::string_view rootName) : doc_(doc) {
   open_.reserve(16);
-  attrs_.reserve(16);
+  attrs_.resize(16);
   openElement(rootName);
 }
 
@@ -135,7 +143,7 @@ void XmlStream::openElement(std::string_view name) {
   const auto at = static_cast<std::uint32_t>(size_);
   put(name);
   open_.push_back(Open{count_++, at, static_cast<std::uint32_t>(name.size()), false, false});
-  attrs_.clear();
+  attrCount_ = 0;
   keysTaken_ = 0;
 }
 
@@ -187,52 +195,79 @@ bool XmlStream::setName(std::uint32_t id, std::string_view name) {
 }
 
 bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::string_view value) {
-  std::uint32_t key = 0;
-  if (tree_ || open_.back().id != id || open_.back().hasChildren || !writableName(name, key)) return false;
+  if (tree_ || open_.back().id != id || open_.back().hasChildren) return false;
+  const std::size_t n = name.size();
+  if (n == 0 || !(kindOf(name[0]) & kNameStart)) return false;
+  // The attribute is written behind the text in one pass over its name and
+  // value, checking them on the way, and kept only when whole.
+  char* const start = room(n + 4 + value.size() * kEscapedGrowth);
+  char* p = start;
+  *p++ = ' ';
+  unsigned char all = kNameChar;
+  for (const char c : name) {
+    all &= kindOf(c);
+    *p++ = c;
+  }
+  if (!all) return false;
+  const std::uint32_t key = nameKey(name);
   // The names of the tag are looked through only when the bit of this key
   // was taken before.
   const std::uint64_t bit = std::uint64_t{1} << ((std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 58);
-  const bool seen = (keysTaken_ & bit) != 0;
-  for (std::size_t i = 0; seen && i < attrs_.size(); ++i) {
-    const Attr a = attrs_[i];
-    if (a.key != key || a.nameSize != name.size() || std::memcmp(out_ + a.nameAt, name.data(), name.size()) != 0)
-      continue;
-    // Given again: the new text in place of the old one, the rest of the
-    // start tag moved behind it.
-    std::string escaped;
-    appendEscapedAttribute(escaped, value);
-    if (escaped.empty() && !value.empty()) return false;  // a zero in it
-    std::string rest(out_ + a.valueAt + a.valueSize, size_ - (a.valueAt + a.valueSize));
-    size_ = a.valueAt;
-    put(escaped);
-    put(rest);
-    const auto grown = static_cast<std::int64_t>(escaped.size()) - static_cast<std::int64_t>(a.valueSize);
-    attrs_[i].valueSize = static_cast<std::uint32_t>(escaped.size());
-    for (std::size_t j = i + 1; j < attrs_.size(); ++j) {
-      attrs_[j].nameAt = static_cast<std::uint32_t>(attrs_[j].nameAt + grown);
-      attrs_[j].valueAt = static_cast<std::uint32_t>(attrs_[j].valueAt + grown);
+  if (keysTaken_ & bit) {
+    for (std::size_t i = 0; i < attrCount_; ++i) {
+      const Attr a = attrs_[i];
+      if (a.key == key && a.nameSize == n && std::memcmp(out_ + a.nameAt, name.data(), n) == 0)
+        return replaceAttribute(i, value);
     }
-    return true;
   }
-  // Written behind the text and kept only when whole.
-  char* const start = room(name.size() + 4 + value.size() * kEscapedGrowth);
-  char* p = start;
-  *p++ = ' ';
-  p = putLiteral(p, name);
   *p++ = '=';
   *p++ = '"';
-  char* const valueEnd = writeEscapedAttribute(p, value);
-  if (!valueEnd) return false;  // a zero in it
-  *valueEnd = '"';
+  char* const valueStart = p;
+  const char* v = value.data();
+  const char* const valueEnd = v + value.size();
+  // Eight characters at a time while none of them needs a reference.
+  for (std::uint64_t word = 0; valueEnd - v >= 8 && (std::memcpy(&word, v, 8), plainInAttribute(word)); v += 8, p += 8)
+    std::memcpy(p, v, 8);
+  for (; v != valueEnd; ++v) {
+    const char c = *v;
+    if (kindOf(c) & kAttributePlain) {
+      *p++ = c;
+      continue;
+    }
+    p = writeEscapedAttribute(p, std::string_view(&c, 1));
+    if (!p) return false;  // a zero in it
+  }
+  *p = '"';
   Attr a;
   a.key = key;
   a.nameAt = static_cast<std::uint32_t>(size_ + 1);
-  a.nameSize = static_cast<std::uint32_t>(name.size());
-  a.valueAt = static_cast<std::uint32_t>(size_ + static_cast<std::size_t>(p - start));
-  a.valueSize = static_cast<std::uint32_t>(valueEnd - p);
-  size_ += static_cast<std::size_t>(valueEnd + 1 - start);
-  attrs_.push_back(a);
+  a.nameSize = static_cast<std::uint32_t>(n);
+  a.valueAt = static_cast<std::uint32_t>(size_ + static_cast<std::size_t>(valueStart - start));
+  a.valueSize = static_cast<std::uint32_t>(p - valueStart);
+  size_ += static_cast<std::size_t>(p + 1 - start);
+  if (attrCount_ == attrs_.size()) attrs_.resize(2 * attrCount_);
+  attrs_[attrCount_++] = a;
   keysTaken_ |= bit;
+  return true;
+}
+
+bool XmlStream::replaceAttribute(std::size_t i, std::string_view value) {
+  // Given again: the new text in place of the old one, the rest of the
+  // start tag moved behind it.
+  const Attr a = attrs_[i];
+  std::string escaped;
+  appendEscapedAttribute(escaped, value);
+  if (escaped.empty() && !value.empty()) return false;  // a zero in it
+  std::string rest(out_ + a.valueAt + a.valueSize, size_ - (a.valueAt + a.valueSize));
+  size_ = a.valueAt;
+  put(escaped);
+  put(rest);
+  const auto grown = static_cast<std::int64_t>(escaped.size()) - static_cast<std::int64_t>(a.valueSize);
+  attrs_[i].valueSize = static_cast<std::uint32_t>(escaped.size());
+  for (std::size_t j = i + 1; j < attrCount_; ++j) {
+    attrs_[j].nameAt = static_cast<std::uint32_t>(attrs_[j].nameAt + grown);
+    attrs_[j].valueAt = static_cast<std::uint32_t>(attrs_[j].valueAt + grown);
+  }
   return true;
 }
 
@@ -296,7 +331,7 @@ void XmlStream::toTree() {
   out_ = nullptr;
   size_ = capacity_ = 0;
   open_.clear();
-  attrs_.clear();
+  attrCount_ = 0;
   text_.clear();
 }
 

@@ -71,7 +71,10 @@ class XmlStream {
     std::uint32_t key;  // a hash of the name
     std::uint32_t nameAt, nameSize, valueAt, valueSize;
   };
-  static bool writableName(std::string_view name, std::uint32_t& key);
+  // A cheap key of a name that is not empty, for telling names apart.
+  static std::uint32_t nameKey(std::string_view name);
+  // Gives attribute i of the newest start tag the text `value`.
+  bool replaceAttribute(std::size_t i, std::string_view value);
 
   // The text written so far: out_[0, size_), room behind it.
   char* room(std::size_t n) {
@@ -95,8 +98,9 @@ class XmlStream {
   char* out_ = nullptr;  // from malloc: a large one grows without a copy
   std::size_t size_ = 0, capacity_ = 0;
   std::vector<Open> open_;
-  std::vector<Attr> attrs_;
-  std::uint64_t keysTaken_ = 0;  // a bit for the key of each of attrs_
+  std::vector<Attr> attrs_;  // the first attrCount_ are the tag's
+  std::size_t attrCount_ = 0;
+  std::uint64_t keysTaken_ = 0;  // a bit for the key of each of them
   std::string text_;  // the newest element's text
   std::uint32_t count_ = 0;
   bool tree_ = false;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -58,6 +62,50 @@ TEST(NumberText, FormatGeneral15) {
   for (const auto& c : cases) EXPECT_EQ(formatGeneral15(c.value, ','), c.text) << c.value;
   EXPECT_EQ(formatGeneral15(0.5, '.'), "0.5");
   EXPECT_EQ(formatGeneral15(1.5e-7, '.'), "1.5E-7");
+}
+
+// The printf form "%.15g" (which std::to_chars gives for general and 15
+// digits) in the spelling of formatGeneral15: "E", no "+", no leading zeros
+// in the exponent.
+std::string general15Reference(double value) {
+  char text[64];
+  const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+  std::string s(text, res.ptr);
+  const std::size_t e = s.find('e');
+  if (e == std::string::npos) return s;
+  std::string exponent = s.substr(e + 1);
+  const bool negative = exponent[0] == '-';
+  exponent.erase(0, 1);
+  exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+  return s.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+}
+
+// Every finite value, as any bit pattern and as a Single widened (the form
+// the 2D library writes), reads the same as the printf form.
+TEST(NumberText, FormatGeneral15IsThePrintfForm) {
+  std::vector<double> values = {1e-5, 9.99999999999999e-6, 1e15, 999999999999999.4, 0.00010000000000000001,
+                                123456789012345.67, 5e-324, 2.2250738585072014e-308, DBL_MAX, 0.1f, 16777216.5};
+  std::uint64_t bits = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 100000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    values.push_back(d);
+    float f = 0;
+    const auto low = static_cast<std::uint32_t>(bits);
+    std::memcpy(&f, &low, sizeof f);
+    values.push_back(f);
+    values.push_back(static_cast<float>(static_cast<std::int32_t>(low % 200000) - 100000) * 0.01f);
+  }
+  int wrong = 0;
+  for (const double v : values) {
+    if (!std::isfinite(v) || v == 0) continue;
+    const std::string expected = general15Reference(v);
+    if (formatGeneral15(v, '.') != expected && ++wrong <= 10) ADD_FAILURE() << expected << " " << formatGeneral15(v, '.');
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 struct ParseCase {

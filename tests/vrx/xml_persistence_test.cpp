@@ -116,6 +116,29 @@ TEST(VrxXmlText, SinglesReadFromElementsAgreeWithTheTextReader) {
   }
 }
 
+// Integers, colors and Booleans read from elements are what the text readers
+// give for their texts, the forms the library writes and every other one.
+TEST(VrxXmlText, NumbersReadFromElementsAgreeWithTheTextReaders) {
+  const std::string texts[] = {"0",          "-0",         "7",          "-1",         "123456789",  "-123456789",
+                               "1234567890", "2147483647", "-2147483648", "2147483648", "007",        "-",
+                               "",           "1x",         " 12",         "12 ",        "+5",         "$1F",
+                               "$FF9E3779",  "$ff9e3779",  "$FF9E377",   "$FF9E37790", "$FF9E377G",  "-$10",
+                               "$",          "True",       "false",      "-1.0",       "2,5",        "x"};
+  TVrxXml xml;
+  platform::XmlElement root = xml.setRoot("T");
+  constexpr int kIntDef = -77;
+  constexpr TColor32 kColorDef = 0x12345678u;
+  for (const std::string& text : texts) {
+    root.setAttribute("v", text);
+    const platform::XmlAttributeTable table(root);
+    for (const TVrxXmlNote& note : {TVrxXmlNote(root), TVrxXmlNote(root, &table)}) {
+      EXPECT_EQ(note.GetProperty("v", kIntDef), VrxTextToInt(text).value_or(kIntDef)) << text;
+      EXPECT_EQ(note.GetProperty("v", kColorDef), VrxTextToColor(text).value_or(kColorDef)) << text;
+      for (const bool def : {false, true}) EXPECT_EQ(note.GetProperty("v", def), VrxTextToBool(text).value_or(def)) << text;
+    }
+  }
+}
+
 TEST_F(VrxXmlPersistence, DefaultsAreLeftOutComponentByComponent) {
   auto r = createOwned<TRecorder>();
   TVrxXml xml;
@@ -173,6 +196,38 @@ TEST_F(VrxXmlPersistence, AWrongElementNameChangesNothing) {
   create<TRecorder>(list.get());
   EXPECT_FALSE(list->Load(xml, nullptr));
   EXPECT_EQ(list->Count(), 1);
+}
+
+// A loading list hears of its entries once, when all are loaded; a list that
+// loads none hears nothing, and one inside an update of its own hears at the
+// end of that.
+TEST_F(VrxXmlPersistence, ALoadingListHearsOfItsEntriesOnce) {
+  struct Case {
+    const char* text;
+    bool outerUpdate;
+    int changes;       // when the load is over
+    int changesAfter;  // when the outer update is over
+    int count;
+  } cases[] = {
+      {"<TRecorderList><TRecorder Value=\"1\"/><TRecorder/><TRecorder Visible=\"0\"/></TRecorderList>", false, 1, 1, 3},
+      {"<TRecorderList><TRecorder Value=\"1\"/><TRecorder/></TRecorderList>", true, 0, 1, 2},
+      {"<TRecorderList><TUnknownThing/></TRecorderList>", false, 0, 0, 0},
+      {"<TRecorderList/>", true, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    TVrxXml xml;
+    ASSERT_TRUE(xml.loadText(c.text));
+    auto list = createOwned<TRecorderList>();
+    list->changes = 0;
+    if (c.outerUpdate) list->BeginUpdate();
+    ASSERT_TRUE(list->Load(xml, nullptr)) << c.text;
+    EXPECT_EQ(list->Count(), c.count) << c.text;
+    EXPECT_EQ(list->changes, c.changes) << c.text;
+    EXPECT_EQ(list->UpdateCount(), c.outerUpdate ? 1 : 0) << c.text;
+    if (c.outerUpdate) list->EndUpdate(kUpdateMove);
+    EXPECT_EQ(list->changes, c.changesAfter) << c.text;
+    EXPECT_EQ(list->UpdateCount(), 0) << c.text;
+  }
 }
 
 TEST_F(VrxXmlPersistence, ListsTakeOnlyRegisteredEntriesOfTheirItemClass) {

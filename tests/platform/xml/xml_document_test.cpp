@@ -106,6 +106,51 @@ TEST(XmlAttributeTable, FindsJoinedNamesWhateverTheOrderAsked) {
   }
 }
 
+// Tables of a loaded document give the attributes as they are now, for
+// elements asked in any order, after changes and after another load.
+TEST(XmlAttributeTable, TablesOfALoadedDocumentFollowChangesAndAnyOrder) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText("<r><a x=\"1\" y=\"2\"/><b x=\"3\"/><c x=\"4\"><d x=\"5\"/></c></r>"));
+  const auto valueOf = [](const XmlElement& e, const char* name) {
+    const XmlAttributeTable table(e);
+    const char* v = table.find(name);
+    return std::string(v ? v : "-");
+  };
+  XmlElement a = doc.root().child("a");
+  const XmlElement b = doc.root().child("b"), c = doc.root().child("c"), d = c.child("d");
+  // Backwards, then forwards with the first element skipped.
+  EXPECT_EQ(valueOf(d, "x") + valueOf(c, "x") + valueOf(b, "x") + valueOf(a, "y"), "5432");
+  EXPECT_EQ(valueOf(doc.root(), "x") + valueOf(b, "x") + valueOf(c, "x") + valueOf(d, "x"), "-345");
+  a.setAttribute("x", "9");
+  EXPECT_EQ(valueOf(a, "x") + valueOf(b, "x"), "93");
+  a.removeAttribute("y");
+  EXPECT_EQ(valueOf(a, "y"), "-");
+  EXPECT_FALSE(doc.loadText("<r><a x=\"1\" x=\"2\"/></r>"));
+  ASSERT_TRUE(doc.loadText("<r><a z=\"7\"/></r>"));
+  EXPECT_EQ(valueOf(doc.root().child("a"), "z") + valueOf(doc.root().child("a"), "x"), "7-");
+}
+
+// A large document, whose attributes fill many blocks of the index, gives
+// each element its own.
+TEST(XmlAttributeTable, TablesOfALargeDocumentGiveEachElementItsOwn) {
+  std::string text = "<r>";
+  constexpr int kElements = 3000;
+  for (int i = 0; i < kElements; ++i)
+    text += "<e a=\"" + std::to_string(i) + "\" b=\"x\" c=\"" + std::to_string(2 * i) + "\"/>";
+  text += "</r>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText(text));
+  int i = 0, wrong = 0;
+  for (XmlElement e = doc.root().firstChildElement(); e; e = e.nextSiblingElement(), ++i) {
+    const XmlAttributeTable table(e);
+    if (table.size() != 3 || std::string(table.find("c")) != std::to_string(2 * i) ||
+        std::string(table.find("a")) != std::to_string(i))
+      ++wrong;
+  }
+  EXPECT_EQ(i, kElements);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(XmlDocument, EntitiesOfADoctypeAreNeverFetched) {
   const std::string secret = tempPath("secret.txt");
   std::ofstream(secret) << "SECRET";

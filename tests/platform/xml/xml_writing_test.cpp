@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,18 @@ const std::vector<Case>& cases() {
            }
          }
          root.appendChild("Last");
+       }},
+      {"long values with one character to escape, in every place of a run of eight",
+       [](XmlElement root) {
+         XmlElement e = root.appendChild("Long");
+         int n = 0;
+         for (const char c : std::string("&<\"\x01\t\n>'\x7F")) {
+           for (std::size_t at = 0; at < 20; ++at) {
+             std::string value = "0123456789abcdefghij";
+             value[at] = c;
+             e.setAttribute("A" + std::to_string(n++), value);
+           }
+         }
        }},
       {"an attribute given again, shorter, longer and escaped",
        [](XmlElement root) {
@@ -201,7 +214,12 @@ TEST(XmlWriting, ADocumentLoadedOrClearedIsATreeAgain) {
 // them, now and then on an older one.
 TEST(XmlWriting, RandomStepsGiveTheSameBytes) {
   const char* names[] = {"A", "Bb", "TVrxLayer", "Location.X1", "Ёж"};
-  const char* values[] = {"", "1", "a&b", "<\"q\">", "\t\n", "текст", "0.100000001490116"};
+  // Long values too, with a character to escape in each place of a run of
+  // eight.
+  const char* values[] = {"",           "1",          "a&b",          "<\"q\">",         "\t\n",
+                          "текст",      "0.100000001490116", "0123456&89ab", "abcdefgh<ijklmnop",
+                          "quote\"in the middle", "tab\there and more", "\x01" "control first",
+                          "ends with &",  "Ёжик ёжик \"ё\""};
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Both both("Root");
     std::vector<XmlElement> tree{both.treeRoot}, written{both.writtenRoot};
@@ -214,7 +232,7 @@ TEST(XmlWriting, RandomStepsGiveTheSameBytes) {
       const std::size_t count = tree.size();
       const std::size_t pick = next(10) < 8 ? count - 1 - std::min<std::size_t>(next(3), count - 1) : next(count);
       const char* name = names[next(5)];
-      const char* value = values[next(7)];
+      const char* value = values[next(std::size(values))];
       switch (next(seed % 5 == 0 ? 6 : 5)) {
         case 0:
         case 1:
