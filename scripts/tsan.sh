@@ -12,6 +12,8 @@ programs=(zt_engine_thread_tests zt_engine_render_thread_tests)
 # The sound player and playlists, and the mixer, with their sync, start-timer and mixing
 # threads, on synthetic sound (no decoder, no device).
 programs+=(zt_engine_audio_tests zt_platform_audio_tests)
+# Opening a project, whose picture layers' meshes are built on a helper thread.
+programs+=(zt_engine_document_tests)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \

@@ -1,9 +1,8 @@
 #include "engine/document/document_paths.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
+#include "engine/pictures/picture_probe_memo.h"
 #include "foundation/path_forms.h"
 #include "platform/shell/places.h"
 
@@ -17,10 +16,8 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-bool nativeFileExists(const std::string& native) {
-  struct stat st{};
-  return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+// Asked once per path while a document is being opened.
+bool nativeFileExists(const std::string& native) { return RegularFileExists(native); }
 
 std::string programFolderNoSlash() {
   std::string folder = platform::programFolder();

@@ -56,10 +56,16 @@ std::map<std::int64_t, const TElementDocXML*> NumberedChildren(const TElementDoc
 
 std::optional<double> ElementDouble(const TElementDocXML* Element) {
   if (Element == nullptr) return std::nullopt;
-  std::string text = Element->Text();
-  for (char& c : text)
-    if (c == ',') c = '.';
-  const auto v = parseDecimal(text, '.');
+  const std::string& stored = Element->Text();
+  std::optional<double> v;
+  if (stored.find(',') == std::string::npos) {
+    v = parseDecimal(stored, '.');  // most numbers: read in place
+  } else {
+    std::string text = stored;
+    for (char& c : text)
+      if (c == ',') c = '.';
+    v = parseDecimal(text, '.');
+  }
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }

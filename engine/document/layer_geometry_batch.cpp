@@ -1,6 +1,9 @@
 #include "engine/document/layer_geometry_batch.h"
 
+#include <condition_variable>
+#include <cstddef>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -16,20 +19,53 @@ constexpr std::size_t kLayersForHelper = 32;
 
 thread_local TLayerGeometryBatch* installedBatch = nullptr;
 
-// Builds layers[from, to) in order; gives the end of the run built and keeps
-// the failure that stopped it.
-std::size_t buildRange(const std::vector<TLayerImage*>& layers, std::size_t from, std::size_t to,
-                       std::exception_ptr& failure) {
-  std::size_t i = from;
-  try {
-    for (; i < to; ++i) layers[i]->buildPictureMeshes();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  return i;
-}
-
 }  // namespace
+
+// What the reader and the helper share, under the mutex.
+struct TLayerGeometryBatch::TWork {
+  std::mutex mutex;
+  std::condition_variable wake;  // more work, or the end
+  std::vector<TLayerImage*> layers;  // handed over, in reading order
+  std::vector<char> built;           // per layer: its meshes are built
+  std::size_t next = 0;              // the first layer nobody took yet
+  bool stopped = false;              // a build failed: nobody takes more
+  bool ending = false;               // the helper leaves once nothing is left
+  std::size_t failedAt = 0;          // the earliest failed layer, with its failure
+  std::exception_ptr failure;
+  std::thread helper;
+
+  // Builds the next layer nobody took, with the mutex let go meanwhile;
+  // false when nothing is left to take.
+  bool runOne(std::unique_lock<std::mutex>& lock) {
+    if (stopped || next >= layers.size()) return false;
+    const std::size_t i = next++;
+    TLayerImage* layer = layers[i];
+    lock.unlock();
+    std::exception_ptr failed;
+    try {
+      layer->buildPictureMeshes();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    lock.lock();
+    if (failed) {
+      stopped = true;
+      if (!failure || i < failedAt) failure = failed, failedAt = i;
+    } else {
+      built[i] = 1;
+    }
+    return true;
+  }
+
+  void helperLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      if (runOne(lock)) continue;
+      if (ending) return;
+      wake.wait(lock);
+    }
+  }
+};
 
 TLayerGeometryBatch::TLayerGeometryBatch() {
   if (installedBatch != nullptr) return;
@@ -43,42 +79,87 @@ TLayerGeometryBatch::~TLayerGeometryBatch() {
   } catch (...) {
     // What could be built is placed; the rest stays unbuilt.
   }
+  drain();
   if (installed_) installedBatch = nullptr;
 }
 
 TLayerGeometryBatch* TLayerGeometryBatch::current() { return installedBatch; }
 
-void TLayerGeometryBatch::Add(TLayerImage& Layer) { layers_.push_back(&Layer); }
+void TLayerGeometryBatch::Add(TLayerImage& Layer) {
+  Layer.reserveMeshes();
+  added_.push_back(&Layer);
+}
 
-void TLayerGeometryBatch::Finish() {
-  const std::vector<TLayerImage*> layers = std::move(layers_);
-  layers_.clear();
-  const std::size_t n = layers.size();
+bool TLayerGeometryBatch::startHelper() {
+  if (work_ != nullptr) return true;
+  if (UsableCpuCount() < 2) return false;
+  auto work = std::make_unique<TWork>();
+  try {
+    TWork* shared = work.get();
+    work->helper = std::thread([shared] { shared->helperLoop(); });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: all of it here
+  }
+  work_ = std::move(work);
+  return true;
+}
 
-  // The helper builds the second half while this thread builds the first.
-  std::size_t half = n;
-  std::size_t helperEnd = n;
-  std::exception_ptr helperFailure;
-  std::thread helper;
-  if (n >= kLayersForHelper && UsableCpuCount() > 1) {
-    half = n / 2;
-    try {
-      helper = std::thread([&] { helperEnd = buildRange(layers, half, n, helperFailure); });
-    } catch (const std::system_error&) {
-      half = n;  // no thread to be had: all of it here
+void TLayerGeometryBatch::HandOver() {
+  if (added_.empty()) return;
+  if (work_ == nullptr && (added_.size() < kLayersForHelper || !startHelper())) return;
+  {
+    std::lock_guard lock(work_->mutex);
+    work_->layers.insert(work_->layers.end(), added_.begin(), added_.end());
+    work_->built.resize(work_->layers.size(), 0);
+  }
+  work_->wake.notify_one();
+  added_.clear();
+}
+
+void TLayerGeometryBatch::drain() noexcept {
+  if (work_ == nullptr) return;
+  TWork& w = *work_;
+  {
+    std::unique_lock lock(w.mutex);
+    w.ending = true;
+    w.wake.notify_one();
+    while (w.runOne(lock)) {
     }
   }
-  std::exception_ptr failure;
-  const std::size_t firstEnd = buildRange(layers, 0, half, failure);
-  if (helper.joinable()) helper.join();
+  // The helper ends with the piece it is on.
+  if (w.helper.joinable()) w.helper.join();
+}
 
-  // A failure in either half stops the building there: the layers before it
-  // in each half are built and placed, as when building stops part way.
-  for (std::size_t i = 0; i < firstEnd; ++i) layers[i]->placeMeshes();
-  if (firstEnd == half)
-    for (std::size_t i = half; i < helperEnd; ++i) layers[i]->placeMeshes();
+void TLayerGeometryBatch::Finish() {
+  std::vector<TLayerImage*> layers;
+  std::vector<char> built;
+  std::exception_ptr failure;
+  if (work_ != nullptr) {
+    HandOver();
+    drain();
+    layers = std::move(work_->layers);
+    built = std::move(work_->built);
+    failure = work_->failure;
+    work_.reset();
+  }
+  // What was never handed over is built here, in order; a failure stops it.
+  const std::size_t handed = layers.size();
+  layers.insert(layers.end(), added_.begin(), added_.end());
+  added_.clear();
+  built.resize(layers.size(), 0);
+  if (!failure) {
+    try {
+      for (std::size_t i = handed; i < layers.size(); ++i) {
+        layers[i]->buildPictureMeshes();
+        built[i] = 1;
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    if (built[i]) layers[i]->placeMeshes();
   if (failure) std::rethrow_exception(failure);
-  if (helperFailure) std::rethrow_exception(helperFailure);
 }
 
 }  // namespace zt::engine

@@ -1,17 +1,24 @@
 #pragma once
-// The meshes of the picture layers of a show being opened, built together
-// once every slide is read, on two threads: in a show of photos they are
+// The meshes of the picture layers of a show being opened, built on a helper
+// thread while the reader goes on reading: in a show of photos they are
 // most of the work of opening it, and each layer's meshes depend on that
 // layer alone.
 //
 // While a TLayerGeometryBatch lives on a thread, LoadSlideFromXML on that
 // thread hands it every plain picture layer it reads instead of building the
-// layer's geometry at once; Finish (and the destructor, for what is left)
-// builds them and then places them in the geometry containers, one thread,
-// in reading order. Layers of every other kind are built as they are read,
-// as they are without a batch. Nested batches hand their layers to the
-// outermost.
+// layer's geometry at once. HandOver lets the helper (when a second CPU is
+// usable) start on the layers added so far; Finish builds what is left on
+// both threads and then places the meshes in the geometry containers, on
+// the calling thread, in reading order. Without a helper Finish builds them
+// all there. Layers of every other kind are built as they are read, as they
+// are without a batch. Nested batches hand their layers to the outermost.
+//
+// Add reserves the layer's meshes on the reader's thread: the helper then
+// only computes them. Memory the helper allocated would be fresh memory
+// the system maps in anew at every opening, while the reader's own has just
+// been freed with the show being replaced.
 
+#include <memory>
 #include <vector>
 
 namespace zt::engine {
@@ -33,14 +40,30 @@ class TLayerGeometryBatch {
   // The layer must live until Finish.
   void Add(TLayerImage& Layer);
 
+  // The layers added so far may be built on the helper from now on: until
+  // Finish the caller neither reads nor writes them.
+  void HandOver();
+
   // Builds every layer added so far and places the meshes of those built.
-  // A failure (std::bad_alloc) leaves the layers not yet built unbuilt and
-  // is raised again once the others are placed.
+  // A failure
+  // (std::bad_alloc) of one layer stops the building: the layers not yet
+  // started stay unbuilt, the others are placed, and the failure is raised
+  // again.
   void Finish();
 
  private:
+  struct TWork;
+
+  // Starts the helper when a second CPU is usable and none runs yet; false
+  // when there is none.
+  bool startHelper();
+  // Ends the helper's work: builds what is left on this thread too and
+  // joins the helper. Never throws.
+  void drain() noexcept;
+
   bool installed_ = false;
-  std::vector<TLayerImage*> layers_;
+  std::vector<TLayerImage*> added_;  // not handed over yet
+  std::unique_ptr<TWork> work_;      // shared with the helper
 };
 
 }  // namespace zt::engine

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/document/document_paths.h"
 #include "engine/document/document_values.h"
@@ -195,16 +196,18 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   TBusy busy;
   TShowLock lock(*show);
   if (KeptTracks != nullptr) KeptTracks->clear();
-  TProjectFile f;
+  std::optional<TProjectFile> file(std::in_place);
+  TProjectFile& f = *file;
   if (!openContainer(f, FileName, true)) return false;
   const std::string folder = folderOf(FileName);
   bool result = false;
   // Every photo is registered with both texture managers, and one photo
   // often serves many slides: each file is measured once for this load.
   TPictureProbeMemo probes;
-  // The picture layers' meshes are built once the slides are read, on two
-  // threads.
+  // The picture layers' meshes are built on a helper thread while the
+  // slides are read.
   TLayerGeometryBatch meshes;
+  bool slidesRead = false;
 
   // A failure while reading ends the reading where it happened.
   try {
@@ -229,8 +232,18 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
         const int index = show->Add(std::make_unique<TSlide>());
         LoadSlideFromXML(show->Get(index), index, LoadPreviews, nullptr, false, folder,
                          const_cast<TElementDocXML*>(element), &f);
+        meshes.HandOver();
       }
-      meshes.Finish();
+      slidesRead = true;
+    }
+    if (const TElementDocXML* tracks = FindChildIgnoringCase(root, "Tracks"); tracks != nullptr && TrackList != nullptr)
+      readTracks(tracks, *TrackList, folder, KeptTracks);
+    // Everything is read: the parsed document is freed while the helper
+    // goes on building.
+    file->CloseFile();
+    file.reset();
+    meshes.Finish();
+    if (slidesRead) {
       if (Progress != nullptr && Progress->Stop.load()) {
         if (LoadPreviews)
           for (int i = 0; i < show->Count(); ++i) show->Get(i)->PreviewBitmap.reset();
@@ -238,14 +251,12 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
         result = true;
       }
     }
-    if (const TElementDocXML* tracks = FindChildIgnoringCase(root, "Tracks"); tracks != nullptr && TrackList != nullptr)
-      readTracks(tracks, *TrackList, folder, KeptTracks);
     show->updateSlideTime();
   } catch (const std::exception&) {
     // The slides read so far stay; a failure before the end of the slides
     // leaves the result false.
   }
-  f.CloseFile();
+  if (file) file->CloseFile();
 
   if (show->Count() == 0) show->Add(std::make_unique<TSlide>());
   for (int i = 0; i < show->Count() && i < 2; ++i) show->Get(i)->AddRef(0);

@@ -7,14 +7,6 @@ void TAABB2::clear() {
   max = TVector2{kEmptyMax, kEmptyMax};
 }
 
-void TAABB2::expandBy(float x, float y) {
-  // Four independent tests: the first point of an empty box sets all four.
-  if (x > max.x) max.x = x;
-  if (y > max.y) max.y = y;
-  if (x < min.x) min.x = x;
-  if (y < min.y) min.y = y;
-}
-
 bool TAABB2::contains(double aPointX, double aPointY) const {
   return min.x <= aPointX && aPointX <= max.x && min.y <= aPointY && aPointY <= max.y;
 }

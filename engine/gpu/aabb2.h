@@ -21,7 +21,13 @@ class TAABB2 {
   void clear();
   void expandBy(const TVector3& aPoint) { expandBy(aPoint.x, aPoint.y); }
   void expandBy(const TVector2& aPoint) { expandBy(aPoint.x, aPoint.y); }
-  void expandBy(float x, float y);
+  void expandBy(float x, float y) {
+    // Four independent tests: the first point of an empty box sets all four.
+    if (x > max.x) max.x = x;
+    if (y > max.y) max.y = y;
+    if (x < min.x) min.x = x;
+    if (y < min.y) min.y = y;
+  }
   // Edges and corners count as inside.
   bool contains(double aPointX, double aPointY) const;
   // Corner I: x is max.x when I % 2 != 0 (truncating, so -1 counts as odd),

@@ -172,28 +172,37 @@ void TGeometry::createRings(std::span<const TCustomVertex> aTemplate, std::span<
   const std::size_t n = aTemplate.size();
   const std::size_t rings = n == 0 ? 0 : scales.size();
   // Each vertex is written once, in place (both texture coordinates from
-  // one reading of its place in the box).
-  vertices.clear();
-  vertices.reserve(n * rings);
+  // one reading of its place in the box). The boxes are read into locals
+  // first: the vertices being written could alias them for all the compiler
+  // knows. The arithmetic is that of fraction and lerp, step for step.
+  const double lowX = pos.min.x, lowY = pos.min.y, extentX = width, extentY = height;
+  const double u0 = tc.min.x, v0 = tc.min.y, uSpan = double(tc.max.x) - u0, vSpan = double(tc.max.y) - v0;
+  const double s0 = tc2.min.x, t0 = tc2.min.y, sSpan = double(tc2.max.x) - s0, tSpan = double(tc2.max.y) - t0;
+  vertices.resize(n * rings);
+  TCustomVertex* out = vertices.data();
   for (std::size_t r = 0; r < rings; ++r) {
-    for (std::size_t k = 0; k < n; ++k) {
-      TCustomVertex& v = vertices.emplace_back();
-      v.position = TVector3{float(aTemplate[k].position.x * scales[r]),
-                            float(aTemplate[k].position.y * scales[r]), aTemplate[k].position.z};
-      v.color = TVector4{1, 1, 1, 1};
-      const double fx = fraction(v.position.x, pos.min.x, width);
-      const double fy = fraction(v.position.y, pos.min.y, height);
-      v.texCoord = TVector2{lerp(tc.min.x, tc.max.x, fx), lerp(tc.min.y, tc.max.y, fy)};
-      v.texCoord2 = TVector2{lerp(tc2.min.x, tc2.max.x, fx), lerp(tc2.min.y, tc2.max.y, fy)};
+    const double scale = scales[r];
+    for (std::size_t k = 0; k < n; ++k, ++out) {
+      const TVector3& p = aTemplate[k].position;
+      const float x = float(p.x * scale), y = float(p.y * scale);
+      const double fx = extentX != 0 ? (x - lowX) / extentX : 0.0;
+      const double fy = extentY != 0 ? (y - lowY) / extentY : 0.0;
+      out->position = TVector3{x, y, p.z};
+      out->normal = TVector3{};
+      out->texCoord = TVector2{float(u0 + uSpan * fx), float(v0 + vSpan * fy)};
+      out->texCoord2 = TVector2{float(s0 + sSpan * fx), float(t0 + tSpan * fy)};
+      out->color = TVector4{1, 1, 1, 1};
     }
   }
   indices.clear();
   if (rings >= 2) {
-    indices.reserve((rings - 1) * (n + 1) * 2);
+    indices.resize((rings - 1) * (n + 1) * 2);
+    std::int32_t* index = indices.data();
     for (std::size_t j = 0; j + 1 < rings; ++j) {
       for (std::size_t k = 0; k <= n; ++k) {
-        indices.push_back(std::int32_t(k % n + n * j));
-        indices.push_back(std::int32_t(k % n + n * (j + 1)));
+        const std::size_t at = k == n ? 0 : k;  // the strip closes on the ring's first vertex
+        *index++ = std::int32_t(at + n * j);
+        *index++ = std::int32_t(at + n * (j + 1));
       }
     }
   }

@@ -75,9 +75,12 @@ bool readableSize(const imaging::ImageInfo& info) { return info.storedWidth > 0 
 // file with a folder part, else the replacement picture; empty when that is
 // missing too.
 std::string fileToRead(const std::string& path) {
-  if (FileExistsWithFolder(path)) return toNativePath(path);
+  const auto existsWithFolder = [](const std::string& native) {
+    return native.find('/') != std::string::npos && RegularFileExists(native);
+  };
+  if (std::string native = toNativePath(path); existsWithFolder(native)) return native;
   const std::string replacement = ReplacementPicturePath();
-  return FileExistsWithFolder(replacement) ? replacement : std::string();
+  return existsWithFolder(replacement) ? replacement : std::string();
 }
 
 }  // namespace

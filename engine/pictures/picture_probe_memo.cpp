@@ -1,5 +1,7 @@
 #include "engine/pictures/picture_probe_memo.h"
 
+#include <sys/stat.h>
+
 #include <unordered_map>
 
 #include "platform/imaging/image_reader.h"
@@ -8,11 +10,17 @@ namespace zt::engine {
 
 struct TPictureProbeResults {
   std::unordered_map<std::string, imaging::ProbeResult> byFile;
+  std::unordered_map<std::string, bool> exists;
 };
 
 namespace {
 
 thread_local TPictureProbeResults* installed = nullptr;
+
+bool statRegular(const std::string& nativePath) {
+  struct stat st{};
+  return !nativePath.empty() && ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 }  // namespace
 
@@ -33,6 +41,15 @@ imaging::ProbeResult ProbePictureHeader(const std::string& file) {
   imaging::ProbeResult probe = imaging::probeImage(file);
   memo->byFile.emplace(file, probe);
   return probe;
+}
+
+bool RegularFileExists(const std::string& nativePath) {
+  TPictureProbeResults* memo = installed;
+  if (memo == nullptr) return statRegular(nativePath);
+  if (const auto it = memo->exists.find(nativePath); it != memo->exists.end()) return it->second;
+  const bool exists = statRegular(nativePath);
+  memo->exists.emplace(nativePath, exists);
+  return exists;
 }
 
 }  // namespace zt::engine

@@ -3,8 +3,9 @@
 //
 // While a TPictureProbeMemo lives on a thread, ProbePictureFile on that
 // thread reads the header of each file once and gives the same measure for
-// it again: opening a show registers every photo with both texture managers,
-// and a show often shows one photo on many slides. The memo covers one
+// it again, and whether a path names a file is asked of the system once:
+// opening a show resolves every photo's path and registers the photo with
+// both texture managers, and a show often shows one photo on many slides. The memo covers one
 // operation only (a document being opened), so a file changed later is
 // measured afresh by the next one. Nested memos share the outermost; other
 // threads never see a memo.
@@ -34,5 +35,9 @@ class TPictureProbeMemo {
 // The header of the file (a native path) read with imaging::probeImage, or
 // taken from the memo of this thread when one is installed.
 imaging::ProbeResult ProbePictureHeader(const std::string& file);
+
+// Whether the native path names a regular file (following links), or the
+// answer the memo of this thread gave for it before.
+bool RegularFileExists(const std::string& nativePath);
 
 }  // namespace zt::engine

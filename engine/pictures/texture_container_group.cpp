@@ -188,23 +188,28 @@ void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t
 void TPathList::Clear() {
   std::lock_guard lock(lock_);
   items_.clear();
+  byFolded_.clear();
 }
 
+// Equal ignoring case (SameTextIgnoringCase) is equal once folded: folding
+// keeps the length, and letters of ASCII fold alike either way.
 bool TPathList::Add(const std::string& aPath) {
   std::lock_guard lock(lock_);
-  for (const std::string& item : items_) {
-    if (SameTextIgnoringCase(item, aPath)) return false;
+  const auto [at, added] = byFolded_.emplace(FoldCase(aPath), items_.size());
+  if (!added) return false;
+  try {
+    items_.push_back(aPath);
+  } catch (...) {
+    byFolded_.erase(at);
+    throw;
   }
-  items_.push_back(aPath);
   return true;
 }
 
 int TPathList::IndexOf(const std::string& aPath) const {
   std::lock_guard lock(lock_);
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (SameTextIgnoringCase(items_[i], aPath)) return int(i);
-  }
-  return -1;
+  const auto it = byFolded_.find(FoldCase(aPath));
+  return it != byFolded_.end() ? int(it->second) : -1;
 }
 
 std::size_t TPathList::Count() const {

@@ -54,6 +54,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,9 @@ class TPathList {
  private:
   mutable std::mutex lock_;
   std::vector<std::string> items_;
+  // Each entry's folded form with its position: a show registers every
+  // photo it opens, and asking the list through would make that quadratic.
+  std::unordered_map<std::string, std::size_t> byFolded_;
 };
 
 class TTextureContainerGroup {

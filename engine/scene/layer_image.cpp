@@ -220,6 +220,23 @@ void TLayerImage::buildPictureMeshes() {
   buildMeshes(quad, outline);
 }
 
+void TLayerImage::reserveMeshes() {
+  // The templates and ring counts of buildMeshes.
+  constexpr std::size_t quad = 4;
+  const std::size_t outline = numPoints < 2 ? quad : std::size_t(numPoints);
+  const std::pair<TGeometry*, std::array<std::size_t, 2>> meshes[] = {
+      {&geom, {quad, 3}},           {&mGeomShadow, {outline, 3}},           {&mGeomDirka, {quad, 2}},
+      {&mGeomDirkaShadow, {quad, 2}}, {&mGeomBackground, {quad, 2}}, {&mGeomBackgroundShadow, {outline, 3}},
+      {&mGeomBorder, {quad, 3}},
+  };
+  for (const auto& [mesh, shape] : meshes) {
+    const auto [n, rings] = shape;
+    mesh->beginVertices.reserve(n);
+    mesh->vertices.reserve(n * rings);
+    mesh->indices.reserve((rings - 1) * (n + 1) * 2);
+  }
+}
+
 float TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
   const TVector3 contur{float(v[KeyFrameValueConturColorX]), float(v[KeyFrameValueConturColorY]),
                         float(v[KeyFrameValueConturColorZ])};

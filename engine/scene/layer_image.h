@@ -95,6 +95,12 @@ class TLayerImage : public TLayer {
   // and marks the layer built, on one thread.
   void buildPictureMeshes();
   void placeMeshes();
+  // Gives the seven meshes the room buildPictureMeshes fills, so that
+  // building them allocates nothing more: a caller building many layers on
+  // a helper thread reserves them first on its own thread, whose freed
+  // memory (of the show being replaced) is at hand, where the helper's
+  // would be fresh memory the system has to map in.
+  void reserveMeshes();
   // Whether the shadow's meshes in the slot's container carry any opacity.
   bool castsShadow(int aGpuNum) const;
   // The shadow pass itself, drawn whatever its opacity.

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/pictures/picture_probe_memo.h"
 #include "engine/pictures/picture_resample.h"
 #include "imaging/test_pictures.h"
 #include "picture_fixtures.h"
@@ -279,6 +281,46 @@ TEST_F(PictureFilesTest, UnreadableFilesDecodeAsTheReplacementPicture) {
     const Color32 corner = picture->Bitmap.pixel(5, 5);
     EXPECT_EQ(raster::redOf(corner), raster::greenOf(corner));
     EXPECT_EQ(raster::greenOf(corner), raster::blueOf(corner));
+  }
+}
+
+// While a memo lives on the thread, each file is measured and looked up
+// once: a photo removed after its first measuring still measures as it
+// was. The next operation's memo finds it gone and measures the
+// replacement picture instead.
+TEST_F(PictureFilesTest, AMemoMeasuresAndFindsEachFileOnceForItsOperation) {
+  const std::string path = quadrantJpeg("memo.jpg", 300, 200);
+  int width = 0, height = 0, bits = 0;
+  {
+    TPictureProbeMemo memo;
+    ASSERT_TRUE(ProbePictureFile(path, 4096, false, width, height, bits));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(RegularFileExists(path));
+    ASSERT_TRUE(ProbePictureFile(path, 4096, false, width, height, bits));
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 200);
+  }
+  EXPECT_FALSE(RegularFileExists(path));
+  TPictureProbeMemo next;
+  ASSERT_TRUE(ProbePictureFile(path, 4096, false, width, height, bits));
+  EXPECT_EQ(width, kNoImageWidth);
+  EXPECT_EQ(height, kNoImageHeight);
+}
+
+TEST_F(PictureFilesTest, OnlyRegularFilesExist) {
+  const std::string file = quadrantJpeg("exists.jpg", 8, 8);
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const std::string link = folder + "/link.jpg";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(file, link);
+  const struct {
+    std::string path;
+    bool exists;
+  } cases[] = {{file, true}, {link, true}, {folder, false}, {folder + "/missing.jpg", false}, {"", false}};
+  for (const bool memo : {false, true}) {
+    std::optional<TPictureProbeMemo> installed;
+    if (memo) installed.emplace();
+    for (const auto& c : cases) EXPECT_EQ(RegularFileExists(c.path), c.exists) << c.path << " memo " << memo;
   }
 }
 

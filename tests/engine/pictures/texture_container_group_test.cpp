@@ -275,6 +275,29 @@ TEST_F(ManagerTest, PathListHoldsTrimmedFilePathsOnce) {
   EXPECT_EQ(manager.PathList.IndexOf("other"), -1);
 }
 
+// The list compares paths ignoring the case of ASCII, Latin-1 and Cyrillic
+// letters, as the rest of the program does, and keeps the first spelling.
+TEST(PathList, EntriesAreFoundIgnoringLetterCase) {
+  TPathList list;
+  ASSERT_TRUE(list.Add("/photos/Лето/Café.jpg"));
+  ASSERT_TRUE(list.Add("/photos/b.jpg"));
+  const struct {
+    const char* path;
+    int index;
+  } cases[] = {
+      {"/photos/Лето/Café.jpg", 0},  {"/PHOTOS/ЛЕТО/CAFÉ.JPG", 0}, {"/photos/лето/café.JPG", 0},
+      {"/photos/B.JPG", 1},          {"/photos/Лето/Cafe.jpg", -1}, {"/photos/Лето/Café.jpg ", -1},
+      {"/photos/b.jpg/", -1},        {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.IndexOf(c.path), c.index) << c.path;
+  EXPECT_FALSE(list.Add("/PHOTOS/ЛЕТО/CAFÉ.JPG"));
+  EXPECT_EQ(list.Strings(), (std::vector<std::string>{"/photos/Лето/Café.jpg", "/photos/b.jpg"}));
+  list.Clear();
+  EXPECT_EQ(list.IndexOf("/photos/b.jpg"), -1);
+  EXPECT_TRUE(list.Add("/PHOTOS/B.JPG"));
+  EXPECT_EQ(list.IndexOf("/photos/b.jpg"), 0);
+}
+
 TEST_F(ManagerTest, GeneratedStringsByCaseSensitivePrefix) {
   hook->width = 1024;
   hook->height = 768;

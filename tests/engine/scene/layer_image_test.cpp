@@ -295,6 +295,31 @@ TEST_F(LayerMeshes, PhotoQuadSpansItsHalfDiagonalWithTheUsedTexturePart) {
   EXPECT_FALSE(IsValidBatch(layer.mGeometryBatchAlias));
 }
 
+// A layer whose meshes are reserved first is built in that room: building
+// on a helper thread then allocates nothing there, whatever the outline.
+TEST(LayerImage, ReservedMeshesAreBuiltWithoutGrowing) {
+  for (const int points : {0, 1, 2, 3, 37, 100, 1000}) {
+    TLayerImage layer;
+    asPhoto(layer, 1600, 1200, 2048, 2048);
+    layer.numPoints = points;
+    layer.reserveMeshes();
+    TGeometry* meshes[] = {&layer.geom,       &layer.mGeomShadow,           &layer.mGeomDirka,
+                           &layer.mGeomDirkaShadow, &layer.mGeomBackground, &layer.mGeomBackgroundShadow,
+                           &layer.mGeomBorder};
+    std::vector<const void*> room;
+    for (const TGeometry* mesh : meshes)
+      room.insert(room.end(), {mesh->vertices.data(), mesh->indices.data(), mesh->beginVertices.data()});
+    layer.buildPictureMeshes();
+    std::size_t k = 0;
+    for (const TGeometry* mesh : meshes) {
+      EXPECT_FALSE(mesh->vertices.empty()) << points << " mesh " << k / 3;
+      EXPECT_EQ(mesh->vertices.data(), room[k++]) << points << " mesh " << k / 3;
+      EXPECT_EQ(mesh->indices.data(), room[k++]) << points << " mesh " << k / 3;
+      EXPECT_EQ(mesh->beginVertices.data(), room[k++]) << points << " mesh " << k / 3;
+    }
+  }
+}
+
 TEST_F(LayerMeshes, RebuildingKeepsThePlacesOfMeshesOfTheSameSize) {
   TLayerImage layer;
   asPhoto(layer, 800, 600, 1024, 1024);
