@@ -218,7 +218,7 @@ TEST(XmlWriting, RandomStepsGiveTheSameBytes) {
   // eight.
   const char* values[] = {"",           "1",          "a&b",          "<\"q\">",         "\t\n",
                           "текст",      "0.100000001490116", "0123456&89ab", "abcdefgh<ijklmnop",
-                          "quote\"in the middle", "tab\there and more", "\x01" "control first",
+                          "quote\"in the middle", "tab\there and more", "\001control first",
                           "ends with &",  "Ёжик ёжик \"ё\""};
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Both both("Root");
