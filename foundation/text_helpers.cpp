@@ -147,8 +147,12 @@ bool FileExistsWithFolder(std::string_view path) {
   const std::string native = toNativePath(path);
   const std::size_t slash = native.rfind('/');
   if (slash == std::string::npos) return false;
+  return IsRegularFile(native);
+}
+
+bool IsRegularFile(const std::string& nativePath) {
   struct stat st{};
-  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !nativePath.empty() && ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace zt

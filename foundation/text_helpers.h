@@ -37,4 +37,7 @@ std::string AnsiToUnicodeCP(std::string_view text, int codePage);
 // folder). A stored path with "\" separators is accepted.
 bool FileExistsWithFolder(std::string_view path);
 
+// True when the native path names an existing regular file (links followed).
+bool IsRegularFile(const std::string& nativePath);
+
 }  // namespace zt

@@ -205,7 +205,7 @@ TElementDocXML* TRevazeXML::Root() const { return FDoc->FirstElement(); }
 std::string TRevazeXML::AsString() const {
   const TElementDocXML* root = Root();
   if (root == nullptr) return {};
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+  std::string out(kXmlDeclaration);
   struct Frame {
     const TElementDocXML* element;
     std::size_t next;

@@ -20,6 +20,9 @@
 
 namespace zt {
 
+// The declaration a document's text starts with.
+inline constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
 // One token: the inside of "<...>" (IsTag) or the text between two tags.
 struct TTagRecord {
   bool IsTag = false;
@@ -109,8 +112,8 @@ class TRevazeXML {
   // The document node itself (its one child is the root).
   TElementDocXML& Document() { return *FDoc; }
 
-  // The text form: the declaration <?xml version="1.0" encoding="UTF-16"?>
-  // followed directly by the root element; empty when there is no root.
+  // The text form: the declaration (kXmlDeclaration) followed directly by
+  // the root element; empty when there is no root.
   std::string AsString() const;
 
   // Replaces the document by the tree read from the text. An empty text

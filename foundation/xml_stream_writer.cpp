@@ -9,7 +9,6 @@
 namespace zt {
 namespace {
 
-constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
 constexpr std::size_t kFirstCapacity = std::size_t(1) << 16;
 constexpr std::size_t kHandlesPerChunk = 256;
 // The most bytes one byte of a text can become: "<" as "&lt;".
@@ -136,7 +135,7 @@ TElementDocXML* TXMLStreamWriter::Start(const std::string& RootName) {
     return root;
   }
   started_ = true;
-  putAscii(kDeclaration);
+  putAscii(kXmlDeclaration);
   open_.push_back(Open{root, {}, {}, false});
   return root;
 }

@@ -1,9 +1,8 @@
 #include "engine/pictures/picture_probe_memo.h"
 
-#include <sys/stat.h>
-
 #include <unordered_map>
 
+#include "foundation/text_helpers.h"
 #include "platform/imaging/image_reader.h"
 
 namespace zt::engine {
@@ -16,11 +15,6 @@ struct TPictureProbeResults {
 namespace {
 
 thread_local TPictureProbeResults* installed = nullptr;
-
-bool statRegular(const std::string& nativePath) {
-  struct stat st{};
-  return !nativePath.empty() && ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -45,9 +39,9 @@ imaging::ProbeResult ProbePictureHeader(const std::string& file) {
 
 bool RegularFileExists(const std::string& nativePath) {
   TPictureProbeResults* memo = installed;
-  if (memo == nullptr) return statRegular(nativePath);
+  if (memo == nullptr) return IsRegularFile(nativePath);
   if (const auto it = memo->exists.find(nativePath); it != memo->exists.end()) return it->second;
-  const bool exists = statRegular(nativePath);
+  const bool exists = IsRegularFile(nativePath);
   memo->exists.emplace(nativePath, exists);
   return exists;
 }
