@@ -1,8 +1,12 @@
 #include "platform/settings/ini_document.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace zt::platform {
 namespace {
@@ -138,13 +142,38 @@ std::size_t IniNameIndex::sizeFor(std::size_t count) {
   return size;
 }
 
-void IniNameIndex::put(std::uint32_t hash, std::size_t place) {
+std::uint64_t IniNameIndex::keyOf(std::uint32_t hash, std::size_t place) {
   if (place >= 0xFFFFFFFFu) throw std::length_error("too many names in one list");
+  return std::uint64_t(hash) << 32 | std::uint64_t(place + 1);
+}
+
+void IniNameIndex::put(std::uint32_t hash, std::size_t place) {
+  const std::uint64_t key = keyOf(hash, place);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   while (slots_[i] != 0) i = (i + 1) & mask;
-  slots_[i] = std::uint64_t(hash) << 32 | std::uint64_t(place + 1);
+  slots_[i] = key;
   ++count_;
+}
+
+void IniNameIndex::sortBySlot(std::vector<std::uint64_t>& keys) const {
+  // A table this small stays in the caches however it is written.
+  constexpr std::size_t kSortFrom = 4096;
+  constexpr unsigned kDigitBits = 11;
+  if (keys.size() < kSortFrom) return;
+  const unsigned slotBits = unsigned(std::countr_zero(slots_.size()));
+  std::vector<std::uint64_t> spare(keys.size());
+  std::vector<std::size_t> next(std::size_t(1) << kDigitBits);
+  for (unsigned shift = 0; shift < slotBits; shift += kDigitBits) {
+    const std::size_t digits = std::size_t(1) << std::min(kDigitBits, slotBits - shift);
+    const auto digitOf = [&](std::uint64_t key) { return std::size_t(key >> (32 + shift)) & (digits - 1); };
+    std::fill(next.begin(), next.end(), 0);
+    for (const std::uint64_t key : keys) ++next[digitOf(key)];
+    std::size_t start = 0;
+    for (std::size_t d = 0; d < digits; ++d) start += std::exchange(next[d], start);
+    for (const std::uint64_t key : keys) spare[next[digitOf(key)]++] = key;
+    keys.swap(spare);
+  }
 }
 
 void IniNameIndex::resize(std::size_t size) {
@@ -196,9 +225,36 @@ bool IniSection::erase(std::string_view name) {
   return true;
 }
 
-void IniSection::reserve(std::size_t more) {
-  values_.reserve(values_.size() + more);
-  index_.reserve(more);
+void IniSection::setAll(std::vector<IniValue> lines) {
+  const std::size_t first = values_.size();
+  if (first == 0) {
+    values_ = std::move(lines);
+  } else {
+    values_.reserve(first + lines.size());
+    std::move(lines.begin(), lines.end(), std::back_inserter(values_));
+  }
+  const auto names = [this](std::size_t p) { return nameAt(p); };
+  std::vector<bool> repeats;  // of the lines, by their place less `first`
+  try {
+    index_.addRange(first, values_.size(), names, [&](std::size_t earlier, std::size_t place) {
+      values_[earlier].value = std::move(values_[place].value);
+      if (repeats.empty()) repeats.resize(values_.size() - first);
+      repeats[place - first] = true;
+    });
+  } catch (...) {
+    values_.resize(first);
+    index_.rebuild(first, names);
+    throw;
+  }
+  if (repeats.empty()) return;
+  std::size_t kept = first;
+  for (std::size_t place = first; place < values_.size(); ++place) {
+    if (repeats[place - first]) continue;
+    if (kept != place) values_[kept] = std::move(values_[place]);
+    ++kept;
+  }
+  values_.resize(kept);
+  index_.rebuild(values_.size(), names);
 }
 
 const IniSection* IniDocument::find(std::string_view normalisedKey) const {
@@ -235,6 +291,14 @@ bool IniDocument::keyExists(std::string_view normalisedKey) const {
 IniDocument IniDocument::parse(std::string_view text) {
   IniDocument doc;
   IniSection* current = nullptr;
+  // The value lines read since the section line, given to the section at
+  // once: indexing them together is what keeps a large file's reading
+  // linear in practice.
+  std::vector<IniValue> lines;
+  const auto giveLines = [&] {
+    if (current != nullptr && !lines.empty()) current->setAll(std::exchange(lines, {}));
+    lines.clear();
+  };
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
@@ -246,12 +310,13 @@ IniDocument IniDocument::parse(std::string_view text) {
 
     if (line[0] == '[') {
       const std::size_t close = line.rfind(']');
+      giveLines();
       current = nullptr;
       if (close == std::string_view::npos || close == 0) continue;
       const auto key = normaliseKey(line.substr(1, close - 1));
       if (key) {
         current = &doc.section(*key);
-        current->reserve(linesOfSection(text, pos));
+        lines.reserve(linesOfSection(text, pos));
       }
       continue;
     }
@@ -259,8 +324,9 @@ IniDocument IniDocument::parse(std::string_view text) {
     const std::size_t sep = separatorOf(line);
     if (sep == std::string_view::npos) continue;
     // A later line of the same name wins; the first one keeps its place.
-    current->set(unescape(line.substr(0, sep)), unescape(line.substr(sep + 1)));
+    lines.push_back(IniValue{unescape(line.substr(0, sep)), unescape(line.substr(sep + 1))});
   }
+  giveLines();
   return doc;
 }
 

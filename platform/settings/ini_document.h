@@ -67,16 +67,55 @@ class IniNameIndex {
   // Makes room for `more` further places without growing again.
   void reserve(std::size_t more);
 
-  // Indexes places 0 .. count - 1 anew.
+  // Adds places first .. end - 1 at once. A place whose name is indexed
+  // already, at an earlier place, stays out and is reported as
+  // repeated(earlier, place); repeats of one name come in the order of their
+  // places. A long range is put in the order of its slots, so that building
+  // the index of a large list writes its slots in sequence instead of
+  // missing the processor's caches on every name.
+  template <typename NameAt, typename Repeated>
+  void addRange(std::size_t first, std::size_t end, const NameAt& nameAt, const Repeated& repeated) {
+    if (end <= first) return;
+    reserve(end - first);
+    std::vector<std::uint64_t> keys;
+    keys.reserve(end - first);
+    for (std::size_t place = first; place < end; ++place) keys.push_back(keyOf(iniNameHash(nameAt(place)), place));
+    sortBySlot(keys);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint64_t key : keys) {
+      const std::uint32_t hash = std::uint32_t(key >> 32);
+      const std::size_t place = std::size_t(key & 0xFFFFFFFFu) - 1;
+      for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0) {
+          slots_[i] = key;
+          ++count_;
+          break;
+        }
+        const std::size_t earlier = std::size_t(slot & 0xFFFFFFFFu) - 1;
+        if (std::uint32_t(slot >> 32) == hash && sameIniName(nameAt(earlier), nameAt(place))) {
+          repeated(earlier, place);
+          break;
+        }
+      }
+    }
+  }
+
+  // Indexes places 0 .. count - 1 anew; their names differ.
   template <typename NameAt>
   void rebuild(std::size_t count, const NameAt& nameAt) {
     slots_.assign(sizeFor(count), 0);
     count_ = 0;
-    for (std::size_t place = 0; place < count; ++place) put(iniNameHash(nameAt(place)), place);
+    addRange(0, count, nameAt, [](std::size_t, std::size_t) {});
   }
 
  private:
   static std::size_t sizeFor(std::size_t count);
+  // A slot's content: the hash above the place + 1 (0 stays free).
+  static std::uint64_t keyOf(std::uint32_t hash, std::size_t place);
+  // Orders slot contents by the slot their hash starts at (a stable radix
+  // sort, so that contents of one hash keep the order of their places).
+  void sortBySlot(std::vector<std::uint64_t>& keys) const;
   void resize(std::size_t size);
   void put(std::uint32_t hash, std::size_t place);
 
@@ -100,8 +139,9 @@ class IniSection {
   void set(std::string_view name, std::string_view value);
   // True when the value existed.
   bool erase(std::string_view name);
-  // Makes room for `more` further values.
-  void reserve(std::size_t more);
+  // Appends the values of a file's lines, as set() one after the other
+  // would: a name met before keeps its first place and takes the last value.
+  void setAll(std::vector<IniValue> lines);
 
  private:
   std::string_view nameAt(std::size_t place) const { return values_[place].name; }

@@ -356,5 +356,47 @@ TEST(IniDocument, ValuesKeepTheirOrderAndAreFoundAfterChanges) {
   EXPECT_EQ(doc.serialise(), "[k]\nC=three\nd=4\ne=5\nA=again\n\n[k\\sub]\nx=1\n");
 }
 
+TEST(IniDocument, ReadingAFileIsSettingItsLinesOneAfterTheOther) {
+  // Sections of many lines are indexed at once; the result must be what
+  // setting each line in turn gives: first places, last values, the first
+  // spelling. A section may come back later in the file.
+  struct Case {
+    std::size_t lines;
+    std::size_t names;  // distinct names the lines draw from
+  };
+  for (const Case c : {Case{60, 25}, Case{20000, 20000}, Case{20000, 3000}, Case{9000, 9}}) {
+    std::string text;
+    IniSection first("a"), second("b");
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int part = 0; part < 3; ++part) {
+      const bool inFirst = part != 1;
+      text += inFirst ? (part == 0 ? "[a]\n" : "[A]\n") : "[b]\n";
+      for (std::size_t i = 0; i < c.lines / 3; ++i) {
+        std::string name = numbered("name", next() % c.names);
+        if (next() % 2 != 0) name[0] = 'N';
+        const std::string value = std::to_string(next());
+        text += name + "=" + value + "\n";
+        (inFirst ? first : second).set(name, value);
+      }
+    }
+    const IniDocument doc = IniDocument::parse(text);
+    ASSERT_EQ(doc.sections().size(), 2u);
+    for (const IniSection* model : {&first, &second}) {
+      const IniSection* read = doc.find(model->key);
+      ASSERT_NE(read, nullptr);
+      ASSERT_EQ(read->values().size(), model->values().size()) << c.lines << " " << c.names;
+      for (std::size_t i = 0; i < model->values().size(); ++i) {
+        const IniValue& want = model->values()[i];
+        ASSERT_EQ(read->values()[i].name, want.name) << i;
+        ASSERT_EQ(read->values()[i].value, want.value) << want.name;
+        const std::string* found = read->find("n" + want.name.substr(1));
+        ASSERT_NE(found, nullptr) << want.name;
+        EXPECT_EQ(*found, want.value);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zt::platform
