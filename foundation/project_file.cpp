@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "foundation/case_fold.h"
 #include "foundation/path_forms.h"
@@ -166,22 +167,27 @@ void TProjectFile::closeDescriptor() {
 }
 
 void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
-  CloseFile();
-  if (!ReadOnly) {
-    const platform::Status begun = FReplacement.begin(FFileName);
-    if (!begun.ok()) {
-      const std::string reason = begun.error != 0 ? std::strerror(begun.error) : begun.message;
-      throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + reason);
-    }
-    FFd = FReplacement.fd();
-    FWriting = true;
-    FPos = 0;
-    FFlushed = false;
-    FWriteFailed = false;
-    FFileState = pfsOpen;
+  if (ReadOnly) {
+    OpenFileUnparsed(OffsetFromEnd);
+    ParseText();
     return;
   }
+  CloseFile();
+  const platform::Status begun = FReplacement.begin(FFileName);
+  if (!begun.ok()) {
+    const std::string reason = begun.error != 0 ? std::strerror(begun.error) : begun.message;
+    throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + reason);
+  }
+  FFd = FReplacement.fd();
+  FWriting = true;
+  FPos = 0;
+  FFlushed = false;
+  FWriteFailed = false;
+  FFileState = pfsOpen;
+}
 
+void TProjectFile::OpenFileUnparsed(int OffsetFromEnd) {
+  CloseFile();
   platform::FileDescriptor file;
   struct stat st{};
   const platform::Status opened = platform::openRegularFile(FFileName, O_RDONLY, file, &st);
@@ -214,8 +220,14 @@ void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
     closeDescriptor();
     throw EProjectFileError("Invalid file header (" + text + ")");
   }
-  FRevazeXML.LoadFromString(text);
+  FRevazeXML.Clear();
+  FUnparsedText = std::move(text);
   FFileState = pfsOpen;
+}
+
+void TProjectFile::ParseText(const TRootChildRead& OnRootChild) {
+  const std::string text = std::exchange(FUnparsedText, std::string());
+  if (!text.empty()) FRevazeXML.LoadFromString(text, OnRootChild);
 }
 
 void TProjectFile::StreamDocument() {
@@ -283,6 +295,7 @@ bool TProjectFile::CloseFile() {
   }
   FFd = -1;
   FStream.reset();
+  FUnparsedText = std::string();
   FWriting = false;
   FPos = 0;
   FFlushed = false;

@@ -94,6 +94,15 @@ class TProjectFile {
   // left as it is. Raises EProjectFileError when it cannot be created.
   void OpenFile(bool ReadOnly, int OffsetFromEnd = 0);
 
+  // The reading OpenFile in two steps: OpenFileUnparsed opens the file and
+  // checks its text (raising as OpenFile does) but leaves the document
+  // empty; ParseText then reads that text into the document, once, handing
+  // each child of the root to OnRootChild as soon as it is complete. While
+  // ParseText runs on one thread, another may use the children handed to
+  // it and nothing else of this file.
+  void OpenFileUnparsed(int OffsetFromEnd = 0);
+  void ParseText(const TRootChildRead& OnRootChild = {});
+
   // Writing only, before the root is added: the document about to be made
   // is written out as its elements are added (TXMLStreamWriter) instead of
   // being built as a tree, in the same bytes. Its values are then not kept:
@@ -223,6 +232,7 @@ class TProjectFile {
   std::string FFileName;
   TProjectFileState FFileState = pfsClosed;
   TRevazeXML FRevazeXML;
+  std::string FUnparsedText;  // read by OpenFileUnparsed, until ParseText
   std::unique_ptr<TXMLStreamWriter> FStream;  // the document being streamed, if it is
 
   int FFd = -1;

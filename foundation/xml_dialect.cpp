@@ -66,62 +66,110 @@ bool closes(const std::string& token, const std::string& name) {
 
 // --- tokens ---------------------------------------------------------------
 
-void AddTagToken(TTagList& Tags, std::string_view Token, bool IsTag) {
+namespace {
+
+// The text a token is kept with, or false when the token is dropped (the
+// rules of AddTagToken).
+bool tokenText(std::string_view Token, std::string& Text) {
   std::size_t b = 0, e = Token.size();
   while (b < e && isTrimmed(Token[b])) ++b;
   while (e > b && isTrimmed(Token[e - 1])) --e;
-  if (b == e) return;
-  if (Token.substr(0, 4) == "?xml") return;
-  TTagRecord rec;
-  rec.IsTag = IsTag;
+  if (b == e) return false;
+  if (Token.substr(0, 4) == "?xml") return false;
   // Most tokens hold no entity at all.
-  rec.Text = Token.find('&') == std::string_view::npos ? std::string(Token)
-                                                       : replaceAll(replaceAll(Token, "&lt;", '<'), "&gt;", '>');
-  Tags.push_back(std::move(rec));
+  Text = Token.find('&') == std::string_view::npos ? std::string(Token)
+                                                    : replaceAll(replaceAll(Token, "&lt;", '<'), "&gt;", '>');
+  return true;
 }
 
-TTagList ParseTags(std::string_view XMLText) {
-  TTagList tags;
-  std::string pending;
-  bool inTag = false;
-  const std::size_t n = XMLText.size();
+// Splits a text into tokens as ParseTags describes, handing each to
+// Offer(token, isTag) in order; stops early once Offer gives false. A text
+// runs from one tag to the next, CDATA sections joined in, so most are one
+// piece of the text and are handed over without a copy.
+template <class Sink>
+void scanTags(std::string_view XMLText, Sink&& Offer) {
+  std::string joined;  // a text that a CDATA section broke into pieces
+  bool joining = false;
   // Once a search for "]]>" has failed, no marker further on can find one
   // either: remember that, so that a text full of unterminated markers is
   // still read in one pass.
   bool noMoreCdataEnds = false;
+  const std::size_t n = XMLText.size();
+  std::size_t piece = 0;  // where the text's current piece starts
   std::size_t i = 0;
   while (i < n) {
-    const char c = XMLText[i];
-    if (!inTag) {
-      if (c != '<') {
-        pending += c;
-        ++i;
-      } else if (startsWithNoCase(XMLText, i, "<![CDATA[")) {
-        const std::size_t end = noMoreCdataEnds ? std::string_view::npos : XMLText.find("]]>", i + 1);
-        noMoreCdataEnds = end == std::string_view::npos;
-        if (end != std::string_view::npos) {
-          pending.append(XMLText.substr(i + 9, end - (i + 9)));
-          i = end + 3;
-        } else {
-          i += 2;
-        }
+    const std::size_t open = XMLText.find('<', i);
+    if (open == std::string_view::npos) return;  // text after the last tag
+    if (startsWithNoCase(XMLText, open, "<![CDATA[")) {
+      joined.append(XMLText.substr(piece, open - piece));
+      joining = true;
+      const std::size_t end = noMoreCdataEnds ? std::string_view::npos : XMLText.find("]]>", open + 1);
+      noMoreCdataEnds = end == std::string_view::npos;
+      if (end != std::string_view::npos) {
+        joined.append(XMLText.substr(open + 9, end - (open + 9)));
+        i = end + 3;
       } else {
-        AddTagToken(tags, pending, false);
-        pending.clear();
-        inTag = true;
-        ++i;
+        i = open + 2;
       }
-    } else {
-      if (c != '>') {
-        pending += c;
-      } else {
-        AddTagToken(tags, pending, true);
-        pending.clear();
-        inTag = false;
-      }
-      ++i;
+      piece = i;
+      continue;
     }
+    const std::string_view last = XMLText.substr(piece, open - piece);
+    if (joining) {
+      joined.append(last);
+      if (!Offer(std::string_view(joined), false)) return;
+      joined.clear();
+      joining = false;
+    } else if (!Offer(last, false)) {
+      return;
+    }
+    const std::size_t close = XMLText.find('>', open + 1);
+    if (close == std::string_view::npos) return;  // a tag never closed
+    if (!Offer(XMLText.substr(open + 1, close - (open + 1)), true)) return;
+    i = piece = close + 1;
   }
+}
+
+// Builds a tree token by token by the rules of BuildElementTree.
+class TTreeBuilder {
+ public:
+  TTreeBuilder(TElementDocXML& Doc, const TRootChildRead* OnRootChild) : open_{&Doc}, onRootChild_(OnRootChild) {}
+
+  // False once the tree is complete.
+  bool Take(std::string Text, bool IsTag) {
+    TElementDocXML* current = open_.back();
+    if (closes(Text, current->Name())) {
+      open_.pop_back();
+      // Closing the root (or a stray "/" at the top) ends the document.
+      if (open_.size() <= 1) return false;
+      if (open_.size() == 2 && onRootChild_ != nullptr) (*onRootChild_)(*current);
+    } else if (IsTag) {
+      open_.push_back(current->AddElement(std::move(Text)));
+    } else {
+      current->SetText(std::move(Text));
+    }
+    return true;
+  }
+
+ private:
+  std::vector<TElementDocXML*> open_;
+  const TRootChildRead* onRootChild_;
+};
+
+}  // namespace
+
+void AddTagToken(TTagList& Tags, std::string_view Token, bool IsTag) {
+  TTagRecord rec;
+  rec.IsTag = IsTag;
+  if (tokenText(Token, rec.Text)) Tags.push_back(std::move(rec));
+}
+
+TTagList ParseTags(std::string_view XMLText) {
+  TTagList tags;
+  scanTags(XMLText, [&tags](std::string_view Token, bool IsTag) {
+    AddTagToken(tags, Token, IsTag);
+    return true;
+  });
   return tags;
 }
 
@@ -132,7 +180,11 @@ TElementDocXML::TElementDocXML(std::string Name) : FName(std::move(Name)) {}
 TElementDocXML::~TElementDocXML() { Clear(); }
 
 TElementDocXML* TElementDocXML::AddElement(const std::string& ElementName) {
-  FElements.push_back(std::make_unique<TElementDocXML>(ElementName));
+  return AddElement(std::string(ElementName));
+}
+
+TElementDocXML* TElementDocXML::AddElement(std::string&& ElementName) {
+  FElements.push_back(std::make_unique<TElementDocXML>(std::move(ElementName)));
   return FElements.back().get();
 }
 
@@ -171,20 +223,9 @@ void TElementDocXML::Clear() {
 // --- tree -----------------------------------------------------------------
 
 void BuildElementTree(const TTagList& Tags, std::size_t First, TElementDocXML& Doc) {
-  std::vector<TElementDocXML*> open{&Doc};
-  for (std::size_t i = First; i < Tags.size(); ++i) {
-    const TTagRecord& token = Tags[i];
-    TElementDocXML* current = open.back();
-    if (closes(token.Text, current->Name())) {
-      open.pop_back();
-      // Closing the root (or a stray "/" at the top) ends the document.
-      if (open.size() <= 1) return;
-    } else if (token.IsTag) {
-      open.push_back(current->AddElement(token.Text));
-    } else {
-      current->SetText(token.Text);
-    }
-  }
+  TTreeBuilder builder(Doc, nullptr);
+  for (std::size_t i = First; i < Tags.size(); ++i)
+    if (!builder.Take(Tags[i].Text, Tags[i].IsTag)) return;
 }
 
 // --- document -------------------------------------------------------------
@@ -239,29 +280,42 @@ void TRevazeXML::fail() {
   if (OnXMLError) OnXMLError(*this);
 }
 
-bool TRevazeXML::LoadFromString(std::string_view XMLText) {
+bool TRevazeXML::LoadFromString(std::string_view XMLText, const TRootChildRead& OnRootChild) {
   Clear();
   if (XMLText.empty()) {
     fail();
     return false;
   }
-  TTagList tags;
+  // The tokens are built into the tree as they are read. Texts ahead of the
+  // first tag are dropped; a failure to read a token empties the document,
+  // one to build the tree keeps what was built so far. Once children of the
+  // root were handed on, a failure of either kind keeps them.
+  bool handedOn = false;
+  const TRootChildRead watch = [&handedOn, &OnRootChild](TElementDocXML& Child) {
+    handedOn = true;
+    OnRootChild(Child);
+  };
+  TTreeBuilder builder(*FDoc, OnRootChild ? &watch : nullptr);
+  bool started = false, building = true;
   try {
-    tags = ParseTags(XMLText);
+    scanTags(XMLText, [&](std::string_view Token, bool IsTag) {
+      std::string text;
+      if (!tokenText(Token, text)) return true;
+      started = started || IsTag;
+      if (!started) return true;
+      try {
+        building = builder.Take(std::move(text), IsTag);
+      } catch (const std::exception&) {
+        building = false;
+      }
+      return building;
+    });
   } catch (const std::bad_alloc&) {
-    fail();
-    return false;
+    if (!handedOn) fail();
+    return handedOn;
   } catch (const std::length_error&) {
-    fail();
-    return false;
-  }
-  std::size_t first = 0;
-  while (first < tags.size() && !tags[first].IsTag) ++first;
-  if (first == tags.size()) return true;
-  try {
-    BuildElementTree(tags, first, *FDoc);
-  } catch (const std::exception&) {
-    // What was built so far stays.
+    if (!handedOn) fail();
+    return handedOn;
   }
   return true;
 }

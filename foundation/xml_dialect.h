@@ -64,6 +64,7 @@ class TElementDocXML {
 
   // Appends a new child (empty text, no children) and returns it.
   TElementDocXML* AddElement(const std::string& ElementName);
+  TElementDocXML* AddElement(std::string&& ElementName);
 
   // Frees the child at Index with its subtree; later children move one place
   // forward. False when Index is out of range.
@@ -93,6 +94,11 @@ class TElementDocXML {
 // still open stay as they are).
 void BuildElementTree(const TTagList& Tags, std::size_t First, TElementDocXML& Doc);
 
+// Called with each child of the root as soon as its closing tag is read.
+// From then on the reader leaves that child's subtree as it is; the root's
+// own list of children goes on growing until the reading is done.
+using TRootChildRead = std::function<void(TElementDocXML&)>;
+
 class TRevazeXML {
  public:
   TRevazeXML();
@@ -118,8 +124,11 @@ class TRevazeXML {
 
   // Replaces the document by the tree read from the text. An empty text
   // clears the document, fires OnXMLError and gives false; a text holding no
-  // tag gives an empty document and true.
-  bool LoadFromString(std::string_view XMLText);
+  // tag gives an empty document and true. OnRootChild, when given, is
+  // called on the reading thread with each child of the root once it is
+  // complete; should the reading fail after one was handed on, the document
+  // keeps what was read and the result is true.
+  bool LoadFromString(std::string_view XMLText, const TRootChildRead& OnRootChild = {});
 
   // Writes the text form as UTF-8 with a byte-order mark, its lines joined
   // by CR LF with a final CR LF, through a temporary file in the same folder

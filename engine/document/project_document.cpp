@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/document/document_parse_relay.h"
 #include "engine/document/document_paths.h"
 #include "engine/document/document_values.h"
 #include "engine/document/layer_geometry_batch.h"
@@ -14,6 +15,7 @@
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "foundation/case_fold.h"
 #include "foundation/path_forms.h"
 #include "foundation/project_file.h"
 
@@ -38,12 +40,15 @@ std::string folderOf(const std::string& fileName) {
   return slash == std::string::npos ? std::string("./") : native.substr(0, slash + 1);
 }
 
-// Opens the container for reading or starts writing it; false when it cannot
-// be opened or created, or is no container.
+// Opens the container for reading (its text left to parse) or starts
+// writing it; false when it cannot be opened or created, or is no container.
 bool openContainer(TProjectFile& f, const std::string& fileName, bool readOnly) {
   f.SetFileName(toNativePath(fileName));
   try {
-    f.OpenFile(readOnly);
+    if (readOnly)
+      f.OpenFileUnparsed();
+    else
+      f.OpenFile(false);
   } catch (const EProjectFileError&) {
     return false;
   }
@@ -207,32 +212,73 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   // The picture layers' meshes are built on a helper thread while the
   // slides are read.
   TLayerGeometryBatch meshes;
+  // The text is parsed on another helper while the slides parsed so far
+  // are read; the file is the caller's again once the parse is waited for.
+  TDocumentParseRelay parsed;
   bool slidesRead = false;
+
+  std::int64_t slideCount = 0;
+  const auto useSettings = [&](const TElementDocXML* settings) {
+    if (Settings != nullptr) readSettings(f, settings, *Settings);
+    slideCount = ReadIntegerIn(settings, "SlideCount", 0, INT64_MAX, 0);
+    const int aspect = int(ReadIntegerIn(settings, "Aspect", 0, 5, 0));
+    show->SetAspect(aspect);
+    if (Progress != nullptr && Progress->SetPosition) Progress->SetPosition(0);
+  };
+  // False when the user stopped the loading before this slide.
+  const auto readSlide = [&](std::int64_t s, const TElementDocXML* element) {
+    if (Progress != nullptr) {
+      if (Progress->ProcessMessages) Progress->ProcessMessages();
+      if (Progress->Stop.load()) return false;
+      if (Progress->SetPosition)
+        Progress->SetPosition(int(std::lround(double(Progress->Max) * double(s + 1) / double(slideCount))));
+    }
+    const int index = show->Add(std::make_unique<TSlide>());
+    LoadSlideFromXML(show->Get(index), index, LoadPreviews, nullptr, false, folder,
+                     const_cast<TElementDocXML*>(element), &f);
+    meshes.HandOver();
+    return true;
+  };
 
   // A failure while reading ends the reading where it happened.
   try {
+    parsed.Start(f);
     show->Clear();
     if (TTextureContainerGroup* textures = TEXTURES[0].get()) textures->canBind();
     if (TGeometryContainer* geometry = GeometryContainers[0].load()) geometry->CanBind();
 
-    TElementDocXML* root = f.GetRoot();
-    if (TElementDocXML* settings = FindChildIgnoringCase(root, "Settings")) {
-      if (Settings != nullptr) readSettings(f, settings, *Settings);
-      const std::int64_t slideCount = ReadIntegerIn(settings, "SlideCount", 0, INT64_MAX, 0);
-      const int aspect = int(ReadIntegerIn(settings, "Aspect", 0, 5, 0));
-      show->SetAspect(aspect);
-      if (Progress != nullptr && Progress->SetPosition) Progress->SetPosition(0);
-      for (const auto& [s, element] : NumberedChildren(root, "Slide", slideCount)) {
-        if (Progress != nullptr) {
-          if (Progress->ProcessMessages) Progress->ProcessMessages();
-          if (Progress->Stop.load()) break;
-          if (Progress->SetPosition)
-            Progress->SetPosition(int(std::lround(double(Progress->Max) * double(s + 1) / double(slideCount))));
+    // While the root's children come as a show writes them (the settings,
+    // then the slides numbered from 0 on), each is read as soon as it is
+    // parsed: the settings are then the first found by name and each slide
+    // the first of its number. Whatever else comes is read from the whole
+    // document, as it would be without the early reading.
+    const TElementDocXML* earlySettings = nullptr;
+    std::int64_t earlySlides = 0;
+    bool stopped = false;
+    while (const TElementDocXML* child = parsed.Next()) {
+      if (earlySettings == nullptr) {
+        if (!SameAsciiIgnoringCase(child->Name(), "Settings")) break;
+        useSettings(child);
+        earlySettings = child;
+      } else if (earlySlides < slideCount && NumberAfterPrefix(child->Name(), "Slide") == earlySlides) {
+        if (!readSlide(earlySlides, child)) {
+          stopped = true;
+          break;
         }
-        const int index = show->Add(std::make_unique<TSlide>());
-        LoadSlideFromXML(show->Get(index), index, LoadPreviews, nullptr, false, folder,
-                         const_cast<TElementDocXML*>(element), &f);
-        meshes.HandOver();
+        ++earlySlides;
+      } else {
+        break;
+      }
+    }
+    parsed.Wait();
+
+    TElementDocXML* root = f.GetRoot();
+    const TElementDocXML* settings = earlySettings != nullptr ? earlySettings : FindChildIgnoringCase(root, "Settings");
+    if (settings != nullptr) {
+      if (earlySettings == nullptr) useSettings(settings);
+      if (!stopped) {
+        for (const auto& [s, element] : NumberedChildren(root, "Slide", slideCount))
+          if (s >= earlySlides && !readSlide(s, element)) break;
       }
       slidesRead = true;
     }
@@ -256,6 +302,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     // The slides read so far stay; a failure before the end of the slides
     // leaves the result false.
   }
+  parsed.Wait();
   if (file) file->CloseFile();
 
   if (show->Count() == 0) show->Add(std::make_unique<TSlide>());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,56 @@ TEST(XmlDialect, ReadsWhateverTreeTheTokenRulesGive) {
     EXPECT_EQ(dump(doc), c.tree) << c.what;
     EXPECT_EQ(errors, 0) << c.what;
   }
+}
+
+struct HandOverCase {
+  const char* what;
+  std::string text;
+  std::vector<std::string> handed;  // each child of the root as it was handed over
+};
+
+TEST(XmlDialect, ChildrenOfTheRootAreHandedOverWhole) {
+  const std::vector<HandOverCase> cases = {
+      {"every closed child, in order", "<r><a>1</a><b><c>2</c></b>t</r>", {"a{1}", "b[c{2}]"}},
+      {"a child left open is never handed over", "<r><a></a><b><c>", {"a"}},
+      {"nothing after the root", "<r><a></a></r><b></b>", {"a"}},
+      {"a stray closing tag opens a child that holds the rest", "<r></x><a></a></r>", {}},
+      {"a root without children", "<a>x</a>", {}},
+      {"a text closing a child", "<r><a>/a<b></b></a></r>", {"a", "b"}},
+      {"grandchildren are not handed over", "<r><a><b></b><c></c></a></r>", {"a[b|c]"}},
+  };
+  for (const auto& c : cases) {
+    TRevazeXML doc;
+    std::vector<std::string> handed;
+    std::vector<const TElementDocXML*> pointers;
+    EXPECT_TRUE(doc.LoadFromString(c.text, [&](TElementDocXML& child) {
+      handed.push_back(dump(child));
+      pointers.push_back(&child);
+    })) << c.what;
+    EXPECT_EQ(handed, c.handed) << c.what;
+    // The same tree as without hand-over, the children handed over being its own.
+    TRevazeXML plain;
+    plain.LoadFromString(c.text);
+    EXPECT_EQ(dump(doc), dump(plain)) << c.what;
+    ASSERT_TRUE(doc.Root() != nullptr) << c.what;
+    ASSERT_LE(pointers.size(), doc.Root()->Elements().size()) << c.what;
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+      EXPECT_EQ(pointers[i], doc.Root()->Elements()[i].get()) << c.what;
+      EXPECT_EQ(dump(*pointers[i]), handed[i]) << c.what << ": changed after it was handed over";
+    }
+  }
+}
+
+TEST(XmlDialect, AFailureAfterAHandOverKeepsWhatWasRead) {
+  TRevazeXML doc;
+  int errors = 0;
+  doc.OnXMLError = [&errors](TRevazeXML&) { ++errors; };
+  int handed = 0;
+  EXPECT_TRUE(doc.LoadFromString("<r><a>1</a><b>2</b><c>3</c></r>", [&handed](TElementDocXML&) {
+    if (++handed == 2) throw std::bad_alloc();
+  }));
+  EXPECT_EQ(dump(doc), "r[a{1}|b{2}]");
+  EXPECT_EQ(errors, 0);
 }
 
 TEST(XmlDialect, EmptyTextFailsAndReportsTheDocument) {

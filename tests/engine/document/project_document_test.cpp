@@ -514,6 +514,50 @@ TEST_F(ProjectDocument, FilesThatAreNoProjectLeaveOrEmptyTheShowSafely) {
   EXPECT_EQ(tracks.Count(), 1);
 }
 
+struct SlideOrderCase {
+  const char* what;
+  std::string children;              // of the root
+  std::vector<double> slideLengths;  // of the slides opened, in order
+};
+
+// A slide of that length.
+std::string slideOf(const char* name, double length) {
+  return std::string("<") + name + "><TimeLength>" + std::to_string(length) + "</TimeLength></" + name + ">";
+}
+
+std::string settingsOf(const char* name, int count) {
+  return std::string("<") + name + "><SlideCount>" + std::to_string(count) + "</SlideCount></" + name + ">";
+}
+
+TEST_F(ProjectDocument, SlidesAreTakenByNumberWhateverTheOrderOfTheDocument) {
+  const std::vector<SlideOrderCase> cases = {
+      {"as a show writes them", settingsOf("Settings", 3) + slideOf("Slide0", 1) + slideOf("Slide1", 2) + slideOf("Slide2", 3),
+       {1, 2, 3}},
+      {"out of order", settingsOf("Settings", 3) + slideOf("Slide1", 2) + slideOf("Slide0", 1) + slideOf("Slide2", 3),
+       {1, 2, 3}},
+      {"the first of a number wins", settingsOf("Settings", 3) + slideOf("Slide0", 1) + slideOf("Slide1", 2) +
+       slideOf("Slide1", 9) + slideOf("Slide2", 3), {1, 2, 3}},
+      {"a gap in the numbers", settingsOf("Settings", 4) + slideOf("Slide0", 1) + slideOf("Slide3", 4) +
+       slideOf("Slide2", 3), {1, 3, 4}},
+      {"settings after the slides", slideOf("Slide0", 1) + settingsOf("Settings", 2) + slideOf("Slide1", 2), {1, 2}},
+      {"the first settings in any case win", settingsOf("settings", 1) + slideOf("Slide0", 1) +
+       settingsOf("Settings", 3) + slideOf("Slide1", 2) + slideOf("Slide2", 3), {1}},
+      {"slides beyond the count", settingsOf("Settings", 2) + slideOf("Slide0", 1) + slideOf("Slide1", 2) +
+       slideOf("Slide2", 3), {1, 2}},
+      {"names in any case", settingsOf("SETTINGS", 2) + slideOf("SLIDE0", 1) + slideOf("slide1", 2), {1, 2}},
+      {"something else between the slides", settingsOf("Settings", 3) + slideOf("Slide0", 1) + "<Other></Other>" +
+       slideOf("Slide1", 2) + slideOf("Slide2", 3), {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO>" + c.children + "</VelmoraPRO>");
+    TSlideShowSettings settings;
+    EXPECT_TRUE(LoadSlideShow(project(), nullptr, &settings, nullptr, false)) << c.what;
+    std::vector<double> lengths;
+    for (int i = 0; i < show().Count(); ++i) lengths.push_back(show().Get(i)->mTimeLength);
+    EXPECT_EQ(lengths, c.slideLengths) << c.what;
+  }
+}
+
 TEST_F(ProjectDocument, DamagedCountsIndicesAndEnumerationsAreSkippedOrDefaulted) {
   writeDocument(project(),
                 "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings>"

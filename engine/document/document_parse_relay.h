@@ -1,0 +1,54 @@
+#pragma once
+// The text of a document being opened, parsed on a helper thread while the
+// opening thread reads what is parsed so far: the children of the root are
+// handed over one by one as soon as each is complete, so that a show's
+// slides are built while the rest of its text is still being parsed.
+//
+// Start takes a file opened with OpenFileUnparsed; until Wait has returned
+// the caller uses nothing of that file but the children Next gives. Without
+// a second usable CPU (or a thread to be had) Start parses on the calling
+// thread, and Next then gives every child at once.
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zt {
+class TElementDocXML;
+class TProjectFile;
+}  // namespace zt
+
+namespace zt::engine {
+
+class TDocumentParseRelay {
+ public:
+  TDocumentParseRelay() = default;
+  // Wait.
+  ~TDocumentParseRelay();
+  TDocumentParseRelay(const TDocumentParseRelay&) = delete;
+  TDocumentParseRelay& operator=(const TDocumentParseRelay&) = delete;
+
+  void Start(TProjectFile& File);
+
+  // The next complete child of the root, in document order; nullptr once
+  // the parse has ended and every child it completed was given.
+  TElementDocXML* Next();
+
+  // Waits for the end of the parse; the file's document is then whole.
+  // Never throws.
+  void Wait() noexcept;
+
+ private:
+  void parse(TProjectFile& File) noexcept;
+
+  std::mutex mutex_;
+  std::condition_variable ready_;       // a child or the end
+  std::vector<TElementDocXML*> done_;  // under the mutex
+  bool ended_ = false;                 // under the mutex
+  std::size_t taken_ = 0;              // children Next gave (the caller's own)
+  std::thread helper_;
+};
+
+}  // namespace zt::engine
