@@ -5,14 +5,14 @@
 // slides are built while the rest of its text is still being parsed.
 //
 // Start takes a file opened with OpenFileUnparsed; until Wait has returned
-// the caller uses nothing of that file but the children Next gives. Without
-// a second usable CPU (or a thread to be had) Start parses on the calling
-// thread, and Next then gives every child at once.
+// the caller uses nothing of that file but the children Next gives. The
+// parse runs on one thread kept for every opening; without a second usable
+// CPU (or a thread to be had) Start parses on the calling thread, and Next
+// then gives every child at once.
 
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace zt {
@@ -36,8 +36,8 @@ class TDocumentParseRelay {
   // the parse has ended and every child it completed was given.
   TElementDocXML* Next();
 
-  // Waits for the end of the parse; the file's document is then whole.
-  // Never throws.
+  // Waits for the end of the parse (if one was started); the file's
+  // document is then whole. Never throws.
   void Wait() noexcept;
 
  private:
@@ -48,7 +48,7 @@ class TDocumentParseRelay {
   std::vector<TElementDocXML*> done_;  // under the mutex
   bool ended_ = false;                 // under the mutex
   std::size_t taken_ = 0;              // children Next gave (the caller's own)
-  std::thread helper_;
+  bool started_ = false;
 };
 
 }  // namespace zt::engine
