@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <new>
 
 #include "engine/base/usable_cpus.h"
+#include "engine/document/kept_thread.h"
 #include "engine/scene/layer_image.h"
 
 namespace zt::engine {
@@ -32,7 +32,8 @@ struct TLayerGeometryBatch::TWork {
   bool ending = false;               // the helper leaves once nothing is left
   std::size_t failedAt = 0;          // the earliest failed layer, with its failure
   std::exception_ptr failure;
-  std::thread helper;
+  bool helping = false;              // the helper is in helperLoop
+  std::condition_variable left;      // the helper left helperLoop
 
   // Builds the next layer nobody took, with the mutex let go meanwhile;
   // false when nothing is left to take.
@@ -61,9 +62,12 @@ struct TLayerGeometryBatch::TWork {
     std::unique_lock lock(mutex);
     for (;;) {
       if (runOne(lock)) continue;
-      if (ending) return;
+      if (ending) break;
       wake.wait(lock);
     }
+    // The work may be gone as soon as the lock is let go.
+    helping = false;
+    left.notify_all();
   }
 };
 
@@ -93,12 +97,15 @@ void TLayerGeometryBatch::Add(TLayerImage& Layer) {
 bool TLayerGeometryBatch::startHelper() {
   if (work_ != nullptr) return true;
   if (UsableCpuCount() < 2) return false;
+  TKeptThread* thread = TKeptThread::ForMeshes();
+  if (thread == nullptr) return false;  // no thread to be had: all of it here
   auto work = std::make_unique<TWork>();
+  TWork* shared = work.get();
+  shared->helping = true;
   try {
-    TWork* shared = work.get();
-    work->helper = std::thread([shared] { shared->helperLoop(); });
-  } catch (const std::system_error&) {
-    return false;  // no thread to be had: all of it here
+    thread->Post([shared] { shared->helperLoop(); });
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   work_ = std::move(work);
   return true;
@@ -127,7 +134,8 @@ void TLayerGeometryBatch::drain() noexcept {
     }
   }
   // The helper ends with the piece it is on.
-  if (w.helper.joinable()) w.helper.join();
+  std::unique_lock lock(w.mutex);
+  w.left.wait(lock, [&w] { return !w.helping; });
 }
 
 void TLayerGeometryBatch::Finish() {

@@ -1,6 +1,7 @@
 #pragma once
 // The meshes of the picture layers of a show being opened, built on a helper
-// thread while the reader goes on reading: in a show of photos they are
+// thread (one kept from one opening to the next) while the reader goes on
+// reading: in a show of photos they are
 // most of the work of opening it, and each layer's meshes depend on that
 // layer alone.
 //
@@ -14,9 +15,9 @@
 // are without a batch. Nested batches hand their layers to the outermost.
 //
 // Add reserves the layer's meshes on the reader's thread: the helper then
-// only computes them. Memory the helper allocated would be fresh memory
-// the system maps in anew at every opening, while the reader's own has just
-// been freed with the show being replaced.
+// only computes them. Memory the helper allocated would come from its own
+// pool and be freed into it from the reader's thread, while the reader's
+// own has just been freed with the show being replaced.
 
 #include <memory>
 #include <vector>
@@ -54,11 +55,11 @@ class TLayerGeometryBatch {
  private:
   struct TWork;
 
-  // Starts the helper when a second CPU is usable and none runs yet; false
-  // when there is none.
+  // Sets the helper (the thread kept for building meshes) to work when a
+  // second CPU is usable and it is not at work yet; false when there is none.
   bool startHelper();
   // Ends the helper's work: builds what is left on this thread too and
-  // joins the helper. Never throws.
+  // waits for the helper to leave it. Never throws.
   void drain() noexcept;
 
   bool installed_ = false;
