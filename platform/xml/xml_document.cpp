@@ -43,6 +43,14 @@ class Key {
 
 Key key(std::string_view name) { return Key(name); }
 
+// The length of a zero-terminated name; names are short, and a loop costs
+// less than a call.
+std::size_t nameLength(const char* name) {
+  std::size_t length = 0;
+  while (name[length] != '\0') ++length;
+  return length;
+}
+
 }  // namespace
 
 namespace detail {
@@ -327,7 +335,7 @@ bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index)
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     // The length and a few characters, where names of a kind differ most.
-    const std::size_t length = std::strlen(name);
+    const std::size_t length = nameLength(name);
     const auto count = static_cast<std::size_t>(index.end - index.start);
     index.push(XmlAttributeTable::Entry{name, length, a.value()});
     if (count >= kHashed) {
@@ -372,13 +380,18 @@ const char* notADocument(const pugi::xml_document& doc, detail::XmlAttributeInde
       if (repeatsAttribute(n, index)) return "attribute given twice";
       index.finishElement(n.internal_object());
     }
-    if (n.first_child()) {
-      n = n.first_child();
-    } else {
-      while (n && !n.next_sibling()) n = n.parent();
-      if (n) n = n.next_sibling();
-      if (n == doc) break;
+    // Each step asks the tree once.
+    if (const pugi::xml_node child = n.first_child()) {
+      n = child;
+      continue;
     }
+    pugi::xml_node next = n.next_sibling();
+    while (!next) {
+      n = n.parent();
+      if (!n || n == doc) return nullptr;
+      next = n.next_sibling();
+    }
+    n = next;
   }
   return nullptr;
 }
