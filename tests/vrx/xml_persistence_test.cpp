@@ -139,6 +139,30 @@ TEST(VrxXmlText, NumbersReadFromElementsAgreeWithTheTextReaders) {
   }
 }
 
+// Points and rectangles of names short and long, written out and into a
+// tree, name each component and read back.
+TEST(VrxXmlNote, ComponentsOfShortAndLongNamesReadBack) {
+  for (const std::size_t length : {1u, 8u, 92u, 93u, 94u, 300u}) {
+    const std::string name(length, 'L');
+    for (const bool streamed : {false, true}) {
+      TVrxXml xml;
+      TVrxXmlNote note(streamed ? xml.startWriting("T") : xml.setRoot("T"));
+      note.SetProperty(name, TFloatRect{1, 2, 3, 4.5f}, TFloatRect{1, 0, 0, 0});
+      note.SetProperty(name + "P", TPoint{7, 8}, TPoint{0, 0});
+      EXPECT_EQ(xml.root().attributeNames(),
+                (std::vector<std::string>{name + ".Y1", name + ".X2", name + ".Y2", name + "P.X", name + "P.Y"}))
+          << length;
+      TVrxXml back;
+      ASSERT_TRUE(back.loadText(xml.text()));
+      const TVrxXmlNote read(back.root());
+      const TFloatRect rect = read.GetProperty(name, TFloatRect{0, 0, 0, 0});
+      EXPECT_EQ(rect.left, 0) << length;
+      EXPECT_EQ(rect.bottom, 4.5f) << length;
+      EXPECT_EQ(read.GetProperty(name + "P", TPoint{0, 0}).y, 8) << length;
+    }
+  }
+}
+
 TEST_F(VrxXmlPersistence, DefaultsAreLeftOutComponentByComponent) {
   auto r = createOwned<TRecorder>();
   TVrxXml xml;
