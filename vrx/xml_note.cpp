@@ -1,5 +1,6 @@
 #include "vrx/xml_note.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -105,21 +106,28 @@ void writeColor(TColor32 value, char* out) {
   for (int i = 0; i < 8; ++i) out[8 - i] = kHex[(value >> (4 * i)) & 0xF];
 }
 
+// The value of each hex digit (either letter case); kNotHex for any other
+// character. A table rather than tests: digits and letters come mixed, and
+// tests of them would be guessed wrong.
+constexpr unsigned char kNotHex = 0xFF;
+constexpr std::array<unsigned char, 256> kHexValues = [] {
+  std::array<unsigned char, 256> values{};
+  values.fill(kNotHex);
+  for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 10);
+  return values;
+}();
+
 // The 8 hex digits at p (either letter case); false at any other character,
 // a zero among them.
 bool readColorDigits(const char* p, TColor32& value) {
   TColor32 v = 0;
   for (std::size_t i = 0; i + 1 < kColorTextSize; ++i) {
-    const char c = p[i];
-    TColor32 digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<TColor32>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<TColor32>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<TColor32>(c - 'a' + 10);
-    else
-      return false;
+    const unsigned char digit = kHexValues[static_cast<unsigned char>(p[i])];
+    // A character that is no digit stops the reading, so that none is read
+    // past a zero.
+    if (digit == kNotHex) return false;
     v = v << 4 | digit;
   }
   value = v;

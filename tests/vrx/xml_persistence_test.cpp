@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -137,6 +139,32 @@ TEST(VrxXmlText, NumbersReadFromElementsAgreeWithTheTextReaders) {
       for (const bool def : {false, true}) EXPECT_EQ(note.GetProperty("v", def), VrxTextToBool(text).value_or(def)) << text;
     }
   }
+}
+
+// A colour of eight hex digits with any one character in any place reads as
+// those digits when the character is one (in either letter case); a blank at
+// the end is left out, and any other character gives no colour.
+TEST(VrxXmlText, ColoursWithAnyCharacterInAnyPlace) {
+  std::string wrong;
+  for (int c = 1; c < 256; ++c) {
+    for (std::size_t at = 1; at <= 8; ++at) {
+      std::string text = "$9aB3c4D5";
+      text[at] = static_cast<char>(c);
+      const bool trailingBlank = at == 8 && (c == ' ' || c == '\t');
+      const bool readable = std::isxdigit(c) != 0 || trailingBlank;
+      const auto expected = static_cast<TColor32>(std::strtoul(text.c_str() + 1, nullptr, 16));
+      TVrxXml xml;
+      platform::XmlElement root = xml.setRoot("T");
+      root.setAttribute("C", text);
+      const platform::XmlAttributeTable table(root);
+      constexpr TColor32 kDef = 0x12345678u;
+      const std::optional<TColor32> read = VrxTextToColor(text);
+      const TColor32 got = TVrxXmlNote(root, &table).GetProperty("C", kDef);
+      if (read.has_value() != readable || (readable && *read != expected) || got != (readable ? expected : kDef))
+        wrong += " " + std::to_string(c) + "@" + std::to_string(at);
+    }
+  }
+  EXPECT_EQ(wrong, "");
 }
 
 // Points and rectangles of names short and long, written out and into a
