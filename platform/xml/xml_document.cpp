@@ -43,14 +43,6 @@ class Key {
 
 Key key(std::string_view name) { return Key(name); }
 
-// The length of a zero-terminated name; names are short, and a loop costs
-// less than a call.
-std::size_t nameLength(const char* name) {
-  std::size_t length = 0;
-  while (name[length] != '\0') ++length;
-  return length;
-}
-
 }  // namespace
 
 namespace detail {
@@ -335,7 +327,7 @@ bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index)
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     // The length and a few characters, where names of a kind differ most.
-    const std::size_t length = nameLength(name);
+    const std::size_t length = std::strlen(name);
     const auto count = static_cast<std::size_t>(index.end - index.start);
     index.push(XmlAttributeTable::Entry{name, length, a.value()});
     if (count >= kHashed) {
