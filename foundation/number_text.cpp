@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -93,22 +94,35 @@ bool roundTo15Digits(double magnitude, std::uint64_t& digits, int& exponent) {
   return false;
 }
 
-// The 8 decimal digits of n < 10^8, leading zeros included, two at a time
-// by multiplications alone: y holds n / 10^6 as a fixed-point number with 32
-// bits of fraction (rounded up, which keeps every digit exact below 10^8),
-// and each step takes its whole part and multiplies the fraction by 100.
-inline void eightDigits(std::uint32_t n, char* out) {
+// The 8 decimal digits of n < 10^8, leading zeros included, as the bytes of
+// a word (the first digit lowest), two at a time by multiplications alone: y
+// holds n / 10^6 as a fixed-point number with 32 bits of fraction (rounded
+// up, which keeps every digit exact below 10^8), and each step takes its
+// whole part and multiplies the fraction by 100. The digits stay in
+// registers: written out byte by byte and read back as a word, they would
+// wait for the stores.
+inline std::uint64_t eightDigits(std::uint32_t n) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   std::uint64_t y = (std::uint64_t{n} * 281474977u >> 16) + 1;  // 281474977 = 2^48 / 10^6, rounded up
+  std::uint64_t word = 0;
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    std::memcpy(out + 2 * i, kPairs + 2 * (y >> 32), 2);
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, kPairs + 2 * (y >> 32), 2);
+    word |= std::uint64_t{pair} << (16 * i);
     y = static_cast<std::uint32_t>(y) * std::uint64_t{100};
   }
+  return word;
 }
+
+// Up to 16 characters held as the bytes of a number, the first lowest.
+using Chars16 = unsigned __int128;
+static_assert(std::endian::native == std::endian::little, "characters are kept in a number, the first lowest");
+
+void put16(char* out, Chars16 chars) { std::memcpy(out, &chars, sizeof chars); }
 
 }  // namespace
 
@@ -150,13 +164,16 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
   // m * 2^e is m * 5^-e / 10^-e, digits of a whole number. Only the others
   // need rounding.
   bool rounded = false;
+  // The digits as characters; made in the digits array by the slower ways.
+  Chars16 chars = 0;
+  bool inArray = true;
   if (std::uint64_t fast = 0; roundTo15Digits(magnitude, fast, exponent)) {
-    // Exactly 15 digits: the first 7 and the last 8, each written as 8.
+    inArray = false;
+    // Exactly 15 digits: the first 7 and the last 8, each made as 8.
     constexpr std::uint64_t kLowHalf = 100000000;
-    char both[16];
-    eightDigits(static_cast<std::uint32_t>(fast / kLowHalf), both);
-    eightDigits(static_cast<std::uint32_t>(fast % kLowHalf), both + 8);
-    std::memcpy(digits, both + 1, 15);
+    const std::uint64_t high = eightDigits(static_cast<std::uint32_t>(fast / kLowHalf));
+    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(fast % kLowHalf));
+    chars = (Chars16{low} << 56 | Chars16{high >> 8});
     // Without its trailing zeros, found in a few steps rather than digit by
     // digit (fast is at least 10^14, so never 0).
     int zeros = 0;
@@ -215,30 +232,33 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
     const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
     split(res.ptr);
   }
-  while (count > 1 && digits[count - 1] == '0') --count;
+  if (inArray) {
+    while (count > 1 && digits[count - 1] == '0') --count;
+    std::memcpy(&chars, digits, sizeof chars);
+  }
 
-  // At most 15 digits: every piece below is copied as 16 characters and the
+  // At most 15 digits: every piece below is written as 16 characters and the
   // end moved on by its length, which stays within kGeneral15Size.
   if (value < 0) *out++ = '-';
   if (exponent >= 15 || exponent < -4) {
-    *out++ = digits[0];
+    *out++ = static_cast<char>(chars & 0xFF);
     if (count > 1) {
       *out++ = decimalMark;
-      std::memcpy(out, digits + 1, 16);
+      put16(out, chars >> 8);
       out += count - 1;
     }
     *out++ = 'E';
     out = std::to_chars(out, out + 8, exponent).ptr;
   } else if (exponent >= 0) {
     const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-    std::memcpy(out, digits, 16);
+    put16(out, chars);
     if (count <= intDigits) {
       for (std::size_t i = count; i < intDigits; ++i) out[i] = '0';
       out += intDigits;
     } else {
       out += intDigits;
       *out++ = decimalMark;
-      std::memcpy(out, digits + intDigits, 16);
+      put16(out, chars >> (8 * intDigits));
       out += count - intDigits;
     }
   } else {
@@ -246,7 +266,7 @@ std::size_t formatGeneral15(double value, char decimalMark, char* out) {
     out[1] = decimalMark;
     std::memcpy(out + 2, "000", 3);
     out += 2 + (-exponent - 1);
-    std::memcpy(out, digits, 16);
+    put16(out, chars);
     out += count;
   }
   return static_cast<std::size_t>(out - begin);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <unordered_map>
 
 namespace zt::vrx {
@@ -28,18 +30,45 @@ const VrxClassInfo& TVrxObject::StaticClass() {
   return info;
 }
 
+namespace {
+
+// The block sits in front of the object, in room that keeps the object's
+// alignment.
+constexpr std::size_t kLifetimeRoom = alignof(std::max_align_t);
+static_assert(sizeof(detail::VrxLifetime) <= kLifetimeRoom);
+
+detail::VrxLifetime* lifetimeOf(void* memory) {
+  return reinterpret_cast<detail::VrxLifetime*>(static_cast<char*>(memory) - kLifetimeRoom);
+}
+
+}  // namespace
+
+void detail::freeLifetime(VrxLifetime* block) {
+  block->~VrxLifetime();
+  ::operator delete(block);
+}
+
+void* TVrxObject::operator new(std::size_t size) {
+  void* memory = ::operator new(size + kLifetimeRoom);
+  new (memory) detail::VrxLifetime;
+  return static_cast<char*>(memory) + kLifetimeRoom;
+}
+
+void TVrxObject::operator delete(void* memory) {
+  if (!memory) return;
+  detail::VrxLifetime* block = lifetimeOf(memory);
+  block->held = false;
+  if (block->handles == 0) detail::freeLifetime(block);
+}
+
 TVrxObject::~TVrxObject() {
-  if (lifetime_) {
-    if (lifetime_->handles == 0)
-      delete lifetime_;
-    else
-      lifetime_->object = nullptr;
-  }
+  if (lifetime_) lifetime_->object = nullptr;
 }
 
 detail::VrxLifetime* TVrxObject::lifetimeBlock() {
   if (!lifetime_) {
-    lifetime_ = new detail::VrxLifetime;
+    // The block of the whole object, which this part may be inside of.
+    lifetime_ = lifetimeOf(dynamic_cast<void*>(this));
     lifetime_->object = this;
   }
   return lifetime_;

@@ -149,6 +149,11 @@ class TVrxObject {
   // Internal to VrxRef.
   detail::VrxLifetime* lifetimeBlock();
 
+  // Every object is made with its lifetime block in front of it, so that a
+  // handle to it costs no allocation of its own.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory);
+
  protected:
   TVrxObject() = default;
   virtual ~TVrxObject();
@@ -282,7 +287,7 @@ T* VrxRef<T>::get() const {
 
 template <class T>
 void VrxRef<T>::release() {
-  if (block_ && --block_->handles == 0 && block_->object == nullptr) delete block_;
+  if (block_ && --block_->handles == 0 && !block_->held) detail::freeLifetime(block_);
 }
 
 }  // namespace zt::vrx

@@ -16,12 +16,18 @@ class TVrxObject;
 
 namespace detail {
 
-// Shared between an object and the handles to it. The object clears `object`
-// when it is destroyed; the block lives on while handles still point at it.
+// Shared between an object and the handles to it, in front of the object in
+// the same allocation. The object clears `object` when it is destroyed; its
+// memory then lives on while handles still point at the block, and goes with
+// the last of them.
 struct VrxLifetime {
   TVrxObject* object = nullptr;
   std::uint32_t handles = 0;
+  bool held = true;  // the object's memory is not yet given back
 };
+
+// Gives back the memory of an object and its block.
+void freeLifetime(VrxLifetime* block);
 
 }  // namespace detail
 

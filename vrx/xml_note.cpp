@@ -1,5 +1,6 @@
 #include "vrx/xml_note.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -105,21 +106,28 @@ void writeColor(TColor32 value, char* out) {
   for (int i = 0; i < 8; ++i) out[8 - i] = kHex[(value >> (4 * i)) & 0xF];
 }
 
+// The value of each hex digit (either letter case); kNotHex for any other
+// character. A table rather than tests: digits and letters come mixed, and
+// tests of them would be guessed wrong.
+constexpr unsigned char kNotHex = 0xFF;
+constexpr std::array<unsigned char, 256> kHexValues = [] {
+  std::array<unsigned char, 256> values{};
+  values.fill(kNotHex);
+  for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 10);
+  return values;
+}();
+
 // The 8 hex digits at p (either letter case); false at any other character,
 // a zero among them.
 bool readColorDigits(const char* p, TColor32& value) {
   TColor32 v = 0;
   for (std::size_t i = 0; i + 1 < kColorTextSize; ++i) {
-    const char c = p[i];
-    TColor32 digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<TColor32>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<TColor32>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<TColor32>(c - 'a' + 10);
-    else
-      return false;
+    const unsigned char digit = kHexValues[static_cast<unsigned char>(p[i])];
+    // A character that is no digit stops the reading, so that none is read
+    // past a zero.
+    if (digit == kNotHex) return false;
     v = v << 4 | digit;
   }
   value = v;
@@ -244,33 +252,47 @@ std::optional<float> VrxTextToFloat(std::string_view text) {
 
 namespace {
 
-// The attribute name of a component ("Location" and ".X1"), on the stack
-// when short.
-class ComponentName {
+// The attribute names of a value's components ("Location" and ".X1"): the
+// name written once, on the stack when short, and each suffix behind it in
+// turn.
+class ComponentNames {
  public:
-  ComponentName(std::string_view name, std::string_view suffix) {
-    const std::size_t size = name.size() + suffix.size();
-    if (size <= sizeof small_) {
+  explicit ComponentNames(std::string_view name) : size_(name.size()) {
+    if (name.size() + kLongestSuffix <= sizeof small_) {
       std::memcpy(small_, name.data(), name.size());
-      std::memcpy(small_ + name.size(), suffix.data(), suffix.size());
-      view_ = std::string_view(small_, size);
+      text_ = small_;
     } else {
-      large_.assign(name).append(suffix);
-      view_ = large_;
+      large_.assign(name).append(kLongestSuffix, '\0');
+      text_ = large_.data();
     }
   }
-  ComponentName(const ComponentName&) = delete;
-  ComponentName& operator=(const ComponentName&) = delete;
-  operator std::string_view() const { return view_; }
+  ComponentNames(const ComponentNames&) = delete;
+  ComponentNames& operator=(const ComponentNames&) = delete;
+
+  // The name with `suffix` (at most kLongestSuffix characters) behind it.
+  std::string_view with(std::string_view suffix) {
+    for (std::size_t i = 0; i < suffix.size(); ++i) text_[size_ + i] = suffix[i];
+    return {text_, size_ + suffix.size()};
+  }
+
+  static constexpr std::size_t kLongestSuffix = 3;
 
  private:
   char small_[96];
   std::string large_;
-  std::string_view view_;
+  char* text_;
+  std::size_t size_;
 };
 
 constexpr std::string_view kPointSuffixes[] = {".X", ".Y"};
 constexpr std::string_view kRectSuffixes[] = {".X1", ".Y1", ".X2", ".Y2"};
+static_assert([] {
+  for (const std::string_view suffix : kRectSuffixes)
+    if (suffix.size() > ComponentNames::kLongestSuffix) return false;
+  for (const std::string_view suffix : kPointSuffixes)
+    if (suffix.size() > ComponentNames::kLongestSuffix) return false;
+  return true;
+}());
 
 // The plain form most numbers are written in ("-"? digits ("." digits)?,
 // zero-terminated) with fewer than 10^15 as its digits: the same value
@@ -447,27 +469,31 @@ void TVrxXmlNote::SetProperty(std::string_view Name, float Value, float Def) {
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TPoint Value, TPoint Def) {
-  SetProperty(ComponentName(Name, kPointSuffixes[0]), Value.x, Def.x);
-  SetProperty(ComponentName(Name, kPointSuffixes[1]), Value.y, Def.y);
+  ComponentNames names(Name);
+  SetProperty(names.with(kPointSuffixes[0]), Value.x, Def.x);
+  SetProperty(names.with(kPointSuffixes[1]), Value.y, Def.y);
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, TFloatPoint Value, TFloatPoint Def) {
-  SetProperty(ComponentName(Name, kPointSuffixes[0]), Value.x, Def.x);
-  SetProperty(ComponentName(Name, kPointSuffixes[1]), Value.y, Def.y);
+  ComponentNames names(Name);
+  SetProperty(names.with(kPointSuffixes[0]), Value.x, Def.x);
+  SetProperty(names.with(kPointSuffixes[1]), Value.y, Def.y);
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, const TRect& Value, const TRect& Def) {
-  SetProperty(ComponentName(Name, kRectSuffixes[0]), Value.left, Def.left);
-  SetProperty(ComponentName(Name, kRectSuffixes[1]), Value.top, Def.top);
-  SetProperty(ComponentName(Name, kRectSuffixes[2]), Value.right, Def.right);
-  SetProperty(ComponentName(Name, kRectSuffixes[3]), Value.bottom, Def.bottom);
+  ComponentNames names(Name);
+  SetProperty(names.with(kRectSuffixes[0]), Value.left, Def.left);
+  SetProperty(names.with(kRectSuffixes[1]), Value.top, Def.top);
+  SetProperty(names.with(kRectSuffixes[2]), Value.right, Def.right);
+  SetProperty(names.with(kRectSuffixes[3]), Value.bottom, Def.bottom);
 }
 
 void TVrxXmlNote::SetProperty(std::string_view Name, const TFloatRect& Value, const TFloatRect& Def) {
-  SetProperty(ComponentName(Name, kRectSuffixes[0]), Value.left, Def.left);
-  SetProperty(ComponentName(Name, kRectSuffixes[1]), Value.top, Def.top);
-  SetProperty(ComponentName(Name, kRectSuffixes[2]), Value.right, Def.right);
-  SetProperty(ComponentName(Name, kRectSuffixes[3]), Value.bottom, Def.bottom);
+  ComponentNames names(Name);
+  SetProperty(names.with(kRectSuffixes[0]), Value.left, Def.left);
+  SetProperty(names.with(kRectSuffixes[1]), Value.top, Def.top);
+  SetProperty(names.with(kRectSuffixes[2]), Value.right, Def.right);
+  SetProperty(names.with(kRectSuffixes[3]), Value.bottom, Def.bottom);
 }
 
 }  // namespace zt::vrx

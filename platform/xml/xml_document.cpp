@@ -48,10 +48,10 @@ Key key(std::string_view name) { return Key(name); }
 namespace detail {
 
 // The attributes of every element of a loaded document in document order,
-// read in the one pass that checks them, so that a table of an element's
-// attributes is a copy rather than another walk through the tree. They are
-// kept in blocks of a fixed size, each element's together: the index grows
-// without moving what it holds.
+// written in the one pass that checks them, so that a table of an element's
+// attributes points into the index rather than walking the tree again. They
+// are kept in blocks of a fixed size, each element's together: the index
+// grows without moving what it holds.
 struct XmlAttributeIndex {
   using Entry = XmlAttributeTable::Entry;
   struct Element {
@@ -63,9 +63,11 @@ struct XmlAttributeIndex {
 
   std::vector<Element> elements;
   std::vector<std::unique_ptr<Entry[]>> blocks;
-  std::size_t blockSize = 0, blockRoom = 0;  // the last block's entries, and those left
-  // The attributes of the element being read.
-  std::vector<Entry> pending;
+  // The attributes of the element being read, [start, end), and the end of
+  // the last block.
+  Entry* start = nullptr;
+  Entry* end = nullptr;
+  Entry* blockEnd = nullptr;
   // False once an attribute was changed.
   bool valid = false;
   // Where the next element asked for is looked for first: elements are
@@ -75,22 +77,29 @@ struct XmlAttributeIndex {
   void clear() {
     elements.clear();
     blocks.clear();
-    blockSize = blockRoom = 0;
+    start = end = blockEnd = nullptr;
     valid = false;
     next = 0;
   }
-  // Keeps the pending attributes as those of `node`.
-  void add(const void* node) {
-    const std::size_t n = pending.size();
-    if (n > blockRoom) {
-      const std::size_t size = std::max(n, kBlockSize);
+  // Appends an attribute of the element being read. A full block gives way
+  // to a new one, and the element's attributes so far move there.
+  void push(const Entry& entry) {
+    if (end == blockEnd) {
+      const auto n = static_cast<std::size_t>(end - start);
+      const std::size_t size = std::max(2 * n, kBlockSize);
       blocks.push_back(std::make_unique_for_overwrite<Entry[]>(size));
-      blockSize = blockRoom = size;
+      Entry* const block = blocks.back().get();
+      if (n) std::copy_n(start, n, block);
+      start = block;
+      end = block + n;
+      blockEnd = block + size;
     }
-    Entry* const first = blocks.empty() ? nullptr : blocks.back().get() + (blockSize - blockRoom);
-    if (n) std::copy_n(pending.begin(), n, first);
-    blockRoom -= n;
-    elements.push_back({node, first, n});
+    *end++ = entry;
+  }
+  // The attributes pushed since the last call are those of `node`.
+  void finishElement(const void* node) {
+    elements.push_back({node, start, static_cast<std::size_t>(end - start)});
+    start = end;
   }
   // The element's attributes, nullptr when the index does not know it.
   const Element* find(const void* node) {
@@ -242,7 +251,7 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
         return;
       }
       count_ = indexed->count;
-      std::copy_n(indexed->first, count_, entries_);
+      items_ = indexed->first;
       return;
     }
   }
@@ -274,7 +283,7 @@ const char* XmlAttributeTable::find(std::string_view prefix, std::string_view su
   const std::size_t size = prefix.size() + suffix.size();
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
-    const Entry& e = entries_[i++];
+    const Entry& e = items_[i++];
     if (e.size == size && sameBytes(e.name + prefix.size(), suffix.data(), suffix.size()) &&
         sameBytes(e.name, prefix.data(), prefix.size())) {
       next_ = i;
@@ -289,7 +298,7 @@ const char* XmlAttributeTable::find(std::string_view name) const {
   std::size_t i = next_;
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
-    const Entry& e = entries_[i++];
+    const Entry& e = items_[i++];
     if (e.size == name.size() && sameBytes(e.name, name.data(), name.size())) {
       next_ = i;
       return e.value;
@@ -310,18 +319,17 @@ namespace {
 // compared with the earlier ones only when a bit picked by its key was taken
 // before: most elements are checked with one test of a bit for each
 // attribute.
-bool repeatsAttribute(const pugi::xml_node& n, std::vector<XmlAttributeTable::Entry>& index) {
+bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index) {
   constexpr std::size_t kHashed = 32;
   std::uint64_t hashes[kHashed];
   std::uint64_t taken = 0;
-  const std::size_t first = index.size();
   bool many = false;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     // The length and a few characters, where names of a kind differ most.
     const std::size_t length = std::strlen(name);
-    const std::size_t count = index.size() - first;
-    index.push_back(XmlAttributeTable::Entry{name, length, a.value()});
+    const auto count = static_cast<std::size_t>(index.end - index.start);
+    index.push(XmlAttributeTable::Entry{name, length, a.value()});
     if (count >= kHashed) {
       many = true;
       continue;
@@ -334,16 +342,16 @@ bool repeatsAttribute(const pugi::xml_node& n, std::vector<XmlAttributeTable::En
     const std::uint64_t bit = std::uint64_t{1} << ((h * 0x9E3779B97F4A7C15u) >> 58);
     if (taken & bit) {
       for (std::size_t i = 0; i < count; ++i)
-        if (hashes[i] == h && std::memcmp(index[first + i].name, name, length) == 0) return true;
+        if (hashes[i] == h && std::memcmp(index.start[i].name, name, length) == 0) return true;
     }
     taken |= bit;
     hashes[count] = h;
   }
   if (many) {
     // Many attributes: every pair.
-    for (std::size_t i = first; i < index.size(); ++i)
-      for (std::size_t j = i + 1; j < index.size(); ++j)
-        if (index[i].size == index[j].size && std::memcmp(index[i].name, index[j].name, index[i].size) == 0) return true;
+    for (const auto* i = index.start; i != index.end; ++i)
+      for (const auto* j = i + 1; j != index.end; ++j)
+        if (i->size == j->size && std::memcmp(i->name, j->name, i->size) == 0) return true;
   }
   return false;
 }
@@ -361,17 +369,21 @@ const char* notADocument(const pugi::xml_document& doc, detail::XmlAttributeInde
   pugi::xml_node n = doc.document_element();
   while (n) {
     if (n.type() == pugi::node_element) {
-      index.pending.clear();
-      if (repeatsAttribute(n, index.pending)) return "attribute given twice";
-      index.add(n.internal_object());
+      if (repeatsAttribute(n, index)) return "attribute given twice";
+      index.finishElement(n.internal_object());
     }
-    if (n.first_child()) {
-      n = n.first_child();
-    } else {
-      while (n && !n.next_sibling()) n = n.parent();
-      if (n) n = n.next_sibling();
-      if (n == doc) break;
+    // Each step asks the tree once.
+    if (const pugi::xml_node child = n.first_child()) {
+      n = child;
+      continue;
     }
+    pugi::xml_node next = n.next_sibling();
+    while (!next) {
+      n = n.parent();
+      if (!n || n == doc) return nullptr;
+      next = n.next_sibling();
+    }
+    n = next;
   }
   return nullptr;
 }

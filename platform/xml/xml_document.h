@@ -118,8 +118,8 @@ class XmlAttributeTable {
 
   bool complete() const { return complete_; }
   std::size_t size() const { return count_; }
-  std::string_view name(std::size_t i) const { return {entries_[i].name, entries_[i].size}; }
-  const char* value(std::size_t i) const { return entries_[i].value; }
+  std::string_view name(std::size_t i) const { return {items_[i].name, items_[i].size}; }
+  const char* value(std::size_t i) const { return items_[i].value; }
   // The text of the attribute named `name`, nullptr when there is none.
   const char* find(std::string_view name) const;
   // The same for the name `prefix` + `suffix`, without joining them.
@@ -135,6 +135,8 @@ class XmlAttributeTable {
  private:
   static constexpr std::size_t kCapacity = 32;
   Entry entries_[kCapacity];
+  // The attributes: entries_, or those the document read when it loaded.
+  const Entry* items_ = entries_;
   std::size_t count_ = 0;
   mutable std::size_t next_ = 0;  // where the next look-up starts
   bool complete_ = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,54 @@ TEST(VrxObject, WeakHandlesReadNothingAfterDestruction) {
   EXPECT_EQ(first.get(), nullptr);
   EXPECT_EQ(second.get(), nullptr);
   EXPECT_FALSE(second);
+}
+
+// An object that holds a handle to itself, which goes while the object is
+// being freed.
+class TSelfHolder : public TVrxObject {
+  ZT_VRX_CLASS(TSelfHolder, TVrxObject)
+  VrxRef<TVrxObject> self;
+  std::string payload = std::string(100, 'x');  // freed memory would show
+
+ protected:
+  void Construct() override { self = this; }
+};
+
+// An object whose library part is not at its start.
+struct TAnotherBase {
+  virtual ~TAnotherBase() = default;
+  long long padding[3] = {1, 2, 3};
+};
+class TOffsetProbe : public TAnotherBase, public TVrxObject {
+  ZT_VRX_CLASS(TOffsetProbe, TVrxObject)
+};
+
+// A handle outlives its object, or goes before it, whatever the object's
+// shape and also when the object refers to itself.
+TEST(VrxObject, HandlesAndObjectsGoInEitherOrder) {
+  enum class Order { kHandleFirst, kObjectFirst };
+  for (const Order order : {Order::kHandleFirst, Order::kObjectFirst}) {
+    for (TVrxObject* object : {static_cast<TVrxObject*>(create<TSelfHolder>()),
+                               static_cast<TVrxObject*>(create<TOffsetProbe>()),
+                               static_cast<TVrxObject*>(create<TProbe>())}) {
+      const std::string name = object->UniqueName();
+      auto handle = std::make_unique<VrxRef<TVrxObject>>(object);
+      VrxRef<TVrxObject> again = *handle;
+      ASSERT_EQ(handle->get(), object) << name;
+      EXPECT_EQ(again->UniqueName(), name);
+      if (order == Order::kHandleFirst) {
+        handle.reset();
+        again.reset();
+        object->destroy();
+      } else {
+        object->destroy();
+        EXPECT_EQ(handle->get(), nullptr) << name;
+        EXPECT_EQ(*handle, again) << name;
+        handle.reset();
+        EXPECT_FALSE(again) << name;
+      }
+    }
+  }
 }
 
 TEST(VrxObject, FailedConstructionRunsAfterConstructAndDestroysTheObject) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -135,6 +137,56 @@ TEST(VrxXmlText, NumbersReadFromElementsAgreeWithTheTextReaders) {
       EXPECT_EQ(note.GetProperty("v", kIntDef), VrxTextToInt(text).value_or(kIntDef)) << text;
       EXPECT_EQ(note.GetProperty("v", kColorDef), VrxTextToColor(text).value_or(kColorDef)) << text;
       for (const bool def : {false, true}) EXPECT_EQ(note.GetProperty("v", def), VrxTextToBool(text).value_or(def)) << text;
+    }
+  }
+}
+
+// A colour of eight hex digits with any one character in any place reads as
+// those digits when the character is one (in either letter case); a blank at
+// the end is left out, and any other character gives no colour.
+TEST(VrxXmlText, ColoursWithAnyCharacterInAnyPlace) {
+  std::string wrong;
+  for (int c = 1; c < 256; ++c) {
+    for (std::size_t at = 1; at <= 8; ++at) {
+      std::string text = "$9aB3c4D5";
+      text[at] = static_cast<char>(c);
+      const bool trailingBlank = at == 8 && (c == ' ' || c == '\t');
+      const bool readable = std::isxdigit(c) != 0 || trailingBlank;
+      const auto expected = static_cast<TColor32>(std::strtoul(text.c_str() + 1, nullptr, 16));
+      TVrxXml xml;
+      platform::XmlElement root = xml.setRoot("T");
+      root.setAttribute("C", text);
+      const platform::XmlAttributeTable table(root);
+      constexpr TColor32 kDef = 0x12345678u;
+      const std::optional<TColor32> read = VrxTextToColor(text);
+      const TColor32 got = TVrxXmlNote(root, &table).GetProperty("C", kDef);
+      if (read.has_value() != readable || (readable && *read != expected) || got != (readable ? expected : kDef))
+        wrong += " " + std::to_string(c) + "@" + std::to_string(at);
+    }
+  }
+  EXPECT_EQ(wrong, "");
+}
+
+// Points and rectangles of names short and long, written out and into a
+// tree, name each component and read back.
+TEST(VrxXmlNote, ComponentsOfShortAndLongNamesReadBack) {
+  for (const std::size_t length : {1u, 8u, 92u, 93u, 94u, 300u}) {
+    const std::string name(length, 'L');
+    for (const bool streamed : {false, true}) {
+      TVrxXml xml;
+      TVrxXmlNote note(streamed ? xml.startWriting("T") : xml.setRoot("T"));
+      note.SetProperty(name, TFloatRect{1, 2, 3, 4.5f}, TFloatRect{1, 0, 0, 0});
+      note.SetProperty(name + "P", TPoint{7, 8}, TPoint{0, 0});
+      EXPECT_EQ(xml.root().attributeNames(),
+                (std::vector<std::string>{name + ".Y1", name + ".X2", name + ".Y2", name + "P.X", name + "P.Y"}))
+          << length;
+      TVrxXml back;
+      ASSERT_TRUE(back.loadText(xml.text()));
+      const TVrxXmlNote read(back.root());
+      const TFloatRect rect = read.GetProperty(name, TFloatRect{0, 0, 0, 0});
+      EXPECT_EQ(rect.left, 0) << length;
+      EXPECT_EQ(rect.bottom, 4.5f) << length;
+      EXPECT_EQ(read.GetProperty(name + "P", TPoint{0, 0}).y, 8) << length;
     }
   }
 }

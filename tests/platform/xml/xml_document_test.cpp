@@ -75,6 +75,9 @@ TEST(XmlDocument, AnAttributeGivenTwiceIsRefusedAndLookalikesAreNot) {
       {"<a p=\"1\" q=\"2\" r=\"3\" s=\"4\" t=\"5\" u=\"6\" v=\"7\" w=\"8\" p=\"9\"/>", false},
       {"<a abcdef=\"1\" axcdef=\"2\" abcdef=\"3\"/>", false},
       {"<a><b x=\"1\"/><b x=\"1\" y=\"2\" x=\"3\"/></a>", false},
+      // Reached by going up from the deepest element, and past a trailing comment.
+      {"<a><b><c><e/></c></b><d x=\"1\" x=\"2\"/></a>", false},
+      {"<a><b><c><e x=\"1\"/></c>t</b><d x=\"1\"/></a><!-- c -->", true},
       {many + "/>", true},
       {many + " n7=\"2\"/>", false},
       {many + " n39=\"2\"/>", false},

@@ -194,6 +194,29 @@ TEST(XmlWriting, TextSoFarHasEveryOpenElementClosedAndWritingGoesOn) {
   EXPECT_EQ(both.written.text(), both.tree.text());
 }
 
+// A name with any one character, wherever it stands in a long name, is
+// written out only when it reads back: the document then still holds every
+// attribute and element once it is read.
+TEST(XmlWriting, OnlyNamesThatReadBackAreWrittenOut) {
+  int bad = 0;
+  for (int c = 1; c < 256; ++c) {
+    for (const std::size_t at : {1u, 15u, 16u, 31u, 40u}) {
+      std::string name = std::string(at, 'n') + static_cast<char>(c) + "x";
+      Both both("Root");
+      for (XmlElement root : {both.treeRoot, both.writtenRoot}) {
+        root.setAttribute(name, "1");
+        root.appendChild(name).setAttribute("b", "2");
+      }
+      const std::string expected = both.tree.text();
+      const XmlElement root = both.written.root();
+      if (both.written.text() != expected || root.attribute(name) != "1" ||
+          root.child(name).attribute("b") != "2")
+        ++bad;
+    }
+  }
+  EXPECT_EQ(bad, 0);
+}
+
 TEST(XmlWriting, ADocumentLoadedOrClearedIsATreeAgain) {
   XmlDocument doc;
   XmlElement root = doc.startWriting("Root");
