@@ -5,7 +5,7 @@
 //    text in the same run. Prints both times and the ratio (target: within 3x;
 //    the library also makes the objects and converts every attribute).
 // 2. N recorded changes undone and redone, for N = 10,000 and 100,000, each in
-//    a child process so its peak memory (getrusage) is its own. Prints times,
+//    child processes so its peak memory (getrusage) is its own. Prints times,
 //    memory growth and the ratios of 100,000 to 10,000 (linear growth is 10;
 //    target: within 12).
 // Times are the processor time of the measuring thread, the best of several
@@ -197,10 +197,24 @@ HistoryRun inChild(int changes) {
   return run;
 }
 
+// The best of several children for each size, taken in turn: a child's time
+// depends on where the system put its memory (the same child program runs
+// 1.6 or 2.8 ms for the small size), and one child per size let that luck
+// decide the ratio.
+HistoryRun bestOf(HistoryRun best, const HistoryRun& run) {
+  best.seconds = std::min(best.seconds, run.seconds);
+  best.maxRssKb = std::min(best.maxRssKb, run.maxRssKb);
+  return best;
+}
+
 void history() {
-  const HistoryRun base = inChild(0);
-  const HistoryRun small = inChild(10000);
-  const HistoryRun large = inChild(100000);
+  const int children = zt::bench::quickRun() ? 3 : 5;
+  HistoryRun base = inChild(0), small = inChild(10000), large = inChild(100000);
+  for (int child = 1; child < children; ++child) {
+    base = bestOf(base, inChild(0));
+    small = bestOf(small, inChild(10000));
+    large = bestOf(large, inChild(100000));
+  }
   const long smallKb = std::max(1L, small.maxRssKb - base.maxRssKb);
   const long largeKb = std::max(1L, large.maxRssKb - base.maxRssKb);
   std::printf("history: 10000 changes undone and redone in %.2f ms, +%ld KiB peak\n", small.seconds * 1e3, smallKb);
