@@ -32,7 +32,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr int kSizesMiB[] = {1, 2, 4, 8, 16};
-constexpr int kRounds = 5;
+// Rounds over all sizes. The smallest readings take a few milliseconds, and
+// a slow spell of the machine over five rounds could still leave one of
+// them off by a third, which is enough to make one doubling look above
+// linear.
+constexpr int kRounds = 9;
 // Linear growth doubles the time. The limits leave room for measurement
 // noise and for the step in cost per byte where a reader's memory outgrows
 // the processor's caches (a ratio near 2.3 around there), far below the 4 of
