@@ -1,8 +1,8 @@
 #include "vrx/history.h"
 
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 
 #include "vrx/object_levels.h"
@@ -13,22 +13,19 @@ namespace {
 
 constexpr std::size_t kIndexedFrom = 8;
 
-std::string folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+char foldedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNoCase(const char* a, std::string_view b) {
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (foldedChar(a[i]) != foldedChar(b[i])) return false;
+  return true;
 }
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+// FNV-1a over the folded characters, in pieces.
+constexpr std::uint32_t kHashStart = 2166136261u;
+std::uint32_t hashNoCase(std::uint32_t hash, std::string_view text) {
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(foldedChar(c))) * 16777619u;
+  return hash;
 }
 
 }  // namespace
@@ -68,35 +65,57 @@ std::string TVrxHistoryNote::EntryName(const TVrxObject* Obj, std::string_view N
   return entry;
 }
 
-namespace {
+// The index: open addressing over a power-of-two table, at most half full.
+struct TVrxHistoryNote::NameIndex {
+  struct Slot {
+    std::int32_t at = -1;  // the entry, -1 for a free slot
+    std::uint32_t hash = 0;
+  };
+  std::vector<Slot> slots;
+  std::size_t used = 0;
 
-// "UniqueName.Name" for a lookup, on the stack when short.
-class EntryKey {
- public:
-  EntryKey(const TVrxObject* obj, std::string_view name) {
-    const std::string_view unique = obj ? std::string_view(obj->UniqueName()) : std::string_view();
-    const std::size_t size = unique.size() + 1 + name.size();
-    char* out = small_;
-    if (size > sizeof small_) {
-      large_.resize(size);
-      out = large_.data();
-    }
-    std::memcpy(out, unique.data(), unique.size());
-    out[unique.size()] = '.';
-    std::memcpy(out + unique.size() + 1, name.data(), name.size());
-    view_ = std::string_view(out, size);
+  static std::uint32_t hashOf(const Key& key) {
+    std::uint32_t hash = hashNoCase(kHashStart, key.head);
+    if (key.dotted) hash = hashNoCase(hashNoCase(hash, "."), key.tail);
+    return hash;
   }
-  EntryKey(const EntryKey&) = delete;
-  EntryKey& operator=(const EntryKey&) = delete;
-  operator std::string_view() const { return view_; }
-
- private:
-  char small_[112];
-  std::string large_;
-  std::string_view view_;
+  void insert(std::uint32_t hash, int at) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i].at >= 0) i = (i + 1) & mask;
+    slots[i] = {at, hash};
+    ++used;
+  }
+  void rebuild(const TVrxHistoryNote& note, std::size_t capacity) {
+    slots.assign(capacity, Slot{});
+    used = 0;
+    for (std::size_t at = 0; at < note.mEntries.size(); ++at)
+      insert(hashOf(Key(note.nameOf(note.mEntries[at]))), static_cast<int>(at));
+  }
 };
 
-}  // namespace
+TVrxHistoryNote::TVrxHistoryNote(TVrxHistory* Owner) : mHistory(Owner) {}
+
+TVrxHistoryNote::~TVrxHistoryNote() = default;
+
+VrxHistoryColumn<std::string_view> TVrxHistoryNote::NameValue() const {
+  return {this, mEntries.size(), [](const void* note, std::size_t at) {
+            const auto& self = *static_cast<const TVrxHistoryNote*>(note);
+            return self.nameOf(self.mEntries[at]);
+          }};
+}
+
+VrxHistoryColumn<const TVrxHistoryValue&> TVrxHistoryNote::RedoValue() const {
+  return {this, mEntries.size(), [](const void* note, std::size_t at) -> const TVrxHistoryValue& {
+            return static_cast<const TVrxHistoryNote*>(note)->mEntries[at].redo;
+          }};
+}
+
+VrxHistoryColumn<const TVrxHistoryValue&> TVrxHistoryNote::UndoValue() const {
+  return {this, mEntries.size(), [](const void* note, std::size_t at) -> const TVrxHistoryValue& {
+            return static_cast<const TVrxHistoryNote*>(note)->mEntries[at].undo;
+          }};
+}
 
 void TVrxHistoryNote::AddTarget(TVrxObject* Target) {
   if (!Target) return;
@@ -105,150 +124,208 @@ void TVrxHistoryNote::AddTarget(TVrxObject* Target) {
   mTargetList.emplace_back(Target);
 }
 
-int TVrxHistoryNote::find(std::string_view Name) const {
-  if (!index_.empty()) {
-    const auto it = index_.find(folded(Name));
-    return it == index_.end() ? -1 : it->second;
+bool TVrxHistoryNote::matches(const Entry& entry, const Key& key) const {
+  if (entry.nameSize != key.size()) return false;
+  const char* name = mNames.data() + entry.nameAt;
+  if (!sameNoCase(name, key.head)) return false;
+  if (!key.dotted) return true;
+  name += key.head.size();
+  return *name == '.' && sameNoCase(name + 1, key.tail);
+}
+
+int TVrxHistoryNote::find(const Key& key) const {
+  if (mIndex) {
+    const std::uint32_t hash = NameIndex::hashOf(key);
+    const std::size_t mask = mIndex->slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const NameIndex::Slot& slot = mIndex->slots[i];
+      if (slot.at < 0) return -1;
+      if (slot.hash == hash && matches(mEntries[static_cast<std::size_t>(slot.at)], key)) return slot.at;
+    }
   }
-  for (std::size_t i = 0; i < mNameValue.size(); ++i)
-    if (sameNoCase(mNameValue[i], Name)) return static_cast<int>(i);
+  for (std::size_t i = 0; i < mEntries.size(); ++i)
+    if (matches(mEntries[i], key)) return static_cast<int>(i);
   return -1;
+}
+
+void TVrxHistoryNote::setValue(const Key& key, const TVrxHistoryValue& NewValue, const TVrxHistoryValue& OldValue,
+                               bool Replace) {
+  const int at = find(key);
+  if (at >= 0) {
+    Entry& entry = mEntries[static_cast<std::size_t>(at)];
+    entry.redo = NewValue;
+    if (Replace) entry.undo = OldValue;
+    return;
+  }
+  const std::size_t nameAt = mNames.size();
+  const std::size_t nameSize = key.size();
+  if (nameAt + nameSize > UINT32_MAX) throw std::length_error("history note names too long");
+  mNames.append(key.head.data(), key.head.size());
+  if (key.dotted) {
+    mNames.append(".", 1);
+    mNames.append(key.tail.data(), key.tail.size());
+  }
+  mEntries.emplace_back(
+      Entry{static_cast<std::uint32_t>(nameAt), static_cast<std::uint32_t>(nameSize), NewValue, OldValue});
+  const int added = static_cast<int>(mEntries.size() - 1);
+  if (mIndex) {
+    if ((mIndex->used + 1) * 2 > mIndex->slots.size())
+      mIndex->rebuild(*this, mIndex->slots.size() * 2);
+    else
+      mIndex->insert(NameIndex::hashOf(key), added);
+  } else if (mEntries.size() >= kIndexedFrom) {
+    mIndex = std::make_unique<NameIndex>();
+    mIndex->rebuild(*this, 4 * kIndexedFrom);
+  }
 }
 
 void TVrxHistoryNote::SetValue(std::string_view Name, const TVrxHistoryValue& NewValue,
                                const TVrxHistoryValue& OldValue, bool Replace) {
-  const int at = find(Name);
-  if (at < 0) {
-    mNameValue.emplace_back(Name);
-    mRedoValue.push_back(NewValue);
-    mUndoValue.push_back(OldValue);
-    if (!index_.empty()) {
-      index_.emplace(folded(Name), static_cast<int>(mNameValue.size() - 1));
-    } else if (mNameValue.size() >= kIndexedFrom) {
-      for (std::size_t i = 0; i < mNameValue.size(); ++i) index_.emplace(folded(mNameValue[i]), static_cast<int>(i));
-    }
-    return;
-  }
-  mRedoValue[at] = NewValue;
-  if (Replace) mUndoValue[at] = OldValue;
+  setValue(Key{Name}, NewValue, OldValue, Replace);
 }
+
+namespace {
+
+std::string_view uniqueNameOf(const TVrxObject* obj) {
+  return obj ? std::string_view(obj->UniqueName()) : std::string_view();
+}
+
+}  // namespace
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, const TVrxHistoryValue& NewValue,
                                const TVrxHistoryValue& OldValue, bool Replace) {
-  SetValue(EntryKey(Obj, Name), NewValue, OldValue, Replace);
+  setValue(Key{uniqueNameOf(Obj), Name}, NewValue, OldValue, Replace);
+}
+
+template <class Component>
+void TVrxHistoryNote::recordComponents(const TVrxObject* Obj, std::string_view Name,
+                                       std::initializer_list<std::tuple<const char*, Component, Component>> parts) {
+  const std::string base = EntryName(Obj, Name);
+  setValue(Key{base}, std::int64_t{0}, std::int64_t{0}, false);
+  for (const auto& [suffix, value, old] : parts) {
+    if constexpr (std::is_same_v<Component, int>)
+      setValue(Key{base, suffix}, std::int64_t{value}, std::int64_t{old}, false);
+    else
+      setValue(Key{base, suffix}, double{value}, double{old}, false);
+  }
 }
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, TPoint NewValue, TPoint OldValue) {
-  const std::string base = EntryName(Obj, Name);
-  SetValue(base, std::int64_t{0}, std::int64_t{0});
-  SetValue(base + ".X", std::int64_t{NewValue.x}, std::int64_t{OldValue.x});
-  SetValue(base + ".Y", std::int64_t{NewValue.y}, std::int64_t{OldValue.y});
+  recordComponents<int>(Obj, Name, {{"X", NewValue.x, OldValue.x}, {"Y", NewValue.y, OldValue.y}});
 }
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, TFloatPoint NewValue,
                                TFloatPoint OldValue) {
-  const std::string base = EntryName(Obj, Name);
-  SetValue(base, std::int64_t{0}, std::int64_t{0});
-  SetValue(base + ".X", double{NewValue.x}, double{OldValue.x});
-  SetValue(base + ".Y", double{NewValue.y}, double{OldValue.y});
+  recordComponents<float>(Obj, Name, {{"X", NewValue.x, OldValue.x}, {"Y", NewValue.y, OldValue.y}});
 }
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, const TRect& NewValue,
                                const TRect& OldValue) {
-  const std::string base = EntryName(Obj, Name);
-  SetValue(base, std::int64_t{0}, std::int64_t{0});
-  SetValue(base + ".X1", std::int64_t{NewValue.left}, std::int64_t{OldValue.left});
-  SetValue(base + ".Y1", std::int64_t{NewValue.top}, std::int64_t{OldValue.top});
-  SetValue(base + ".X2", std::int64_t{NewValue.right}, std::int64_t{OldValue.right});
-  SetValue(base + ".Y2", std::int64_t{NewValue.bottom}, std::int64_t{OldValue.bottom});
+  recordComponents<int>(Obj, Name,
+                        {{"X1", NewValue.left, OldValue.left},
+                         {"Y1", NewValue.top, OldValue.top},
+                         {"X2", NewValue.right, OldValue.right},
+                         {"Y2", NewValue.bottom, OldValue.bottom}});
 }
 
 void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, const TFloatRect& NewValue,
                                const TFloatRect& OldValue) {
-  const std::string base = EntryName(Obj, Name);
-  SetValue(base, std::int64_t{0}, std::int64_t{0});
-  SetValue(base + ".X1", double{NewValue.left}, double{OldValue.left});
-  SetValue(base + ".Y1", double{NewValue.top}, double{OldValue.top});
-  SetValue(base + ".X2", double{NewValue.right}, double{OldValue.right});
-  SetValue(base + ".Y2", double{NewValue.bottom}, double{OldValue.bottom});
+  recordComponents<float>(Obj, Name,
+                          {{"X1", NewValue.left, OldValue.left},
+                           {"Y1", NewValue.top, OldValue.top},
+                           {"X2", NewValue.right, OldValue.right},
+                           {"Y2", NewValue.bottom, OldValue.bottom}});
 }
 
-bool TVrxHistoryNote::GetValue(std::string_view Name) const { return find(Name) >= 0; }
+const TVrxHistoryValue* TVrxHistoryNote::value(const Key& key, TVrxHistoryAction Action) const {
+  const int at = find(key);
+  if (at < 0) return nullptr;
+  const Entry& entry = mEntries[static_cast<std::size_t>(at)];
+  if (Action == fha_Undo) return &entry.undo;
+  if (Action == fha_Redo) return &entry.redo;
+  throw VrxError("ERROR: HistoryNote.GetValue");
+}
+
+bool TVrxHistoryNote::values(const Key& key, TVrxHistoryValue& UndoValue, TVrxHistoryValue& RedoValue) const {
+  UndoValue = std::int64_t{0};
+  RedoValue = std::int64_t{0};
+  const int at = find(key);
+  if (at < 0) return false;
+  const Entry& entry = mEntries[static_cast<std::size_t>(at)];
+  UndoValue = entry.undo;
+  RedoValue = entry.redo;
+  return true;
+}
+
+bool TVrxHistoryNote::read(const Key& key, TVrxHistoryAction Action, TVrxHistoryValue& Value) const {
+  Value = std::int64_t{0};
+  const TVrxHistoryValue* found = value(key, Action);
+  if (!found) return false;
+  Value = *found;
+  return true;
+}
+
+bool TVrxHistoryNote::GetValue(std::string_view Name) const { return find(Key{Name}) >= 0; }
 
 bool TVrxHistoryNote::GetValue(std::string_view Name, TVrxHistoryValue& UndoValue,
                                TVrxHistoryValue& RedoValue) const {
-  UndoValue = std::int64_t{0};
-  RedoValue = std::int64_t{0};
-  const int at = find(Name);
-  if (at < 0) return false;
-  UndoValue = mUndoValue[at];
-  RedoValue = mRedoValue[at];
-  return true;
+  return values(Key{Name}, UndoValue, RedoValue);
 }
 
 bool TVrxHistoryNote::GetValue(std::string_view Name, TVrxHistoryAction Action, TVrxHistoryValue& Value) const {
-  Value = std::int64_t{0};
-  const int at = find(Name);
-  if (at < 0) return false;
-  if (Action == fha_Undo)
-    Value = mUndoValue[at];
-  else if (Action == fha_Redo)
-    Value = mRedoValue[at];
-  else
-    throw VrxError("ERROR: HistoryNote.GetValue");
-  return true;
+  return read(Key{Name}, Action, Value);
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name) const {
-  return GetValue(EntryKey(Obj, Name));
+  return find(Key{uniqueNameOf(Obj), Name}) >= 0;
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryValue& UndoValue,
                                TVrxHistoryValue& RedoValue) const {
-  return GetValue(EntryKey(Obj, Name), UndoValue, RedoValue);
+  return values(Key{uniqueNameOf(Obj), Name}, UndoValue, RedoValue);
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                TVrxHistoryValue& Value) const {
-  return GetValue(EntryKey(Obj, Name), Action, Value);
+  return read(Key{uniqueNameOf(Obj), Name}, Action, Value);
 }
 
 template <class Component>
 bool TVrxHistoryNote::readComponents(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                      std::initializer_list<std::pair<const char*, Component*>> parts) const {
   const std::string base = EntryName(Obj, Name);
-  if (!GetValue(base)) return false;
+  if (find(Key{base}) < 0) return false;
   for (const auto& [suffix, target] : parts) {
-    TVrxHistoryValue value;
-    if (!GetValue(base + suffix, Action, value)) continue;
+    const TVrxHistoryValue* found = value(Key{base, suffix}, Action);
+    if (!found) continue;
     if constexpr (std::is_same_v<Component, int>)
-      *target = static_cast<int>(VrxValueToInt(value));
+      *target = static_cast<int>(VrxValueToInt(*found));
     else
-      *target = static_cast<float>(VrxValueToDouble(value));
+      *target = static_cast<float>(VrxValueToDouble(*found));
   }
   return true;
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                TPoint& Value) const {
-  return readComponents<int>(Obj, Name, Action, {{".X", &Value.x}, {".Y", &Value.y}});
+  return readComponents<int>(Obj, Name, Action, {{"X", &Value.x}, {"Y", &Value.y}});
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                TFloatPoint& Value) const {
-  return readComponents<float>(Obj, Name, Action, {{".X", &Value.x}, {".Y", &Value.y}});
+  return readComponents<float>(Obj, Name, Action, {{"X", &Value.x}, {"Y", &Value.y}});
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                TRect& Value) const {
   return readComponents<int>(Obj, Name, Action,
-                             {{".X1", &Value.left}, {".Y1", &Value.top}, {".X2", &Value.right}, {".Y2", &Value.bottom}});
+                             {{"X1", &Value.left}, {"Y1", &Value.top}, {"X2", &Value.right}, {"Y2", &Value.bottom}});
 }
 
 bool TVrxHistoryNote::GetValue(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                                TFloatRect& Value) const {
   return readComponents<float>(
-      Obj, Name, Action, {{".X1", &Value.left}, {".Y1", &Value.top}, {".X2", &Value.right}, {".Y2", &Value.bottom}});
+      Obj, Name, Action, {{"X1", &Value.left}, {"Y1", &Value.top}, {"X2", &Value.right}, {"Y2", &Value.bottom}});
 }
 
 void TVrxHistoryNote::ApplyAction(TVrxHistoryAction Action) {
@@ -278,11 +355,11 @@ void TVrxHistoryNote::ApplyAction(TVrxHistoryAction Action) {
   // The targets as they are now: applying may change the list. Most notes
   // have one target, which needs no copy of the list.
   if (mTargetList.size() == 1) {
-    const VrxRef<TVrxObject> only = mTargetList.front();
+    const VrxRef<TVrxObject> only = mTargetList[0];
     apply(only);
     return;
   }
-  const std::vector<VrxRef<TVrxObject>> targets = mTargetList;
+  const std::vector<VrxRef<TVrxObject>> targets(mTargetList.begin(), mTargetList.end());
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) apply(*it);
 }
 

@@ -19,15 +19,20 @@
 // owns both).
 
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "vrx/inline_vector.h"
 #include "vrx/object.h"
 #include "vrx/vrx_types.h"
 
@@ -53,18 +58,64 @@ enum TVrxHistoryAction {
 class TVrxHistory;
 using TVrxHistoryActionEvent = std::function<void(TVrxHistory* Sender, TVrxHistoryAction Action)>;
 
+// One column of a note's entries (the names, the redo or the undo values),
+// read by position like a read-only array.
+template <class Item>
+class VrxHistoryColumn {
+ public:
+  using Reader = Item (*)(const void* note, std::size_t at);
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::remove_cvref_t<Item>;
+    using difference_type = std::ptrdiff_t;
+    using reference = Item;
+    iterator() = default;
+    iterator(const VrxHistoryColumn* column, std::size_t at) : column_(column), at_(at) {}
+    Item operator*() const { return (*column_)[at_]; }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++at_;
+      return before;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+   private:
+    const VrxHistoryColumn* column_ = nullptr;
+    std::size_t at_ = 0;
+  };
+
+  VrxHistoryColumn(const void* note, std::size_t size, Reader read) : note_(note), size_(size), read_(read) {}
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Item operator[](std::size_t at) const { return read_(note_, at); }
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, size_}; }
+
+ private:
+  const void* note_;
+  std::size_t size_;
+  Reader read_;
+};
+
 class TVrxHistoryNote {
  public:
-  explicit TVrxHistoryNote(TVrxHistory* Owner) : mHistory(Owner) {}
-  virtual ~TVrxHistoryNote() = default;
+  explicit TVrxHistoryNote(TVrxHistory* Owner);
+  virtual ~TVrxHistoryNote();
   TVrxHistoryNote(const TVrxHistoryNote&) = delete;
   TVrxHistoryNote& operator=(const TVrxHistoryNote&) = delete;
 
   TVrxHistory* History() const { return mHistory; }
-  const std::vector<VrxRef<TVrxObject>>& TargetList() const { return mTargetList; }
-  const std::vector<std::string>& NameValue() const { return mNameValue; }
-  const std::vector<TVrxHistoryValue>& RedoValue() const { return mRedoValue; }
-  const std::vector<TVrxHistoryValue>& UndoValue() const { return mUndoValue; }
+  std::span<const VrxRef<TVrxObject>> TargetList() const { return mTargetList; }
+  // The entries in the order they were first recorded.
+  VrxHistoryColumn<std::string_view> NameValue() const;
+  VrxHistoryColumn<const TVrxHistoryValue&> RedoValue() const;
+  VrxHistoryColumn<const TVrxHistoryValue&> UndoValue() const;
 
   // Adds a target once; nullptr is ignored.
   void AddTarget(TVrxObject* Target);
@@ -109,19 +160,53 @@ class TVrxHistoryNote {
   static std::string EntryName(const TVrxObject* Obj, std::string_view Name);
 
  private:
+  // One entry: where its name lies in mNames, and its values.
+  struct Entry {
+    std::uint32_t nameAt;
+    std::uint32_t nameSize;
+    TVrxHistoryValue redo;
+    TVrxHistoryValue undo;
+  };
+  // An entry name in up to two pieces: head, then "." and tail when dotted
+  // (an object's UniqueName and a property), so that a lookup builds no
+  // string.
+  struct Key {
+    explicit Key(std::string_view name) : head(name) {}
+    Key(std::string_view first, std::string_view second) : head(first), tail(second), dotted(true) {}
+    std::size_t size() const { return head.size() + (dotted ? 1 + tail.size() : 0); }
+    std::string_view head;
+    std::string_view tail;
+    bool dotted = false;
+  };
+  // Positions of the entries by folded name, made once a note grows past a
+  // few entries.
+  struct NameIndex;
+
+  std::string_view nameOf(const Entry& entry) const { return {mNames.data() + entry.nameAt, entry.nameSize}; }
+  bool matches(const Entry& entry, const Key& key) const;
   // Index of the entry, -1 when absent (letter case ignored).
-  int find(std::string_view Name) const;
+  int find(const Key& key) const;
+  void setValue(const Key& key, const TVrxHistoryValue& NewValue, const TVrxHistoryValue& OldValue, bool Replace);
+  // The value of the entry for an undo or a redo, nullptr when absent; any
+  // other action on an existing entry throws.
+  const TVrxHistoryValue* value(const Key& key, TVrxHistoryAction Action) const;
+  bool values(const Key& key, TVrxHistoryValue& UndoValue, TVrxHistoryValue& RedoValue) const;
+  bool read(const Key& key, TVrxHistoryAction Action, TVrxHistoryValue& Value) const;
+  template <class Component>
+  void recordComponents(const TVrxObject* Obj, std::string_view Name,
+                        std::initializer_list<std::tuple<const char*, Component, Component>> parts);
   template <class Component>
   bool readComponents(const TVrxObject* Obj, std::string_view Name, TVrxHistoryAction Action,
                       std::initializer_list<std::pair<const char*, Component*>> parts) const;
 
+  // Most notes hold one target and one short entry: those live in the note
+  // itself, so that a long history is one block per note.
   TVrxHistory* mHistory;
-  std::vector<VrxRef<TVrxObject>> mTargetList;
-  std::vector<std::string> mNameValue;
-  std::vector<TVrxHistoryValue> mRedoValue;
-  std::vector<TVrxHistoryValue> mUndoValue;
-  // Folded names to positions, kept once a note grows past a few entries.
-  std::unordered_map<std::string, int> index_;
+  VrxInlineVector<VrxRef<TVrxObject>, 1> mTargetList;
+  std::unique_ptr<NameIndex> mIndex;
+  VrxInlineVector<Entry, 1> mEntries;
+  // The names of the entries, one after another.
+  VrxInlineVector<char, 32> mNames;
 };
 
 class TVrxHistory {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "level_classes.h"
 
 namespace zt::vrx {
@@ -210,6 +212,165 @@ TEST(VrxHistoryNote, APointEntryWithOnlyItsXSetsXAndLeavesY) {
   TPoint q{5, 6};
   EXPECT_FALSE(note.GetValue(owner.get(), "Other", fha_Redo, q));
   EXPECT_EQ(q, (TPoint{5, 6}));
+}
+
+TEST(VrxHistory, ANoteWithManyTargetsAppliesThemLastFirstAndSkipsTheFreedOnes) {
+  for (int count : {1, 2, 3, 12}) {
+    SCOPED_TRACE(count);
+    Document doc;
+    std::vector<TRecorder*> recorders;
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i) {
+      recorders.push_back(doc.add());
+      recorders.back()->duringChange = [&order, i] { order.push_back(i); };
+    }
+    doc.history.SetEnable(true);
+    doc.history.BeginChange(nullptr);
+    for (int i = 0; i < count; ++i) recorders[i]->SetValue(i + 1);
+    for (int i = count - 1; i >= 0; --i) doc.history.BeginChange(recorders[i]);  // already targets
+    for (int i = 0; i < count; ++i) doc.history.EndChange();
+    doc.history.EndChange();
+    ASSERT_EQ(doc.history.Count(), 1);
+    const auto targets = doc.history.Notes()[0]->TargetList();
+    ASSERT_EQ(targets.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) EXPECT_EQ(targets[i].get(), recorders[i]);
+
+    // Every third target goes before the undo.
+    std::vector<int> expected;
+    for (int i = count - 1; i >= 0; --i) {
+      if (i % 3 == 1) {
+        recorders[i]->destroy();
+        recorders[i] = nullptr;
+      } else {
+        expected.push_back(i);
+      }
+    }
+    order.clear();
+    doc.history.Undo();
+    EXPECT_EQ(order, expected);
+    for (TRecorder* r : recorders) {
+      if (r) {
+        EXPECT_EQ(r->Value(), 0);
+      }
+    }
+    doc.history.Redo();
+    for (int i = 0; i < count; ++i) {
+      if (recorders[i]) {
+        EXPECT_EQ(recorders[i]->Value(), i + 1);
+      }
+    }
+  }
+}
+
+// What a note answers, worked out the plain way: the entries in recording
+// order, each name searched for from the first without letter case.
+struct PlainNote {
+  struct Entry {
+    std::string name;
+    TVrxHistoryValue redo, undo;
+  };
+  std::vector<Entry> entries;
+
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  }
+  const Entry* find(std::string_view name) const {
+    for (const Entry& e : entries)
+      if (same(e.name, name)) return &e;
+    return nullptr;
+  }
+  void set(std::string_view name, const TVrxHistoryValue& redo, const TVrxHistoryValue& undo, bool replace) {
+    if (auto* e = const_cast<Entry*>(find(name))) {
+      e->redo = redo;
+      if (replace) e->undo = undo;
+    } else {
+      entries.push_back({std::string(name), redo, undo});
+    }
+  }
+};
+
+TEST(VrxHistoryNote, ANoteOfAnySizeAnswersAsThePlainListOfItsEntries) {
+  auto a = createOwned<TRecorder>();
+  auto b = createOwned<TRecorder>();
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto spelled = [&](std::string name) {
+    for (char& c : name)
+      if (pick(2)) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  };
+  const auto someValue = [&](int i) -> TVrxHistoryValue {
+    switch (pick(5)) {
+      case 0: return i % 2 == 0;
+      case 1: return std::int64_t{i};
+      case 2: return i * 0.5;
+      case 3: return std::string(static_cast<std::size_t>(pick(40)), static_cast<char>('a' + i % 26));
+      default: return std::vector<std::uint32_t>(static_cast<std::size_t>(pick(5)), static_cast<std::uint32_t>(i));
+    }
+  };
+  // Around the size where the note starts indexing its names, and well past.
+  for (int distinct : {1, 2, 7, 8, 9, 16, 17, 100, 300}) {
+    SCOPED_TRACE(distinct);
+    std::vector<std::string> properties;
+    for (int i = 0; i < distinct; ++i)
+      properties.push_back(i % 5 == 4 ? "Location.X" + std::to_string(i) : "prop" + std::to_string(i));
+    TVrxHistory history;
+    TVrxHistoryNote note(&history);
+    PlainNote plain;
+    for (int step = 0; step < 3 * distinct; ++step) {
+      const std::string& property = properties[static_cast<std::size_t>(pick(distinct))];
+      const TVrxHistoryValue redo = someValue(step), undo = someValue(-step);
+      const bool replace = pick(3) == 0;
+      const TVrxObject* obj = pick(2) ? a.get() : b.get();
+      if (pick(2)) {
+        const std::string name = spelled(TVrxHistoryNote::EntryName(obj, property));
+        note.SetValue(name, redo, undo, replace);
+        plain.set(name, redo, undo, replace);
+      } else {
+        const std::string spelling = spelled(property);
+        note.SetValue(obj, spelling, redo, undo, replace);
+        plain.set(TVrxHistoryNote::EntryName(obj, spelling), redo, undo, replace);
+      }
+    }
+
+    const auto names = note.NameValue();
+    const auto redos = note.RedoValue();
+    const auto undos = note.UndoValue();
+    ASSERT_EQ(names.size(), plain.entries.size());
+    ASSERT_EQ(redos.size(), plain.entries.size());
+    ASSERT_EQ(undos.size(), plain.entries.size());
+    std::size_t at = 0;
+    for (std::string_view name : names) {
+      const PlainNote::Entry& e = plain.entries[at];
+      EXPECT_EQ(name, e.name);
+      EXPECT_EQ(redos[at], e.redo);
+      EXPECT_EQ(undos[at], e.undo);
+      ++at;
+    }
+    for (const TVrxObject* obj : {static_cast<const TVrxObject*>(a.get()), static_cast<const TVrxObject*>(b.get())}) {
+      for (const std::string& property : properties) {
+        const std::string name = TVrxHistoryNote::EntryName(obj, property);
+        const PlainNote::Entry* e = plain.find(name);
+        TVrxHistoryValue undo, redo, value;
+        EXPECT_EQ(note.GetValue(spelled(name)), e != nullptr) << name;
+        EXPECT_EQ(note.GetValue(obj, spelled(property), undo, redo), e != nullptr) << name;
+        EXPECT_EQ(undo, e ? e->undo : TVrxHistoryValue(std::int64_t{0}));
+        EXPECT_EQ(redo, e ? e->redo : TVrxHistoryValue(std::int64_t{0}));
+        EXPECT_EQ(note.GetValue(spelled(name), fha_Undo, value), e != nullptr);
+        EXPECT_EQ(value, e ? e->undo : TVrxHistoryValue(std::int64_t{0}));
+        // Near misses: one letter more or less, the dot elsewhere.
+        for (const std::string& near : {name + "x", name.substr(0, name.size() - 1), name.substr(1),
+                                        obj->UniqueName() + ".." + property, "." + property})
+          EXPECT_EQ(note.GetValue(spelled(near)), plain.find(near) != nullptr) << near;
+        EXPECT_FALSE(note.GetValue(obj, property + "x"));
+        EXPECT_FALSE(note.GetValue(nullptr, property));
+      }
+    }
+  }
 }
 
 TEST(VrxHistory, ClearForgetsEverything) {

@@ -85,7 +85,9 @@ TEST(VrxLevels, CreationIsOneUndoStepThatHidesAndShows) {
   TRecorder* r = create<TRecorder>(doc.root.get());
   ASSERT_EQ(doc.history.Count(), 1);
   // Values given during construction are not recorded.
-  EXPECT_EQ(doc.history.Notes()[0]->NameValue(), std::vector<std::string>{r->UniqueName() + ".Create"});
+  const auto names = doc.history.Notes()[0]->NameValue();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], r->UniqueName() + ".Create");
   EXPECT_TRUE(doc.history.Enable());
 
   doc.history.Undo();
