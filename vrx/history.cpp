@@ -105,15 +105,15 @@ VrxHistoryColumn<std::string_view> TVrxHistoryNote::NameValue() const {
           }};
 }
 
-VrxHistoryColumn<const TVrxHistoryValue&> TVrxHistoryNote::RedoValue() const {
-  return {this, mEntries.size(), [](const void* note, std::size_t at) -> const TVrxHistoryValue& {
-            return static_cast<const TVrxHistoryNote*>(note)->mEntries[at].redo;
+VrxHistoryColumn<TVrxHistoryValue> TVrxHistoryNote::RedoValue() const {
+  return {this, mEntries.size(), [](const void* note, std::size_t at) {
+            return static_cast<const TVrxHistoryNote*>(note)->mEntries[at].redo.value();
           }};
 }
 
-VrxHistoryColumn<const TVrxHistoryValue&> TVrxHistoryNote::UndoValue() const {
-  return {this, mEntries.size(), [](const void* note, std::size_t at) -> const TVrxHistoryValue& {
-            return static_cast<const TVrxHistoryNote*>(note)->mEntries[at].undo;
+VrxHistoryColumn<TVrxHistoryValue> TVrxHistoryNote::UndoValue() const {
+  return {this, mEntries.size(), [](const void* note, std::size_t at) {
+            return static_cast<const TVrxHistoryNote*>(note)->mEntries[at].undo.value();
           }};
 }
 
@@ -153,8 +153,8 @@ void TVrxHistoryNote::setValue(const Key& key, const TVrxHistoryValue& NewValue,
   const int at = find(key);
   if (at >= 0) {
     Entry& entry = mEntries[static_cast<std::size_t>(at)];
-    entry.redo = NewValue;
-    if (Replace) entry.undo = OldValue;
+    entry.redo.assign(NewValue);
+    if (Replace) entry.undo.assign(OldValue);
     return;
   }
   const std::size_t nameAt = mNames.size();
@@ -165,8 +165,7 @@ void TVrxHistoryNote::setValue(const Key& key, const TVrxHistoryValue& NewValue,
     mNames.append(".", 1);
     mNames.append(key.tail.data(), key.tail.size());
   }
-  mEntries.emplace_back(
-      Entry{static_cast<std::uint32_t>(nameAt), static_cast<std::uint32_t>(nameSize), NewValue, OldValue});
+  mEntries.emplace_back(static_cast<std::uint32_t>(nameAt), static_cast<std::uint32_t>(nameSize), NewValue, OldValue);
   const int added = static_cast<int>(mEntries.size() - 1);
   if (mIndex) {
     if ((mIndex->used + 1) * 2 > mIndex->slots.size())
@@ -237,7 +236,7 @@ void TVrxHistoryNote::SetValue(const TVrxObject* Obj, std::string_view Name, con
                            {"Y2", NewValue.bottom, OldValue.bottom}});
 }
 
-const TVrxHistoryValue* TVrxHistoryNote::value(const Key& key, TVrxHistoryAction Action) const {
+const VrxPackedHistoryValue* TVrxHistoryNote::value(const Key& key, TVrxHistoryAction Action) const {
   const int at = find(key);
   if (at < 0) return nullptr;
   const Entry& entry = mEntries[static_cast<std::size_t>(at)];
@@ -252,16 +251,24 @@ bool TVrxHistoryNote::values(const Key& key, TVrxHistoryValue& UndoValue, TVrxHi
   const int at = find(key);
   if (at < 0) return false;
   const Entry& entry = mEntries[static_cast<std::size_t>(at)];
-  UndoValue = entry.undo;
-  RedoValue = entry.redo;
+  entry.undo.readInto(UndoValue);
+  entry.redo.readInto(RedoValue);
   return true;
 }
 
 bool TVrxHistoryNote::read(const Key& key, TVrxHistoryAction Action, TVrxHistoryValue& Value) const {
-  Value = std::int64_t{0};
-  const TVrxHistoryValue* found = value(key, Action);
-  if (!found) return false;
-  Value = *found;
+  const VrxPackedHistoryValue* found = nullptr;
+  try {
+    found = value(key, Action);
+  } catch (...) {
+    Value = std::int64_t{0};
+    throw;
+  }
+  if (!found) {
+    Value = std::int64_t{0};
+    return false;
+  }
+  found->readInto(Value);
   return true;
 }
 
@@ -296,12 +303,12 @@ bool TVrxHistoryNote::readComponents(const TVrxObject* Obj, std::string_view Nam
   const std::string base = EntryName(Obj, Name);
   if (find(Key{base}) < 0) return false;
   for (const auto& [suffix, target] : parts) {
-    const TVrxHistoryValue* found = value(Key{base, suffix}, Action);
+    const VrxPackedHistoryValue* found = value(Key{base, suffix}, Action);
     if (!found) continue;
     if constexpr (std::is_same_v<Component, int>)
-      *target = static_cast<int>(VrxValueToInt(*found));
+      *target = static_cast<int>(VrxValueToInt(found->value()));
     else
-      *target = static_cast<float>(VrxValueToDouble(*found));
+      *target = static_cast<float>(VrxValueToDouble(found->value()));
   }
   return true;
 }

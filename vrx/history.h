@@ -32,14 +32,12 @@
 #include <variant>
 #include <vector>
 
+#include "vrx/history_value.h"
 #include "vrx/inline_vector.h"
 #include "vrx/object.h"
 #include "vrx/vrx_types.h"
 
 namespace zt::vrx {
-
-// Booleans, integers, floating point, text and colour-stop arrays.
-using TVrxHistoryValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::uint32_t>>;
 
 // Numbers read across the numeric kinds (a Boolean is 0 or 1, a text or an
 // array reads as 0); text only from a text.
@@ -114,8 +112,8 @@ class TVrxHistoryNote {
   std::span<const VrxRef<TVrxObject>> TargetList() const { return mTargetList; }
   // The entries in the order they were first recorded.
   VrxHistoryColumn<std::string_view> NameValue() const;
-  VrxHistoryColumn<const TVrxHistoryValue&> RedoValue() const;
-  VrxHistoryColumn<const TVrxHistoryValue&> UndoValue() const;
+  VrxHistoryColumn<TVrxHistoryValue> RedoValue() const;
+  VrxHistoryColumn<TVrxHistoryValue> UndoValue() const;
 
   // Adds a target once; nullptr is ignored.
   void AddTarget(TVrxObject* Target);
@@ -162,10 +160,12 @@ class TVrxHistoryNote {
  private:
   // One entry: where its name lies in mNames, and its values.
   struct Entry {
+    Entry(std::uint32_t at, std::uint32_t size, const TVrxHistoryValue& redoValue, const TVrxHistoryValue& undoValue)
+        : nameAt(at), nameSize(size), redo(redoValue), undo(undoValue) {}
     std::uint32_t nameAt;
     std::uint32_t nameSize;
-    TVrxHistoryValue redo;
-    TVrxHistoryValue undo;
+    VrxPackedHistoryValue redo;
+    VrxPackedHistoryValue undo;
   };
   // An entry name in up to two pieces: head, then "." and tail when dotted
   // (an object's UniqueName and a property), so that a lookup builds no
@@ -189,7 +189,7 @@ class TVrxHistoryNote {
   void setValue(const Key& key, const TVrxHistoryValue& NewValue, const TVrxHistoryValue& OldValue, bool Replace);
   // The value of the entry for an undo or a redo, nullptr when absent; any
   // other action on an existing entry throws.
-  const TVrxHistoryValue* value(const Key& key, TVrxHistoryAction Action) const;
+  const VrxPackedHistoryValue* value(const Key& key, TVrxHistoryAction Action) const;
   bool values(const Key& key, TVrxHistoryValue& UndoValue, TVrxHistoryValue& RedoValue) const;
   bool read(const Key& key, TVrxHistoryAction Action, TVrxHistoryValue& Value) const;
   template <class Component>
