@@ -1,6 +1,7 @@
 #include "vrx/history.h"
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
@@ -79,18 +80,24 @@ struct TVrxHistoryNote::NameIndex {
     if (key.dotted) hash = hashNoCase(hashNoCase(hash, "."), key.tail);
     return hash;
   }
-  void insert(std::uint32_t hash, int at) {
-    const std::size_t mask = slots.size() - 1;
+  static void insert(std::vector<Slot>& table, std::uint32_t hash, int at) {
+    const std::size_t mask = table.size() - 1;
     std::size_t i = hash & mask;
-    while (slots[i].at >= 0) i = (i + 1) & mask;
-    slots[i] = {at, hash};
+    while (table[i].at >= 0) i = (i + 1) & mask;
+    table[i] = {at, hash};
+  }
+  void insert(std::uint32_t hash, int at) {
+    insert(slots, hash, at);
     ++used;
   }
+  // Every entry of the note in a table of the given size; the old table
+  // stays when that cannot be made.
   void rebuild(const TVrxHistoryNote& note, std::size_t capacity) {
-    slots.assign(capacity, Slot{});
-    used = 0;
+    std::vector<Slot> table(capacity);
     for (std::size_t at = 0; at < note.mEntries.size(); ++at)
-      insert(hashOf(Key(note.nameOf(note.mEntries[at]))), static_cast<int>(at));
+      insert(table, hashOf(Key(note.nameOf(note.mEntries[at]))), static_cast<int>(at));
+    slots.swap(table);
+    used = note.mEntries.size();
   }
 };
 
@@ -167,14 +174,21 @@ void TVrxHistoryNote::setValue(const Key& key, const TVrxHistoryValue& NewValue,
   }
   mEntries.emplace_back(static_cast<std::uint32_t>(nameAt), static_cast<std::uint32_t>(nameSize), NewValue, OldValue);
   const int added = static_cast<int>(mEntries.size() - 1);
-  if (mIndex) {
-    if ((mIndex->used + 1) * 2 > mIndex->slots.size())
-      mIndex->rebuild(*this, mIndex->slots.size() * 2);
-    else
-      mIndex->insert(NameIndex::hashOf(key), added);
-  } else if (mEntries.size() >= kIndexedFrom) {
-    mIndex = std::make_unique<NameIndex>();
-    mIndex->rebuild(*this, 4 * kIndexedFrom);
+  // Without memory for the index the note searches its names one by one,
+  // which answers the same.
+  try {
+    if (mIndex) {
+      if ((mIndex->used + 1) * 2 > mIndex->slots.size())
+        mIndex->rebuild(*this, mIndex->slots.size() * 2);
+      else
+        mIndex->insert(NameIndex::hashOf(key), added);
+    } else if (mEntries.size() >= kIndexedFrom) {
+      auto index = std::make_unique<NameIndex>();
+      index->rebuild(*this, 4 * kIndexedFrom);
+      mIndex = std::move(index);
+    }
+  } catch (const std::bad_alloc&) {
+    mIndex.reset();
   }
 }
 
