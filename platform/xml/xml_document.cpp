@@ -58,6 +58,7 @@ struct XmlAttributeIndex {
     const void* node;
     const Entry* first;
     std::size_t count;
+    std::uint64_t sizes;  // the sizeBit of each name
   };
   static constexpr std::size_t kBlockSize = 4096;
 
@@ -68,6 +69,7 @@ struct XmlAttributeIndex {
   Entry* start = nullptr;
   Entry* end = nullptr;
   Entry* blockEnd = nullptr;
+  std::uint64_t sizes = 0;  // of the element being read
   // False once an attribute was changed.
   bool valid = false;
   // Where the next element asked for is looked for first: elements are
@@ -78,6 +80,7 @@ struct XmlAttributeIndex {
     elements.clear();
     blocks.clear();
     start = end = blockEnd = nullptr;
+    sizes = 0;
     valid = false;
     next = 0;
   }
@@ -95,11 +98,13 @@ struct XmlAttributeIndex {
       blockEnd = block + size;
     }
     *end++ = entry;
+    sizes |= XmlAttributeTable::sizeBit(entry.size);
   }
   // The attributes pushed since the last call are those of `node`.
   void finishElement(const void* node) {
-    elements.push_back({node, start, static_cast<std::size_t>(end - start)});
+    elements.push_back({node, start, static_cast<std::size_t>(end - start), sizes});
     start = end;
+    sizes = 0;
   }
   // The element's attributes, nullptr when the index does not know it.
   const Element* find(const void* node) {
@@ -252,35 +257,55 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
       }
       count_ = indexed->count;
       items_ = indexed->first;
+      sizes_ = indexed->sizes;
       return;
     }
   }
   for (pugi::xml_attribute a = element.node().first_attribute(); a; a = a.next_attribute()) {
     if (count_ == kCapacity) {
       count_ = 0;
+      sizes_ = 0;
       complete_ = false;
       return;
     }
     const char* name = a.name();
-    entries_[count_++] = Entry{name, std::strlen(name), a.value()};
+    const std::size_t size = std::strlen(name);
+    entries_[count_++] = Entry{name, size, a.value()};
+    sizes_ |= sizeBit(size);
   }
 }
 
 namespace {
 
-// Whether the n bytes at a and b are the same; names are short, and a loop
-// here costs less than a call.
+template <class Word>
+Word wordAt(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether the n bytes at a and b are the same, compared a machine word at a
+// time: the last word of a name overlaps the one before it rather than
+// being read byte by byte, and nothing past the n bytes is read.
 bool sameBytes(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (wordAt<std::uint64_t>(a + i) != wordAt<std::uint64_t>(b + i)) return false;
+    return wordAt<std::uint64_t>(a + n - 8) == wordAt<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4) return wordAt<std::uint32_t>(a) == wordAt<std::uint32_t>(b) &&
+                     wordAt<std::uint32_t>(a + n - 4) == wordAt<std::uint32_t>(b + n - 4);
+  if (n >= 2) return wordAt<std::uint16_t>(a) == wordAt<std::uint16_t>(b) &&
+                     wordAt<std::uint16_t>(a + n - 2) == wordAt<std::uint16_t>(b + n - 2);
+  return n == 0 || *a == *b;
 }
 
 }  // namespace
 
 const char* XmlAttributeTable::find(std::string_view prefix, std::string_view suffix) const {
-  std::size_t i = next_;
   const std::size_t size = prefix.size() + suffix.size();
+  if (!mayHoldSize(size)) return nullptr;
+  std::size_t i = next_;
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
     const Entry& e = items_[i++];
@@ -294,6 +319,7 @@ const char* XmlAttributeTable::find(std::string_view prefix, std::string_view su
 }
 
 const char* XmlAttributeTable::find(std::string_view name) const {
+  if (!mayHoldSize(name.size())) return nullptr;
   // From the one after the last found, round to it.
   std::size_t i = next_;
   for (std::size_t left = count_; left > 0; --left) {
@@ -323,35 +349,34 @@ bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index)
   constexpr std::size_t kHashed = 32;
   std::uint64_t hashes[kHashed];
   std::uint64_t taken = 0;
-  bool many = false;
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+  std::size_t count = 0;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++count) {
     const char* name = a.name();
-    // The length and a few characters, where names of a kind differ most.
     const std::size_t length = std::strlen(name);
-    const auto count = static_cast<std::size_t>(index.end - index.start);
     index.push(XmlAttributeTable::Entry{name, length, a.value()});
-    if (count >= kHashed) {
-      many = true;
-      continue;
-    }
+    if (count >= kHashed) continue;
+    // The length, the first character and the last two, where names of a
+    // kind differ most ("Location.X1", "Location.Y1").
     std::uint64_t h = length;
-    if (length > 0) {
-      const auto at = [name](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])); };
-      h |= at(0) << 16 | at(length / 2) << 24 | at(length - 1) << 32 | at(length > 1 ? length - 2 : 0) << 40;
-    }
+    if (length >= 2)
+      h ^= std::uint64_t{wordAt<std::uint16_t>(name + length - 2)} << 32 ^
+           std::uint64_t{static_cast<unsigned char>(name[0])} << 48;
+    else if (length == 1)
+      h ^= std::uint64_t{static_cast<unsigned char>(name[0])} << 48;
     const std::uint64_t bit = std::uint64_t{1} << ((h * 0x9E3779B97F4A7C15u) >> 58);
     if (taken & bit) {
       for (std::size_t i = 0; i < count; ++i)
-        if (hashes[i] == h && std::memcmp(index.start[i].name, name, length) == 0) return true;
+        if (hashes[i] == h && index.start[i].size == length && sameBytes(index.start[i].name, name, length))
+          return true;
     }
     taken |= bit;
     hashes[count] = h;
   }
-  if (many) {
+  if (count > kHashed) {
     // Many attributes: every pair.
     for (const auto* i = index.start; i != index.end; ++i)
       for (const auto* j = i + 1; j != index.end; ++j)
-        if (i->size == j->size && std::memcmp(i->name, j->name, i->size) == 0) return true;
+        if (i->size == j->size && sameBytes(i->name, j->name, i->size)) return true;
   }
   return false;
 }

@@ -131,13 +131,20 @@ class XmlAttributeTable {
     std::size_t size;
     const char* value;
   };
+  // The bit a name of `size` characters sets in a mask of name sizes.
+  static std::uint64_t sizeBit(std::size_t size) { return std::uint64_t{1} << (size & 63); }
 
  private:
+  // Whether some attribute may have a name of `size` characters: a name
+  // that is not there is mostly told by its size alone.
+  bool mayHoldSize(std::size_t size) const { return (sizes_ & sizeBit(size)) != 0; }
+
   static constexpr std::size_t kCapacity = 32;
   Entry entries_[kCapacity];
   // The attributes: entries_, or those the document read when it loaded.
   const Entry* items_ = entries_;
   std::size_t count_ = 0;
+  std::uint64_t sizes_ = 0;  // the sizeBit of every name
   mutable std::size_t next_ = 0;  // where the next look-up starts
   bool complete_ = true;
 };

@@ -109,6 +109,37 @@ TEST(XmlAttributeTable, FindsJoinedNamesWhateverTheOrderAsked) {
   }
 }
 
+// A name is found whatever its size, also among names whose sizes differ
+// by 64 and so share the bit of a size, in a loaded document and in a tree
+// built by hand; a name of a size no attribute has is not found.
+TEST(XmlAttributeTable, NamesOfEverySizeAreFoundAndMissingOnesAreNot) {
+  std::string text = "<a";
+  XmlDocument built;
+  XmlElement root = built.setRoot("a");
+  for (const std::size_t size : {1u, 2u, 3u, 7u, 8u, 9u, 16u, 17u, 33u, 63u, 64u, 65u, 66u, 130u}) {
+    const std::string name(size, 'n');
+    text += " " + name + "=\"" + std::to_string(size) + "\"";
+    root.setAttribute(name, std::to_string(size));
+  }
+  text += "/>";
+  XmlDocument loaded;
+  ASSERT_TRUE(loaded.loadText(text));
+  for (const XmlDocument* doc : {&loaded, &built}) {
+    const XmlAttributeTable table(doc->root());
+    std::string found;
+    for (std::size_t size = 1; size <= 140; ++size) {
+      const char* v = table.find(std::string(size, 'n'));
+      const char* joined = table.find(std::string(size / 2, 'n'), std::string(size - size / 2, 'n'));
+      if ((v == nullptr) != (joined == nullptr) || (v && std::string(v) != joined)) found += " differ@" + std::to_string(size);
+      if (v) found += " " + std::string(v);
+    }
+    EXPECT_EQ(found, " 1 2 3 7 8 9 16 17 33 63 64 65 66 130");
+    EXPECT_EQ(table.find("m"), nullptr);
+    EXPECT_EQ(table.find(std::string(128, 'n')), nullptr);
+    EXPECT_EQ(table.find(std::string(8, 'n') + "x"), nullptr);
+  }
+}
+
 // Tables of a loaded document give the attributes as they are now, for
 // elements asked in any order, after changes and after another load.
 TEST(XmlAttributeTable, TablesOfALoadedDocumentFollowChangesAndAnyOrder) {
