@@ -278,7 +278,7 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
 namespace {
 
 template <class Word>
-Word wordAt(const char* p) {
+inline Word wordAt(const char* p) {
   Word w;
   std::memcpy(&w, p, sizeof w);
   return w;
@@ -287,7 +287,7 @@ Word wordAt(const char* p) {
 // Whether the n bytes at a and b are the same, compared a machine word at a
 // time: the last word of a name overlaps the one before it rather than
 // being read byte by byte, and nothing past the n bytes is read.
-bool sameBytes(const char* a, const char* b, std::size_t n) {
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
   if (n >= 8) {
     for (std::size_t i = 0; i + 8 < n; i += 8)
       if (wordAt<std::uint64_t>(a + i) != wordAt<std::uint64_t>(b + i)) return false;
