@@ -410,7 +410,7 @@ void TVrxXmlNote::componentTexts(std::string_view Name, const std::string_view (
   if (mTable) {
     // The table finds the components one after the other, in the order they
     // are written.
-    for (std::size_t i = 0; i < N; ++i) Texts[i] = mTable->find(Name, Suffixes[i]);
+    mTable->findEach(Name, Suffixes, N, Texts);
     return;
   }
   for (const char*& t : Texts) t = nullptr;

@@ -164,6 +164,10 @@ bool XmlElement::hasAttribute(std::string_view name) const { return attributeTex
 
 void XmlElement::setAttribute(std::string_view name, std::string_view value) {
   if (stream_ && stream_->setAttribute(id_, name, value)) return;
+  setAttributeInTree(name, value);
+}
+
+void XmlElement::setAttributeInTree(std::string_view name, std::string_view value) {
   pugi::xml_node n = node();
   if (!n) return;
   if (index_) index_->valid = false;
@@ -300,6 +304,12 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
   return n == 0 || *a == *b;
 }
 
+// Whether the entry is named `prefix` + `suffix`.
+inline bool namedAs(const XmlAttributeTable::Entry& e, std::string_view prefix, std::string_view suffix) {
+  return e.size == prefix.size() + suffix.size() && sameBytes(e.name + prefix.size(), suffix.data(), suffix.size()) &&
+         sameBytes(e.name, prefix.data(), prefix.size());
+}
+
 }  // namespace
 
 const char* XmlAttributeTable::find(std::string_view prefix, std::string_view suffix) const {
@@ -309,13 +319,28 @@ const char* XmlAttributeTable::find(std::string_view prefix, std::string_view su
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
     const Entry& e = items_[i++];
-    if (e.size == size && sameBytes(e.name + prefix.size(), suffix.data(), suffix.size()) &&
-        sameBytes(e.name, prefix.data(), prefix.size())) {
+    if (namedAs(e, prefix, suffix)) {
       next_ = i;
       return e.value;
     }
   }
   return nullptr;
+}
+
+void XmlAttributeTable::findEach(std::string_view prefix, const std::string_view* suffixes, std::size_t n,
+                                 const char** texts) const {
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view suffix = suffixes[k];
+    // The entry where the last look-up ended first, as find() takes it.
+    if (next_ < count_) {
+      if (const Entry& e = items_[next_]; namedAs(e, prefix, suffix)) {
+        ++next_;
+        texts[k] = e.value;
+        continue;
+      }
+    }
+    texts[k] = find(prefix, suffix);
+  }
 }
 
 const char* XmlAttributeTable::find(std::string_view name) const {

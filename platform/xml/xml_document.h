@@ -95,6 +95,9 @@ class XmlElement {
   // The element in the tree; an element being written out turns its
   // document into a tree first.
   pugi::xml_node node() const;
+  // setAttribute() on the tree, where a document being written out cannot
+  // take it: apart, so that writing out stays a short call.
+  void setAttributeInTree(std::string_view name, std::string_view value);
 
   void* node_ = nullptr;  // pugi's internal node
   // The attributes of the document as loaded, which a change of an
@@ -124,6 +127,10 @@ class XmlAttributeTable {
   const char* find(std::string_view name) const;
   // The same for the name `prefix` + `suffix`, without joining them.
   const char* find(std::string_view prefix, std::string_view suffix) const;
+  // find(prefix, suffixes[i]) into texts[i] for each of the n suffixes;
+  // quickest when the names stand one after the other, as a compound value
+  // is written.
+  void findEach(std::string_view prefix, const std::string_view* suffixes, std::size_t n, const char** texts) const;
 
   // An attribute: its zero-terminated name, the name's length and its text.
   struct Entry {

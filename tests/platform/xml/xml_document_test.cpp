@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zt::platform {
 namespace {
@@ -106,6 +109,30 @@ TEST(XmlAttributeTable, FindsJoinedNamesWhateverTheOrderAsked) {
       EXPECT_STREQ(found, c.value) << c.prefix << c.suffix;
     else
       EXPECT_EQ(found, nullptr) << c.prefix << c.suffix;
+  }
+}
+
+// Names asked several at a time give what each asked alone gives, in the
+// order written, in another order, with some missing and with names that
+// only begin like them.
+TEST(XmlAttributeTable, NamesAskedTogetherGiveWhatEachGivesAlone) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText("<a R.X1=\"1\" R.Y1=\"2\" R.X2=\"3\" R.Y2=\"4\" RR.X1=\"5\" R.X=\"6\" S.Y1=\"7\"/>"));
+  const std::vector<std::vector<std::string_view>> orders = {
+      {".X1", ".Y1", ".X2", ".Y2"}, {".Y2", ".X2", ".Y1", ".X1"}, {".X1", ".Z", ".X2", ".Y1"},
+      {".X", ".X1", ".X", ".Y2"},   {".Y1"},                     {}};
+  for (const char* prefix : {"R", "RR", "S", "Q", ""}) {
+    for (const auto& suffixes : orders) {
+      const XmlAttributeTable together(doc.root());
+      std::vector<const char*> texts(suffixes.size(), "unset");
+      together.findEach(prefix, suffixes.data(), suffixes.size(), texts.data());
+      for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        const XmlAttributeTable alone(doc.root());
+        const char* expected = alone.find(prefix, suffixes[i]);
+        EXPECT_EQ(texts[i] ? std::string(texts[i]) : "-", expected ? std::string(expected) : "-")
+            << prefix << suffixes[i];
+      }
+    }
   }
 }
 
