@@ -58,7 +58,6 @@ struct XmlAttributeIndex {
     const void* node;
     const Entry* first;
     std::size_t count;
-    std::uint64_t sizes;  // the sizeBit of each name
   };
   static constexpr std::size_t kBlockSize = 4096;
 
@@ -69,7 +68,6 @@ struct XmlAttributeIndex {
   Entry* start = nullptr;
   Entry* end = nullptr;
   Entry* blockEnd = nullptr;
-  std::uint64_t sizes = 0;  // of the element being read
   // False once an attribute was changed.
   bool valid = false;
   // Where the next element asked for is looked for first: elements are
@@ -80,7 +78,6 @@ struct XmlAttributeIndex {
     elements.clear();
     blocks.clear();
     start = end = blockEnd = nullptr;
-    sizes = 0;
     valid = false;
     next = 0;
   }
@@ -98,13 +95,11 @@ struct XmlAttributeIndex {
       blockEnd = block + size;
     }
     *end++ = entry;
-    sizes |= XmlAttributeTable::sizeBit(entry.size);
   }
   // The attributes pushed since the last call are those of `node`.
   void finishElement(const void* node) {
-    elements.push_back({node, start, static_cast<std::size_t>(end - start), sizes});
+    elements.push_back({node, start, static_cast<std::size_t>(end - start)});
     start = end;
-    sizes = 0;
   }
   // The element's attributes, nullptr when the index does not know it.
   const Element* find(const void* node) {
@@ -261,7 +256,9 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
       }
       count_ = indexed->count;
       items_ = indexed->first;
-      sizes_ = indexed->sizes;
+      // The mask is made here rather than kept in the index, which stays
+      // the smaller for it.
+      for (std::size_t i = 0; i < count_; ++i) sizes_ |= sizeBit(items_[i].size);
       return;
     }
   }
