@@ -173,6 +173,16 @@ XmlStream::KnownName XmlStream::KnownName::of(std::string_view name) {
   return k;
 }
 
+inline bool XmlStream::knownWritable(std::string_view name, std::size_t slot) {
+  const std::size_t n = name.size();
+  const bool knowable = n >= kKnownMin && n <= kKnownMax;
+  const KnownName known = knowable ? KnownName::of(name) : KnownName{};
+  if (knowable && known_[slot] == known) return true;
+  if (!writableName(name)) return false;
+  if (knowable) known_[slot] = known;
+  return true;
+}
+
 XmlStream::XmlStream(pugi::xml_document& doc, std::string_view rootName) : doc_(doc) {
   open_.reserve(16);
   attrs_.resize(16);
@@ -256,22 +266,15 @@ bool XmlStream::setName(std::uint32_t id, std::string_view name) {
 bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::string_view value) {
   if (tree_ || open_.back().id != id || open_.back().hasChildren) return false;
   const std::size_t n = name.size();
-  if (n == 0 || !(kindOf(name[0]) & kNameStart)) return false;
+  if (n == 0) return false;
+  const std::uint32_t key = nameKey(name);
+  const std::size_t slot = slotOf(key);
+  if (!knownWritable(name, slot)) return false;
   // The attribute is written behind the text in one pass over its name and
-  // value, checking them on the way, and kept only when whole.
+  // value, checking the value on the way, and kept only when whole.
   char* const start = room(n + 4 + value.size() * kEscapedGrowth);
   char* p = start;
   *p++ = ' ';
-  const std::uint32_t key = nameKey(name);
-  const auto slot = static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 58);
-  const bool knowable = n >= kKnownMin && n <= kKnownMax;
-  const KnownName known = knowable ? KnownName::of(name) : KnownName{};
-  if (!knowable || !(known_[slot] == known)) {
-    unsigned char all = kNameChar;
-    for (const char c : name) all &= kindOf(c);
-    if (!all) return false;
-    if (knowable) known_[slot] = known;
-  }
   if (n <= 16)
     copyShort(p, name.data(), n);
   else
@@ -342,7 +345,7 @@ bool XmlStream::replaceAttribute(std::size_t i, std::string_view value) {
 }
 
 bool XmlStream::appendChild(std::uint32_t id, std::string_view name, std::uint32_t& child) {
-  if (tree_ || !writableName(name)) return false;
+  if (tree_ || name.empty() || !knownWritable(name, slotOf(nameKey(name)))) return false;
   std::size_t at = open_.size();
   while (at > 0 && open_[at - 1].id != id) --at;
   if (at == 0) return false;  // closed already

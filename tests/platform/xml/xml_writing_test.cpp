@@ -232,9 +232,10 @@ TEST(XmlWriting, OnlyNamesThatReadBackAreWrittenOut) {
   EXPECT_EQ(bad, 0);
 }
 
-// A name written out before is known to read back; one that differs from
-// it in any one character (and so mostly shares its key) is still checked
-// on its own, and written out only when it reads back too.
+// A name written out before, of an attribute or an element, is known to
+// read back; one that differs from it in any one character (and so mostly
+// shares its key) is still checked on its own, and written out only when it
+// reads back too.
 TEST(XmlWriting, NamesLikeOnesWrittenBeforeAreCheckedOnTheirOwn) {
   int bad = 0;
   for (const std::string known : {"Size", "Visible", "Location", "Location.X1", "ABCDEFGHIJKLMNOP"}) {
@@ -248,10 +249,11 @@ TEST(XmlWriting, NamesLikeOnesWrittenBeforeAreCheckedOnTheirOwn) {
           XmlElement second = root.appendChild("Second");
           second.setAttribute(known, "2");
           second.setAttribute(name, "3");
+          root.appendChild(known).appendChild(name).setAttribute("x", "4");
         }
         const XmlElement second = both.written.root().child("Second");
         if (both.written.text() != both.tree.text() || second.attribute(known) != (name == known ? "3" : "2") ||
-            second.attribute(name) != "3")
+            second.attribute(name) != "3" || both.written.root().child(known).child(name).attribute("x") != "4")
           ++bad;
       }
     }
