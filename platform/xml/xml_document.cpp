@@ -136,6 +136,11 @@ std::string_view XmlElement::nameView() const {
   return n ? std::string_view(n.name()) : std::string_view();
 }
 
+bool XmlElement::nameIs(const char* name) const {
+  const pugi::xml_node n = node();
+  return n && std::strcmp(n.name(), name) == 0;
+}
+
 void XmlElement::setName(std::string_view name) {
   if (stream_ && stream_->setName(id_, name)) return;
   if (nameView() != name) {

@@ -40,6 +40,9 @@ class XmlElement {
   std::string name() const;
   // The name without a copy; valid until the element is renamed.
   std::string_view nameView() const;
+  // Whether the element is named `name` (zero-terminated), in one pass over
+  // the two names; a null element is named nothing.
+  bool nameIs(const char* name) const;
   void setName(std::string_view name);
 
   // The attribute's text, nothing when the element has no such attribute.

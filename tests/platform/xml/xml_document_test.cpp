@@ -112,6 +112,25 @@ TEST(XmlAttributeTable, FindsJoinedNamesWhateverTheOrderAsked) {
   }
 }
 
+// An element is named exactly its name: not a longer or shorter one, nor
+// one differing in letter case; a null element is named nothing.
+TEST(XmlDocument, ElementsAreNamedExactlyTheirNames) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText("<TVrxList><TBenchShape/><TBench/><x/></TVrxList>"));
+  const XmlElement shape = doc.root().firstChildElement();
+  const XmlElement shorter = shape.nextSiblingElement(), single = shorter.nextSiblingElement();
+  struct Case {
+    const XmlElement* element;
+    const char* name;
+    bool is;
+  } cases[] = {{&shape, "TBenchShape", true},  {&shape, "TBench", false},   {&shape, "TBenchShapes", false},
+               {&shape, "tbenchshape", false}, {&shorter, "TBench", true},  {&shorter, "TBenchShape", false},
+               {&single, "x", true},           {&single, "", false},        {&single, "xx", false}};
+  for (const Case& c : cases) EXPECT_EQ(c.element->nameIs(c.name), c.is) << c.name;
+  EXPECT_FALSE(XmlElement().nameIs(""));
+  EXPECT_FALSE(single.nextSiblingElement().nameIs("x"));
+}
+
 // Names asked several at a time give what each asked alone gives, in the
 // order written, in another order, with some missing and with names that
 // only begin like them.
