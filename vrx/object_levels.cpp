@@ -143,7 +143,7 @@ void TVrxObject3::ApplyHistory(TVrxHistoryAction Action, TVrxHistoryNote& Note) 
 
 bool TVrxObject4::LoadNote(TVrxXmlNote Note, TVrxPacked* Pack) {
   try {
-    if (Note.nameView() != ClassName()) return false;
+    if (!Note.nameIs(ClassName())) return false;
     // Every level reads its properties from one reading of the attributes.
     const platform::XmlAttributeTable attributes(Note.Element());
     const TVrxXmlNote note(Note.Element(), &attributes);
@@ -288,7 +288,7 @@ void TVrxObjectList2::Construct() {
 
 bool TVrxObjectList2::LoadNote(TVrxXmlNote Note, TVrxPacked* Pack) {
   try {
-    if (Note.nameView() != ClassName()) return false;
+    if (!Note.nameIs(ClassName())) return false;
     return LoadNoteProp(Note, Pack);
   } catch (...) {
     return false;
@@ -389,15 +389,10 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
     const VrxClassInfo& itemClass = ItemClass();
     // Entries mostly come in runs of one class: the class of the last name
     // is looked up again only for another name.
-    std::string_view lastName;
     const VrxClassInfo* lastClass = nullptr;
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
-        const std::string_view name = child.nameView();
-        if (!lastClass || name != lastName) {
-          lastClass = FindVrxClass(name);
-          lastName = lastClass ? std::string_view(lastClass->name) : std::string_view();
-        }
+        if (!lastClass || !child.nameIs(lastClass->name)) lastClass = FindVrxClass(child.nameView());
         const VrxClassInfo* cls = lastClass;
         if (!cls || !cls->InheritsFrom(itemClass)) continue;
         batch.made = true;

@@ -294,6 +294,30 @@ static_assert([] {
   return true;
 }());
 
+// Appends the run of decimal digits at p (zero-terminated) to `digits`,
+// modulo 2^64, and gives where the run ends. Two digits are taken in each
+// step: the character after a digit is there to be read (at worst the
+// zero), and one step of the sum waits for one multiplication instead of
+// two.
+const char* takeDigits(const char* p, std::uint64_t& digits) {
+  const auto digitAt = [](const char* at) { return static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0'; };
+  std::uint64_t v = digits;
+  for (;;) {
+    const unsigned first = digitAt(p);
+    if (first > 9) break;
+    const unsigned second = digitAt(p + 1);
+    if (second > 9) {
+      v = v * 10 + first;
+      ++p;
+      break;
+    }
+    v = v * 100 + (first * 10 + second);
+    p += 2;
+  }
+  digits = v;
+  return p;
+}
+
 // The plain form most numbers are written in ("-"? digits ("." digits)?,
 // zero-terminated) with fewer than 10^15 as its digits: the same value
 // readShortDecimal gives, read in one tight pass. False for anything else.
@@ -305,16 +329,15 @@ bool readPlainDecimal(const char* p, double& value) {
   constexpr std::ptrdiff_t kMostDigits = 19;  // below 2^64 whatever they are
   // Every digit is taken in a tight loop; a number of more digits than that
   // is refused below, before its digits (which may have wrapped) are used.
-  const auto digitAt = [](const char* at) { return static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0'; };
   std::uint64_t digits = 0;
   const char* const start = p;
-  for (unsigned d; (d = digitAt(p)) <= 9; ++p) digits = digits * 10 + d;
+  p = takeDigits(p, digits);
   const std::ptrdiff_t whole = p - start;
   if (whole == 0) return false;
   std::ptrdiff_t fraction = 0;
   if (*p == '.') {
     const char* const first = ++p;
-    for (unsigned d; (d = digitAt(p)) <= 9; ++p) digits = digits * 10 + d;
+    p = takeDigits(p, digits);
     fraction = p - first;
     if (fraction == 0) return false;
   }
@@ -387,7 +410,7 @@ void TVrxXmlNote::componentTexts(std::string_view Name, const std::string_view (
   if (mTable) {
     // The table finds the components one after the other, in the order they
     // are written.
-    for (std::size_t i = 0; i < N; ++i) Texts[i] = mTable->find(Name, Suffixes[i]);
+    mTable->findEach(Name, Suffixes, N, Texts);
     return;
   }
   for (const char*& t : Texts) t = nullptr;

@@ -56,6 +56,7 @@ class TVrxXmlNote {
   std::string Name() const { return mElement.name(); }
   // The name without a copy.
   std::string_view nameView() const { return mElement.nameView(); }
+  bool nameIs(const char* name) const { return mElement.nameIs(name); }
   void SetName(std::string_view name) { mElement.setName(name); }
 
   // Appends a child element named Name and gives it.

@@ -136,6 +136,11 @@ std::string_view XmlElement::nameView() const {
   return n ? std::string_view(n.name()) : std::string_view();
 }
 
+bool XmlElement::nameIs(const char* name) const {
+  const pugi::xml_node n = node();
+  return n && std::strcmp(n.name(), name) == 0;
+}
+
 void XmlElement::setName(std::string_view name) {
   if (stream_ && stream_->setName(id_, name)) return;
   if (nameView() != name) {
@@ -159,6 +164,10 @@ bool XmlElement::hasAttribute(std::string_view name) const { return attributeTex
 
 void XmlElement::setAttribute(std::string_view name, std::string_view value) {
   if (stream_ && stream_->setAttribute(id_, name, value)) return;
+  setAttributeInTree(name, value);
+}
+
+void XmlElement::setAttributeInTree(std::string_view name, std::string_view value) {
   pugi::xml_node n = node();
   if (!n) return;
   if (index_) index_->valid = false;
@@ -252,40 +261,67 @@ XmlAttributeTable::XmlAttributeTable(const XmlElement& element) {
       }
       count_ = indexed->count;
       items_ = indexed->first;
+      // The mask is made here rather than kept in the index, which stays
+      // the smaller for it.
+      for (std::size_t i = 0; i < count_; ++i) sizes_ |= sizeBit(items_[i].size);
       return;
     }
   }
   for (pugi::xml_attribute a = element.node().first_attribute(); a; a = a.next_attribute()) {
     if (count_ == kCapacity) {
       count_ = 0;
+      sizes_ = 0;
       complete_ = false;
       return;
     }
     const char* name = a.name();
-    entries_[count_++] = Entry{name, std::strlen(name), a.value()};
+    const std::size_t size = std::strlen(name);
+    entries_[count_++] = Entry{name, size, a.value()};
+    sizes_ |= sizeBit(size);
   }
 }
 
 namespace {
 
-// Whether the n bytes at a and b are the same; names are short, and a loop
-// here costs less than a call.
-bool sameBytes(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+template <class Word>
+inline Word wordAt(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether the n bytes at a and b are the same, compared a machine word at a
+// time: the last word of a name overlaps the one before it rather than
+// being read byte by byte, and nothing past the n bytes is read.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (wordAt<std::uint64_t>(a + i) != wordAt<std::uint64_t>(b + i)) return false;
+    return wordAt<std::uint64_t>(a + n - 8) == wordAt<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4) return wordAt<std::uint32_t>(a) == wordAt<std::uint32_t>(b) &&
+                     wordAt<std::uint32_t>(a + n - 4) == wordAt<std::uint32_t>(b + n - 4);
+  if (n >= 2) return wordAt<std::uint16_t>(a) == wordAt<std::uint16_t>(b) &&
+                     wordAt<std::uint16_t>(a + n - 2) == wordAt<std::uint16_t>(b + n - 2);
+  return n == 0 || *a == *b;
+}
+
+// Whether the entry is named `prefix` + `suffix`.
+inline bool namedAs(const XmlAttributeTable::Entry& e, std::string_view prefix, std::string_view suffix) {
+  return e.size == prefix.size() + suffix.size() && sameBytes(e.name + prefix.size(), suffix.data(), suffix.size()) &&
+         sameBytes(e.name, prefix.data(), prefix.size());
 }
 
 }  // namespace
 
 const char* XmlAttributeTable::find(std::string_view prefix, std::string_view suffix) const {
-  std::size_t i = next_;
   const std::size_t size = prefix.size() + suffix.size();
+  if (!mayHoldSize(size)) return nullptr;
+  std::size_t i = next_;
   for (std::size_t left = count_; left > 0; --left) {
     if (i >= count_) i = 0;
     const Entry& e = items_[i++];
-    if (e.size == size && sameBytes(e.name + prefix.size(), suffix.data(), suffix.size()) &&
-        sameBytes(e.name, prefix.data(), prefix.size())) {
+    if (namedAs(e, prefix, suffix)) {
       next_ = i;
       return e.value;
     }
@@ -293,7 +329,24 @@ const char* XmlAttributeTable::find(std::string_view prefix, std::string_view su
   return nullptr;
 }
 
+void XmlAttributeTable::findEach(std::string_view prefix, const std::string_view* suffixes, std::size_t n,
+                                 const char** texts) const {
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view suffix = suffixes[k];
+    // The entry where the last look-up ended first, as find() takes it.
+    if (next_ < count_) {
+      if (const Entry& e = items_[next_]; namedAs(e, prefix, suffix)) {
+        ++next_;
+        texts[k] = e.value;
+        continue;
+      }
+    }
+    texts[k] = find(prefix, suffix);
+  }
+}
+
 const char* XmlAttributeTable::find(std::string_view name) const {
+  if (!mayHoldSize(name.size())) return nullptr;
   // From the one after the last found, round to it.
   std::size_t i = next_;
   for (std::size_t left = count_; left > 0; --left) {
@@ -323,35 +376,34 @@ bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index)
   constexpr std::size_t kHashed = 32;
   std::uint64_t hashes[kHashed];
   std::uint64_t taken = 0;
-  bool many = false;
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+  std::size_t count = 0;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++count) {
     const char* name = a.name();
-    // The length and a few characters, where names of a kind differ most.
     const std::size_t length = std::strlen(name);
-    const auto count = static_cast<std::size_t>(index.end - index.start);
     index.push(XmlAttributeTable::Entry{name, length, a.value()});
-    if (count >= kHashed) {
-      many = true;
-      continue;
-    }
+    if (count >= kHashed) continue;
+    // The length, the first character and the last two, where names of a
+    // kind differ most ("Location.X1", "Location.Y1").
     std::uint64_t h = length;
-    if (length > 0) {
-      const auto at = [name](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])); };
-      h |= at(0) << 16 | at(length / 2) << 24 | at(length - 1) << 32 | at(length > 1 ? length - 2 : 0) << 40;
-    }
+    if (length >= 2)
+      h ^= std::uint64_t{wordAt<std::uint16_t>(name + length - 2)} << 32 ^
+           std::uint64_t{static_cast<unsigned char>(name[0])} << 48;
+    else if (length == 1)
+      h ^= std::uint64_t{static_cast<unsigned char>(name[0])} << 48;
     const std::uint64_t bit = std::uint64_t{1} << ((h * 0x9E3779B97F4A7C15u) >> 58);
     if (taken & bit) {
       for (std::size_t i = 0; i < count; ++i)
-        if (hashes[i] == h && std::memcmp(index.start[i].name, name, length) == 0) return true;
+        if (hashes[i] == h && index.start[i].size == length && sameBytes(index.start[i].name, name, length))
+          return true;
     }
     taken |= bit;
     hashes[count] = h;
   }
-  if (many) {
+  if (count > kHashed) {
     // Many attributes: every pair.
     for (const auto* i = index.start; i != index.end; ++i)
       for (const auto* j = i + 1; j != index.end; ++j)
-        if (i->size == j->size && std::memcmp(i->name, j->name, i->size) == 0) return true;
+        if (i->size == j->size && sameBytes(i->name, j->name, i->size)) return true;
   }
   return false;
 }

@@ -40,6 +40,9 @@ class XmlElement {
   std::string name() const;
   // The name without a copy; valid until the element is renamed.
   std::string_view nameView() const;
+  // Whether the element is named `name` (zero-terminated), in one pass over
+  // the two names; a null element is named nothing.
+  bool nameIs(const char* name) const;
   void setName(std::string_view name);
 
   // The attribute's text, nothing when the element has no such attribute.
@@ -95,6 +98,9 @@ class XmlElement {
   // The element in the tree; an element being written out turns its
   // document into a tree first.
   pugi::xml_node node() const;
+  // setAttribute() on the tree, where a document being written out cannot
+  // take it: apart, so that writing out stays a short call.
+  void setAttributeInTree(std::string_view name, std::string_view value);
 
   void* node_ = nullptr;  // pugi's internal node
   // The attributes of the document as loaded, which a change of an
@@ -124,6 +130,10 @@ class XmlAttributeTable {
   const char* find(std::string_view name) const;
   // The same for the name `prefix` + `suffix`, without joining them.
   const char* find(std::string_view prefix, std::string_view suffix) const;
+  // find(prefix, suffixes[i]) into texts[i] for each of the n suffixes;
+  // quickest when the names stand one after the other, as a compound value
+  // is written.
+  void findEach(std::string_view prefix, const std::string_view* suffixes, std::size_t n, const char** texts) const;
 
   // An attribute: its zero-terminated name, the name's length and its text.
   struct Entry {
@@ -131,13 +141,20 @@ class XmlAttributeTable {
     std::size_t size;
     const char* value;
   };
+  // The bit a name of `size` characters sets in a mask of name sizes.
+  static std::uint64_t sizeBit(std::size_t size) { return std::uint64_t{1} << (size & 63); }
 
  private:
+  // Whether some attribute may have a name of `size` characters: a name
+  // that is not there is mostly told by its size alone.
+  bool mayHoldSize(std::size_t size) const { return (sizes_ & sizeBit(size)) != 0; }
+
   static constexpr std::size_t kCapacity = 32;
   Entry entries_[kCapacity];
   // The attributes: entries_, or those the document read when it loaded.
   const Entry* items_ = entries_;
   std::size_t count_ = 0;
+  std::uint64_t sizes_ = 0;  // the sizeBit of every name
   mutable std::size_t next_ = 0;  // where the next look-up starts
   bool complete_ = true;
 };

@@ -79,11 +79,53 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // Whether each of the eight characters in `word` stands as it is in an
 // attribute value: none below 0x20, no '&', '<' or '"'. Each test finds
 // whether some byte is zero (or below n) without a false answer.
-bool plainInAttribute(std::uint64_t word) {
+// The tests are joined without branches.
+inline bool plainInAttribute(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  const auto below = [](std::uint64_t w, std::uint64_t n) { return ((w - kOnes * n) & ~w & kHighs) != 0; };
+  const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kOnes * n) & ~w; };
   const auto has = [&below](std::uint64_t w, unsigned char c) { return below(w ^ (kOnes * c), 1); };
-  return !(below(word, 0x20) || has(word, '&') || has(word, '<') || has(word, '"'));
+  return ((below(word, 0x20) | has(word, '&') | has(word, '<') | has(word, '"')) & kHighs) == 0;
+}
+
+// Copies the n characters at `from` (n at most 16) to `to` in a few word
+// moves, the last of which may overlap the one before it.
+void copyShort(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// Copies an attribute value of at least four characters to `to` when every
+// one of them stands as it is, a word at a time, the last word overlapping
+// the one before it; the end of the copy, or nullptr (and nothing written
+// past `to` + n) when some character needs a reference.
+char* copyPlainValue(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&word, from + i, 8);
+      if (!plainInAttribute(word)) return nullptr;
+      std::memcpy(to + i, &word, 8);
+    }
+    std::memcpy(&word, from + n - 8, 8);
+    if (!plainInAttribute(word)) return nullptr;
+    std::memcpy(to + n - 8, &word, 8);
+    return to + n;
+  }
+  // Four to seven characters: the first four and the last four as one word.
+  std::uint32_t low = 0, high = 0;
+  std::memcpy(&low, from, 4);
+  std::memcpy(&high, from + n - 4, 4);
+  if (!plainInAttribute(std::uint64_t{high} << 32 | low)) return nullptr;
+  std::memcpy(to, &low, 4);
+  std::memcpy(to + n - 4, &high, 4);
+  return to + n;
 }
 
 }  // namespace
@@ -112,6 +154,33 @@ std::uint32_t XmlStream::nameKey(std::string_view name) {
   const std::size_t n = name.size();
   const auto at = [&name](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
   return static_cast<std::uint32_t>(n) ^ at(0) << 8 ^ at(n - 1) << 16 ^ at(n > 1 ? n - 2 : 0) << 24;
+}
+
+XmlStream::KnownName XmlStream::KnownName::of(std::string_view name) {
+  KnownName k;
+  const std::size_t n = name.size();
+  k.size = n;
+  if (n >= 8) {
+    std::memcpy(&k.head, name.data(), 8);
+    std::memcpy(&k.tail, name.data() + n - 8, 8);
+  } else {
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, name.data(), 4);
+    std::memcpy(&tail, name.data() + n - 4, 4);
+    k.head = head;
+    k.tail = tail;
+  }
+  return k;
+}
+
+inline bool XmlStream::knownWritable(std::string_view name, std::size_t slot) {
+  const std::size_t n = name.size();
+  const bool knowable = n >= kKnownMin && n <= kKnownMax;
+  const KnownName known = knowable ? KnownName::of(name) : KnownName{};
+  if (knowable && known_[slot] == known) return true;
+  if (!writableName(name)) return false;
+  if (knowable) known_[slot] = known;
+  return true;
 }
 
 XmlStream::XmlStream(pugi::xml_document& doc, std::string_view rootName) : doc_(doc) {
@@ -197,22 +266,23 @@ bool XmlStream::setName(std::uint32_t id, std::string_view name) {
 bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::string_view value) {
   if (tree_ || open_.back().id != id || open_.back().hasChildren) return false;
   const std::size_t n = name.size();
-  if (n == 0 || !(kindOf(name[0]) & kNameStart)) return false;
+  if (n == 0) return false;
+  const std::uint32_t key = nameKey(name);
+  const std::size_t slot = slotOf(key);
+  if (!knownWritable(name, slot)) return false;
   // The attribute is written behind the text in one pass over its name and
-  // value, checking them on the way, and kept only when whole.
+  // value, checking the value on the way, and kept only when whole.
   char* const start = room(n + 4 + value.size() * kEscapedGrowth);
   char* p = start;
   *p++ = ' ';
-  unsigned char all = kNameChar;
-  for (const char c : name) {
-    all &= kindOf(c);
-    *p++ = c;
-  }
-  if (!all) return false;
-  const std::uint32_t key = nameKey(name);
+  if (n <= 16)
+    copyShort(p, name.data(), n);
+  else
+    std::memcpy(p, name.data(), n);
+  p += n;
   // The names of the tag are looked through only when the bit of this key
   // was taken before.
-  const std::uint64_t bit = std::uint64_t{1} << ((std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 58);
+  const std::uint64_t bit = std::uint64_t{1} << slot;
   if (keysTaken_ & bit) {
     for (std::size_t i = 0; i < attrCount_; ++i) {
       const Attr a = attrs_[i];
@@ -225,9 +295,12 @@ bool XmlStream::setAttribute(std::uint32_t id, std::string_view name, std::strin
   char* const valueStart = p;
   const char* v = value.data();
   const char* const valueEnd = v + value.size();
-  // Eight characters at a time while none of them needs a reference.
-  for (std::uint64_t word = 0; valueEnd - v >= 8 && (std::memcpy(&word, v, 8), plainInAttribute(word)); v += 8, p += 8)
-    std::memcpy(p, v, 8);
+  // Most values need no reference and are copied a word at a time; the
+  // others, and the shortest, character by character.
+  if (char* end = value.size() >= 4 ? copyPlainValue(p, v, value.size()) : nullptr) {
+    p = end;
+    v = valueEnd;
+  }
   for (; v != valueEnd; ++v) {
     const char c = *v;
     if (kindOf(c) & kAttributePlain) {
@@ -272,7 +345,7 @@ bool XmlStream::replaceAttribute(std::size_t i, std::string_view value) {
 }
 
 bool XmlStream::appendChild(std::uint32_t id, std::string_view name, std::uint32_t& child) {
-  if (tree_ || !writableName(name)) return false;
+  if (tree_ || name.empty() || !knownWritable(name, slotOf(nameKey(name)))) return false;
   std::size_t at = open_.size();
   while (at > 0 && open_[at - 1].id != id) --at;
   if (at == 0) return false;  // closed already

@@ -73,6 +73,23 @@ class XmlStream {
   };
   // A cheap key of a name that is not empty, for telling names apart.
   static std::uint32_t nameKey(std::string_view name);
+  // A name of 4 to 16 characters by the words that hold it: its first and
+  // its last 8 characters (4 for a name shorter than 8), which between them
+  // cover it.
+  struct KnownName {
+    std::uint64_t head = 0, tail = 0;
+    std::size_t size = 0;
+    static KnownName of(std::string_view name);
+    bool operator==(const KnownName&) const = default;
+  };
+  static constexpr std::size_t kKnownMin = 4, kKnownMax = 16;
+  // The slot of known_ (and the bit of keysTaken_) of a name's key.
+  static std::size_t slotOf(std::uint32_t key) {
+    return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 58);
+  }
+  // writableName(), answered at once for a name found writable before; the
+  // name is not empty and `slot` is that of its key.
+  bool knownWritable(std::string_view name, std::size_t slot);
   // Gives attribute i of the newest start tag the text `value`.
   bool replaceAttribute(std::size_t i, std::string_view value);
 
@@ -101,6 +118,10 @@ class XmlStream {
   std::vector<Attr> attrs_;  // the first attrCount_ are the tag's
   std::size_t attrCount_ = 0;
   std::uint64_t keysTaken_ = 0;  // a bit for the key of each of them
+  // Names written out before, by the bit of their key: a document
+  // gives the same few names over and over, and one found here needs no
+  // second look at each of its characters.
+  KnownName known_[64];
   std::string text_;  // the newest element's text
   std::uint32_t count_ = 0;
   bool tree_ = false;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zt::platform {
 namespace {
@@ -106,6 +109,80 @@ TEST(XmlAttributeTable, FindsJoinedNamesWhateverTheOrderAsked) {
       EXPECT_STREQ(found, c.value) << c.prefix << c.suffix;
     else
       EXPECT_EQ(found, nullptr) << c.prefix << c.suffix;
+  }
+}
+
+// An element is named exactly its name: not a longer or shorter one, nor
+// one differing in letter case; a null element is named nothing.
+TEST(XmlDocument, ElementsAreNamedExactlyTheirNames) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText("<TVrxList><TBenchShape/><TBench/><x/></TVrxList>"));
+  const XmlElement shape = doc.root().firstChildElement();
+  const XmlElement shorter = shape.nextSiblingElement(), single = shorter.nextSiblingElement();
+  struct Case {
+    const XmlElement* element;
+    const char* name;
+    bool is;
+  } cases[] = {{&shape, "TBenchShape", true},  {&shape, "TBench", false},   {&shape, "TBenchShapes", false},
+               {&shape, "tbenchshape", false}, {&shorter, "TBench", true},  {&shorter, "TBenchShape", false},
+               {&single, "x", true},           {&single, "", false},        {&single, "xx", false}};
+  for (const Case& c : cases) EXPECT_EQ(c.element->nameIs(c.name), c.is) << c.name;
+  EXPECT_FALSE(XmlElement().nameIs(""));
+  EXPECT_FALSE(single.nextSiblingElement().nameIs("x"));
+}
+
+// Names asked several at a time give what each asked alone gives, in the
+// order written, in another order, with some missing and with names that
+// only begin like them.
+TEST(XmlAttributeTable, NamesAskedTogetherGiveWhatEachGivesAlone) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.loadText("<a R.X1=\"1\" R.Y1=\"2\" R.X2=\"3\" R.Y2=\"4\" RR.X1=\"5\" R.X=\"6\" S.Y1=\"7\"/>"));
+  const std::vector<std::vector<std::string_view>> orders = {
+      {".X1", ".Y1", ".X2", ".Y2"}, {".Y2", ".X2", ".Y1", ".X1"}, {".X1", ".Z", ".X2", ".Y1"},
+      {".X", ".X1", ".X", ".Y2"},   {".Y1"},                     {}};
+  for (const char* prefix : {"R", "RR", "S", "Q", ""}) {
+    for (const auto& suffixes : orders) {
+      const XmlAttributeTable together(doc.root());
+      std::vector<const char*> texts(suffixes.size(), "unset");
+      together.findEach(prefix, suffixes.data(), suffixes.size(), texts.data());
+      for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        const XmlAttributeTable alone(doc.root());
+        const char* expected = alone.find(prefix, suffixes[i]);
+        EXPECT_EQ(texts[i] ? std::string(texts[i]) : "-", expected ? std::string(expected) : "-")
+            << prefix << suffixes[i];
+      }
+    }
+  }
+}
+
+// A name is found whatever its size, also among names whose sizes differ
+// by 64 and so share the bit of a size, in a loaded document and in a tree
+// built by hand; a name of a size no attribute has is not found.
+TEST(XmlAttributeTable, NamesOfEverySizeAreFoundAndMissingOnesAreNot) {
+  std::string text = "<a";
+  XmlDocument built;
+  XmlElement root = built.setRoot("a");
+  for (const std::size_t size : {1u, 2u, 3u, 7u, 8u, 9u, 16u, 17u, 33u, 63u, 64u, 65u, 66u, 130u}) {
+    const std::string name(size, 'n');
+    text += " " + name + "=\"" + std::to_string(size) + "\"";
+    root.setAttribute(name, std::to_string(size));
+  }
+  text += "/>";
+  XmlDocument loaded;
+  ASSERT_TRUE(loaded.loadText(text));
+  for (const XmlDocument* doc : {&loaded, &built}) {
+    const XmlAttributeTable table(doc->root());
+    std::string found;
+    for (std::size_t size = 1; size <= 140; ++size) {
+      const char* v = table.find(std::string(size, 'n'));
+      const char* joined = table.find(std::string(size / 2, 'n'), std::string(size - size / 2, 'n'));
+      if ((v == nullptr) != (joined == nullptr) || (v && std::string(v) != joined)) found += " differ@" + std::to_string(size);
+      if (v) found += " " + std::string(v);
+    }
+    EXPECT_EQ(found, " 1 2 3 7 8 9 16 17 33 63 64 65 66 130");
+    EXPECT_EQ(table.find("m"), nullptr);
+    EXPECT_EQ(table.find(std::string(128, 'n')), nullptr);
+    EXPECT_EQ(table.find(std::string(8, 'n') + "x"), nullptr);
   }
 }
 

@@ -72,6 +72,21 @@ const std::vector<Case>& cases() {
            }
          }
        }},
+      {"values of every short length with one character to escape in each place",
+       [](XmlElement root) {
+         XmlElement e = root.appendChild("Short");
+         int n = 0;
+         for (const char c : std::string("&<\"\x01\t\n>'\x7F")) {
+           for (std::size_t size = 1; size <= 17; ++size) {
+             e.setAttribute("P" + std::to_string(n++), std::string(size, 'v'));
+             for (std::size_t at = 0; at < size; ++at) {
+               std::string value(size, 'v');
+               value[at] = c;
+               e.setAttribute("A" + std::to_string(n++), value);
+             }
+           }
+         }
+       }},
       {"an attribute given again, shorter, longer and escaped",
        [](XmlElement root) {
          XmlElement e = root.appendChild("E");
@@ -212,6 +227,35 @@ TEST(XmlWriting, OnlyNamesThatReadBackAreWrittenOut) {
       if (both.written.text() != expected || root.attribute(name) != "1" ||
           root.child(name).attribute("b") != "2")
         ++bad;
+    }
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+// A name written out before, of an attribute or an element, is known to
+// read back; one that differs from it in any one character (and so mostly
+// shares its key) is still checked on its own, and written out only when it
+// reads back too.
+TEST(XmlWriting, NamesLikeOnesWrittenBeforeAreCheckedOnTheirOwn) {
+  int bad = 0;
+  for (const std::string known : {"Size", "Visible", "Location", "Location.X1", "ABCDEFGHIJKLMNOP"}) {
+    for (int c = 1; c < 256; ++c) {
+      for (std::size_t at = 1; at < known.size(); ++at) {
+        std::string name = known;
+        name[at] = static_cast<char>(c);
+        Both both("Root");
+        for (XmlElement root : {both.treeRoot, both.writtenRoot}) {
+          root.appendChild("First").setAttribute(known, "1");
+          XmlElement second = root.appendChild("Second");
+          second.setAttribute(known, "2");
+          second.setAttribute(name, "3");
+          root.appendChild(known).appendChild(name).setAttribute("x", "4");
+        }
+        const XmlElement second = both.written.root().child("Second");
+        if (both.written.text() != both.tree.text() || second.attribute(known) != (name == known ? "3" : "2") ||
+            second.attribute(name) != "3" || both.written.root().child(known).child(name).attribute("x") != "4")
+          ++bad;
+      }
     }
   }
   EXPECT_EQ(bad, 0);
