@@ -10,7 +10,9 @@
 //    target: within 12).
 // Times are the processor time of the measuring thread, the best of several
 // rounds: the machine is shared, and other programs then slow a wall clock
-// far more than they slow this. ZT_BENCH_QUICK=1 runs fewer rounds.
+// far more than they slow this. ZT_BENCH_QUICK=1 runs fewer history passes
+// and children; the persistence rounds take well under a second in all, so
+// the quick run keeps every one of them.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -102,8 +104,9 @@ void persistence() {
     if (i % 7 == 0) s->SetVisible(false);
   }
 
-  // The quickest of several rounds of each step: the machine is shared.
-  const int rounds = zt::bench::quickRun() ? 4 : 9;
+  // The quickest of several rounds of each step: the machine is shared, and
+  // with fewer rounds one slow spell on either side decided the ratio.
+  const int rounds = 9;
   double saveTime = 1e9, loadTime = 1e9, parseTime = 1e9, writeTime = 1e9;
   std::string text;
   {
