@@ -22,26 +22,6 @@ namespace zt::engine {
 // Parent is null.
 TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name);
 
-// While a TChildLookupMemo lives on a thread, FindChildIgnoringCase on that
-// thread goes on from where its last search in the same parent ended: a
-// document's values are read mostly in the order they were written, so most
-// searches then look at one child. The answers stay those of a search from
-// the first child. The trees searched must keep their children as they are
-// (and stay allocated) while the memo lives. Nested memos share the
-// outermost; other threads never see a memo.
-class TChildLookupMemo {
- public:
-  TChildLookupMemo();
-  ~TChildLookupMemo();
-  TChildLookupMemo(const TChildLookupMemo&) = delete;
-  TChildLookupMemo& operator=(const TChildLookupMemo&) = delete;
-
-  struct TParent;
-
- private:
-  bool installed_ = false;
-};
-
 // The number N of a name Prefix + N: decimal digits, no sign, no leading
 // zero other than "0" itself, at most 18 digits; the prefix ignoring case.
 std::optional<std::int64_t> NumberAfterPrefix(std::string_view Name, std::string_view Prefix);

@@ -240,13 +240,8 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     return true;
   };
 
-  // The document is read mostly in the order it was written: searches for
-  // values go on from the last one found.
-  std::optional<TChildLookupMemo> lookups;
-
   // A failure while reading ends the reading where it happened.
   try {
-    lookups.emplace();
     parsed.Start(f);
     show->Clear();
     if (TTextureContainerGroup* textures = TEXTURES[0].get()) textures->canBind();
@@ -291,7 +286,6 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
       readTracks(tracks, *TrackList, folder, KeptTracks);
     // Everything is read: the parsed document is freed while the helper
     // goes on building.
-    lookups.reset();
     file->CloseFile();
     file.reset();
     meshes.Finish();
@@ -308,7 +302,6 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     // The slides read so far stay; a failure before the end of the slides
     // leaves the result false.
   }
-  lookups.reset();
   parsed.Wait();
   if (file) file->CloseFile();
 
