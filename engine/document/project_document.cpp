@@ -201,7 +201,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   TBusy busy;
   TShowLock lock(*show);
   if (KeptTracks != nullptr) KeptTracks->clear();
-  std::optional<TProjectFile> file(std::in_place);
+  auto file = std::make_unique<TProjectFile>();
   TProjectFile& f = *file;
   if (!openContainer(f, FileName, true)) return false;
   const std::string folder = folderOf(FileName);
@@ -285,9 +285,8 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     if (const TElementDocXML* tracks = FindChildIgnoringCase(root, "Tracks"); tracks != nullptr && TrackList != nullptr)
       readTracks(tracks, *TrackList, folder, KeptTracks);
     // Everything is read: the parsed document is freed while the helper
-    // goes on building.
-    file->CloseFile();
-    file.reset();
+    // goes on building, on the thread that parsed it when there is one.
+    parsed.Free(std::move(file));
     meshes.Finish();
     if (slidesRead) {
       if (Progress != nullptr && Progress->Stop.load()) {
@@ -302,8 +301,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     // The slides read so far stay; a failure before the end of the slides
     // leaves the result false.
   }
-  parsed.Wait();
-  if (file) file->CloseFile();
+  parsed.Free(std::move(file));
 
   if (show->Count() == 0) show->Add(std::make_unique<TSlide>());
   for (int i = 0; i < show->Count() && i < 2; ++i) show->Get(i)->AddRef(0);
