@@ -243,6 +243,12 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   // A failure while reading ends the reading where it happened.
   try {
     parsed.Start(f);
+    // The mesh buffers of the show being replaced serve the new one's
+    // picture layers.
+    for (int i = 0; i < show->Count(); ++i)
+      if (TSlide* slide = show->Get(i))
+        for (int k = 0; k < slide->Count(); ++k)
+          if (TLayer* layer = slide->GetItems(k)) meshes.Recycle(*layer);
     show->Clear();
     if (TTextureContainerGroup* textures = TEXTURES[0].get()) textures->canBind();
     if (TGeometryContainer* geometry = GeometryContainers[0].load()) geometry->CanBind();
