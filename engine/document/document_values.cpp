@@ -1,5 +1,6 @@
 #include "engine/document/document_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/case_fold.h"
@@ -29,6 +30,28 @@ TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_
   for (const auto& child : Parent->Elements())
     if (SameAsciiIgnoringCase(child->Name(), Name)) return child.get();
   return nullptr;
+}
+
+void FindChildrenIgnoringCase(const TElementDocXML* Parent, std::span<const std::string_view> Names,
+                              std::span<const TElementDocXML*> Found) {
+  std::fill(Found.begin(), Found.end(), nullptr);
+  if (Parent == nullptr) return;
+  const std::size_t count = std::min(Names.size(), Found.size());
+  std::size_t next = 0;  // the name after the last one met
+  std::size_t left = count;
+  for (const auto& child : Parent->Elements()) {
+    if (left == 0) break;
+    const std::string& name = child->Name();
+    std::size_t at = next < count && SameAsciiIgnoringCase(name, Names[next]) ? next : count;
+    for (std::size_t i = 0; at == count && i < count; ++i)
+      if (SameAsciiIgnoringCase(name, Names[i])) at = i;
+    if (at == count) continue;
+    next = at + 1;
+    if (Found[at] == nullptr) {
+      Found[at] = child.get();
+      --left;
+    }
+  }
 }
 
 std::optional<std::int64_t> NumberAfterPrefix(std::string_view Name, std::string_view Prefix) {
@@ -83,16 +106,24 @@ std::optional<bool> ElementBoolean(const TElementDocXML* Element) {
   return std::nullopt;
 }
 
+std::int64_t IntegerIn(const TElementDocXML* Element, std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue) {
+  const auto v = ElementInteger(Element);
+  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+}
+
+double DoubleIn(const TElementDocXML* Element, double Min, double Max, double DefaultValue) {
+  const auto v = ElementDouble(Element);
+  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+}
+
 std::int64_t ReadIntegerIn(const TElementDocXML* Element, std::string_view Name,
                            std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue) {
-  const auto v = ElementInteger(FindChildIgnoringCase(Element, Name));
-  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+  return IntegerIn(FindChildIgnoringCase(Element, Name), Min, Max, DefaultValue);
 }
 
 double ReadDoubleIn(const TElementDocXML* Element, std::string_view Name, double Min,
                     double Max, double DefaultValue) {
-  const auto v = ElementDouble(FindChildIgnoringCase(Element, Name));
-  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+  return DoubleIn(FindChildIgnoringCase(Element, Name), Min, Max, DefaultValue);
 }
 
 std::int64_t packRgb(double X, double Y, double Z) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,13 @@ namespace zt::engine {
 // The first child named Name ignoring ASCII letter case; null when none or
 // Parent is null.
 TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name);
+
+// For each of Names (no two the same ignoring ASCII letter case), what
+// FindChildIgnoringCase gives for it, into Found (of the same size), in one
+// pass over the children: quickest when they come in the order of Names,
+// as a document's values are read in the order they were written.
+void FindChildrenIgnoringCase(const TElementDocXML* Parent, std::span<const std::string_view> Names,
+                              std::span<const TElementDocXML*> Found);
 
 // The number N of a name Prefix + N: decimal digits, no sign, no leading
 // zero other than "0" itself, at most 18 digits; the prefix ignoring case.
@@ -39,6 +47,11 @@ std::optional<bool> ElementBoolean(const TElementDocXML* Element);
 
 // A child's text; the default when there is no such child.
 std::string ReadText(const TElementDocXML* Element, std::string_view Name, const std::string& DefaultValue);
+
+// The element's value when it lies in Min..Max (finite for a double), else
+// the default; the default for a null element.
+std::int64_t IntegerIn(const TElementDocXML* Element, std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue);
+double DoubleIn(const TElementDocXML* Element, double Min, double Max, double DefaultValue);
 
 // A child's value when it lies in Min..Max, else the default.
 std::int64_t ReadIntegerIn(const TElementDocXML* Element, std::string_view Name,
