@@ -290,10 +290,11 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     }
     if (const TElementDocXML* tracks = FindChildIgnoringCase(root, "Tracks"); tracks != nullptr && TrackList != nullptr)
       readTracks(tracks, *TrackList, folder, KeptTracks);
-    // Everything is read: the parsed document is freed while the helper
-    // goes on building, on the thread that parsed it when there is one.
-    parsed.Free(std::move(file));
+    // Everything is read. The meshes are finished first: the parsed
+    // document is freed on the thread that parsed it (when there is one),
+    // which would otherwise take the processor from the one building them.
     meshes.Finish();
+    parsed.Free(std::move(file));
     if (slidesRead) {
       if (Progress != nullptr && Progress->Stop.load()) {
         if (LoadPreviews)
