@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "engine/document/document_parse_relay.h"
 #include "engine/document/document_paths.h"
