@@ -204,29 +204,46 @@ void TProjectFile::OpenFileUnparsed(int OffsetFromEnd) {
   // as an empty text and so fails the header test below.
   const std::int64_t size = static_cast<std::int64_t>(st.st_size);
   const std::int64_t trailer = size - 8 - static_cast<std::int64_t>(OffsetFromEnd);
-  std::string text;
+  // The text stays in its stored code units until ParseText: a text that
+  // starts with "<?xml" is one whose first five units are those letters.
+  std::unique_ptr<std::uint8_t[]> units;
+  std::size_t unitBytes = 0;
   std::uint8_t buf[8];
   if (trailer >= 0 && trailer <= size - 8 && readAt(trailer, buf, 8)) {
     std::int64_t pos = getInt64(buf);
     if (pos >= 0 && pos <= trailer - 4) {
       try {
-        ReadWideString(pos, text, trailer, INT32_MAX);
+        readWideBytes(pos, units, unitBytes, trailer, INT32_MAX);
       } catch (const std::bad_alloc&) {
-        text.clear();
+        units.reset();
+        unitBytes = 0;
       }
     }
   }
-  if (text.compare(0, 5, "<?xml") != 0) {
+  static constexpr std::uint8_t kHeader[] = {'<', 0, '?', 0, 'x', 0, 'm', 0, 'l', 0};
+  if (unitBytes < sizeof kHeader || std::memcmp(units.get(), kHeader, sizeof kHeader) != 0) {
     closeDescriptor();
+    std::string text;
+    try {
+      text = textOfUnits(units.get(), unitBytes);
+    } catch (const std::bad_alloc&) {
+      text.clear();
+    }
     throw EProjectFileError("Invalid file header (" + text + ")");
   }
   FRevazeXML.Clear();
-  FUnparsedText = std::move(text);
+  FUnparsedUnits = std::move(units);
+  FUnparsedSize = unitBytes;
   FFileState = pfsOpen;
 }
 
 void TProjectFile::ParseText(const TRootChildRead& OnRootChild) {
-  const std::string text = std::exchange(FUnparsedText, std::string());
+  std::string text;
+  {
+    const std::unique_ptr<std::uint8_t[]> units = std::move(FUnparsedUnits);
+    const std::size_t size = std::exchange(FUnparsedSize, 0);
+    text = textOfUnits(units.get(), size);
+  }
   if (!text.empty()) FRevazeXML.LoadFromString(text, OnRootChild);
 }
 
@@ -295,7 +312,8 @@ bool TProjectFile::CloseFile() {
   }
   FFd = -1;
   FStream.reset();
-  FUnparsedText = std::string();
+  FUnparsedUnits.reset();
+  FUnparsedSize = 0;
   FWriting = false;
   FPos = 0;
   FFlushed = false;
@@ -315,18 +333,34 @@ bool TProjectFile::WriteWideString(const std::string& Value) {
   return append(bytes.data(), bytes.size());
 }
 
-bool TProjectFile::ReadWideString(std::int64_t& Pos, std::string& Value, std::int64_t Limit,
-                                  std::int64_t MaxUnits) const {
+bool TProjectFile::readWideBytes(std::int64_t& Pos, std::unique_ptr<std::uint8_t[]>& Bytes, std::size_t& Size,
+                                 std::int64_t Limit, std::int64_t MaxUnits) const {
   // Too few bytes left for the count: nothing is read.
   if (FFd < 0 || Pos < 0 || Limit - Pos < 4) return false;
   std::uint8_t buf[4];
   if (!readAt(Pos, buf, 4)) return false;
   const std::int64_t count = getInt32(buf);
   if (count < 0 || count > MaxUnits || count * 2 > Limit - Pos - 4) return false;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * 2);
-  if (!bytes.empty() && !readAt(Pos + 4, bytes.data(), bytes.size())) return false;
-  Value = utf16ToUtf8(utf16FromBytes(bytes.data(), bytes.size()));
+  const std::size_t size = static_cast<std::size_t>(count) * 2;
+  // Every byte is read over: none needs clearing first.
+  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  if (size > 0 && !readAt(Pos + 4, bytes.get(), size)) return false;
+  Bytes = std::move(bytes);
+  Size = size;
   Pos += 4 + count * 2;
+  return true;
+}
+
+std::string TProjectFile::textOfUnits(const std::uint8_t* Units, std::size_t Size) {
+  return utf16ToUtf8(utf16FromBytes(Units, Size));
+}
+
+bool TProjectFile::ReadWideString(std::int64_t& Pos, std::string& Value, std::int64_t Limit,
+                                  std::int64_t MaxUnits) const {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+  if (!readWideBytes(Pos, bytes, size, Limit, MaxUnits)) return false;
+  Value = textOfUnits(bytes.get(), size);
   return true;
 }
 

@@ -96,7 +96,8 @@ class TProjectFile {
 
   // The reading OpenFile in two steps: OpenFileUnparsed opens the file and
   // checks its text (raising as OpenFile does) but leaves the document
-  // empty; ParseText then reads that text into the document, once, handing
+  // empty and the text in its stored code units; ParseText then converts
+  // that text and reads it into the document, once, handing
   // each child of the root to OnRootChild as soon as it is complete. While
   // ParseText runs on one thread, another may use the children handed to
   // it and nothing else of this file.
@@ -215,6 +216,12 @@ class TProjectFile {
   // at or before Limit and hold at most MaxUnits code units. False, with
   // nothing read and Value left as it was, for anything else.
   bool ReadWideString(std::int64_t& Pos, std::string& Value, std::int64_t Limit, std::int64_t MaxUnits) const;
+  // ReadWideString's code units as they are stored (UTF-16LE bytes), into
+  // Bytes and Size.
+  bool readWideBytes(std::int64_t& Pos, std::unique_ptr<std::uint8_t[]>& Bytes, std::size_t& Size,
+                     std::int64_t Limit, std::int64_t MaxUnits) const;
+  // The text of stored code units.
+  static std::string textOfUnits(const std::uint8_t* Units, std::size_t Size);
   // Appends a record of the file; false when the source could not be read
   // whole or the write failed.
   bool WriteEmbeddedFile(const std::string& NativePath);
@@ -232,7 +239,10 @@ class TProjectFile {
   std::string FFileName;
   TProjectFileState FFileState = pfsClosed;
   TRevazeXML FRevazeXML;
-  std::string FUnparsedText;  // read by OpenFileUnparsed, until ParseText
+  // The text's code units (UTF-16LE bytes) read by OpenFileUnparsed, kept
+  // until ParseText turns them into text and parses it.
+  std::unique_ptr<std::uint8_t[]> FUnparsedUnits;
+  std::size_t FUnparsedSize = 0;
   std::unique_ptr<TXMLStreamWriter> FStream;  // the document being streamed, if it is
 
   int FFd = -1;

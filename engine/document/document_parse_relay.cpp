@@ -32,6 +32,7 @@ void TDocumentParseRelay::Start(TProjectFile& File) {
   if (thread != nullptr) {
     try {
       thread->Post([this, &File] { parse(File); });
+      thread_ = thread;
       return;
     } catch (const std::bad_alloc&) {
       // Parsed here.
@@ -50,6 +51,23 @@ void TDocumentParseRelay::Wait() noexcept {
   if (!started_) return;
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [this] { return ended_; });
+}
+
+void TDocumentParseRelay::Free(std::unique_ptr<TProjectFile> File) noexcept {
+  if (!File) return;
+  Wait();
+  File->CloseFile();
+  if (thread_ != nullptr) {
+    TProjectFile* file = File.get();
+    try {
+      thread_->Post([file] { delete file; });
+      (void)File.release();
+      return;
+    } catch (const std::bad_alloc&) {
+      // Freed here.
+    }
+  }
+  File.reset();
 }
 
 }  // namespace zt::engine

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,8 @@ class TProjectFile;
 }  // namespace zt
 
 namespace zt::engine {
+
+class TKeptThread;
 
 class TDocumentParseRelay {
  public:
@@ -40,6 +43,12 @@ class TDocumentParseRelay {
   // document is then whole. Never throws.
   void Wait() noexcept;
 
+  // Once the caller is done with a file this relay parsed: closes it here
+  // and frees its document on the thread that parsed it (whose memory it
+  // is), after Wait; here when the parse ran here or the job cannot be
+  // queued. Never throws.
+  void Free(std::unique_ptr<TProjectFile> File) noexcept;
+
  private:
   void parse(TProjectFile& File) noexcept;
 
@@ -49,6 +58,7 @@ class TDocumentParseRelay {
   bool ended_ = false;                 // under the mutex
   std::size_t taken_ = 0;              // children Next gave (the caller's own)
   bool started_ = false;
+  TKeptThread* thread_ = nullptr;      // the thread the parse runs on, if not the caller's
 };
 
 }  // namespace zt::engine

@@ -1,6 +1,6 @@
 #include "engine/document/document_values.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/case_fold.h"
@@ -18,67 +18,7 @@ std::uint32_t channelByte(double value) {
   return static_cast<std::uint32_t>(low) & 0xFFu;
 }
 
-// A mark of a name that names equal ignoring ASCII letter case share.
-std::size_t nameMark(std::string_view name) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : name) {
-    h ^= std::uint32_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c));
-    h *= 16777619u;
-  }
-  return (h ^ (h >> 16)) % 256;
-}
-
 }  // namespace
-
-// Where the searches in one parent stand: the children before next_ were
-// looked at, and marks_ holds the marks of their names.
-struct TChildLookupMemo::TParent {
-  const TElementDocXML* parent = nullptr;
-  std::size_t next = 0;
-  std::array<std::uint64_t, 4> marks{};
-
-  bool mayHold(std::size_t mark) const { return (marks[mark / 64] >> (mark % 64) & 1) != 0; }
-  void add(std::size_t mark) { marks[mark / 64] |= std::uint64_t(1) << (mark % 64); }
-};
-
-namespace {
-
-// The parents searched last (a layer's, its key frames', a value group's),
-// replaced in turn.
-struct TLookupParents {
-  std::array<TChildLookupMemo::TParent, 4> parents;
-  std::size_t replaced = 0;
-
-  TChildLookupMemo::TParent& of(const TElementDocXML* parent) {
-    for (auto& p : parents)
-      if (p.parent == parent) return p;
-    TChildLookupMemo::TParent& p = parents[replaced++ % parents.size()];
-    p = TChildLookupMemo::TParent{parent};
-    return p;
-  }
-};
-
-thread_local TLookupParents* installedLookups = nullptr;
-
-TElementDocXML* firstChildNamed(const TElementDocXML* Parent, std::string_view Name) {
-  for (const auto& child : Parent->Elements())
-    if (SameAsciiIgnoringCase(child->Name(), Name)) return child.get();
-  return nullptr;
-}
-
-}  // namespace
-
-TChildLookupMemo::TChildLookupMemo() {
-  if (installedLookups != nullptr) return;
-  installedLookups = new TLookupParents;
-  installed_ = true;
-}
-
-TChildLookupMemo::~TChildLookupMemo() {
-  if (!installed_) return;
-  delete installedLookups;
-  installedLookups = nullptr;
-}
 
 std::string ReadText(const TElementDocXML* Element, std::string_view Name, const std::string& DefaultValue) {
   const TElementDocXML* e = FindChildIgnoringCase(Element, Name);
@@ -87,19 +27,31 @@ std::string ReadText(const TElementDocXML* Element, std::string_view Name, const
 
 TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name) {
   if (Parent == nullptr) return nullptr;
-  if (installedLookups == nullptr) return firstChildNamed(Parent, Name);
-  TChildLookupMemo::TParent& at = installedLookups->of(Parent);
-  const TBlockDocXML& children = Parent->Elements();
-  const std::size_t mark = nameMark(Name);
-  // A child looked at before may be named so: the search starts at the first.
-  if (at.next > children.size() || at.mayHold(mark)) return firstChildNamed(Parent, Name);
-  // None before next is: the first so named, if any, lies further on.
-  while (at.next < children.size()) {
-    TElementDocXML* child = children[at.next++].get();
-    at.add(nameMark(child->Name()));
-    if (SameAsciiIgnoringCase(child->Name(), Name)) return child;
-  }
+  for (const auto& child : Parent->Elements())
+    if (SameAsciiIgnoringCase(child->Name(), Name)) return child.get();
   return nullptr;
+}
+
+void FindChildrenIgnoringCase(const TElementDocXML* Parent, std::span<const std::string_view> Names,
+                              std::span<const TElementDocXML*> Found) {
+  std::fill(Found.begin(), Found.end(), nullptr);
+  if (Parent == nullptr) return;
+  const std::size_t count = std::min(Names.size(), Found.size());
+  std::size_t next = 0;  // the name after the last one met
+  std::size_t left = count;
+  for (const auto& child : Parent->Elements()) {
+    if (left == 0) break;
+    const std::string& name = child->Name();
+    std::size_t at = next < count && SameAsciiIgnoringCase(name, Names[next]) ? next : count;
+    for (std::size_t i = 0; at == count && i < count; ++i)
+      if (SameAsciiIgnoringCase(name, Names[i])) at = i;
+    if (at == count) continue;
+    next = at + 1;
+    if (Found[at] == nullptr) {
+      Found[at] = child.get();
+      --left;
+    }
+  }
 }
 
 std::optional<std::int64_t> NumberAfterPrefix(std::string_view Name, std::string_view Prefix) {
@@ -154,16 +106,24 @@ std::optional<bool> ElementBoolean(const TElementDocXML* Element) {
   return std::nullopt;
 }
 
+std::int64_t IntegerIn(const TElementDocXML* Element, std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue) {
+  const auto v = ElementInteger(Element);
+  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+}
+
+double DoubleIn(const TElementDocXML* Element, double Min, double Max, double DefaultValue) {
+  const auto v = ElementDouble(Element);
+  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+}
+
 std::int64_t ReadIntegerIn(const TElementDocXML* Element, std::string_view Name,
                            std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue) {
-  const auto v = ElementInteger(FindChildIgnoringCase(Element, Name));
-  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+  return IntegerIn(FindChildIgnoringCase(Element, Name), Min, Max, DefaultValue);
 }
 
 double ReadDoubleIn(const TElementDocXML* Element, std::string_view Name, double Min,
                     double Max, double DefaultValue) {
-  const auto v = ElementDouble(FindChildIgnoringCase(Element, Name));
-  return (v && *v >= Min && *v <= Max) ? *v : DefaultValue;
+  return DoubleIn(FindChildIgnoringCase(Element, Name), Min, Max, DefaultValue);
 }
 
 std::int64_t packRgb(double X, double Y, double Z) {

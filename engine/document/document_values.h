@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,25 +23,12 @@ namespace zt::engine {
 // Parent is null.
 TElementDocXML* FindChildIgnoringCase(const TElementDocXML* Parent, std::string_view Name);
 
-// While a TChildLookupMemo lives on a thread, FindChildIgnoringCase on that
-// thread goes on from where its last search in the same parent ended: a
-// document's values are read mostly in the order they were written, so most
-// searches then look at one child. The answers stay those of a search from
-// the first child. The trees searched must keep their children as they are
-// (and stay allocated) while the memo lives. Nested memos share the
-// outermost; other threads never see a memo.
-class TChildLookupMemo {
- public:
-  TChildLookupMemo();
-  ~TChildLookupMemo();
-  TChildLookupMemo(const TChildLookupMemo&) = delete;
-  TChildLookupMemo& operator=(const TChildLookupMemo&) = delete;
-
-  struct TParent;
-
- private:
-  bool installed_ = false;
-};
+// For each of Names (no two the same ignoring ASCII letter case), what
+// FindChildIgnoringCase gives for it, into Found (of the same size), in one
+// pass over the children: quickest when they come in the order of Names,
+// as a document's values are read in the order they were written.
+void FindChildrenIgnoringCase(const TElementDocXML* Parent, std::span<const std::string_view> Names,
+                              std::span<const TElementDocXML*> Found);
 
 // The number N of a name Prefix + N: decimal digits, no sign, no leading
 // zero other than "0" itself, at most 18 digits; the prefix ignoring case.
@@ -59,6 +47,11 @@ std::optional<bool> ElementBoolean(const TElementDocXML* Element);
 
 // A child's text; the default when there is no such child.
 std::string ReadText(const TElementDocXML* Element, std::string_view Name, const std::string& DefaultValue);
+
+// The element's value when it lies in Min..Max (finite for a double), else
+// the default; the default for a null element.
+std::int64_t IntegerIn(const TElementDocXML* Element, std::int64_t Min, std::int64_t Max, std::int64_t DefaultValue);
+double DoubleIn(const TElementDocXML* Element, double Min, double Max, double DefaultValue);
 
 // A child's value when it lies in Min..Max, else the default.
 std::int64_t ReadIntegerIn(const TElementDocXML* Element, std::string_view Name,

@@ -90,9 +90,11 @@ TLayerGeometryBatch::~TLayerGeometryBatch() {
 TLayerGeometryBatch* TLayerGeometryBatch::current() { return installedBatch; }
 
 void TLayerGeometryBatch::Add(TLayerImage& Layer) {
-  Layer.reserveMeshes();
+  Layer.reserveMeshes(&kept_);
   added_.push_back(&Layer);
 }
+
+void TLayerGeometryBatch::Recycle(TLayer& Layer) { TLayerImage::keepMeshMemory(Layer, kept_); }
 
 bool TLayerGeometryBatch::startHelper() {
   if (work_ != nullptr) return true;

@@ -22,8 +22,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/mesh_memory.h"
+
 namespace zt::engine {
 
+class TLayer;
 class TLayerImage;
 
 class TLayerGeometryBatch {
@@ -40,6 +43,10 @@ class TLayerGeometryBatch {
 
   // The layer must live until Finish.
   void Add(TLayerImage& Layer);
+
+  // Keeps the mesh buffers of a layer about to be freed (of the show being
+  // replaced) for the layers Add reserves: its meshes are left empty.
+  void Recycle(TLayer& Layer);
 
   // The layers added so far may be built on the helper from now on: until
   // Finish the caller neither reads nor writes them.
@@ -64,6 +71,7 @@ class TLayerGeometryBatch {
 
   bool installed_ = false;
   std::vector<TLayerImage*> added_;  // not handed over yet
+  TMeshMemory kept_;                 // buffers of the layers recycled
   std::unique_ptr<TWork> work_;      // shared with the helper
 };
 

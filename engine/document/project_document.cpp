@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "engine/document/document_parse_relay.h"
 #include "engine/document/document_paths.h"
@@ -201,7 +200,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   TBusy busy;
   TShowLock lock(*show);
   if (KeptTracks != nullptr) KeptTracks->clear();
-  std::optional<TProjectFile> file(std::in_place);
+  auto file = std::make_unique<TProjectFile>();
   TProjectFile& f = *file;
   if (!openContainer(f, FileName, true)) return false;
   const std::string folder = folderOf(FileName);
@@ -240,14 +239,15 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     return true;
   };
 
-  // The document is read mostly in the order it was written: searches for
-  // values go on from the last one found.
-  std::optional<TChildLookupMemo> lookups;
-
   // A failure while reading ends the reading where it happened.
   try {
-    lookups.emplace();
     parsed.Start(f);
+    // The mesh buffers of the show being replaced serve the new one's
+    // picture layers.
+    for (int i = 0; i < show->Count(); ++i)
+      if (TSlide* slide = show->Get(i))
+        for (int k = 0; k < slide->Count(); ++k)
+          if (TLayer* layer = slide->GetItems(k)) meshes.Recycle(*layer);
     show->Clear();
     if (TTextureContainerGroup* textures = TEXTURES[0].get()) textures->canBind();
     if (TGeometryContainer* geometry = GeometryContainers[0].load()) geometry->CanBind();
@@ -289,12 +289,11 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     }
     if (const TElementDocXML* tracks = FindChildIgnoringCase(root, "Tracks"); tracks != nullptr && TrackList != nullptr)
       readTracks(tracks, *TrackList, folder, KeptTracks);
-    // Everything is read: the parsed document is freed while the helper
-    // goes on building.
-    lookups.reset();
-    file->CloseFile();
-    file.reset();
+    // Everything is read. The meshes are finished first: the parsed
+    // document is freed on the thread that parsed it (when there is one),
+    // which would otherwise take the processor from the one building them.
     meshes.Finish();
+    parsed.Free(std::move(file));
     if (slidesRead) {
       if (Progress != nullptr && Progress->Stop.load()) {
         if (LoadPreviews)
@@ -308,9 +307,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     // The slides read so far stay; a failure before the end of the slides
     // leaves the result false.
   }
-  lookups.reset();
-  parsed.Wait();
-  if (file) file->CloseFile();
+  parsed.Free(std::move(file));
 
   if (show->Count() == 0) show->Add(std::make_unique<TSlide>());
   for (int i = 0; i < show->Count() && i < 2; ++i) show->Get(i)->AddRef(0);

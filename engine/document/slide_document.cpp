@@ -61,6 +61,21 @@ constexpr std::array kScalarsAfterTime{
     TKeyFrameScalar{"frm1", KeyFrameValueFormValue1},   TKeyFrameScalar{"frm2", KeyFrameValueFormValue2},
 };
 
+// Every value of a key frame element, in the order written: the scalars
+// before "time", "time", the scalars after it, then the colours.
+constexpr std::array<std::string_view, 4> kKeyFrameColours{"shCol", "conCol", "color", "colorZ"};
+constexpr std::size_t kKeyFrameTime = kScalarsBeforeTime.size();
+constexpr std::size_t kKeyFrameAfterTime = kKeyFrameTime + 1;
+constexpr std::size_t kKeyFrameFirstColour = kKeyFrameAfterTime + kScalarsAfterTime.size();
+constexpr auto kKeyFrameValueNames = [] {
+  std::array<std::string_view, kKeyFrameFirstColour + kKeyFrameColours.size()> names{};
+  for (std::size_t i = 0; i < kScalarsBeforeTime.size(); ++i) names[i] = kScalarsBeforeTime[i].Name;
+  names[kKeyFrameTime] = "time";
+  for (std::size_t i = 0; i < kScalarsAfterTime.size(); ++i) names[kKeyFrameAfterTime + i] = kScalarsAfterTime[i].Name;
+  for (std::size_t i = 0; i < kKeyFrameColours.size(); ++i) names[kKeyFrameFirstColour + i] = kKeyFrameColours[i];
+  return names;
+}();
+
 // The placement values stored on the layer element after each key frame.
 constexpr std::array<std::string_view, 5> kPlacementNames{"FNPos", "NPos1", "NPos2", "NPos3", "NPos4"};
 
@@ -93,15 +108,15 @@ void writeKeyFrame(TProjectFile& f, TElementDocXML* layerElement, const TKeyFram
   TElementDocXML* e = f.AddElementXML("KeyFrame" + std::to_string(index), layerElement);
   const TKeyFrameValueArray& v = k.KeyFrameValue;
   for (const TKeyFrameScalar& s : kScalarsBeforeTime) f.WriteDouble(e, std::string(s.Name), v[s.Id]);
-  f.WriteDouble(e, "time", k.time);
+  f.WriteDouble(e, std::string(kKeyFrameValueNames[kKeyFrameTime]), k.time);
   for (const TKeyFrameScalar& s : kScalarsAfterTime) f.WriteDouble(e, std::string(s.Name), v[s.Id]);
-  f.WriteInteger(e, "shCol",
+  f.WriteInteger(e, std::string(kKeyFrameColours[0]),
                  packRgba32(v[KeyFrameValueShadowColorX], v[KeyFrameValueShadowColorY],
                             v[KeyFrameValueShadowColorZ], v[KeyFrameValueShadowColorW]));
-  f.WriteInteger(e, "conCol",
+  f.WriteInteger(e, std::string(kKeyFrameColours[1]),
                  packRgb(v[KeyFrameValueConturColorX], v[KeyFrameValueConturColorY], v[KeyFrameValueConturColorZ]));
-  f.WriteInteger(e, "color", packRgb(v[KeyFrameValueColorX], v[KeyFrameValueColorY], v[KeyFrameValueColorZ]));
-  f.WriteInteger(e, "colorZ", packRgb(v[KeyFrameValueColorZX], v[KeyFrameValueColorZY], v[KeyFrameValueColorZZ]));
+  f.WriteInteger(e, std::string(kKeyFrameColours[2]), packRgb(v[KeyFrameValueColorX], v[KeyFrameValueColorY], v[KeyFrameValueColorZ]));
+  f.WriteInteger(e, std::string(kKeyFrameColours[3]), packRgb(v[KeyFrameValueColorZX], v[KeyFrameValueColorZY], v[KeyFrameValueColorZZ]));
   // The placement set follows its key frame on the layer element.
   f.WriteBoolean(layerElement, "FNPos", k.IsFoundNewPosition);
   f.WriteDouble(layerElement, "NPos1", k.NewPosition.Left);
@@ -188,39 +203,51 @@ void readPlacement(TKeyFrame& k, const TPlacementSets& sets, std::int64_t index)
   k.NewPosition.Bottom = placementValue(set[4], k.NewPosition.Bottom);
 }
 
-std::uint64_t readPacked(const TElementDocXML* e, std::string_view name, std::uint64_t fallback) {
-  return std::uint64_t(ReadIntegerIn(e, name, INT32_MIN, UINT32_MAX, std::int64_t(fallback))) & 0xFFFFFFFFu;
+std::uint64_t packedValue(const TElementDocXML* value, std::uint64_t fallback) {
+  return std::uint64_t(IntegerIn(value, INT32_MIN, UINT32_MAX, std::int64_t(fallback))) & 0xFFFFFFFFu;
 }
 
-void readRgb(const TElementDocXML* e, std::string_view name, std::uint64_t fallback, TKeyFrameValueArray& v,
-             TKeyFrameValues x, TKeyFrameValues y, TKeyFrameValues z) {
-  const std::uint64_t packed = readPacked(e, name, fallback);
+std::uint64_t readPacked(const TElementDocXML* e, std::string_view name, std::uint64_t fallback) {
+  return packedValue(FindChildIgnoringCase(e, name), fallback);
+}
+
+void readRgb(const TElementDocXML* value, std::uint64_t fallback, TKeyFrameValueArray& v, TKeyFrameValues x,
+             TKeyFrameValues y, TKeyFrameValues z) {
+  const std::uint64_t packed = packedValue(value, fallback);
   v[x] = unpackChannel(packed, 0);
   v[y] = unpackChannel(packed, 8);
   v[z] = unpackChannel(packed, 16);
 }
 
 void readKeyFrameValues(const TElementDocXML* e, TKeyFrame& k) {
+  std::array<const TElementDocXML*, kKeyFrameValueNames.size()> found;
+  FindChildrenIgnoringCase(e, kKeyFrameValueNames, found);
   TKeyFrameValueArray& v = k.KeyFrameValue;
-  for (const TKeyFrameScalar& s : kScalarsBeforeTime) v[s.Id] = ReadDoubleIn(e, s.Name, -kAnyFinite, kAnyFinite, v[s.Id]);
-  k.time = ReadDoubleIn(e, "time", -kAnyFinite, kAnyFinite, k.time);
-  for (const TKeyFrameScalar& s : kScalarsAfterTime) v[s.Id] = ReadDoubleIn(e, s.Name, -kAnyFinite, kAnyFinite, v[s.Id]);
+  for (std::size_t i = 0; i < kScalarsBeforeTime.size(); ++i) {
+    const TKeyFrameValues id = kScalarsBeforeTime[i].Id;
+    v[id] = DoubleIn(found[i], -kAnyFinite, kAnyFinite, v[id]);
+  }
+  k.time = DoubleIn(found[kKeyFrameTime], -kAnyFinite, kAnyFinite, k.time);
+  for (std::size_t i = 0; i < kScalarsAfterTime.size(); ++i) {
+    const TKeyFrameValues id = kScalarsAfterTime[i].Id;
+    v[id] = DoubleIn(found[kKeyFrameAfterTime + i], -kAnyFinite, kAnyFinite, v[id]);
+  }
+  const TElementDocXML* const* colours = &found[kKeyFrameFirstColour];
 
   const std::uint64_t shadow =
-      readPacked(e, "shCol",
-                 packRgba32(v[KeyFrameValueShadowColorX], v[KeyFrameValueShadowColorY], v[KeyFrameValueShadowColorZ],
-                            v[KeyFrameValueShadowColorW]));
+      packedValue(colours[0], packRgba32(v[KeyFrameValueShadowColorX], v[KeyFrameValueShadowColorY],
+                                         v[KeyFrameValueShadowColorZ], v[KeyFrameValueShadowColorW]));
   v[KeyFrameValueShadowColorW] = unpackChannel(shadow, 24);
   v[KeyFrameValueShadowColorX] = unpackChannel(shadow, 16);
   v[KeyFrameValueShadowColorY] = unpackChannel(shadow, 8);
   v[KeyFrameValueShadowColorZ] = unpackChannel(shadow, 0);
-  readRgb(e, "conCol",
+  readRgb(colours[1],
           std::uint64_t(packRgb(v[KeyFrameValueConturColorX], v[KeyFrameValueConturColorY], v[KeyFrameValueConturColorZ])),
           v, KeyFrameValueConturColorX, KeyFrameValueConturColorY, KeyFrameValueConturColorZ);
-  readRgb(e, "color", std::uint64_t(packRgb(v[KeyFrameValueColorX], v[KeyFrameValueColorY], v[KeyFrameValueColorZ])),
+  readRgb(colours[2], std::uint64_t(packRgb(v[KeyFrameValueColorX], v[KeyFrameValueColorY], v[KeyFrameValueColorZ])),
           v, KeyFrameValueColorX, KeyFrameValueColorY, KeyFrameValueColorZ);
   // Without a side colour, the side takes the front colour just read.
-  readRgb(e, "colorZ", std::uint64_t(packRgb(v[KeyFrameValueColorX], v[KeyFrameValueColorY], v[KeyFrameValueColorZ])),
+  readRgb(colours[3], std::uint64_t(packRgb(v[KeyFrameValueColorX], v[KeyFrameValueColorY], v[KeyFrameValueColorZ])),
           v, KeyFrameValueColorZX, KeyFrameValueColorZY, KeyFrameValueColorZZ);
 }
 

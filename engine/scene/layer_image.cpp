@@ -220,21 +220,42 @@ void TLayerImage::buildPictureMeshes() {
   buildMeshes(quad, outline);
 }
 
-void TLayerImage::reserveMeshes() {
-  // The templates and ring counts of buildMeshes.
+namespace {
+
+// The seven meshes buildMeshes fills, in the order of their slots in a
+// TMeshMemory, with the template each is built from (the quad of 4
+// vertices or the outline) and its ring count.
+struct TPictureMesh {
+  TGeometry TLayer::*mesh;
+  bool outline;
+  std::size_t rings;
+};
+constexpr std::array<TPictureMesh, TMeshMemory::kMeshes> kPictureMeshes{{
+    {&TLayer::geom, false, 3},
+    {&TLayer::mGeomShadow, true, 3},
+    {&TLayer::mGeomDirka, false, 2},
+    {&TLayer::mGeomDirkaShadow, false, 2},
+    {&TLayer::mGeomBackground, false, 2},
+    {&TLayer::mGeomBackgroundShadow, true, 3},
+    {&TLayer::mGeomBorder, false, 3},
+}};
+
+}  // namespace
+
+void TLayerImage::reserveMeshes(TMeshMemory* Memory) {
   constexpr std::size_t quad = 4;
   const std::size_t outline = numPoints < 2 ? quad : std::size_t(numPoints);
-  const std::pair<TGeometry*, std::array<std::size_t, 2>> meshes[] = {
-      {&geom, {quad, 3}},           {&mGeomShadow, {outline, 3}},           {&mGeomDirka, {quad, 2}},
-      {&mGeomDirkaShadow, {quad, 2}}, {&mGeomBackground, {quad, 2}}, {&mGeomBackgroundShadow, {outline, 3}},
-      {&mGeomBorder, {quad, 3}},
-  };
-  for (const auto& [mesh, shape] : meshes) {
-    const auto [n, rings] = shape;
-    mesh->beginVertices.reserve(n);
-    mesh->vertices.reserve(n * rings);
-    mesh->indices.reserve((rings - 1) * (n + 1) * 2);
+  TMeshMemory fresh;
+  TMeshMemory& memory = Memory != nullptr ? *Memory : fresh;
+  for (std::size_t slot = 0; slot < kPictureMeshes.size(); ++slot) {
+    const TPictureMesh& m = kPictureMeshes[slot];
+    const std::size_t n = m.outline ? outline : quad;
+    memory.Reserve(slot, this->*m.mesh, n, n * m.rings, (m.rings - 1) * (n + 1) * 2);
   }
+}
+
+void TLayerImage::keepMeshMemory(TLayer& Layer, TMeshMemory& Memory) {
+  for (std::size_t slot = 0; slot < kPictureMeshes.size(); ++slot) Memory.Keep(slot, Layer.*kPictureMeshes[slot].mesh);
 }
 
 float TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {

@@ -35,6 +35,7 @@
 #include "engine/base/playback_clock.h"
 #include "engine/base/screen_place.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/mesh_memory.h"
 #include "engine/gpu/texture_id.h"
 #include "engine/gpu/vectors.h"
 
@@ -99,8 +100,12 @@ class TLayerImage : public TLayer {
   // building them allocates nothing more: a caller building many layers on
   // a helper thread reserves them first on its own thread, whose freed
   // memory (of the show being replaced) is at hand, where the helper's
-  // would be fresh memory the system has to map in.
-  void reserveMeshes();
+  // would be fresh memory the system has to map in. With a memory, its
+  // kept buffers serve where they fit.
+  void reserveMeshes(TMeshMemory* Memory = nullptr);
+  // Moves the buffers of the seven meshes of a layer about to be freed into
+  // the memory (its meshes are left empty).
+  static void keepMeshMemory(TLayer& Layer, TMeshMemory& Memory);
   // Whether the shadow's meshes in the slot's container carry any opacity.
   bool castsShadow(int aGpuNum) const;
   // The shadow pass itself, drawn whatever its opacity.

@@ -227,6 +227,18 @@ TEST_F(ProjectFileTest, DamagedFilesRaiseInvalidHeader) {
   le32(shortText, 2);
   wide(shortText, "<?");
   le64(shortText, 0);
+  // Texts whose code units are not all ASCII letters where the declaration
+  // starts; a unit's high byte counts as much as its low one.
+  const auto units = [](const std::u16string& text) {
+    Bytes b;
+    le32(b, static_cast<std::uint32_t>(text.size()));
+    for (char16_t u : text) {
+      b.push_back(static_cast<std::uint8_t>(u & 0xFF));
+      b.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+    le64(b, 0);
+    return b;
+  };
 
   const std::vector<Corruption> cases = {
       {"empty file", {}, "Invalid file header ()"},
@@ -244,6 +256,11 @@ TEST_F(ProjectFileTest, DamagedFilesRaiseInvalidHeader) {
       {"offset into the blobs", withTrailer(1), "Invalid file header ()"},
       {"upper-case declaration", upper, "Invalid file header (<?XML version=\"1.0\"?><r></r>)"},
       {"text too short", shortText, "Invalid file header (<?)"},
+      {"a letter with a high byte", units(u"<?xm\u016C version=\"1.0\"?>"),
+       "Invalid file header (<?xm\xC5\xAC version=\"1.0\"?>)"},
+      {"a mark in the high byte", units(u"<\u3F00xml"), "Invalid file header (<\xE3\xBC\x80xml)"},
+      {"a lone surrogate", units(u"<?x\xD800ml?>"), "Invalid file header (<?x\xEF\xBF\xBDml?>)"},
+      {"a surrogate pair", units(u"<?\U0001F600xml"), "Invalid file header (<?\xF0\x9F\x98\x80xml)"},
   };
   for (const auto& c : cases) {
     const std::string path = tmp() + "/bad.zent";

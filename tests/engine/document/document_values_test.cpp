@@ -1,56 +1,45 @@
-// Searches for children by name with and without the memo that goes on
-// from the last search: the answers must be the same whatever the order of
-// the searches.
+// Finding the first child of each of several names in one pass gives what
+// a search for each name from the first child gives, whatever the order,
+// letter case and repetition of the children.
 
 #include "engine/document/document_values.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "foundation/xml_dialect.h"
 
 namespace zt::engine {
 namespace {
 
-TEST(ChildLookupMemo, AnswersAsASearchFromTheFirstChild) {
-  TRevazeXML doc;
-  ASSERT_TRUE(doc.LoadFromString(
-      "<r><p0><a>1</a><B>2</B><c>3</c><b>4</b><A>5</A><sc1>6</sc1><sh1>7</sh1></p0>"
-      "<p1><x>1</x><y>2</y><x>3</x></p1><p2><k0>1</k0><k1>2</k1><k2>3</k2></p2>"
-      "<p3><one>1</one></p3><p4><two>2</two></p4><p5><Three>3</Three><three>4</three></p5></r>"));
-  const TElementDocXML* root = doc.Root();
-  ASSERT_NE(root, nullptr);
-  const auto parent = [&](std::size_t i) { return root->Elements()[i].get(); };
-  // In order, out of order, again, in another case, missing, and across
-  // more parents than the memo keeps.
-  const std::vector<std::pair<std::size_t, std::string>> searches = {
-      {0, "a"},   {0, "b"},     {0, "c"},   {0, "B"},   {0, "A"},   {0, "sh1"}, {0, "sc1"}, {0, "none"},
-      {0, "a"},   {1, "y"},     {1, "x"},   {1, "X"},   {2, "k2"},  {2, "k0"},  {2, "k1"},  {3, "one"},
-      {4, "two"}, {5, "three"}, {0, "b"},   {1, "y"},   {2, "k3"},  {5, "THREE"}, {0, ""},  {1, "x"},
-      {0, "SH1"}, {3, "two"},   {4, "one"}, {2, "K2"},
+TEST(DocumentValues, ChildrenFoundInOnePassAreTheFirstOfEachName) {
+  constexpr std::array<std::string_view, 5> names{"an1", "tr1", "time", "Color", "colorZ"};
+  const char* const parents[] = {
+      "<p><an1>1</an1><tr1>2</tr1><time>3</time><Color>4</Color><colorZ>5</colorZ></p>",  // as written
+      "<p><colorZ>5</colorZ><Color>4</Color><time>3</time><tr1>2</tr1><an1>1</an1></p>",  // reversed
+      "<p><AN1>1</AN1><an1>x</an1><tr1>2</tr1><TR1>y</TR1><time>3</time></p>",          // repeated, other case
+      "<p><FNPos>0</FNPos><an1>1</an1><NPos1>0</NPos1><time>3</time><color>4</color></p>",  // others between
+      "<p><tr1>2</tr1><tr1>z</tr1><an1>1</an1><colorz>5</colorz><colorZ>w</colorZ></p>",  // the next one twice
+      "<p><an>1</an><tr10>2</tr10><times>3</times><Colo>4</Colo><colorZZ>5</colorZZ></p>",  // near names only
+      "<p><colorZ>5</colorZ><an1>1</an1><tr1>2</tr1><colorZ>v</colorZ><time>3</time></p>",
+      "<p></p>",
   };
-  std::vector<const TElementDocXML*> plain;
-  for (const auto& [p, name] : searches) plain.push_back(FindChildIgnoringCase(parent(p), name));
-  // The plain answers are those of the first child so named.
-  EXPECT_EQ(plain[1]->Text(), "2");
-  EXPECT_EQ(plain[4]->Text(), "1");
-  EXPECT_EQ(plain[10]->Text(), "1");
-  EXPECT_EQ(plain[17]->Text(), "3");
-  EXPECT_EQ(plain[7], nullptr);
-
-  TChildLookupMemo memo;
-  for (std::size_t i = 0; i < searches.size(); ++i)
-    EXPECT_EQ(FindChildIgnoringCase(parent(searches[i].first), searches[i].second), plain[i])
-        << "search " << i << ": " << searches[i].second;
-  {
-    TChildLookupMemo nested;  // shares the outer one
-    EXPECT_EQ(FindChildIgnoringCase(parent(0), "b"), plain[1]);
+  for (const char* text : parents) {
+    TRevazeXML doc;
+    ASSERT_TRUE(doc.LoadFromString(text)) << text;
+    const TElementDocXML* parent = doc.Root();
+    std::array<const TElementDocXML*, names.size()> found;
+    found.fill(parent);  // every entry is written
+    FindChildrenIgnoringCase(parent, names, found);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(found[i], FindChildIgnoringCase(parent, names[i])) << text << ": " << names[i];
   }
-  EXPECT_EQ(FindChildIgnoringCase(parent(1), "x"), plain[10]);
-  EXPECT_EQ(FindChildIgnoringCase(nullptr, "x"), nullptr);
+  std::array<const TElementDocXML*, names.size()> none;
+  FindChildrenIgnoringCase(nullptr, names, none);
+  for (const TElementDocXML* e : none) EXPECT_EQ(e, nullptr);
 }
 
 }  // namespace

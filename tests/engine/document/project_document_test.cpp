@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <typeinfo>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,61 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
       EXPECT_EQ(loaded->mGeomBorder.vertices, alone.mGeomBorder.vertices) << i;
       EXPECT_EQ(loaded->aabb.min.x, alone.aabb.min.x) << i;
       EXPECT_EQ(loaded->aabb.max.y, alone.aabb.max.y) << i;
+    }
+  }
+}
+
+// A show opened over another builds its picture layers in the mesh buffers
+// the replaced show leaves: the meshes are those of each layer built alone,
+// whether the shows are of one make or not.
+TEST_F(ProjectDocument, PictureLayersOpenedOverAnotherShowAreBuiltAsEachOnItsOwn) {
+  const std::string photo = picture(root_ + "/photos/wide.png", 40, 20);
+  constexpr int kSlides = 40;
+  const auto saveShow = [&](const std::string& path, int pointsBase) {
+    show().Clear();
+    for (int i = 0; i < kSlides; ++i) {
+      auto slide = std::make_unique<TSlide>();
+      slide->Add(std::make_unique<TLayerBackground>());
+      for (int p = 0; p < 2; ++p) {
+        auto layer = std::make_unique<TLayerImage>();
+        ASSERT_TRUE(layer->loadImage(photo, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+        layer->numPoints = pointsBase + (i * 7 + p * 3) % 40;
+        layer->mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueBorder] = 0.05 * (i % 3);
+        slide->Add(std::move(layer));
+      }
+      show().Add(std::move(slide));
+    }
+    ASSERT_TRUE(SaveSlideShow(path, nullptr, nullptr));
+  };
+  const std::string other = root_ + "/other.zent";
+  saveShow(project(), 60);
+  saveShow(other, 10);
+  for (const std::string& path : {project(), project(), other, project()}) {
+    ASSERT_TRUE(LoadSlideShow(path, nullptr, nullptr, nullptr, false)) << path;
+    ASSERT_EQ(show().Count(), kSlides);
+    for (int i = 0; i < kSlides; ++i) {
+      const TSlide& slide = *show().Get(i);
+      ASSERT_EQ(slide.Count(), 3) << i;
+      for (int k = 0; k < slide.Count(); ++k) {
+        auto* loaded = dynamic_cast<TLayerImage*>(slide.GetItems(k));
+        ASSERT_NE(loaded, nullptr);
+        if (typeid(*loaded) != typeid(TLayerImage)) continue;
+        EXPECT_TRUE(loaded->mWasCreate) << i;
+        TLayerImage alone;
+        alone.Copy(*loaded);
+        alone.createGeometry(true);
+        for (const auto& [mine, its] : {std::pair{&loaded->geom, &alone.geom},
+                                        {&loaded->mGeomShadow, &alone.mGeomShadow},
+                                        {&loaded->mGeomDirka, &alone.mGeomDirka},
+                                        {&loaded->mGeomDirkaShadow, &alone.mGeomDirkaShadow},
+                                        {&loaded->mGeomBackground, &alone.mGeomBackground},
+                                        {&loaded->mGeomBackgroundShadow, &alone.mGeomBackgroundShadow},
+                                        {&loaded->mGeomBorder, &alone.mGeomBorder}}) {
+          EXPECT_EQ(mine->vertices, its->vertices) << path << " slide " << i << " layer " << k;
+          EXPECT_EQ(mine->indices, its->indices) << path << " slide " << i << " layer " << k;
+          EXPECT_EQ(mine->beginVertices, its->beginVertices) << path << " slide " << i << " layer " << k;
+        }
+      }
     }
   }
 }

@@ -12,6 +12,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/gpu/geometry_container.h"
 #include "engine/scene/layer_background.h"
@@ -317,6 +319,78 @@ TEST(LayerImage, ReservedMeshesAreBuiltWithoutGrowing) {
       EXPECT_EQ(mesh->indices.data(), room[k++]) << points << " mesh " << k / 3;
       EXPECT_EQ(mesh->beginVertices.data(), room[k++]) << points << " mesh " << k / 3;
     }
+  }
+}
+
+// Room taken from the meshes of freed layers builds the same meshes as room
+// reserved anew, and a kept buffer serves only a need it holds without
+// wasting more than as much again.
+TEST(LayerImage, MeshesBuiltInKeptRoomAreThoseBuiltInFreshRoom) {
+  const auto meshesOf = [](TLayer& layer) {
+    return std::vector<TGeometry*>{&layer.geom,       &layer.mGeomShadow,           &layer.mGeomDirka,
+                                   &layer.mGeomDirkaShadow, &layer.mGeomBackground, &layer.mGeomBackgroundShadow,
+                                   &layer.mGeomBorder};
+  };
+  // The freed show: a background, then photos with outlines of 20, 100 and
+  // 100 points (the last freed is used first).
+  TMeshMemory memory;
+  TLayerBackground background;
+  background.createGeometry(true);
+  TLayerImage::keepMeshMemory(background, memory);
+  std::vector<std::vector<const void*>> keptVertices;
+  for (const int points : {20, 100, 100}) {
+    TLayerImage old;
+    asPhoto(old, 800, 600, 1024, 1024);
+    old.numPoints = points;
+    old.createGeometry(true);
+    std::vector<const void*> buffers;
+    for (const TGeometry* mesh : meshesOf(old)) buffers.push_back(mesh->vertices.data());
+    keptVertices.push_back(buffers);
+    TLayerImage::keepMeshMemory(old, memory);
+    for (const TGeometry* mesh : meshesOf(old)) {
+      EXPECT_EQ(mesh->vertices.capacity(), 0u);
+      EXPECT_EQ(mesh->indices.capacity(), 0u);
+      EXPECT_EQ(mesh->beginVertices.capacity(), 0u);
+    }
+  }
+  // 100 points takes the last photo's room and then the one before; 45 fits
+  // neither the 20-point room (too small) nor any 100-point room (more than
+  // twice as much), which it frees on its way; 0 points builds on quads.
+  const std::vector<std::pair<int, int>> layers = {{100, 2}, {100, 1}, {45, -1}, {0, -1}};
+  for (const auto& [points, reused] : layers) {
+    TLayerImage kept, fresh;
+    for (TLayerImage* layer : {&kept, &fresh}) {
+      asPhoto(*layer, 1600, 1200, 2048, 2048);
+      layer->numPoints = points;
+      layer->mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueBorder] = 0.1;
+    }
+    kept.reserveMeshes(&memory);
+    fresh.reserveMeshes();
+    const std::vector<TGeometry*> keptMeshes = meshesOf(kept), freshMeshes = meshesOf(fresh);
+    if (reused >= 0) {
+      EXPECT_EQ(keptMeshes[1]->vertices.data(), keptVertices[std::size_t(reused)][1]) << points;
+      EXPECT_EQ(keptMeshes[5]->vertices.data(), keptVertices[std::size_t(reused)][5]) << points;
+    }
+    std::vector<const void*> room;
+    for (const TGeometry* mesh : keptMeshes)
+      room.insert(room.end(), {mesh->vertices.data(), mesh->indices.data(), mesh->beginVertices.data()});
+    kept.buildPictureMeshes();
+    fresh.buildPictureMeshes();
+    for (std::size_t m = 0; m < keptMeshes.size(); ++m) {
+      const TGeometry& a = *keptMeshes[m];
+      const TGeometry& b = *freshMeshes[m];
+      EXPECT_EQ(a.vertices, b.vertices) << points << " mesh " << m;
+      EXPECT_EQ(a.indices, b.indices) << points << " mesh " << m;
+      EXPECT_EQ(a.beginVertices, b.beginVertices) << points << " mesh " << m;
+      // Built in the room given, which wastes at most as much again.
+      EXPECT_EQ(a.vertices.data(), room[3 * m]) << points << " mesh " << m;
+      EXPECT_EQ(a.indices.data(), room[3 * m + 1]) << points << " mesh " << m;
+      EXPECT_EQ(a.beginVertices.data(), room[3 * m + 2]) << points << " mesh " << m;
+      EXPECT_LE(a.vertices.capacity(), 2 * a.vertices.size()) << points << " mesh " << m;
+      EXPECT_LE(a.indices.capacity(), 2 * a.indices.size()) << points << " mesh " << m;
+    }
+    EXPECT_EQ(kept.aabb.min.x, fresh.aabb.min.x);
+    EXPECT_EQ(kept.aabb.max.y, fresh.aabb.max.y);
   }
 }
 
