@@ -2,8 +2,10 @@
 // photos, the photos referenced by path) saved and opened again, against
 // copying its file and parsing the same document with the foundation's
 // container and XML dialect alone, in the same run. The two sides alternate
-// round after round; the median of the rounds' ratios is printed (target:
-// within 2x). ZT_BENCH_QUICK=1 takes 100 slides and three rounds.
+// round after round, after one round of each that is not counted (its
+// threads, caches and file pages are cold on both sides); the median of the
+// rounds' ratios is printed (target: within 2x). ZT_BENCH_QUICK=1 takes 100
+// slides, which are quick enough to keep seven rounds as well.
 
 #include <GL/gl.h>
 
@@ -74,7 +76,7 @@ void buildShow(TSlideContainer& show, const std::vector<std::string>& photos, in
 int main() {
   const bool isQuick = quick();
   const int slides = isQuick ? 100 : 500;
-  const int rounds = isQuick ? 3 : 7;
+  const int rounds = 7;
   zt::bench::BenchFolder folder("document");
   if (folder.path().empty()) return 1;
 
@@ -100,7 +102,7 @@ int main() {
   const std::string copy = folder.path() + "/copy.zent";
   std::vector<double> ratios;
   double documentTime = 0, referenceTime = 0, saveTime = 0;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = -1; round < rounds; ++round) {
     zt::controls::TTrackList tracks(nullptr);
     TSlideShowSettings settings;
     const auto t0 = Clock::now();
@@ -129,6 +131,7 @@ int main() {
       std::printf("document: the reference parse failed\n");
       return 1;
     }
+    if (round < 0) continue;  // the warm-up
     documentTime += seconds(t1 - t0);
     saveTime += seconds(saveEnd - t0);
     referenceTime += seconds(r1 - r0);
