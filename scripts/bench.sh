@@ -14,6 +14,10 @@ if [ ${#benches[@]} -eq 0 ]; then
   echo "no benchmarks yet"
   exit 0
 fi
+# The build and the tests before leave much written data for the disk to
+# take; it is written out first, so that no benchmark's file flush waits
+# behind it.
+sync
 for bench in "${benches[@]}"; do
   echo "== $(basename "$bench")"
   "$bench"
