@@ -4,8 +4,10 @@
 // container and XML dialect alone, in the same run. The two sides alternate
 // round after round, after one round of each that is not counted (its
 // threads, caches and file pages are cold on both sides); the median of the
-// rounds' ratios is printed (target: within 2x). ZT_BENCH_QUICK=1 takes 100
-// slides, which are quick enough to keep seven rounds as well.
+// rounds' ratios is printed (target: within 2x). The whole run takes about
+// a second, so the quick run (ZT_BENCH_QUICK=1) is the same: with fewer
+// slides the fixed cost of flushing the file to the disk weighed on one side
+// alone.
 
 #include <GL/gl.h>
 
@@ -45,11 +47,6 @@ class SilentGraphics final : public TShowGraphics {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-bool quick() {
-  const char* text = std::getenv("ZT_BENCH_QUICK");
-  return text != nullptr && std::string(text) != "0";
-}
-
 // The show: every slide a background and two photo layers with two key frames.
 void buildShow(TSlideContainer& show, const std::vector<std::string>& photos, int slides) {
   show.Clear();
@@ -74,8 +71,7 @@ void buildShow(TSlideContainer& show, const std::vector<std::string>& photos, in
 }  // namespace
 
 int main() {
-  const bool isQuick = quick();
-  const int slides = isQuick ? 100 : 500;
+  const int slides = 500;
   const int rounds = 7;
   zt::bench::BenchFolder folder("document");
   if (folder.path().empty()) return 1;
