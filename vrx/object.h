@@ -48,6 +48,7 @@
 namespace zt::vrx {
 
 class TVrxObject;
+class VrxUpdateCounting;
 
 // A consistency fault of the object model.
 class VrxError : public std::runtime_error {
@@ -145,6 +146,10 @@ class TVrxObject {
   // Position in the owner's list, -1 when the owner is no list.
   virtual int GetIndex() const;
   virtual bool GetDelete() const { return false; }
+  // The change notifications of the object, which its entries tell of their
+  // changes: those of a TVrxObject2 or a TVrxObjectList2, else nullptr. One
+  // call rather than a walk of the class chain for each of the two.
+  virtual VrxUpdateCounting* updateCounting() { return nullptr; }
 
   // Internal to VrxRef.
   detail::VrxLifetime* lifetimeBlock();

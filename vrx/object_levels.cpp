@@ -37,12 +37,7 @@ void VrxUpdateCounting::NotifyChange() {
 
 void VrxUpdateCounting::NotifyOwnerAndReset(TVrxObject* owner) {
   if (owner) {
-    // Each class test walks the owner's class chain: one of them at most.
-    VrxUpdateCounting* counting = nullptr;
-    if (owner->Is<TVrxObject2>())
-      counting = static_cast<TVrxObject2*>(owner);
-    else if (owner->Is<TVrxObjectList2>())
-      counting = static_cast<TVrxObjectList2*>(owner);
+    VrxUpdateCounting* counting = owner->updateCounting();
     if (counting && counting->UpdateCount() == 0) counting->NotifyChange();
   }
   mUpdateLevel = 0;

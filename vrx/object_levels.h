@@ -91,6 +91,8 @@ TVrxHistory* VrxHistoryOf(const TVrxObject* object);
 class TVrxObject2 : public TVrxObject, public VrxUpdateCounting {
   ZT_VRX_CLASS(TVrxObject2, TVrxObject)
 
+  VrxUpdateCounting* updateCounting() override { return this; }
+
   // An interactive, continuous change is under way.
   bool Force() const { return mForce; }
   void SetForce(bool Value) {
@@ -227,6 +229,7 @@ class TVrxObjectList2 : public TVrxObjectList, public VrxUpdateCounting, public 
   ZT_VRX_CLASS(TVrxObjectList2, TVrxObjectList)
 
   TVrxHistory* History() const { return mHistory; }
+  VrxUpdateCounting* updateCounting() override { return this; }
   // The class every loaded entry must be of (or descend from); elements of
   // other registered classes are skipped.
   virtual const VrxClassInfo& ItemClass() const { return TVrxObject::StaticClass(); }

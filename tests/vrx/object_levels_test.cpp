@@ -48,6 +48,50 @@ TEST(VrxLevels, AnOwnerInsideAnUpdateHearsOfItsChildOnlyAtItsOwnEnd) {
   EXPECT_EQ(list->changes, 3);
 }
 
+// The notifications an object tells its entries' changes to are found by one
+// call; they must be those the class chain names, for every kind of owner.
+TEST(VrxLevels, TheNotificationsOfAnOwnerAreThoseItsClassNames) {
+  const auto byClass = [](TVrxObject* owner) -> VrxUpdateCounting* {
+    if (owner->Is<TVrxObject2>()) return static_cast<TVrxObject2*>(owner);
+    if (owner->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(owner);
+    return nullptr;
+  };
+  auto plainList = createOwned<TVrxObjectList>();
+  auto recorder = createOwned<TRecorder>();
+  auto selectable = createOwned<TSelectable>();
+  auto recorderList = createOwned<TRecorderList>();
+  auto list2 = createOwned<TVrxObjectList2>();
+  auto document = createOwned<TDocumentList>();
+  TVrxObject* const owners[] = {plainList.get(), recorder.get(), selectable.get(),
+                                recorderList.get(), list2.get(),  document.get()};
+  for (TVrxObject* owner : owners) EXPECT_EQ(owner->updateCounting(), byClass(owner)) << owner->ClassName();
+  EXPECT_EQ(plainList->updateCounting(), nullptr);
+  EXPECT_NE(recorder->updateCounting(), nullptr);
+  EXPECT_NE(recorderList->updateCounting(), nullptr);
+}
+
+// An entry's change reaches an owner that is an object, not a list, and an
+// owner without notifications hears nothing and stays whole.
+TEST(VrxLevels, AnEntryTellsAnOwnerOfEveryKindOfItsChange) {
+  auto owner = createOwned<TRecorder>();
+  TRecorder* child = create<TRecorder>(owner.get());
+  owner->levels.clear();
+  child->SetValue(7);
+  EXPECT_EQ(owner->levels.size(), 1u);
+  // Inside an update of its own the owner hears of it only at the end.
+  owner->BeginUpdate();
+  child->SetValue(8);
+  EXPECT_EQ(owner->levels.size(), 1u);
+  owner->EndUpdate(0);
+  EXPECT_EQ(owner->levels.size(), 2u);
+
+  auto plainList = createOwned<TVrxObjectList>();
+  TRecorder* entry = create<TRecorder>(plainList.get());
+  entry->SetValue(9);
+  EXPECT_EQ(entry->Value(), 9);
+  EXPECT_EQ(plainList->Count(), 1);
+}
+
 TEST(VrxLevels, AnUnmatchedEndUpdateRaisesAndKeepsTheCountUsable) {
   auto r = createOwned<TRecorder>();
   auto list = createOwned<TRecorderList>();
