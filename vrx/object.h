@@ -49,6 +49,8 @@ namespace zt::vrx {
 
 class TVrxObject;
 class VrxUpdateCounting;
+class VrxPersistent;
+class TVrxHistory;
 
 // A consistency fault of the object model.
 class VrxError : public std::runtime_error {
@@ -150,6 +152,12 @@ class TVrxObject {
   // changes: those of a TVrxObject2 or a TVrxObjectList2, else nullptr. One
   // call rather than a walk of the class chain for each of the two.
   virtual VrxUpdateCounting* updateCounting() { return nullptr; }
+  // The same for the history the object's entries link to (that of a
+  // TVrxObject3 or a TVrxObjectList2) and for the persistence of a
+  // TVrxObject4 or a TVrxObjectList2; VrxHistoryOf and VrxPersistentOf ask
+  // these.
+  virtual TVrxHistory* linkedHistory() const { return nullptr; }
+  virtual VrxPersistent* levelPersistence() { return nullptr; }
 
   // Internal to VrxRef.
   detail::VrxLifetime* lifetimeBlock();

@@ -43,12 +43,7 @@ void VrxUpdateCounting::NotifyOwnerAndReset(TVrxObject* owner) {
   mUpdateLevel = 0;
 }
 
-TVrxHistory* VrxHistoryOf(const TVrxObject* object) {
-  if (!object) return nullptr;
-  if (object->Is<TVrxObject3>()) return static_cast<const TVrxObject3*>(object)->History();
-  if (object->Is<TVrxObjectList2>()) return static_cast<const TVrxObjectList2*>(object)->History();
-  return nullptr;
-}
+TVrxHistory* VrxHistoryOf(const TVrxObject* object) { return object ? object->linkedHistory() : nullptr; }
 
 // TVrxObject2
 
@@ -337,8 +332,7 @@ namespace {
 // dynamic_cast.
 VrxPersistent* persistentOf(TVrxObject* entry) {
   if (!entry) return nullptr;
-  if (entry->Is<TVrxObject4>()) return static_cast<TVrxObject4*>(entry);
-  if (entry->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(entry);
+  if (VrxPersistent* persistent = entry->levelPersistence()) return persistent;
   return dynamic_cast<VrxPersistent*>(entry);
 }
 

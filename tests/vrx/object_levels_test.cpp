@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level_classes.h"
+#include "vrx/history.h"
 
 namespace zt::vrx {
 namespace {
@@ -68,6 +69,42 @@ TEST(VrxLevels, TheNotificationsOfAnOwnerAreThoseItsClassNames) {
   EXPECT_EQ(plainList->updateCounting(), nullptr);
   EXPECT_NE(recorder->updateCounting(), nullptr);
   EXPECT_NE(recorderList->updateCounting(), nullptr);
+}
+
+// The history and persistence of an object are found by one call each too,
+// and must be those its class chain names.
+TEST(VrxLevels, TheHistoryAndPersistenceOfAnObjectAreThoseItsClassNames) {
+  const auto historyByClass = [](const TVrxObject* object) -> TVrxHistory* {
+    if (object->Is<TVrxObject3>()) return static_cast<const TVrxObject3*>(object)->History();
+    if (object->Is<TVrxObjectList2>()) return static_cast<const TVrxObjectList2*>(object)->History();
+    return nullptr;
+  };
+  const auto persistenceByClass = [](TVrxObject* object) -> VrxPersistent* {
+    if (object->Is<TVrxObject4>()) return static_cast<TVrxObject4*>(object);
+    if (object->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(object);
+    return nullptr;
+  };
+  TVrxHistory history;
+  auto document = createOwned<TDocumentList>();
+  document->Link(&history);
+  TRecorder* linked = create<TRecorder>(document.get());
+  TRecorderList* inner = create<TRecorderList>(document.get());
+  auto plainList = createOwned<TVrxObjectList>();
+  TRecorder* unlinked = create<TRecorder>(plainList.get());
+  auto list2 = createOwned<TVrxObjectList2>();
+  auto refList = createOwned<TVrxObjectRefList>();
+  TVrxObject* const objects[] = {document.get(), linked, inner, plainList.get(), unlinked, list2.get(), refList.get()};
+  for (TVrxObject* object : objects) {
+    EXPECT_EQ(VrxHistoryOf(object), historyByClass(object)) << object->ClassName();
+    EXPECT_EQ(VrxPersistentOf(object), persistenceByClass(object)) << object->ClassName();
+  }
+  EXPECT_EQ(VrxHistoryOf(document.get()), &history);
+  EXPECT_EQ(VrxHistoryOf(linked), &history);
+  EXPECT_EQ(VrxHistoryOf(unlinked), nullptr);
+  EXPECT_EQ(VrxHistoryOf(nullptr), nullptr);
+  EXPECT_EQ(VrxPersistentOf(plainList.get()), nullptr);
+  EXPECT_EQ(VrxPersistentOf(nullptr), nullptr);
+  EXPECT_NE(VrxPersistentOf(linked), nullptr);
 }
 
 // An entry's change reaches an owner that is an object, not a list, and an
