@@ -111,7 +111,8 @@ TEST(VrxLevels, TheHistoryAndPersistenceOfAnObjectAreThoseItsClassNames) {
 // owner without notifications hears nothing and stays whole.
 TEST(VrxLevels, AnEntryTellsAnOwnerOfEveryKindOfItsChange) {
   auto owner = createOwned<TRecorder>();
-  TRecorder* child = create<TRecorder>(owner.get());
+  // An owner that is no list does not free its entries.
+  auto child = createOwned<TRecorder>(owner.get());
   owner->levels.clear();
   child->SetValue(7);
   EXPECT_EQ(owner->levels.size(), 1u);
