@@ -376,14 +376,19 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
       }
     } batch(*this);
     const VrxClassInfo& itemClass = ItemClass();
-    // Entries mostly come in runs of one class: the class of the last name
-    // is looked up again only for another name.
+    // Entries mostly come in runs of one class: the class of the last name,
+    // and whether it fits the list, are looked up again only for another
+    // name.
     const VrxClassInfo* lastClass = nullptr;
+    bool lastFits = false;
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
-        if (!lastClass || !child.nameIs(lastClass->name)) lastClass = FindVrxClass(child.nameView());
+        if (!lastClass || !child.nameIs(lastClass->name)) {
+          lastClass = FindVrxClass(child.nameView());
+          lastFits = lastClass && lastClass->InheritsFrom(itemClass);
+        }
         const VrxClassInfo* cls = lastClass;
-        if (!cls || !cls->InheritsFrom(itemClass)) continue;
+        if (!lastFits) continue;
         batch.made = true;
         TVrxObject* entry = CreateObject(*cls, this);
         if (auto* persistent = persistentOf(entry)) persistent->LoadNote(TVrxXmlNote(child), Pack);
