@@ -158,6 +158,9 @@ class TVrxObject {
   // these.
   virtual TVrxHistory* linkedHistory() const { return nullptr; }
   virtual VrxPersistent* levelPersistence() { return nullptr; }
+  // The object as a TVrxObjectList, nullptr when it is none; OwnerList()
+  // asks it.
+  virtual TVrxObjectList* asList() { return nullptr; }
 
   // Internal to VrxRef.
   detail::VrxLifetime* lifetimeBlock();
@@ -228,6 +231,7 @@ VrxOwned<T> createOwned(TVrxObject* Owner = nullptr) {
 class TVrxObjectList : public TVrxObject {
   ZT_VRX_CLASS(TVrxObjectList, TVrxObject)
 
+  TVrxObjectList* asList() override { return this; }
   const std::vector<VrxRef<TVrxObject>>& Items() const { return mItems; }
   int Count() const { return static_cast<int>(mItems.size()); }
   // Entries that live and are not deleted.

@@ -71,9 +71,9 @@ TEST(VrxLevels, TheNotificationsOfAnOwnerAreThoseItsClassNames) {
   EXPECT_NE(recorderList->updateCounting(), nullptr);
 }
 
-// The history and persistence of an object are found by one call each too,
-// and must be those its class chain names.
-TEST(VrxLevels, TheHistoryAndPersistenceOfAnObjectAreThoseItsClassNames) {
+// The history, persistence and list of an object are found by one call each
+// too, and must be those its class chain names.
+TEST(VrxLevels, TheHistoryPersistenceAndListOfAnObjectAreThoseItsClassNames) {
   const auto historyByClass = [](const TVrxObject* object) -> TVrxHistory* {
     if (object->Is<TVrxObject3>()) return static_cast<const TVrxObject3*>(object)->History();
     if (object->Is<TVrxObjectList2>()) return static_cast<const TVrxObjectList2*>(object)->History();
@@ -97,7 +97,13 @@ TEST(VrxLevels, TheHistoryAndPersistenceOfAnObjectAreThoseItsClassNames) {
   for (TVrxObject* object : objects) {
     EXPECT_EQ(VrxHistoryOf(object), historyByClass(object)) << object->ClassName();
     EXPECT_EQ(VrxPersistentOf(object), persistenceByClass(object)) << object->ClassName();
+    EXPECT_EQ(object->asList(), object->Is<TVrxObjectList>() ? static_cast<TVrxObjectList*>(object) : nullptr)
+        << object->ClassName();
   }
+  EXPECT_EQ(linked->OwnerList(), document.get());
+  EXPECT_EQ(unlinked->OwnerList(), plainList.get());
+  EXPECT_EQ(document->OwnerList(), nullptr);
+  EXPECT_EQ(linked->asList(), nullptr);
   EXPECT_EQ(VrxHistoryOf(document.get()), &history);
   EXPECT_EQ(VrxHistoryOf(linked), &history);
   EXPECT_EQ(VrxHistoryOf(unlinked), nullptr);
