@@ -149,7 +149,7 @@ bool TVrxObject::CopiesLevel(const VrxClassInfo& cls, const TVrxObject* From, co
 
 TVrxObjectList* TVrxObject::OwnerList() const {
   TVrxObject* owner = Owner();
-  return owner && owner->Is<TVrxObjectList>() ? static_cast<TVrxObjectList*>(owner) : nullptr;
+  return owner ? owner->asList() : nullptr;
 }
 
 void TVrxObject::AttachToOwner() {

@@ -48,6 +48,9 @@
 namespace zt::vrx {
 
 class TVrxObject;
+class VrxUpdateCounting;
+class VrxPersistent;
+class TVrxHistory;
 
 // A consistency fault of the object model.
 class VrxError : public std::runtime_error {
@@ -145,6 +148,19 @@ class TVrxObject {
   // Position in the owner's list, -1 when the owner is no list.
   virtual int GetIndex() const;
   virtual bool GetDelete() const { return false; }
+  // The change notifications of the object, which its entries tell of their
+  // changes: those of a TVrxObject2 or a TVrxObjectList2, else nullptr. One
+  // call rather than a walk of the class chain for each of the two.
+  virtual VrxUpdateCounting* updateCounting() { return nullptr; }
+  // The same for the history the object's entries link to (that of a
+  // TVrxObject3 or a TVrxObjectList2) and for the persistence of a
+  // TVrxObject4 or a TVrxObjectList2; VrxHistoryOf and VrxPersistentOf ask
+  // these.
+  virtual TVrxHistory* linkedHistory() const { return nullptr; }
+  virtual VrxPersistent* levelPersistence() { return nullptr; }
+  // The object as a TVrxObjectList, nullptr when it is none; OwnerList()
+  // asks it.
+  virtual TVrxObjectList* asList() { return nullptr; }
 
   // Internal to VrxRef.
   detail::VrxLifetime* lifetimeBlock();
@@ -215,6 +231,7 @@ VrxOwned<T> createOwned(TVrxObject* Owner = nullptr) {
 class TVrxObjectList : public TVrxObject {
   ZT_VRX_CLASS(TVrxObjectList, TVrxObject)
 
+  TVrxObjectList* asList() override { return this; }
   const std::vector<VrxRef<TVrxObject>>& Items() const { return mItems; }
   int Count() const { return static_cast<int>(mItems.size()); }
   // Entries that live and are not deleted.

@@ -37,23 +37,13 @@ void VrxUpdateCounting::NotifyChange() {
 
 void VrxUpdateCounting::NotifyOwnerAndReset(TVrxObject* owner) {
   if (owner) {
-    // Each class test walks the owner's class chain: one of them at most.
-    VrxUpdateCounting* counting = nullptr;
-    if (owner->Is<TVrxObject2>())
-      counting = static_cast<TVrxObject2*>(owner);
-    else if (owner->Is<TVrxObjectList2>())
-      counting = static_cast<TVrxObjectList2*>(owner);
+    VrxUpdateCounting* counting = owner->updateCounting();
     if (counting && counting->UpdateCount() == 0) counting->NotifyChange();
   }
   mUpdateLevel = 0;
 }
 
-TVrxHistory* VrxHistoryOf(const TVrxObject* object) {
-  if (!object) return nullptr;
-  if (object->Is<TVrxObject3>()) return static_cast<const TVrxObject3*>(object)->History();
-  if (object->Is<TVrxObjectList2>()) return static_cast<const TVrxObjectList2*>(object)->History();
-  return nullptr;
-}
+TVrxHistory* VrxHistoryOf(const TVrxObject* object) { return object ? object->linkedHistory() : nullptr; }
 
 // TVrxObject2
 
@@ -342,8 +332,7 @@ namespace {
 // dynamic_cast.
 VrxPersistent* persistentOf(TVrxObject* entry) {
   if (!entry) return nullptr;
-  if (entry->Is<TVrxObject4>()) return static_cast<TVrxObject4*>(entry);
-  if (entry->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(entry);
+  if (VrxPersistent* persistent = entry->levelPersistence()) return persistent;
   return dynamic_cast<VrxPersistent*>(entry);
 }
 
@@ -387,14 +376,19 @@ bool TVrxObjectList2::LoadNoteProp(TVrxXmlNote Note, TVrxPacked* Pack) {
       }
     } batch(*this);
     const VrxClassInfo& itemClass = ItemClass();
-    // Entries mostly come in runs of one class: the class of the last name
-    // is looked up again only for another name.
+    // Entries mostly come in runs of one class: the class of the last name,
+    // and whether it fits the list, are looked up again only for another
+    // name.
     const VrxClassInfo* lastClass = nullptr;
+    bool lastFits = false;
     for (platform::XmlElement child = Note.Element().firstChildElement(); child; child = child.nextSiblingElement()) {
       try {
-        if (!lastClass || !child.nameIs(lastClass->name)) lastClass = FindVrxClass(child.nameView());
+        if (!lastClass || !child.nameIs(lastClass->name)) {
+          lastClass = FindVrxClass(child.nameView());
+          lastFits = lastClass && lastClass->InheritsFrom(itemClass);
+        }
         const VrxClassInfo* cls = lastClass;
-        if (!cls || !cls->InheritsFrom(itemClass)) continue;
+        if (!lastFits) continue;
         batch.made = true;
         TVrxObject* entry = CreateObject(*cls, this);
         if (auto* persistent = persistentOf(entry)) persistent->LoadNote(TVrxXmlNote(child), Pack);

@@ -91,6 +91,8 @@ TVrxHistory* VrxHistoryOf(const TVrxObject* object);
 class TVrxObject2 : public TVrxObject, public VrxUpdateCounting {
   ZT_VRX_CLASS(TVrxObject2, TVrxObject)
 
+  VrxUpdateCounting* updateCounting() override { return this; }
+
   // An interactive, continuous change is under way.
   bool Force() const { return mForce; }
   void SetForce(bool Value) {
@@ -113,6 +115,7 @@ class TVrxObject3 : public TVrxObject2 {
   ZT_VRX_CLASS(TVrxObject3, TVrxObject2)
 
   TVrxHistory* History() const { return mHistory; }
+  TVrxHistory* linkedHistory() const override { return mHistory; }
 
   // Writes this object's entries of Note back for Action: undo of a creation
   // and redo of a deletion soft-delete it, the reverse brings it back; apply
@@ -159,6 +162,7 @@ class TVrxObject3 : public TVrxObject2 {
 class TVrxObject4 : public TVrxObject3, public VrxPersistent {
   ZT_VRX_CLASS(TVrxObject4, TVrxObject3)
 
+  VrxPersistent* levelPersistence() override { return this; }
   using VrxPersistent::Load;
   using VrxPersistent::Save;
   bool LoadNote(TVrxXmlNote Note, TVrxPacked* Pack) override;
@@ -227,6 +231,9 @@ class TVrxObjectList2 : public TVrxObjectList, public VrxUpdateCounting, public 
   ZT_VRX_CLASS(TVrxObjectList2, TVrxObjectList)
 
   TVrxHistory* History() const { return mHistory; }
+  VrxUpdateCounting* updateCounting() override { return this; }
+  TVrxHistory* linkedHistory() const override { return mHistory; }
+  VrxPersistent* levelPersistence() override { return this; }
   // The class every loaded entry must be of (or descend from); elements of
   // other registered classes are skipped.
   virtual const VrxClassInfo& ItemClass() const { return TVrxObject::StaticClass(); }

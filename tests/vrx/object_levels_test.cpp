@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level_classes.h"
+#include "vrx/history.h"
 
 namespace zt::vrx {
 namespace {
@@ -46,6 +47,93 @@ TEST(VrxLevels, AnOwnerInsideAnUpdateHearsOfItsChildOnlyAtItsOwnEnd) {
   EXPECT_EQ(list->changes, 2);
   child->SetValue(5);
   EXPECT_EQ(list->changes, 3);
+}
+
+// The notifications an object tells its entries' changes to are found by one
+// call; they must be those the class chain names, for every kind of owner.
+TEST(VrxLevels, TheNotificationsOfAnOwnerAreThoseItsClassNames) {
+  const auto byClass = [](TVrxObject* owner) -> VrxUpdateCounting* {
+    if (owner->Is<TVrxObject2>()) return static_cast<TVrxObject2*>(owner);
+    if (owner->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(owner);
+    return nullptr;
+  };
+  auto plainList = createOwned<TVrxObjectList>();
+  auto recorder = createOwned<TRecorder>();
+  auto selectable = createOwned<TSelectable>();
+  auto recorderList = createOwned<TRecorderList>();
+  auto list2 = createOwned<TVrxObjectList2>();
+  auto document = createOwned<TDocumentList>();
+  TVrxObject* const owners[] = {plainList.get(), recorder.get(), selectable.get(),
+                                recorderList.get(), list2.get(),  document.get()};
+  for (TVrxObject* owner : owners) EXPECT_EQ(owner->updateCounting(), byClass(owner)) << owner->ClassName();
+  EXPECT_EQ(plainList->updateCounting(), nullptr);
+  EXPECT_NE(recorder->updateCounting(), nullptr);
+  EXPECT_NE(recorderList->updateCounting(), nullptr);
+}
+
+// The history, persistence and list of an object are found by one call each
+// too, and must be those its class chain names.
+TEST(VrxLevels, TheHistoryPersistenceAndListOfAnObjectAreThoseItsClassNames) {
+  const auto historyByClass = [](const TVrxObject* object) -> TVrxHistory* {
+    if (object->Is<TVrxObject3>()) return static_cast<const TVrxObject3*>(object)->History();
+    if (object->Is<TVrxObjectList2>()) return static_cast<const TVrxObjectList2*>(object)->History();
+    return nullptr;
+  };
+  const auto persistenceByClass = [](TVrxObject* object) -> VrxPersistent* {
+    if (object->Is<TVrxObject4>()) return static_cast<TVrxObject4*>(object);
+    if (object->Is<TVrxObjectList2>()) return static_cast<TVrxObjectList2*>(object);
+    return nullptr;
+  };
+  TVrxHistory history;
+  auto document = createOwned<TDocumentList>();
+  document->Link(&history);
+  TRecorder* linked = create<TRecorder>(document.get());
+  TRecorderList* inner = create<TRecorderList>(document.get());
+  auto plainList = createOwned<TVrxObjectList>();
+  TRecorder* unlinked = create<TRecorder>(plainList.get());
+  auto list2 = createOwned<TVrxObjectList2>();
+  auto refList = createOwned<TVrxObjectRefList>();
+  TVrxObject* const objects[] = {document.get(), linked, inner, plainList.get(), unlinked, list2.get(), refList.get()};
+  for (TVrxObject* object : objects) {
+    EXPECT_EQ(VrxHistoryOf(object), historyByClass(object)) << object->ClassName();
+    EXPECT_EQ(VrxPersistentOf(object), persistenceByClass(object)) << object->ClassName();
+    EXPECT_EQ(object->asList(), object->Is<TVrxObjectList>() ? static_cast<TVrxObjectList*>(object) : nullptr)
+        << object->ClassName();
+  }
+  EXPECT_EQ(linked->OwnerList(), document.get());
+  EXPECT_EQ(unlinked->OwnerList(), plainList.get());
+  EXPECT_EQ(document->OwnerList(), nullptr);
+  EXPECT_EQ(linked->asList(), nullptr);
+  EXPECT_EQ(VrxHistoryOf(document.get()), &history);
+  EXPECT_EQ(VrxHistoryOf(linked), &history);
+  EXPECT_EQ(VrxHistoryOf(unlinked), nullptr);
+  EXPECT_EQ(VrxHistoryOf(nullptr), nullptr);
+  EXPECT_EQ(VrxPersistentOf(plainList.get()), nullptr);
+  EXPECT_EQ(VrxPersistentOf(nullptr), nullptr);
+  EXPECT_NE(VrxPersistentOf(linked), nullptr);
+}
+
+// An entry's change reaches an owner that is an object, not a list, and an
+// owner without notifications hears nothing and stays whole.
+TEST(VrxLevels, AnEntryTellsAnOwnerOfEveryKindOfItsChange) {
+  auto owner = createOwned<TRecorder>();
+  // An owner that is no list does not free its entries.
+  auto child = createOwned<TRecorder>(owner.get());
+  owner->levels.clear();
+  child->SetValue(7);
+  EXPECT_EQ(owner->levels.size(), 1u);
+  // Inside an update of its own the owner hears of it only at the end.
+  owner->BeginUpdate();
+  child->SetValue(8);
+  EXPECT_EQ(owner->levels.size(), 1u);
+  owner->EndUpdate(0);
+  EXPECT_EQ(owner->levels.size(), 2u);
+
+  auto plainList = createOwned<TVrxObjectList>();
+  TRecorder* entry = create<TRecorder>(plainList.get());
+  entry->SetValue(9);
+  EXPECT_EQ(entry->Value(), 9);
+  EXPECT_EQ(plainList->Count(), 1);
 }
 
 TEST(VrxLevels, AnUnmatchedEndUpdateRaisesAndKeepsTheCountUsable) {

@@ -293,6 +293,18 @@ TEST_F(VrxXmlPersistence, ListsTakeOnlyRegisteredEntriesOfTheirItemClass) {
   EXPECT_EQ(static_cast<TRecorder*>(list->Item(0))->Value(), 1);
   EXPECT_STREQ(list->Item(1)->ClassName(), "TSelectable");
 
+  // Runs of one class, fitting or not, each told apart from the run before.
+  TVrxXml runs;
+  ASSERT_TRUE(runs.loadText(
+      "<TRecorderList><TVrxObjectList2/><TVrxObjectList2/><TRecorder Value=\"1\"/><TRecorder Value=\"2\"/>"
+      "<TUnknownThing/><TUnknownThing/><TRecorder Value=\"3\"/><TVrxObjectList2/><TSelectable Value=\"4\"/>"
+      "<TSelectable Value=\"5\"/><TVrxObjectList2/></TRecorderList>"));
+  auto fromRuns = createOwned<TRecorderList>();
+  ASSERT_TRUE(fromRuns->Load(runs, nullptr));
+  ASSERT_EQ(fromRuns->Count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(static_cast<TRecorder*>(fromRuns->Item(i))->Value(), i + 1) << i;
+  EXPECT_STREQ(fromRuns->Item(4)->ClassName(), "TSelectable");
+
   // A plain list takes any registered class, nested lists too.
   TVrxXml plain;
   ASSERT_TRUE(plain.loadText("<TVrxObjectList2><TRecorder/><TVrxObjectList2><TRecorder/></TVrxObjectList2>"
