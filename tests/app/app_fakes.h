@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/preview_render_thread.h"
+#include "app/main/app_context.h"
+#include "app/preview/preview_render_thread.h"
+#include "fake_file_dialogs.h"
 #include "engine/base/playback_clock.h"
 #include "foundation/scripted_message_service.h"
 
@@ -120,6 +121,9 @@ struct FakeWorld {
       return 12345u;
     };
     context.onLifeEvent = [this](const std::string& what) { journal.push_back(what); };
+    auto fileDialogs = std::make_unique<ScriptedFileDialogs>();
+    dialogs = fileDialogs.get();
+    context.fileDialogs = std::move(fileDialogs);
   }
   std::vector<std::string> journal;
   std::vector<std::string> urls;
@@ -128,6 +132,7 @@ struct FakeWorld {
   ScriptedMessageService boxes;
   AppContext context;
   FakeRenderThreads* threads = nullptr;
+  ScriptedFileDialogs* dialogs = nullptr;
 };
 
 }  // namespace zt::app::testing

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/form_progress.h"
+#include "app/main/form_progress.h"
 #include "foundation/message_box.h"
 #include "foundation/scripted_message_service.h"
 #include "support/offscreen_application.h"

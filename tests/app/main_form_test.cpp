@@ -14,14 +14,14 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/actions_opengl.h"
-#include "app/actions_project.h"
-#include "app/controllers.h"
-#include "app/engine_render_threads.h"
-#include "app/main_form.h"
+#include "app/preview/actions_opengl.h"
+#include "app/project/actions_project.h"
+#include "app/start/frame_start.h"
+#include "app/preview/engine_render_threads.h"
+#include "app/main/main_form.h"
 #include "controls/widgets/posbar.h"
-#include "app/time_line_stand_in.h"
-#include "app/ui_texts.h"
+#include "app/storyboard/time_line_stand_in.h"
+#include "app/main/ui_texts.h"
 #include "app_fakes.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"

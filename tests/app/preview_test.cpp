@@ -9,12 +9,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/actions_opengl.h"
-#include "app/actions_project.h"
-#include "app/actions_story_board.h"
-#include "app/main_form.h"
-#include "app/show_change.h"
-#include "app/time_line_stand_in.h"
+#include "app/preview/actions_opengl.h"
+#include "app/project/actions_project.h"
+#include "app/storyboard/actions_story_board.h"
+#include "app/main/main_form.h"
+#include "app/preview/show_change.h"
+#include "app/storyboard/time_line_stand_in.h"
 #include "app_fakes.h"
 #include "controls/widgets/posbar.h"
 #include "engine/base/show_lock_state.h"

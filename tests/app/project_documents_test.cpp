@@ -3,7 +3,7 @@
 // files were missing) lives from opening to saving, and nothing but the
 // program's show is read into.
 
-#include "app/project_documents.h"
+#include "app/project/project_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
+#include "app/main/app_context.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 

@@ -1,4 +1,4 @@
-#include "app/vrx_canvas.h"
+#include "app/main/vrx_canvas.h"
 
 #include <gtest/gtest.h>
 

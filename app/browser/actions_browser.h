@@ -1,0 +1,16 @@
+#pragma once
+// The photo browser controller of the main window; its own work is still to
+// come.
+
+#include "app/main/controller.h"
+
+namespace zt::app {
+
+class TActionsBrowser : public TController {
+ public:
+  explicit TActionsBrowser(AppContext& context) : TController(context, "ActionsBrowser") {}
+  void ClearImagePreview() {}
+  void HideImagePreview() {}
+};
+
+}  // namespace zt::app

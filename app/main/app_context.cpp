@@ -1,0 +1,64 @@
+#include "app/main/app_context.h"
+
+#include <chrono>
+
+#include "app/preview/engine_render_threads.h"
+#include "app/main/main_form.h"
+#include "app/project/project_documents.h"
+#include "app/main/qt_message_service.h"
+#include "foundation/message_box.h"
+#include "foundation/random.h"
+#include "foundation/shell_open.h"
+#include "platform/settings/settings.h"
+
+namespace zt::app {
+
+AppContext::AppContext() = default;
+
+AppContext::~AppContext() {
+  if (installed_) {
+    setMessageService(previousMessages_);
+    setMessageWindowProvider(previousWindows_);
+  }
+}
+
+std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arguments) {
+  auto context = std::make_unique<AppContext>();
+  context->arguments = std::move(arguments);
+  context->openSettings = [] { return std::make_unique<platform::Settings>(); };
+  context->renderThreads = makeEngineRenderThreadFactory();
+  context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
+  context->projectDocuments = installProjectDocuments(*context);
+  context->messages_ = makeQtMessageService();
+  context->windows_ = makeQtWindowProvider(&context->mainForm);
+  context->previousMessages_ = setMessageService(context->messages_.get());
+  context->previousWindows_ = setMessageWindowProvider(context->windows_.get());
+  context->installed_ = true;
+  return context;
+}
+
+std::unique_ptr<platform::Settings> AppContext::settings() const {
+  if (openSettings) return openSettings();
+  return std::make_unique<platform::Settings>();
+}
+
+int AppContext::showMessageBox(const std::string& text, unsigned flags) const {
+  return ShowMessageBox(text, flags);
+}
+
+bool AppContext::seedRandomOnce() {
+  if (seeded_) return false;
+  seeded_ = true;
+  std::uint32_t seed = 0;
+  if (randomSeedSource) {
+    seed = randomSeedSource();
+  } else {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    seed = static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+  }
+  randomSeed(seed);
+  return true;
+}
+
+}  // namespace zt::app

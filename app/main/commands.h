@@ -1,0 +1,73 @@
+#pragma once
+// The main window's commands as data. Each controller's folder keeps a table
+// of its commands: the item's name (its object name, by which tests and the
+// enabling rules find it), caption, shortcut, the menu it goes into and the
+// handler. The registry makes one QAction per command on the window (so its
+// shortcut works wherever the focus is inside it), puts it into its menu
+// and runs the handler guarded.
+
+#include <QKeySequence>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace zt::app {
+
+struct TCommand {
+  std::string name;
+  std::string caption;
+  QKeySequence shortcut;
+  // The menu's name ("MenuFile"); empty for a command that sits in no menu.
+  std::string menu;
+  std::function<void()> handler;
+  // The item's Tag (seconds of the duration items and the like).
+  int tag = 0;
+};
+
+// A menu of the main menu bar, or a pop-up menu when it has no bar caption.
+struct TMenuSpec {
+  std::string name;
+  std::string caption;
+  bool popup = false;
+};
+
+class TCommandRegistry {
+ public:
+  TCommandRegistry(QWidget& window, QMenuBar* bar);
+  ~TCommandRegistry();
+  TCommandRegistry(const TCommandRegistry&) = delete;
+  TCommandRegistry& operator=(const TCommandRegistry&) = delete;
+
+  // The menu, made on first use: the bar's menus in the order first named.
+  QMenu* menu(const TMenuSpec& spec);
+  QMenu* findMenu(const std::string& name) const;
+  // Adds the commands; a name already present is a programming error
+  // (std::logic_error).
+  void add(const std::vector<TCommand>& commands);
+  void addSeparator(const std::string& menuName, const std::string& separatorName);
+  // The item of that name (commands and separators), null when none.
+  QAction* action(const std::string& name) const;
+  // Every item, in the order added.
+  const std::vector<QAction*>& actions() const { return order_; }
+
+  // Sets an item's state; nothing for an unknown name.
+  void setEnabled(const std::string& name, bool enabled) const;
+  void setVisible(const std::string& name, bool visible) const;
+  bool isEnabled(const std::string& name) const;
+
+ private:
+  QWidget& window_;
+  QMenuBar* bar_;
+  std::map<std::string, QMenu*> menus_;
+  std::map<std::string, QAction*> actions_;
+  std::vector<QAction*> order_;
+};
+
+}  // namespace zt::app

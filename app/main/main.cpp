@@ -1,0 +1,77 @@
+// The program: the application object with the program's look, the context
+// of services, the main window and the message loop. A termination signal
+// asks the main window to close, as the user would.
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main/app_context.h"
+#include "app/main/colour_show.h"
+#include "app/main/guarded.h"
+#include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
+#include "app/main/termination_signal.h"
+#include "app/main/ui_texts.h"
+#include "foundation/app_log.h"
+#include "platform/ui/qt/dark_style.h"
+#include "platform/ui/qt/qt_clipboard.h"
+#include "vrx/startup.h"
+#include "vrx/view_clipboard.h"
+
+namespace {
+
+// The last guard for an exception that a slot let through.
+class ZentavoApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    bool result = false;
+    if (!zt::app::guarded([&] { result = QApplication::notify(receiver, event); })) return false;
+    return result;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::TAppLog& log = zt::AppLog();
+  // The 2D library's classes and clipboard formats, before any window; freed
+  // after the application object.
+  zt::vrx::VrxLibraryScope vrxLibrary;
+  ZentavoApplication application(argc, argv);
+  zt::ui::QtClipboard clipboard;
+  zt::vrx::SetVrxClipboard(&clipboard);
+  const zt::app::ScopeExit forgetClipboard([] { zt::vrx::SetVrxClipboard(nullptr); });
+  application.setApplicationName(QString::fromUtf8(zt::app::texts::kCaption));
+  application.setApplicationDisplayName(QString::fromUtf8(zt::app::texts::kCaption));
+  zt::ui::applyDarkStyle(application);
+
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  auto context = zt::app::AppContext::makeDefault(std::move(arguments));
+  if (const char* colours = std::getenv(zt::app::kColourShowVariable); colours != nullptr && *colours != '\0') {
+    const std::string description = colours;
+    context->readProject = [description](zt::engine::TSlideContainer& show, const std::string&, std::string& error) {
+      return zt::app::BuildColourShow(show, description, error);
+    };
+    context->playAfterOpen = true;
+  }
+
+  log.LogI("Application.CreateForm");
+  auto form = std::make_unique<zt::app::MainForm>(*context);
+  zt::app::InstallTerminationHandler([&form] {
+    zt::AppLog().LogI("Application.CloseRequest");
+    if (form) form->close();
+  });
+  form->show();
+  const int status = application.exec();
+  log.LogI("Application.Run.End");
+  form.reset();
+  context.reset();
+  log.LogI("Application.End");
+  return status;
+}

@@ -1,0 +1,489 @@
+#include "app/main/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "app/preview/actions_opengl.h"
+#include "app/project/actions_project.h"
+#include "app/storyboard/actions_story_board.h"
+#include "app/main/app_context.h"
+#include "app/browser/actions_browser.h"
+#include "app/content/actions_effects.h"
+#include "app/content/actions_titles.h"
+#include "app/content/actions_transitions.h"
+#include "app/content/style_manager.h"
+#include "app/music/actions_music.h"
+#include "app/start/frame_start.h"
+#include "app/main/commands.h"
+#include "app/main/guarded.h"
+#include "app/main/scope_exit.h"
+#include "app/storyboard/time_line_stand_in.h"
+#include "app/main/ui_texts.h"
+#include "controls/widgets/posbar.h"
+#include "controls/widgets/posbar_skin.h"
+#include "foundation/app_log.h"
+#include "foundation/form_placement.h"
+#include "foundation/message_box.h"
+#include "platform/settings/settings.h"
+
+namespace zt::app {
+namespace {
+
+constexpr char kSettingsKey[] = "\\Software\\Orvane Software\\Zentavo";
+constexpr int kTopBarHeight = 30;
+constexpr int kBottomBarHeight = 44;
+
+// The main window as the placement rules see it.
+class FormPlacement final : public PlacementWindow {
+ public:
+  explicit FormPlacement(QMainWindow& form) : form_(form) {}
+  std::string Name() const override { return form_.objectName().toStdString(); }
+  WindowBounds Bounds() const override {
+    const QRect r = form_.isMaximized() || form_.isMinimized() ? form_.normalGeometry() : form_.geometry();
+    return {r.left(), r.top(), r.width(), r.height()};
+  }
+  void SetBounds(const WindowBounds& b) override {
+    // The bounds are those of the normal state; a maximized window stays so.
+    const Qt::WindowStates state = form_.windowState();
+    form_.setGeometry(b.left, b.top, b.width, b.height);
+    if (form_.windowState() != state) form_.setWindowState(state);
+  }
+  WindowState State() const override {
+    if (form_.isMinimized()) return WindowState::Minimized;
+    if (form_.isMaximized()) return WindowState::Maximized;
+    return WindowState::Normal;
+  }
+  void SetState(WindowState state) override {
+    switch (state) {
+      case WindowState::Maximized: form_.setWindowState(Qt::WindowMaximized); break;
+      case WindowState::Minimized: form_.setWindowState(Qt::WindowMinimized); break;
+      case WindowState::Normal: form_.setWindowState(Qt::WindowNoState); break;
+    }
+  }
+  ScreenSize Screen() const override {
+    const QScreen* screen = form_.screen();
+    if (screen == nullptr) return {};
+    return {screen->size().width(), screen->size().height()};
+  }
+
+ private:
+  QMainWindow& form_;
+};
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, bool checkable) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setCheckable(checkable);
+  return button;
+}
+
+}  // namespace
+
+MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
+  // FormCreate.
+  TAppLog& log = AppLog();
+  context_.mainForm = this;
+  log.LogI("MainForm.FormCreate.Begin");
+  context_.seedRandomOnce();
+  setObjectName("MainForm");
+  setWindowTitle(QString::fromUtf8(texts::kCaption));
+  buildControls();
+
+  IsFirstRun = false;
+  PageControl->setCurrentIndex(0);
+  TemplateGroup = kDefaultTemplateGroup;
+
+  log.LogI("MainForm.FormCreate");
+  ActionsMusic = std::make_unique<TActionsMusic>(context_);
+  ActionsOpenGL = std::make_unique<TActionsOpenGL>(*this);
+  ActionsTitles = std::make_unique<TActionsTitles>(context_);
+  ActionsBrowser = std::make_unique<TActionsBrowser>(context_);
+  ActionsProject = std::make_unique<TActionsProject>(*this);
+  ActionsEffects = std::make_unique<TActionsEffects>(context_);
+  ActionsStoryBoard = std::make_unique<TActionsStoryBoard>(*this);
+  ActionsTransitions = std::make_unique<TActionsTransitions>(context_);
+  StyleManager = std::make_unique<TStyleManager>(context_);
+
+  log.LogI("MainForm.CreateOpenGL");
+  ActionsOpenGL->CreateOpenGL();
+  log.LogI("MainForm.CopyToAppData");
+  ActionsTitles->CopyToAppData();
+  log.LogI("MainForm.StartPath");
+  StartPath.clear();
+  IsFirstActivation = true;
+  ShowDlgAfterCollage = true;
+  LoadMainFormLayout();
+  ActionsProject->LoadRecentProjects();
+  ActionsProject->RegistryExt();
+  log.LogI("MainForm.ClearImagePreview");
+  ActionsBrowser->ClearImagePreview();
+  FrameStart = std::make_unique<TFrameStart>(context_);
+  StyleManager->StartFillStyles("Templates\\Styles\\");
+  {
+    auto settings = context_.settings();
+    if (OpenSettingsKey(settings.get())) ShowHintEffects = settings->readBool("ShowHintEffects", true);
+  }
+  log.LogI("MainForm.FormCreate.End");
+}
+
+MainForm::~MainForm() {
+  FormDestroy();
+  if (context_.mainForm == this) context_.mainForm = nullptr;
+}
+
+void MainForm::buildControls() {
+  // The form is sized by its client area; the frame adds to it.
+  resize(kClientWidth, kClientHeight);
+  setMinimumSize(kMinWidth, kMinHeight);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(13);
+  setFont(font);
+  menuBar()->setObjectName("MainMenu");
+  commands_ = std::make_unique<TCommandRegistry>(*this, menuBar());
+
+  PanelMain = new QWidget(this);
+  PanelMain->setObjectName("PanelMain");
+  PanelMain->setEnabled(false);
+  setCentralWidget(PanelMain);
+  auto* mainLayout = new QVBoxLayout(PanelMain);
+  mainLayout->setContentsMargins(0, 0, 0, 0);
+  mainLayout->setSpacing(0);
+
+  SplitterLeft = new QSplitter(Qt::Horizontal, PanelMain);
+  SplitterLeft->setObjectName("SplitterLeft");
+  mainLayout->addWidget(SplitterLeft, 1);
+
+  PageControl = new QTabWidget(SplitterLeft);
+  PageControl->setObjectName("PageControl");
+  for (const char* title : {"Добавить", "Переходы", "Музыка"}) PageControl->addTab(new QWidget, QString::fromUtf8(title));
+  LabelMusicTime2 = new QLabel(PageControl->widget(2));
+  LabelMusicTime2->setObjectName("LabelMusicTime2");
+  LabelMusicTime2->move(8, 8);
+  LabelMusicTime2->setMinimumWidth(360);
+  SplitterLeft->addWidget(PageControl);
+
+  PanelRight = new QWidget(SplitterLeft);
+  PanelRight->setObjectName("PanelRight");
+  PanelRight->setAutoFillBackground(true);
+  PanelRight->installEventFilter(this);
+  SplitterLeft->addWidget(PanelRight);
+  SplitterLeft->setStretchFactor(1, 1);
+
+  PanelPlayerTop = new QWidget(PanelRight);
+  PanelPlayerTop->setObjectName("PanelPlayerTop");
+  PanelPlayer = context_.renderThreads ? context_.renderThreads->createPanel(PanelRight) : new QWidget(PanelRight);
+  if (PanelPlayer->parentWidget() != PanelRight) PanelPlayer->setParent(PanelRight);
+  PanelPlayer->setObjectName("PanelPlayer");
+  {
+    QPalette palette = PanelPlayer->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    PanelPlayer->setPalette(palette);
+    PanelPlayer->setAutoFillBackground(true);
+  }
+  PanelButtonEdit = new QWidget(PanelRight);
+  PanelButtonEdit->setObjectName("PanelButtonEdit");
+  PanelButtonEdit->resize(200, 32);
+  PanelButtonEdit->hide();
+  PanelStyleEdit = new QWidget(PanelRight);
+  PanelStyleEdit->setObjectName("PanelStyleEdit");
+  PanelStyleEdit->resize(120, 32);
+  PanelStyleEdit->hide();
+  buildPlayerBar();
+
+  TimeLine = new TTimeLineStandIn(PanelMain);
+  TimeLine->setMinimumHeight(150);
+  mainLayout->addWidget(TimeLine);
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusPanel0 = new QLabel(StatusBar);
+  StatusPanel0->setFixedWidth(170);
+  StatusPanel1 = new QLabel(StatusBar);
+  StatusPanel1->setFixedWidth(50);
+  StatusBar->addWidget(StatusPanel0);
+  StatusBar->addWidget(StatusPanel1);
+  setStatusBar(StatusBar);
+
+  const struct {
+    QTimer* timer;
+    const char* name;
+    int interval;
+    bool on;
+  } timers[] = {
+      {&TimerOpenGL, "TimerOpenGL", 1, true},         {&TimerOnActivate, "TimerOnActivate", 400, false},
+      {&TimerBackup, "TimerBackup", 240000, true},    {&TimerCheckUpdates, "TimerCheckUpdates", 10000, true},
+      {&TimerResize, "TimerResize", 200, false},      {&TimerUpdatePreview, "TimerUpdatePreview", 200, false},
+      {&TimerFullscreen, "TimerFullscreen", 4000, false},
+  };
+  for (const auto& t : timers) {
+    t.timer->setObjectName(t.name);
+    t.timer->setInterval(t.interval);
+    if (t.on) t.timer->start();
+  }
+  TimerCheckUpdates.setSingleShot(true);
+  TimerResize.setSingleShot(true);
+  TimerUpdatePreview.setSingleShot(true);
+  connect(&TimerOpenGL, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->UpdateTimer(); }); });
+  connect(&TimerOnActivate, &QTimer::timeout, this, [this] { guarded([this] { TimerOnActivateTimer(); }); });
+  connect(&TimerResize, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->FormOnResize(); }); });
+}
+
+void MainForm::buildPlayerBar() {
+  PanelPlayerBottom = new QWidget(PanelRight);
+  PanelPlayerBottom->setObjectName("PanelPlayerBottom");
+  auto* bar = new QHBoxLayout(PanelPlayerBottom);
+  bar->setContentsMargins(6, 4, 6, 4);
+  ButtonPlay = toolButton(PanelPlayerBottom, "ButtonPlay", QString::fromUtf8("▶"), true);
+  ButtonStop = toolButton(PanelPlayerBottom, "ButtonStop", QString::fromUtf8("■"), false);
+  LabelTime1 = new QLabel(PanelPlayerBottom);
+  LabelTime1->setObjectName("LabelTime1");
+  TrackBar = new controls::TPosbar(PanelPlayerBottom);
+  TrackBar->setObjectName("TrackBar");
+  controls::applyPlayerPosbarSkin(TrackBar->core(), 1);
+  TrackBar->core().SetPosition(0);
+  LabelTime2 = new QLabel(PanelPlayerBottom);
+  LabelTime2->setObjectName("LabelTime2");
+  ButtonFullscreen = toolButton(PanelPlayerBottom, "ButtonFullscreen", QString::fromUtf8("⛶"), true);
+  ButtonFullscreen->setToolTip(QString::fromUtf8(texts::kFullscreenEnter));
+  for (QWidget* w : std::initializer_list<QWidget*>{ButtonPlay, ButtonStop, LabelTime1}) bar->addWidget(w);
+  bar->addWidget(TrackBar, 1);
+  bar->addWidget(LabelTime2);
+  bar->addWidget(ButtonFullscreen);
+  LabelTime1->setText(QStringLiteral("00:00.000"));
+  LabelTime2->setText(QStringLiteral("00:00.000"));
+
+  // Only the user's moves of the bar raise its events; positions written by
+  // the pump raise none.
+  TrackBar->core().OnChangePosBegin = [this](controls::TMovingState, std::int64_t) {
+    guarded([this] { ActionsOpenGL->ChangeTrackBarBegin(); });
+  };
+  TrackBar->core().OnChangePosMoving = [this](controls::TMovingState, std::int64_t) {
+    guarded([this] { ActionsOpenGL->ChangeTrackBar(); });
+  };
+  TrackBar->core().OnChangePosEnd = [this](controls::TMovingState, std::int64_t) {
+    guarded([this] {
+      ActionsOpenGL->ChangeTrackBar();
+      ActionsOpenGL->ChangeTrackBarEnd();
+    });
+  };
+  connect(ButtonPlay, &QToolButton::clicked, this, [this] { guarded([this] { ActionsOpenGL->PlayPause(true, false); }); });
+  connect(ButtonStop, &QToolButton::clicked, this, [this] { guarded([this] { ActionsOpenGL->Stop(false); }); });
+  connect(ButtonFullscreen, &QToolButton::clicked, this, [this](bool down) {
+    guarded([this, down] { ActionsOpenGL->SetFullscreenMode(down); });
+  });
+}
+
+void MainForm::layoutPanelRight() {
+  const int width = PanelRight->width();
+  PanelPlayerTop->setGeometry(0, 0, width, kTopBarHeight);
+  PanelPlayerBottom->setGeometry(0, PanelRight->height() - kBottomBarHeight, width, kBottomBarHeight);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PanelRight && event->type() == QEvent::Resize) {
+    layoutPanelRight();
+    if (!shown_) {
+      guarded([this] { ActionsOpenGL->FormOnResize(); });
+    } else {
+      TimerResize.start();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainForm::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowActivate: guarded([this] { FormActivate(); }); break;
+    case QEvent::WindowDeactivate: guarded([this] { FormDeactivate(); }); break;
+    case QEvent::Move:
+      if (ActionsOpenGL) guarded([this] { ActionsOpenGL->DoExitSizeMove(); });
+      break;
+    default: break;
+  }
+  return QMainWindow::event(event);
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  SplitterLeft->setSizes({PageWidth, std::max(1, SplitterLeft->width() - PageWidth)});
+  guarded([this] { FormShow(); });
+  guarded([this] { ActionsOpenGL->StartRenderThread(); });
+  // Without a window manager no activation may come: the first show counts
+  // as one.
+  QTimer::singleShot(0, this, [this] { guarded([this] { FormActivate(); }); });
+}
+
+void MainForm::FormShow() {
+  TAppLog& log = AppLog();
+  log.LogI("InitGUI");
+  ActionsStoryBoard->UpdateRatio();
+  PanelButtonEdit->hide();
+  PanelStyleEdit->hide();
+  log.LogI("UpdateSubPageControl");
+  log.LogI("Update");
+  ActionsProject->UpdateProportions();
+  ActionsProject->UpdateProjectName();
+  ActionsMusic->UpdateComponents();
+  ActionsTransitions->ShowPage(0, -1);
+  log.LogI("ShowEffects");
+  ActionsEffects->ShowEffects(0);
+  log.LogI("ShowFrame");
+  FrameStart->ShowFrame();
+  FrameStart->HideFrame();
+}
+
+void MainForm::FormActivate() {
+  if (!IsFirstActivation) return;
+  StartPath.clear();
+  AppLog().LogI("FormActivate.ActiveteOpenGL");
+  IsFirstActivation = false;
+  ActionsOpenGL->ActiveteOpenGL();
+  AppLog().LogI("FormActivate.TimerOnActivate");
+  TimerOnActivate.stop();
+  TimerOnActivate.start();
+}
+
+void MainForm::FormDeactivate() { ActionsOpenGL->DeativateOpenGL(); }
+
+void MainForm::TimerOnActivateTimer() {
+  TimerOnActivate.stop();
+  ScopeExit enable([this] {
+    PanelMain->setEnabled(true);
+    startupDone_ = true;
+  });
+  TAppLog& log = AppLog();
+  if (!ActionsOpenGL->PreviewError().empty()) context_.showMessageBox(texts::kNoOpenGL, MB_OK | MB_ICONWARNING);
+  log.LogI("FormActivate.NewProject");
+  ActionsProject->NewProject();
+  log.LogI("TimerActivate.BEGIN");
+  std::error_code error;
+  if (!context_.arguments.empty() && std::filesystem::is_regular_file(context_.arguments.front(), error)) {
+    const bool opened = ActionsProject->LoadProject(context_.arguments.front(), false);
+    FrameStart->HideFrame();
+    if (opened && context_.playAfterOpen) ActionsOpenGL->PlayPause(true, false);
+  } else {
+    FrameStart->ShowFrame();
+    log.LogI("TimerActivate.TransitionAlphaBlend.Execute");
+  }
+  log.LogI("TimerActivate.WWW_WELCOME");
+  if (IsFirstRun && context_.openUrl) context_.openUrl(context_.productSite + "/welcome.php");
+  log.LogI("TimerActivate.FoundBackup");
+  log.LogI("TimerActivate.END");
+}
+
+bool MainForm::FormCloseQuery() {
+  bool canClose = true;
+  {
+    ScopeExit backup([&] {
+      if (canClose) ActionsProject->DeleteBackupProject();
+    });
+    if (ActionsProject->IsModified) {
+      ActionsOpenGL->PauseIfPlaying();
+      ActionsMusic->UpdateComponents();
+      const int answer = context_.showMessageBox(texts::kSaveChanges, MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) {
+        canClose = false;
+      } else if (answer == IDYES) {
+        canClose = false;
+        canClose = ActionsProject->SaveProject(false, false);
+      }
+    }
+  }
+  return canClose;
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  bool allowed = true;
+  if (!guarded([&] { allowed = FormCloseQuery(); })) allowed = true;
+  if (allowed) {
+    AppLog().LogI("MainForm.Close");
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+  FormKeyDown(event->key());
+  QMainWindow::keyPressEvent(event);
+}
+
+void MainForm::FormKeyDown(int key) {
+  if (key == Qt::Key_Escape && ButtonFullscreen->isChecked()) {
+    ButtonFullscreen->setChecked(false);
+    ActionsOpenGL->SetFullscreenMode(false);
+  }
+}
+
+void MainForm::LoadMainFormLayout() {
+  setWindowState(Qt::WindowMaximized);
+  PageWidth = kDefaultPageWidth;
+  FormPlacement placement(*this);
+  LoadFormPlacement(placement, "Zentavo");
+  auto settings = context_.settings();
+  if (!settings || !settings->openKey(kSettingsKey, true)) return;
+  IsFirstRun = !settings->valueExists("MainForm_PageW");
+  if (auto v = settings->readInteger("MainForm_PageW")) PageWidth = int(*v);
+  if (auto v = settings->readInteger("MainForm_ShellW")) ShellPanelWidth = int(*v);
+  if (auto v = settings->readString("MainForm_ShellPath")) StartPath = *v;
+  if (auto v = settings->readInteger("MainForm_TmpIdx")) TemplateGroup = int(*v);
+  if (auto v = settings->readInteger("MainForm_PreviewCount")) PreviewCount = int(std::min<std::int64_t>(*v, kMaxPreviewCount));
+  if (auto v = settings->readBool("MainForm_AfterCollage")) ShowDlgAfterCollage = *v;
+  if (auto v = settings->readInteger("MainForm_FitMode")) ActionsProject->FitPhotosMode = int(*v);
+}
+
+void MainForm::SaveMainFormLayout() {
+  FormPlacement placement(*this);
+  SaveFormPlacement(placement, "Zentavo");
+  auto settings = context_.settings();
+  if (!settings || !settings->openKey(kSettingsKey, true)) return;
+  settings->writeInteger("MainForm_ShellW", ShellPanelWidth);
+  settings->writeString("MainForm_ShellPath", StartPath);
+  if (shown_) PageWidth = PageControl->width();
+  settings->writeInteger("MainForm_PageW", PageWidth);
+  settings->writeInteger("MainForm_TmpIdx", TemplateGroup);
+  settings->writeInteger("MainForm_PreviewCount", PreviewCount);
+  settings->writeBool("MainForm_AfterCollage", ShowDlgAfterCollage);
+  settings->writeInteger("MainForm_FitMode", ActionsProject->FitPhotosMode);
+  (void)settings->closeKey();
+}
+
+void MainForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  TAppLog& log = AppLog();
+  log.LogI("MainForm.FormDestroy.Begin");
+  TimerOpenGL.stop();
+  guarded([this] { SaveMainFormLayout(); });
+  ActionsProject->SaveRecentProjects();
+  ActionsOpenGL->DestroyOpenGL();
+  ActionsBrowser.reset();
+  ActionsStoryBoard.reset();
+  ActionsOpenGL.reset();
+  ActionsProject.reset();
+  ActionsTransitions.reset();
+  ActionsEffects.reset();
+  ActionsTitles.reset();
+  ActionsMusic.reset();
+  StyleManager.reset();
+  FrameStart.reset();
+  log.LogI("MainForm.FormDestroy.End");
+}
+
+}  // namespace zt::app

@@ -1,0 +1,137 @@
+#include "app/preview/engine_render_threads.h"
+
+#include <QOpenGLContext>
+#include <QWidget>
+
+#include "engine/gpu/geometry_container.h"
+#include "engine/pictures/texture_container_group.h"
+#include "engine/show/render_thread.h"
+#include "controls/widgets/panel_engine_3d.h"
+#include "platform/gl/qt/qt_window_context_provider.h"
+
+namespace zt::app {
+namespace {
+
+// Follows the panel's drawable: resizes the viewport and redraws an
+// uncovered panel while the preview does not play. The thread starts at the
+// panel's first exposure once it was asked to start: its context needs the
+// native window.
+class PanelListener final : public gl::PanelInputListener {
+ public:
+  explicit PanelListener(engine::TRenderThread& thread) : thread_(thread) {}
+  void panelResized(gl::DrawableSize size) override { thread_.Resize(size.width, size.height); }
+  void panelExposed(gl::DrawableSize size) override {
+    thread_.Resize(size.width, size.height);
+    if (startPending) {
+      startPending = false;
+      thread_.Start();
+    }
+    if (thread_.isStopped()) thread_.renderOneFrameAndStop();
+  }
+  bool startPending = false;
+
+ private:
+  engine::TRenderThread& thread_;
+};
+
+class EngineRenderThread final : public IRenderThread {
+ public:
+  EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel)
+      : panel_(panel),
+        window_(panel.panelWindow()),
+        thread_(true, false, show,
+                engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
+        listener_(thread_) {
+    thread_.setGpuNum(0);
+    panel_.setSurfaceListener(&listener_);
+  }
+  ~EngineRenderThread() override { panel_.setSurfaceListener(nullptr); }
+
+  void Start() override {
+    const gl::DrawableSize size = window_->physicalSize();
+    if (window_->isExposed() && size.width > 0) {
+      thread_.Resize(size.width, size.height);
+      thread_.Start();
+    } else {
+      listener_.startPending = true;
+    }
+  }
+  void setClearColor(const engine::TVector3& color) override { thread_.setClearColor(color); }
+  void setScreenSize(int width, int height) override {
+    thread_.mScreenWidth = width;
+    thread_.mScreenHeight = height;
+  }
+  void Play() override { thread_.Play(); }
+  bool Stop() override { return thread_.Stop(); }
+  bool StopAll() override { return thread_.StopAll(); }
+  void JustStop() override { thread_.JustStop(); }
+  void CanPlayFrames() override { thread_.CanPlayFrames(); }
+  void renderOneFrameAndStop() override { thread_.renderOneFrameAndStop(); }
+  bool renderOneFrameAndWait() override { return thread_.renderOneFrameAndWait(); }
+  bool isStopped() const override { return thread_.isStopped(); }
+  void Resize(int width, int height) override {
+    // The panel's own listener passes physical pixels; a call in logical
+    // pixels from the layout is turned into the drawable's size.
+    const gl::DrawableSize size = window_->physicalSize();
+    if (size.width > 0 && size.height > 0) {
+      thread_.Resize(size.width, size.height);
+    } else {
+      thread_.Resize(width, height);
+    }
+  }
+  bool Close() override {
+    thread_.CanPlayFrames();
+    bool released = true;
+    if (!thread_.Finished()) {
+      if (engine::TEXTURES[0]) released = engine::TEXTURES[0]->releaseAll() && released;
+      if (auto* geometry = engine::GeometryContainers[0].load()) released = geometry->Release() && released;
+    }
+    return thread_.Close() && released;
+  }
+  engine::TRenderViewport Viewport() const override { return thread_.Viewport(); }
+  std::string GpuParameters() const override { return thread_.GpuParameters(); }
+  void setStopFrames(int value) override { thread_.mStopFrames = value; }
+
+ private:
+  controls::TPanelEngine3D& panel_;
+  gl::GlPanelWindow* window_;
+  engine::TRenderThread thread_;
+  PanelListener listener_;
+};
+
+class EngineRenderThreadFactory final : public RenderThreadFactory {
+ public:
+  QWidget* createPanel(QWidget* parent) override {
+    if (!openGLAvailable()) return new QWidget(parent);
+    gl_ = true;
+    return new controls::TPanelEngine3D(parent);
+  }
+  std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel,
+                                        std::string& error) override {
+    auto* glPanel = gl_ ? static_cast<controls::TPanelEngine3D*>(panel) : nullptr;
+    if (glPanel == nullptr) {
+      error = "no OpenGL context can be created on this display";
+      return nullptr;
+    }
+    return std::make_unique<EngineRenderThread>(show, *glPanel);
+  }
+
+ private:
+  bool gl_ = false;
+};
+
+}  // namespace
+
+bool openGLAvailable() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
+
+std::unique_ptr<RenderThreadFactory> makeEngineRenderThreadFactory() {
+  return std::make_unique<EngineRenderThreadFactory>();
+}
+
+}  // namespace zt::app
