@@ -18,7 +18,15 @@ TCommandRegistry::~TCommandRegistry() = default;
 QMenu* TCommandRegistry::menu(const TMenuSpec& spec) {
   if (QMenu* known = findMenu(spec.name)) return known;
   QMenu* made = nullptr;
-  if (spec.popup || bar_ == nullptr) {
+  if (!spec.parent.empty()) {
+    QMenu* parent = findMenu(spec.parent);
+    if (parent == nullptr) throw std::logic_error("menu " + spec.name + " names no parent menu: " + spec.parent);
+    if (actions_.count(spec.name) != 0) throw std::logic_error("command added twice: " + spec.name);
+    made = parent->addMenu(QString::fromStdString(spec.caption));
+    made->menuAction()->setObjectName(QString::fromStdString(spec.name));
+    actions_[spec.name] = made->menuAction();
+    order_.push_back(made->menuAction());
+  } else if (spec.popup || bar_ == nullptr) {
     made = new QMenu(&window_);
     made->setTitle(QString::fromStdString(spec.caption));
   } else {

@@ -31,11 +31,13 @@ struct TCommand {
   int tag = 0;
 };
 
-// A menu of the main menu bar, or a pop-up menu when it has no bar caption.
+// A menu of the main menu bar, a pop-up menu, or a submenu of another menu
+// (whose item then answers to the menu's name, like a command's).
 struct TMenuSpec {
   std::string name;
   std::string caption;
   bool popup = false;
+  std::string parent;
 };
 
 class TCommandRegistry {

@@ -34,6 +34,8 @@ TEST_F(CommandRegistryTest, TablesBecomeNamedItemsInTheirMenusInOrder) {
                 {"ItemSaveProject", "Сохранить проект", QKeySequence("Ctrl+S"), "MenuFile", nullptr},
                 {"ItemTimeLength3", "3 сек.", {}, "PopupMenuTimeLine", nullptr, 3}});
   commands.addSeparator("MenuFile", "SepItem1");
+  QMenu* lengths = commands.menu({"ItemTimeLength2", "Длительность показа", false, "PopupMenuTimeLine"});
+  commands.add({{"ItemTimeLength2_5", "5 сек.", {}, "ItemTimeLength2", nullptr, 5}});
 
   ASSERT_NE(commands.action("ItemNewProject"), nullptr);
   EXPECT_EQ(commands.action("Unknown"), nullptr);
@@ -48,7 +50,14 @@ TEST_F(CommandRegistryTest, TablesBecomeNamedItemsInTheirMenusInOrder) {
   EXPECT_TRUE(file->actions()[2]->isSeparator());
   // Only the bar's menus are in the bar.
   EXPECT_EQ(window.menuBar()->actions().size(), 1);
-  EXPECT_EQ(commands.actions().size(), 4u);
+  EXPECT_EQ(commands.actions().size(), 6u);
+  // A submenu answers to its name like a command.
+  ASSERT_NE(commands.action("ItemTimeLength2"), nullptr);
+  EXPECT_EQ(commands.action("ItemTimeLength2")->menu(), lengths);
+  ASSERT_EQ(lengths->actions().size(), 1);
+  EXPECT_EQ(lengths->actions()[0]->data().toInt(), 5);
+  commands.setVisible("ItemTimeLength2", false);
+  EXPECT_FALSE(commands.action("ItemTimeLength2")->isVisible());
 
   commands.action("ItemNewProject")->trigger();
   EXPECT_EQ(runs, 1);
@@ -84,6 +93,7 @@ TEST_F(CommandRegistryTest, MistakesInTheTablesAreRefusedAndAThrowingHandlerIsRe
   EXPECT_THROW(commands.add({{"ItemA", "A again", {}, "", nullptr}}), std::logic_error);
   EXPECT_THROW(commands.add({{"ItemB", "B", {}, "MenuNone", nullptr}}), std::logic_error);
   EXPECT_THROW(commands.addSeparator("MenuNone", "SepX"), std::logic_error);
+  EXPECT_THROW(commands.menu({"ItemSub", "Sub", false, "MenuNone"}), std::logic_error);
 
   ScriptedMessageService boxes({IDOK});
   commands.action("ItemA")->trigger();  // reported, not thrown through Qt
