@@ -3,11 +3,12 @@
 // picks. It answers GET requests from a table of routes (a request target,
 // such as "/updates.txt" or "/feeds/api/videos/x?v=2", to a status, a
 // body, a delay before the answer, a redirect, a long generated body with
-// or without a length), one connection at a time, each closed after its
-// answer. It contacts no other address. It stops by itself after a bounded
-// number of requests or a lifetime, and at once when destroyed, even in the
-// middle of a delay or a long body. A target not in the table is answered
-// 404.
+// or without a length). Each connection is served on a thread of its own,
+// so a held answer does not hold up the next request, and is closed after
+// its answer. It contacts no other address. It stops by itself after a
+// bounded number of requests or a lifetime, and at once when destroyed,
+// even in the middle of a delay or a long body. A target not in the table
+// is answered 404.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -237,10 +238,13 @@ class LoopbackHttpServer {
       const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       ++served;
-      answer(fd);
-      ::shutdown(fd, SHUT_WR);
-      ::close(fd);
+      connections_.emplace_back([this, fd] {
+        answer(fd);
+        ::shutdown(fd, SHUT_WR);
+        ::close(fd);
+      });
     }
+    for (std::thread& t : connections_) t.join();
   }
 
   mutable std::mutex mutex_;
@@ -254,6 +258,7 @@ class LoopbackHttpServer {
   int port_ = 0;
   std::chrono::steady_clock::time_point deadline_;
   std::thread thread_;
+  std::vector<std::thread> connections_;  // of the serving thread only
 };
 
 // A port on 127.0.0.1 that refuses connections while the object lives: it
