@@ -1,7 +1,9 @@
-// How the time of two text readers grows with their input, from 1 MB to
-// 16 MB in doublings: the XML dialect on a text full of unterminated CDATA
-// markers, and the settings file on one section of distinct value names
-// (opening its key on a file this process has not parsed yet). Each size is
+// How the time of four readers grows with their input, from 1 MB to 16 MB
+// in doublings: the XML dialect on a text full of unterminated CDATA
+// markers, the settings file on one section of distinct value names
+// (opening its key on a file this process has not parsed yet), a video's
+// data feed whose title is a run of near-miss closing tags, and the
+// statistics document with as many videos as fit. Each size is
 // measured a few times, in rounds over all sizes, and the best processor
 // time of the thread kept. Prints the times, the ratio
 // of every doubling and their mean; a reader whose time grows linearly gives
@@ -22,6 +24,11 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include "app/web/core/feed_text.h"
+#include "app/web/core/statistics_document.h"
+#include "app/web/core/video_feed.h"
 #include "bench_folder.h"
 #include "foundation/xml_dialect.h"
 #include "platform/settings/settings.h"
@@ -77,6 +84,38 @@ std::string settingsText(std::size_t bytes, std::string& lastName) {
   return text;
 }
 
+// A video feed of about `bytes` whose title is "</titl" over and over, so
+// that every search for a closing tag meets a near miss at each step; the
+// title's length is `title`.
+std::string feedText(std::size_t bytes, std::size_t& title) {
+  std::string text = "<entry><id>v</id><published>2013-05-02T10:20:30.000Z</published><title>";
+  text.reserve(bytes);
+  const std::size_t start = text.size();
+  while (text.size() + 6 + 200 <= bytes) text += "</titl";
+  title = text.size() - start;
+  text += "</title><author>a</author><media:title>t</media:title><yt:duration seconds='215'/>"
+          "<yt:statistics favoriteCount='17' viewCount='1234567'/></entry>";
+  return text;
+}
+
+// The statistics entries of a document of about `bytes` (each takes about
+// 600 bytes of its UTF-16 text).
+std::vector<zt::app::web::TYInfos> statisticsVideos(std::size_t bytes) {
+  zt::app::web::TYInfos v;
+  v.YID = "Ab3_dEf-9Xy";
+  v.VideoTitle = "Наша поездка на море";
+  v.DataPublished = v.DataUpload = "2013-05-02T10:20:30.000Z";
+  v.DataUpd = "2013-06-11T08:00:01.000Z";
+  v.Duration = 215;
+  v.Like = "321";
+  v.Dislike = "4";
+  v.ViewCount = "1234567";
+  v.FavCount = "17";
+  v.Found = 1;
+  v.CommentValue = 42;
+  return std::vector<zt::app::web::TYInfos>(bytes / 600, v);
+}
+
 struct Growth {
   std::vector<double> seconds;  // the best time of every size measured
   bool complete = true;
@@ -116,7 +155,7 @@ Growth measure(const Reader& reader) {
   }
   g.seconds.resize(sizes);
   for (std::size_t k = 0; k < sizes; ++k) {
-    std::printf("  %-9s %2d MiB: %8.1f ms\n", reader.name, kSizesMiB[k], g.seconds[k] * 1000);
+    std::printf("  %-19s %2d MiB: %8.1f ms\n", reader.name, kSizesMiB[k], g.seconds[k] * 1000);
   }
   std::fflush(stdout);
   return g;
@@ -187,7 +226,45 @@ int main() {
         return settings.closeKey().ok() && ok;
       }};
 
+  std::string feed;
+  std::size_t titleLength = 0;
+  const Reader feedReader{"video feed", [&](std::size_t bytes, int) { feed = feedText(bytes, titleLength); },
+                          [&] {
+                            zt::app::web::TYInfos info;
+                            zt::app::web::ParseVideoFeed(zt::app::web::StreamToUTF8Text(feed), info);
+                            return info.VideoTitle.size() == titleLength && info.ViewCount == "1234567" &&
+                                   info.Duration == 215;
+                          }};
+
+  // One document of each size, written once (reading leaves it as it is).
+  std::map<std::size_t, std::pair<std::string, std::size_t>> documents;
+  std::string documentPath;
+  std::size_t documentVideos = 0;
+  const Reader statisticsReader{
+      "statistics document",
+      [&](std::size_t bytes, int) {
+        auto& [path, count] = documents[bytes];
+        if (path.empty()) {
+          path = folder + "/statistics-" + std::to_string(bytes) + ".xml";
+          const auto videos = statisticsVideos(bytes);
+          count = videos.size();
+          std::string error;
+          if (!zt::app::web::WriteStatisticsDocument(path, videos, zt::TDateTime{2025, 6, 30}, error)) path.clear();
+        }
+        documentPath = path;
+        documentVideos = count;
+      },
+      [&] {
+        zt::app::web::StatisticsRead read;
+        std::string error;
+        return !documentPath.empty() &&
+               zt::app::web::ReadStatisticsDocument(documentPath, zt::TDateTime{2025, 6, 30}, read, error) &&
+               read.videos.size() == documentVideos;
+      }};
+
   const bool xmlOk = report("xml", measure(xmlReader));
   const bool settingsOk = report("settings", measure(settingsReader));
-  return xmlOk && settingsOk ? 0 : 1;
+  const bool feedOk = report("video feed", measure(feedReader));
+  const bool statisticsOk = report("statistics document", measure(statisticsReader));
+  return xmlOk && settingsOk && feedOk && statisticsOk ? 0 : 1;
 }

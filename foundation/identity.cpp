@@ -41,8 +41,20 @@ WebHosts ReadWebHosts() {
   };
   take(kWebSiteHostValue, hosts.site);
   take(kFeedbackHostValue, hosts.feedback);
+  take(kVideoFeedHostValue, hosts.videoFeed);
+  take(kVideoWebHostValue, hosts.videoWeb);
+  take(kVideoShortLinkHostValue, hosts.videoShortLink);
+  if (const auto scheme = settings.readString(std::string(kWebSiteSchemeValue)); scheme && scheme->size() == 4) {
+    std::string lower = *scheme;
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "http") hosts.siteScheme = lower;
+  }
   return hosts;
 }
+
+std::string WebSiteAddress(const WebHosts& hosts) { return hosts.siteScheme + "://" + hosts.site; }
 
 std::string WebSiteName(const WebHosts& hosts) {
   std::string name = hosts.site.substr(0, hosts.site.find(':'));

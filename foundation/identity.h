@@ -1,7 +1,8 @@
 #pragma once
 // The program's identity: names, version, folder captions and the settings
-// key, fixed at build time; and the hosts of the product's web site and
-// feedback forms, which are settings.
+// key, fixed at build time; and the addresses the program reaches on the
+// web (the product's web site and its scheme, the feedback forms, the video
+// service's data feeds, watch pages and short links), which are settings.
 
 #include <array>
 #include <string>
@@ -27,19 +28,37 @@ inline constexpr std::string_view kSettingsKey = "\\Software\\Orvane Software\\Z
 // Values of the settings key that name the hosts, and their defaults.
 inline constexpr std::string_view kWebSiteHostValue = "WebSiteHost";
 inline constexpr std::string_view kFeedbackHostValue = "FeedbackHost";
+inline constexpr std::string_view kVideoFeedHostValue = "VideoFeedHost";
+inline constexpr std::string_view kVideoWebHostValue = "VideoWebHost";
+inline constexpr std::string_view kVideoShortLinkHostValue = "VideoShortLinkHost";
 inline constexpr std::string_view kDefaultWebSiteHost = "zentavo.example";
 inline constexpr std::string_view kDefaultFeedbackHost = "forms.zentavo.example";
+inline constexpr std::string_view kDefaultVideoFeedHost = "feeds.video.example";
+inline constexpr std::string_view kDefaultVideoWebHost = "www.video.example";
+inline constexpr std::string_view kDefaultVideoShortLinkHost = "short.video.example";
+// The scheme of the product's web site: "https" or "http".
+inline constexpr std::string_view kWebSiteSchemeValue = "WebSiteScheme";
+inline constexpr std::string_view kDefaultWebSiteScheme = "https";
 
 struct WebHosts {
-  std::string site;      // the product's web site
-  std::string feedback;  // the service of the feedback forms
+  std::string site;                                                 // the product's web site
+  std::string feedback;                                             // the service of the feedback forms
+  std::string siteScheme = std::string(kDefaultWebSiteScheme);      // "https" or "http"
+  std::string videoFeed = std::string(kDefaultVideoFeedHost);       // the video service's data feeds
+  std::string videoWeb = std::string(kDefaultVideoWebHost);         // its watch pages
+  std::string videoShortLink = std::string(kDefaultVideoShortLinkHost);  // its short links
 };
 
 // The hosts from the settings key; a value that is missing or is not a plain
 // host name (letters, digits, "-" and "." with an optional ":port") gives
 // its default, so a setting can never smuggle a path or credentials into an
-// address.
+// address. The scheme is "http" when the setting says so in any letter
+// case, else "https".
 WebHosts ReadWebHosts();
+
+// The product's web site as an address without a final "/":
+// "<scheme>://<site host>".
+std::string WebSiteAddress(const WebHosts& hosts);
 
 // Whether the text is a plain host name as described above.
 bool IsPlainHostName(std::string_view host);

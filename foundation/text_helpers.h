@@ -13,6 +13,10 @@ namespace zt {
 // whose only "." is its first character (".config") has none.
 std::string FileNameWithoutExt(std::string_view path);
 
+// The text without the blanks and control characters (every byte up to
+// " ") at its two ends: "\t 1.25 \r" gives "1.25".
+std::string_view TrimText(std::string_view text);
+
 // The decimal text of value with zeros put in front of the digits until the
 // text is at least width characters long; a minus sign stays in front of the
 // zeros: (7, 3) "007", (1234, 2) "1234", (-5, 3) "-05".

@@ -27,6 +27,8 @@ packages=(
   # sound: FFmpeg's decoders, SDL2 output, and the ffmpeg command that makes
   # the test and benchmark sound files
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev ffmpeg
+  # HTTP: the update check and the video statistics
+  libcurl4-openssl-dev
 )
 
 SUDO=""

@@ -2,7 +2,8 @@
 # The ThreadSanitizer pass: a clang build of the threaded test programs only
 # (the texture managers with their real loader thread, and the render thread
 # with the editing handles driven from a second thread, all on recording
-# graphics: Mesa's own threads stay out), run once. Any report fails it.
+# graphics: Mesa's own threads stay out), and HTTP transfers cancelled from
+# another thread, run once. Any report fails it.
 # Expects the packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,8 @@ programs=(zt_engine_thread_tests zt_engine_render_thread_tests)
 programs+=(zt_engine_audio_tests zt_platform_audio_tests)
 # Opening a project, whose picture layers' meshes are built on a helper thread.
 programs+=(zt_engine_document_tests)
+# HTTP transfers cancelled from another thread, against the loopback server.
+programs+=(zt_platform_http_tests)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \

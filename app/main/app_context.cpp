@@ -6,6 +6,7 @@
 #include "app/main/main_form.h"
 #include "app/project/project_documents.h"
 #include "app/main/qt_message_service.h"
+#include "foundation/identity.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/shell_open.h"
@@ -28,6 +29,7 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->openSettings = [] { return std::make_unique<platform::Settings>(); };
   context->renderThreads = makeEngineRenderThreadFactory();
   context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
+  context->productSite = WebSiteAddress(ReadWebHosts());
   context->projectDocuments = installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);

@@ -63,7 +63,7 @@ class AppContext {
   // wall clock when empty).
   std::function<std::uint32_t()> randomSeedSource;
   // The product's web site, without a final "/".
-  std::string productSite = "https://zentavo.example.org";
+  std::string productSite = "https://zentavo.example";
   // The command line without the program's name.
   std::vector<std::string> arguments;
   // Play the show at once after the command line's project was opened.

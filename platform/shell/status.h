@@ -23,6 +23,10 @@ enum class ErrorKind {
   Unsupported,    // a format (or a variant of one) we have no reader for
   Corrupt,        // a known format whose bytes are damaged or truncated
   TooLarge,       // sizes beyond what we are willing to read or allocate
+  NetworkFailed,  // no connection, or a transfer broken off or not understood
+  TimedOut,       // a time limit ran out
+  Cancelled,      // stopped on request
+  Rejected,       // a server answered, but not with success (an HTTP status outside 2xx)
 };
 
 struct [[nodiscard]] Status {

@@ -18,11 +18,46 @@ void storeHosts(const std::string& site, const std::string& feedback) {
   ASSERT_TRUE(s.closeKey().ok());
 }
 
+void storeValue(std::string_view name, const std::string& value) {
+  platform::Settings s;
+  ASSERT_TRUE(s.openKey(std::string(kSettingsKey), true));
+  s.writeString(std::string(name), value);
+  ASSERT_TRUE(s.closeKey().ok());
+}
+
 TEST(Identity, HostsDefaultWithoutSettings) {
   const WebHosts h = ReadWebHosts();
   EXPECT_EQ(h.site, kDefaultWebSiteHost);
   EXPECT_EQ(h.feedback, kDefaultFeedbackHost);
+  EXPECT_EQ(h.videoFeed, kDefaultVideoFeedHost);
+  EXPECT_EQ(h.videoWeb, kDefaultVideoWebHost);
+  EXPECT_EQ(h.videoShortLink, kDefaultVideoShortLinkHost);
   EXPECT_EQ(WebSiteName(h), "ZENTAVO.EXAMPLE");
+  EXPECT_EQ(WebSiteAddress(h), "https://zentavo.example");
+}
+
+TEST(Identity, TheVideoServiceHostsAreSettingsToo) {
+  storeValue(kVideoFeedHostValue, "127.0.0.1:4242");
+  storeValue(kVideoWebHostValue, "watch.example:8080");
+  storeValue(kVideoShortLinkHostValue, "sh.example/evil");
+  const WebHosts h = ReadWebHosts();
+  EXPECT_EQ(h.videoFeed, "127.0.0.1:4242");
+  EXPECT_EQ(h.videoWeb, "watch.example:8080");
+  EXPECT_EQ(h.videoShortLink, kDefaultVideoShortLinkHost);
+}
+
+TEST(Identity, TheSiteSchemeIsHttpsUnlessHttpIsAsked) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"http", "http"}, {"HTTP", "http"}, {"https", "https"}, {"ftp", "https"}, {"", "https"}, {"http:", "https"},
+  };
+  storeValue(kWebSiteHostValue, "127.0.0.1:8000");
+  for (const auto& [stored, scheme] : cases) {
+    SCOPED_TRACE(stored);
+    storeValue(kWebSiteSchemeValue, stored);
+    const WebHosts h = ReadWebHosts();
+    EXPECT_EQ(h.siteScheme, scheme);
+    EXPECT_EQ(WebSiteAddress(h), scheme + "://127.0.0.1:8000");
+  }
 }
 
 TEST(Identity, HostsComeFromTheSettingsKey) {

@@ -33,6 +33,15 @@ TEST(TextHelpers, FileNameWithoutExt) {
   for (const auto& c : cases) EXPECT_EQ(FileNameWithoutExt(c.path), c.name) << c.path;
 }
 
+TEST(TextHelpers, TrimTextCutsBlanksAndControlCharactersAtBothEnds) {
+  EXPECT_EQ(TrimText("\t 1.25 \r\n"), "1.25");
+  EXPECT_EQ(TrimText(std::string_view("\0a b\x1f", 5)), "a b");
+  EXPECT_EQ(TrimText(" \x7f "), "\x7f");  // DEL is no control character here
+  EXPECT_EQ(TrimText(" \xd0\x9f "), "\xd0\x9f");
+  EXPECT_EQ(TrimText("   "), "");
+  EXPECT_EQ(TrimText(""), "");
+}
+
 TEST(TextHelpers, ZeroPadPutsTheSignBeforeTheZeros) {
   const struct {
     std::int64_t value;
