@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   xvfb xauth
+  # the x11 tests drive the program as a user: input (xdotool) and screen
+  # grabs (xwd, in x11-apps)
+  xdotool x11-apps
   # pictures and fonts
   zlib1g-dev
   # the 2D library's XML documents

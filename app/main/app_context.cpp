@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/preview/engine_render_threads.h"
+#include "app/main/file_dialogs_qt.h"
 #include "app/main/main_form.h"
 #include "app/project/project_documents.h"
 #include "app/main/qt_message_service.h"
@@ -28,6 +29,7 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->arguments = std::move(arguments);
   context->openSettings = [] { return std::make_unique<platform::Settings>(); };
   context->renderThreads = makeEngineRenderThreadFactory();
+  context->fileDialogs = makeQtFileDialogs();
   context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
   context->productSite = WebSiteAddress(ReadWebHosts());
   context->projectDocuments = installProjectDocuments(*context);

@@ -11,6 +11,7 @@
 
 #include "app/main/app_context.h"
 #include "app/main/colour_show.h"
+#include "app/main/control_map.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   application.setApplicationName(QString::fromUtf8(zt::app::texts::kCaption));
   application.setApplicationDisplayName(QString::fromUtf8(zt::app::texts::kCaption));
   zt::ui::applyDarkStyle(application);
+  const auto controlMap = zt::app::ControlMap::fromEnvironment(application);
 
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

@@ -22,4 +22,10 @@ inline constexpr char kProgressCaption[] = "Загрузка...";
 inline constexpr char kProgressGroup[] = "Пожалуйста подождите...";
 inline constexpr char kProgressCancel[] = "Отмена";
 
+// The file dialogs: the filter entries of every picture and of every file,
+// and the question before a file is replaced ("%1": its name).
+inline constexpr char kAllPictures[] = "Все изображения";
+inline constexpr char kAllFiles[] = "Все файлы";
+inline constexpr char kReplaceFile[] = "%1 уже существует.\nВы хотите заменить его?";
+
 }  // namespace zt::app::texts

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/imaging/format_extensions.h"
+
 namespace zt::imaging {
 
 namespace {
@@ -113,20 +115,8 @@ std::string unsupportedFormatName(std::span<const std::uint8_t> b, std::string_v
   if (startsWith(b, 0, std::string_view("II+\0", 4)) || startsWith(b, 0, std::string_view("MM\0+", 4)))
     return "BigTIFF";
   const std::string ext = lowerExtension(fileName);
-  struct Named {
-    const char* ext;
-    const char* name;
-  };
-  static constexpr Named kByExtension[] = {
-      {".wmf", "Windows metafile (WMF)"},  {".emf", "enhanced metafile (EMF)"},
-      {".psd", "Photoshop (PSD)"},         {".pcx", "PCX"},
-      {".dcx", "multi-page PCX (DCX)"},    {".dcm", "DICOM"},
-      {".wbmp", "wireless bitmap (WBMP)"}, {".pxm", "portable pixmap (PXM)"},
-      {".iev", "layered picture (IEV)"},   {".lyr", "layered picture (LYR)"},
-      {".all", "layered picture (ALL)"},
-  };
-  for (const Named& n : kByExtension) {
-    if (ext == n.ext) return n.name;
+  for (const UnreadableExtension& u : unreadableExtensions()) {
+    if (ext == u.extension) return std::string(u.name);
   }
   return {};
 }

@@ -1,0 +1,160 @@
+// The list of named controls the program writes for tests that drive it from
+// outside: what it lists, where, the timeline's cells, and a file that
+// follows the windows as they change.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/main/control_map.h"
+#include "controls/widgets/storyboard_skin.h"
+#include "controls/widgets/timeline.h"
+#include "platform/ui/qt/qt_timers.h"
+#include "support/offscreen_application.h"
+#include "support/picture_files.h"
+
+namespace zt::app {
+namespace {
+
+bool hasLine(const std::string& text, const std::string& line) {
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+std::string lineOf(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(name + " ", 0) == 0) return l;
+  }
+  return {};
+}
+
+std::string rectLine(const std::string& name, QPoint topLeft, QSize size) {
+  return name + " " + std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " +
+         std::to_string(size.width()) + " " + std::to_string(size.height());
+}
+
+// Processes events until the condition holds or the limit runs out.
+bool processUntil(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ControlMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zt::testing::offscreenApplication(); }
+};
+
+TEST_F(ControlMapTest, ListsVisibleNamedWidgetsInScreenPixels) {
+  QWidget window;
+  window.setObjectName("ProbeWindow");
+  window.setGeometry(100, 50, 400, 300);
+  auto* button = new QPushButton("a", &window);
+  button->setObjectName("ButtonA");
+  button->setGeometry(10, 20, 80, 30);
+  auto* panel = new QWidget(&window);  // unnamed: left out, its named child is listed
+  panel->setGeometry(200, 100, 100, 100);
+  auto* inner = new QWidget(panel);
+  inner->setObjectName("Inner");
+  inner->setGeometry(5, 6, 7, 8);
+  auto* hidden = new QWidget(&window);
+  hidden->setObjectName("Hidden");
+  hidden->hide();
+  window.show();
+  ASSERT_TRUE(processUntil([&] { return window.isVisible(); }));
+
+  const std::string map = ControlMap::describe();
+  EXPECT_TRUE(hasLine(map, rectLine("ProbeWindow", window.mapToGlobal(QPoint(0, 0)), {400, 300}))) << map;
+  EXPECT_TRUE(hasLine(map, rectLine("ButtonA", window.mapToGlobal(QPoint(10, 20)), {80, 30}))) << map;
+  EXPECT_TRUE(hasLine(map, rectLine("Inner", window.mapToGlobal(QPoint(205, 106)), {7, 8}))) << map;
+  EXPECT_EQ(lineOf(map, "Hidden"), "");
+  EXPECT_LT(map.find("ProbeWindow "), map.find("ButtonA ")) << "a window comes before its controls";
+}
+
+TEST_F(ControlMapTest, ATimeLineAddsItsPaintedCells) {
+  ui::QtTimerFactory timers;
+  ui::SteadyTickClock clock;
+  QWidget window;
+  window.setGeometry(40, 30, 900, 200);
+  controls::TTimeLine timeLine(timers, clock, &window);
+  timeLine.setObjectName("TimeLine");
+  timeLine.setGeometry(0, 20, 900, 170);
+  controls::TTimeLineCore& core = timeLine.core();
+  controls::applyStoryBoardSkin(core, 1);
+  for (int i = 0; i < 3; ++i) core.AddFrame(std::make_unique<controls::TFrame>(&core.FrameList()));
+  window.show();
+  timeLine.update();
+  ASSERT_TRUE(processUntil([&] { return core.CurrentFrames.size() == 3u; })) << core.CurrentFrames.size();
+
+  const std::string map = ControlMap::describe();
+  int previousX = -1;
+  for (const controls::TFrameImageInfo& cell : core.CurrentFrames) {
+    const std::string name = "TimeLine.Frame" + std::to_string(cell.Index);
+    const raster::IntRect& r = cell.FrameRect;
+    EXPECT_TRUE(hasLine(map, rectLine(name, timeLine.mapToGlobal(QPoint(r.left, r.top)), {r.width(), r.height()})))
+        << name << "\n" << map;
+    std::istringstream fields(lineOf(map, name).substr(name.size()));
+    int x = 0;
+    fields >> x;
+    EXPECT_GT(x, previousX) << "cells go left to right";
+    previousX = x;
+    EXPECT_NE(lineOf(map, "TimeLine.Effect" + std::to_string(cell.Index)), "");
+  }
+  EXPECT_EQ(lineOf(map, "TimeLine.Frame3"), "");
+}
+
+TEST_F(ControlMapTest, TheFileFollowsWindowsShownMovedAndHidden) {
+  const std::string path = zt::testing::temporaryFolder() + "/controls.txt";
+  QApplication* application = qApp;
+  ControlMap map(*application, path);
+  QWidget window;
+  window.setObjectName("FollowedWindow");
+  window.setGeometry(10, 10, 200, 100);
+  auto* button = new QPushButton("b", &window);
+  button->setObjectName("FollowedButton");
+  button->setGeometry(0, 0, 50, 20);
+  window.show();
+  ASSERT_TRUE(processUntil([&] { return lineOf(contents(path), "FollowedButton") != ""; })) << contents(path);
+
+  button->move(30, 40);
+  const std::string moved = rectLine("FollowedButton", window.mapToGlobal(QPoint(30, 40)), {50, 20});
+  EXPECT_TRUE(processUntil([&] { return hasLine(contents(path), moved); })) << contents(path);
+
+  button->hide();
+  EXPECT_TRUE(processUntil([&] { return lineOf(contents(path), "FollowedButton") == ""; })) << contents(path);
+  EXPECT_NE(lineOf(contents(path), "FollowedWindow"), "");
+}
+
+TEST_F(ControlMapTest, IsMadeOnlyWhenTheVariableNamesAFile) {
+  QApplication* application = qApp;
+  ::unsetenv(kControlMapVariable);
+  EXPECT_EQ(ControlMap::fromEnvironment(*application), nullptr);
+  ::setenv(kControlMapVariable, "", 1);
+  EXPECT_EQ(ControlMap::fromEnvironment(*application), nullptr);
+  ::setenv(kControlMapVariable, (zt::testing::temporaryFolder() + "/map.txt").c_str(), 1);
+  EXPECT_NE(ControlMap::fromEnvironment(*application), nullptr);
+  ::unsetenv(kControlMapVariable);
+}
+
+}  // namespace
+}  // namespace zt::app

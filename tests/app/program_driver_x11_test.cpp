@@ -1,0 +1,217 @@
+// The X driver of the x11 tests with the real program and with the
+// program's file dialogs: the program started with its own folders is found
+// by its caption, focused, listed control by control, grabbed and ended by
+// the termination signal; a file dialog is answered by typing as a user does.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "app/main/control_map.h"
+#include "app/main/file_dialogs_qt.h"
+#include "app/main/picture_filter.h"
+#include "platform/raster/color.h"
+#include "platform/ui/qt/dark_style.h"
+#include "support/control_map_file.h"
+#include "support/picture_files.h"
+#include "support/x11_application.h"
+#include "support/x11_program.h"
+
+namespace zt::testing {
+namespace {
+
+// ZT_KEEP_SCREEN_GRAB names a PNG file that keeps a grab, to look at.
+void keepForAPerson(const raster::Bitmap32& screen) {
+  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(X11Driver::savePng(screen, keep));
+  }
+}
+
+TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTerminationSignal) {
+  if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
+  X11Program program;
+  // Not a first run, which would open the product's site.
+  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
+  ASSERT_TRUE(program.start());
+  WindowId window = 0;
+  ASSERT_TRUE(program.focusWindow("Zentavo", &window)) << program.printed();
+  ASSERT_TRUE(program.waitForLogLine("I: MainForm.FormCreate.End"));
+
+  ScreenRect form, panel, timeLine;
+  ASSERT_TRUE(program.waitForControl("MainForm", form));
+  ASSERT_TRUE(program.waitForControl("PanelPlayer", panel));
+  ASSERT_TRUE(program.waitForControl("TimeLine", timeLine));
+  EXPECT_EQ(program.controlMap().controls().front().name, "MainForm") << "the focused window comes first";
+  EXPECT_TRUE(form.contains(panel.centre()));
+  EXPECT_TRUE(form.contains(timeLine.centre()));
+  EXPECT_GT(timeLine.y, panel.y) << "the storyboard lies below the preview";
+  // The empty storyboard's hint cell, one of the timeline's painted cells.
+  ScreenRect hint;
+  ASSERT_TRUE(program.waitForControl("TimeLine.AddFrame", hint));
+  EXPECT_TRUE(timeLine.contains(hint.centre()));
+  EXPECT_GT(hint.width, 0);
+
+  raster::Bitmap32 screen;
+  ASSERT_TRUE(program.display().grab(screen));
+  keepForAPerson(screen);
+  ASSERT_TRUE(X11Driver::savePng(screen, program.dataHome() + "/screen.png"));
+  EXPECT_GE(screen.width(), form.x + form.width);
+  EXPECT_GE(screen.height(), form.y + form.height);
+  // The empty first page shows the style's window colour; the bare screen
+  // beside the window (no window manager, no desktop) is black.
+  ScreenRect pages;
+  ASSERT_TRUE(program.waitForControl("PageControl", pages));
+  EXPECT_TRUE(X11Driver::shows(screen, pages.centre(), ui::dark::kWindow, 3));
+  EXPECT_TRUE(X11Driver::shows(screen, {form.x - 10, form.y + form.height / 2}, 0xFF000000u, 3));
+  EXPECT_TRUE(X11Driver::shows(screen, {form.x + form.width / 2, form.y + form.height + 10}, 0xFF000000u, 3));
+
+  // A click on the last tab shows the music page's label.
+  ScreenRect tabs, label;
+  ASSERT_TRUE(program.waitForControl("qt_tabwidget_tabbar", tabs));
+  ASSERT_TRUE(program.controlMap().text().find("LabelMusicTime2 ") == std::string::npos);
+  ASSERT_TRUE(program.display().click({tabs.x + tabs.width - 8, tabs.y + tabs.height / 2}));
+  ASSERT_TRUE(program.waitForControl("LabelMusicTime2", label));
+  EXPECT_TRUE(pages.contains(label.centre()));
+
+  ASSERT_TRUE(program.terminate());
+  int status = -1;
+  ASSERT_TRUE(program.waitForExit(status));
+  EXPECT_EQ(status, 0) << program.printed();
+  const std::vector<std::string> log = program.logLines();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.back(), "APPEND");
+  EXPECT_EQ(log[log.size() - 2], "I: Application.End");
+  EXPECT_NE(std::find(log.begin(), log.end(), "I: Application.CloseRequest"), log.end());
+}
+
+// What a user does on another thread, while this one runs the window's
+// events; its result once it is done.
+::testing::AssertionResult asAUser(QApplication& application, const std::function<::testing::AssertionResult()>& steps) {
+  ::testing::AssertionResult result = ::testing::AssertionFailure() << "not done";
+  bool done = false;
+  std::thread user([&] {
+    result = steps();
+    QMetaObject::invokeMethod(&application, [&done] { done = true; }, Qt::QueuedConnection);
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  user.join();
+  return result;
+}
+
+// A pad that keeps the mouse events it gets, in its own pixels.
+class Pad final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::vector<std::string> events;
+  QPoint pressedAt, releasedAt;
+  int moves = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    events.push_back("press");
+    pressedAt = event->position().toPoint();
+  }
+  void mouseDoubleClickEvent(QMouseEvent*) override { events.push_back("double"); }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (event->buttons() & Qt::LeftButton) ++moves;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    events.push_back("release");
+    releasedAt = event->position().toPoint();
+  }
+};
+
+// Windows of this test program, listed in a control map as the program's
+// are, and a driver for the user.
+class InThisProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
+    application = x11Application();
+    ASSERT_NE(application, nullptr);
+    map = std::make_unique<app::ControlMap>(*application, mapPath);
+  }
+  QApplication* application = nullptr;
+  const std::string mapPath = temporaryFolder() + "/controls.txt";
+  std::unique_ptr<app::ControlMap> map;
+  const X11Driver display;
+  const ControlMapFile controls{mapPath, display.limit()};
+};
+
+TEST_F(InThisProgram, TheDriverTypesPressesKeysClicksDoubleClicksAndDragsAsAUser) {
+  QWidget window;
+  window.setWindowTitle("Driver probe");
+  window.setObjectName("ProbeWindow");
+  window.setGeometry(60, 60, 500, 300);
+  auto* field = new QLineEdit(&window);
+  field->setObjectName("Field");
+  field->setGeometry(10, 10, 300, 30);
+  auto* pad = new Pad(&window);
+  pad->setObjectName("Pad");
+  pad->setGeometry(10, 60, 400, 200);
+  window.show();
+
+  ScreenRect padRect;
+  const ::testing::AssertionResult done = asAUser(*application, [&]() -> ::testing::AssertionResult {
+    WindowId id = 0;
+    ScreenRect fieldRect;
+    if (auto r = display.waitForWindow("Driver probe", id, ::getpid()); !r) return r;
+    if (auto r = display.focus(id); !r) return r;
+    if (auto r = controls.waitForControl("Field", fieldRect); !r) return r;
+    if (auto r = controls.waitForControl("Pad", padRect); !r) return r;
+    if (auto r = display.click(fieldRect.centre()); !r) return r;
+    if (auto r = display.type("draft"); !r) return r;
+    if (auto r = display.key("ctrl+a"); !r) return r;
+    if (display.type("Фото")) return ::testing::AssertionFailure() << "text that is not ASCII was typed";
+    if (auto r = display.type("/tmp/Photo 1 (copy).jpg"); !r) return r;
+    if (auto r = display.doubleClick(padRect.centre()); !r) return r;
+    return display.drag({padRect.x + 20, padRect.y + 20}, {padRect.x + 220, padRect.y + 120}, 5);
+  });
+  ASSERT_TRUE(done);
+  EXPECT_EQ(field->text().toStdString(), "/tmp/Photo 1 (copy).jpg");
+  EXPECT_TRUE(window.isActiveWindow());
+  const std::vector<std::string> clicks = {"press", "release", "double", "release", "press", "release"};
+  EXPECT_EQ(pad->events, clicks);
+  // The drag went from (20, 20) to (220, 120) device pixels in steps.
+  const double ratio = pad->devicePixelRatioF();
+  EXPECT_NEAR(pad->pressedAt.x() * ratio, 20, 2);
+  EXPECT_NEAR(pad->pressedAt.y() * ratio, 20, 2);
+  EXPECT_NEAR(pad->releasedAt.x() * ratio, 220, 2);
+  EXPECT_NEAR(pad->releasedAt.y() * ratio, 120, 2);
+  EXPECT_GE(pad->moves, 1);
+}
+
+TEST_F(InThisProgram, AFileDialogIsAnsweredByTypingTheFilesAsAUserDoes) {
+  const std::vector<std::string> photos = {pictureFile("one.jpg", 64, 48, 0xFFE61E28u),
+                                           pictureFile("two.png", 64, 48, 0xFF14C83Cu),
+                                           pictureFile("three.jpg", 64, 48, 0xFF1E50E6u)};
+  for (const std::string& photo : photos) ASSERT_FALSE(photo.empty());
+
+  std::vector<std::string> chosen;
+  // The dialog runs on this thread: the user starts when it is up.
+  QTimer::singleShot(0, application, [&] {
+    auto dialogs = app::makeQtFileDialogs();
+    // It opens somewhere else than the photos' folder.
+    chosen = dialogs->openFiles({nullptr, "Добавить фотографии", app::pictureOpenFilter(), "/"});
+  });
+  const ::testing::AssertionResult answered = asAUser(*application, [&] {
+    return answerFileDialog(display, controls, ::getpid(), "Добавить фотографии", quotedFileList(photos));
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(chosen, photos);
+}
+
+}  // namespace
+}  // namespace zt::testing

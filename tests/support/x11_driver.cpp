@@ -1,0 +1,168 @@
+#include "support/x11_driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "platform/imaging/image_writer.h"
+#include "platform/raster/color.h"
+#include "support/eventually.h"
+#include "support/tool_run.h"
+#include "support/xwd_image.h"
+
+namespace zt::testing {
+
+namespace {
+
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+std::string number(int value) { return std::to_string(value); }
+
+}  // namespace
+
+AssertionResult X11Driver::available() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') return AssertionFailure() << "no X display (DISPLAY is not set)";
+  const std::vector<std::string> probe = {"xdotool", "getmouselocation"};
+  const ToolRun run = runTool(probe, std::chrono::seconds(10));
+  if (!run.ok()) return AssertionFailure() << run.describe(probe);
+  const std::vector<std::string> dump = {"xwd", "-version"};
+  if (!runTool(dump, std::chrono::seconds(10)).started) return AssertionFailure() << "xwd is not installed";
+  return AssertionSuccess();
+}
+
+std::string X11Driver::captionPattern(const std::string& caption) {
+  std::string pattern = "^";
+  for (const char c : caption) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "( \xE2\x80\x94 .*)?$";
+}
+
+AssertionResult X11Driver::xdotool(const std::vector<std::string>& arguments, std::string* output) const {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ToolRun run = runTool(command, limit_);
+  if (output != nullptr) *output = run.output;
+  if (!run.ok()) return AssertionFailure() << run.describe(command);
+  return AssertionSuccess();
+}
+
+std::vector<std::string> X11Driver::searchCommand(const std::string& caption, pid_t pid, bool sync) const {
+  // Depth 1: the screen's own children, which are the top-level windows
+  // when no window manager frames them.
+  std::vector<std::string> arguments = {"search"};
+  if (sync) arguments.push_back("--sync");
+  arguments.insert(arguments.end(), {"--onlyvisible", "--maxdepth", "1"});
+  if (pid != 0) arguments.insert(arguments.end(), {"--all", "--pid", std::to_string(pid)});
+  arguments.insert(arguments.end(), {"--name", captionPattern(caption)});
+  return arguments;
+}
+
+AssertionResult X11Driver::waitForWindow(const std::string& caption, WindowId& window, pid_t pid) const {
+  std::string found;
+  if (AssertionResult searched = xdotool(searchCommand(caption, pid, true), &found); !searched)
+    return AssertionFailure() << "no window \"" << caption << "\" appeared: " << searched.message();
+  window = std::strtoul(found.c_str(), nullptr, 10);
+  if (window == 0) return AssertionFailure() << "xdotool search gave no window id: \"" << found << "\"";
+  return AssertionSuccess();
+}
+
+AssertionResult X11Driver::waitForNoWindow(const std::string& caption, pid_t pid) const {
+  std::vector<std::string> command = {"xdotool"};
+  const std::vector<std::string> search = searchCommand(caption, pid, false);
+  command.insert(command.end(), search.begin(), search.end());
+  // xdotool search ends with status 1 when nothing matches.
+  const bool gone = eventually(
+      [&] {
+        const ToolRun run = runTool(command, limit_);
+        return run.finished && run.exitCode == 1;
+      },
+      limit_);
+  if (!gone) return AssertionFailure() << "the window \"" << caption << "\" stayed on the screen";
+  return AssertionSuccess();
+}
+
+AssertionResult X11Driver::focus(WindowId window) const {
+  const std::string id = std::to_string(window);
+  return xdotool({"windowraise", id, "windowfocus", "--sync", id});
+}
+
+AssertionResult X11Driver::type(const std::string& text) const {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+      return AssertionFailure() << "only printable ASCII is typed reliably, not \"" << text << "\"";
+  }
+  return xdotool({"type", "--delay", "12", "--", text});
+}
+
+AssertionResult X11Driver::key(const std::string& keys) const { return xdotool({"key", "--", keys}); }
+
+AssertionResult X11Driver::moveTo(ScreenPoint point) const {
+  return xdotool({"mousemove", "--sync", number(point.x), number(point.y)});
+}
+
+AssertionResult X11Driver::press(ScreenPoint point, int button) const {
+  return xdotool({"mousemove", "--sync", number(point.x), number(point.y), "mousedown", number(button)});
+}
+
+AssertionResult X11Driver::release(int button) const { return xdotool({"mouseup", number(button)}); }
+
+AssertionResult X11Driver::click(ScreenPoint point, int button) const {
+  return xdotool({"mousemove", "--sync", number(point.x), number(point.y), "click", number(button)});
+}
+
+AssertionResult X11Driver::doubleClick(ScreenPoint point) const {
+  // The two clicks of one double click, well inside its interval.
+  return xdotool(
+      {"mousemove", "--sync", number(point.x), number(point.y), "click", "--repeat", "2", "--delay", "80", "1"});
+}
+
+AssertionResult X11Driver::drag(ScreenPoint from, ScreenPoint to, int steps, int button) const {
+  if (AssertionResult pressed = press(from, button); !pressed) return pressed;
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    const ScreenPoint step{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+    if (AssertionResult moved = moveTo(step); !moved) {
+      (void)release(button);
+      return moved;
+    }
+  }
+  return release(button);
+}
+
+AssertionResult X11Driver::grab(raster::Bitmap32& screen) const {
+  const std::vector<std::string> command = {"xwd", "-root", "-silent"};
+  const ToolRun run = runTool(command, limit_);
+  if (!run.ok()) return AssertionFailure() << run.describe(command);
+  std::string error;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.output.data());
+  if (!readXwd(std::span(bytes, run.output.size()), screen, error))
+    return AssertionFailure() << "the screen grab could not be read: " << error;
+  return AssertionSuccess();
+}
+
+AssertionResult X11Driver::shows(const raster::Bitmap32& screen, ScreenPoint point, raster::Color32 colour,
+                                 int tolerance) {
+  if (point.x < 0 || point.y < 0 || point.x >= screen.width() || point.y >= screen.height())
+    return AssertionFailure() << "(" << point.x << ", " << point.y << ") is off the screen";
+  const raster::Color32 shown = screen.pixel(point.x, point.y);
+  const auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+  if (near(raster::redOf(shown), raster::redOf(colour)) && near(raster::greenOf(shown), raster::greenOf(colour)) &&
+      near(raster::blueOf(shown), raster::blueOf(colour)))
+    return AssertionSuccess();
+  char text[64];
+  std::snprintf(text, sizeof text, "shows #%06X, not #%06X", unsigned(shown & 0xFFFFFFu), unsigned(colour & 0xFFFFFFu));
+  return AssertionFailure() << "(" << point.x << ", " << point.y << ") " << text;
+}
+
+AssertionResult X11Driver::savePng(const raster::Bitmap32& picture, const std::string& path) {
+  const platform::Status saved = imaging::saveImage(picture, path);
+  if (!saved.ok()) return AssertionFailure() << path << ": " << saved.message;
+  return AssertionSuccess();
+}
+
+}  // namespace zt::testing

@@ -1,0 +1,96 @@
+#pragma once
+// Driving the X display as a user does, for the x11 tests of the real
+// program: find a window by its caption, give it the keyboard focus, type,
+// press keys, click, double-click, drag, and grab the screen. Everything
+// goes through `xdotool` (the XTEST extension, so the program sees real
+// input) and `xwd`; every wait is for a condition and ends with a failure
+// when the driver's time limit runs out. Under Xvfb there is no window
+// manager: windows are the screen's top-level windows, and none has the
+// focus until it is given one.
+//
+// Each step answers an AssertionResult that says what failed, so a test
+// writes ASSERT_TRUE(driver.click(point)).
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/raster/bitmap32.h"
+
+namespace zt::testing {
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Device pixels of the screen.
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  ScreenPoint centre() const { return {x + width / 2, y + height / 2}; }
+  bool contains(ScreenPoint p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
+using WindowId = unsigned long;
+
+class X11Driver {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultLimit{30000};
+  explicit X11Driver(std::chrono::milliseconds limit = kDefaultLimit) : limit_(limit) {}
+
+  // Whether there is a display and the tools answer on it.
+  static ::testing::AssertionResult available();
+
+  // Waits for a mapped top-level window titled `caption` (Qt may add
+  // " — <application>"), of process `pid` when it is not 0.
+  ::testing::AssertionResult waitForWindow(const std::string& caption, WindowId& window, pid_t pid = 0) const;
+  // Waits until no mapped top-level window is titled `caption`.
+  ::testing::AssertionResult waitForNoWindow(const std::string& caption, pid_t pid = 0) const;
+  // Gives the window the keyboard focus and waits until it has it.
+  ::testing::AssertionResult focus(WindowId window) const;
+
+  // To the window with the focus: text as typed, and keys by their X names,
+  // with modifiers ("ctrl+n", "Return", "Insert", "Delete", "F9"). Text is
+  // printable ASCII only: xdotool types other characters by remapping a
+  // spare key, which a program may read too late, so they are refused.
+  ::testing::AssertionResult type(const std::string& text) const;
+  ::testing::AssertionResult key(const std::string& keys) const;
+
+  // The mouse; buttons 1 (left), 2 (middle), 3 (right).
+  ::testing::AssertionResult moveTo(ScreenPoint point) const;
+  ::testing::AssertionResult press(ScreenPoint point, int button = 1) const;
+  ::testing::AssertionResult release(int button = 1) const;
+  ::testing::AssertionResult click(ScreenPoint point, int button = 1) const;
+  ::testing::AssertionResult doubleClick(ScreenPoint point) const;
+  // Press at `from`, move to `to` in `steps` equal steps, release there.
+  ::testing::AssertionResult drag(ScreenPoint from, ScreenPoint to, int steps = 10, int button = 1) const;
+
+  // The whole screen.
+  ::testing::AssertionResult grab(raster::Bitmap32& screen) const;
+  // Whether the grab shows the colour at the point, each channel within the
+  // tolerance; the colour it shows when not.
+  static ::testing::AssertionResult shows(const raster::Bitmap32& screen, ScreenPoint point, raster::Color32 colour,
+                                          int tolerance = 10);
+  // A grab (or any picture) as a PNG for a person to look at.
+  static ::testing::AssertionResult savePng(const raster::Bitmap32& picture, const std::string& path);
+
+  // The caption as a pattern for `xdotool search --name` (anchored, Qt's
+  // " — <application>" allowed after it).
+  static std::string captionPattern(const std::string& caption);
+
+  std::chrono::milliseconds limit() const { return limit_; }
+
+ private:
+  ::testing::AssertionResult xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
+  std::vector<std::string> searchCommand(const std::string& caption, pid_t pid, bool sync) const;
+
+  std::chrono::milliseconds limit_;
+};
+
+}  // namespace zt::testing
