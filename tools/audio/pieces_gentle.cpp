@@ -8,11 +8,7 @@
 namespace zt::tools::synth {
 
 Score calmScore() {
-  Score s;
-  s.seed = 0xCA1Au;
-  s.room = {0.85, 0.45, 0.3, 1.0};
-  s.rmsDb = -19;
-  s.fadeOut = 3.0;
+  Score s(0xCA1Au, {0.85, 0.45, 0.3, 1.0}, -19, 3.0);
   const Key key{65, Mode::Major};  // F
   const Grid g{72, 4, 0.4};
   // Intro, A, B, A, close on the subdominant.
@@ -55,11 +51,7 @@ Score calmScore() {
 }
 
 Score melodicScore() {
-  Score s;
-  s.seed = 0x3E10D1Cu;
-  s.room = {0.8, 0.4, 0.3, 1.0};
-  s.rmsDb = -18.5;
-  s.fadeOut = 2.5;
+  Score s(0x3E10D1Cu, {0.8, 0.4, 0.3, 1.0}, -18.5, 2.5);
   const Key key{57, Mode::Minor};  // A
   const Grid g{96, 4, 0.3};
   const Chord dominant = shaped(4, {0, 4, 7});
@@ -71,8 +63,8 @@ Score melodicScore() {
   const int flute = s.addPart(Voice::Flute, 0.55, 0.35, 0.1);
   const int harp = s.addPart(Voice::Harp, 0.5, 0.35, -0.3);
   const int strings = s.addPart(Voice::Strings, 0.2, 0.45, 0.2);
-  const int bass = s.addPart(Voice::SineBass, 0.55, 0.05);
-  const int kick = s.addPart(Voice::Kick, 0.4, 0.05);
+  const int bass = s.addPart(Voice::SineBass, 0.4, 0.05);
+  const int kick = s.addPart(Voice::Kick, 0.35, 0.05);
   const int rim = s.addPart(Voice::Snare, 0.16, 0.2, 0.1);
   const int hat = s.addPart(Voice::HiHat, 0.09, 0.1, 0.35);
   for (int b = 0; b < int(bars.size()); ++b) {
@@ -108,11 +100,7 @@ Score melodicScore() {
 }
 
 Score romanticScore() {
-  Score s;
-  s.seed = 0x20A4u;
-  s.room = {0.88, 0.3, 0.32, 1.0};
-  s.rmsDb = -19;
-  s.fadeOut = 3.0;
+  Score s(0x20A4u, {0.88, 0.3, 0.32, 1.0}, -19, 3.0);
   const Key key{58, Mode::Major};  // B flat
   const Grid g{84, 3, 0.35};
   const std::vector<Chord> bars = {triad(0), triad(0),                                                        // intro
@@ -149,12 +137,7 @@ Score romanticScore() {
 }
 
 Score soothingScore() {
-  Score s;
-  s.seed = 0x5007u;
-  s.room = {0.95, 0.3, 0.42, 1.0};
-  s.rmsDb = -20;
-  s.fadeIn = 0.5;
-  s.fadeOut = 4.0;
+  Score s(0x5007u, {0.95, 0.3, 0.42, 1.0}, -20, 4.0, 0.5);
   const Key key{52, Mode::Major};                // E
   const Key bells{76, Mode::MajorPentatonic};    // E, two octaves up
   const Grid g{60, 4, 0.5};

@@ -28,11 +28,7 @@ void rootFifthBass(Score& s, int part, const Grid& g, const Key& key, const std:
 }  // namespace
 
 Score countryScore() {
-  Score s;
-  s.seed = 0xC0C0u;
-  s.room = {0.55, 0.5, 0.2, 0.9};
-  s.rmsDb = -17.5;
-  s.fadeOut = 2.0;
+  Score s(0xC0C0u, {0.55, 0.5, 0.2, 0.9}, -17.5, 2.0);
   const Key key{55, Mode::Major};  // G
   Grid g{116, 4, 0.25};
   g.swing = 0.12;
@@ -43,7 +39,7 @@ Score countryScore() {
                                    triad(3), triad(0)};
   const int guitar = s.addPart(Voice::Guitar, 0.5, 0.15, -0.3);
   const int banjo = s.addPart(Voice::Banjo, 0.32, 0.12, 0.4);
-  const int bass = s.addPart(Voice::PluckBass, 0.7, 0.05);
+  const int bass = s.addPart(Voice::PluckBass, 0.55, 0.05);
   const int twang = s.addPart(Voice::TwangGuitar, 0.42, 0.2, 0.15);
   const int fiddle = s.addPart(Voice::Fiddle, 0.38, 0.25, 0.1);
   const int kick = s.addPart(Voice::Kick, 0.45, 0.05);
@@ -93,11 +89,7 @@ Score countryScore() {
 }
 
 Score holidayScore() {
-  Score s;
-  s.seed = 0x401Du;
-  s.room = {0.7, 0.35, 0.25, 1.0};
-  s.rmsDb = -17.5;
-  s.fadeOut = 2.0;
+  Score s(0x401Du, {0.7, 0.35, 0.25, 1.0}, -17.5, 2.0);
   const Key key{62, Mode::Major};  // D
   const Grid g{132, 4, 0.3};
   const Chord secondary = shaped(1, {0, 4, 7, 10});  // E7, into A
@@ -160,11 +152,7 @@ Score holidayScore() {
 }
 
 Score triumphantScore() {
-  Score s;
-  s.seed = 0x7121u;
-  s.room = {0.85, 0.4, 0.3, 1.0};
-  s.rmsDb = -17;
-  s.fadeOut = 3.0;
+  Score s(0x7121u, {0.85, 0.4, 0.3, 1.0}, -17, 3.0);
   const Key key{60, Mode::Major};  // C
   const Grid g{104, 4, 0.3};
   const Chord secondary = shaped(1, {0, 4, 7});  // D major, into G
@@ -175,10 +163,10 @@ Score triumphantScore() {
   const int brass = s.addPart(Voice::Brass, 0.42, 0.3, -0.15);
   const int horn = s.addPart(Voice::Horn, 0.5, 0.3, 0.15);
   const int strings = s.addPart(Voice::Strings, 0.2, 0.35, 0.3);
-  const int timpani = s.addPart(Voice::Timpani, 0.55, 0.3, -0.1);
+  const int timpani = s.addPart(Voice::Timpani, 0.45, 0.3, -0.1);
   const int snare = s.addPart(Voice::Snare, 0.3, 0.2, 0.1);
   const int crash = s.addPart(Voice::Crash, 0.2, 0.3, 0.25);
-  const int bass = s.addPart(Voice::SineBass, 0.5, 0.05);
+  const int bass = s.addPart(Voice::SineBass, 0.35, 0.05);
   for (int b = 0; b < int(bars.size()); ++b) {
     const Chord& c = bars[std::size_t(b)];
     const std::vector<int> chord = chordVoicing(key, c, 55);

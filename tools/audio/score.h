@@ -29,10 +29,14 @@ struct Note {
 };
 
 struct Score {
-  std::uint64_t seed = 1;
+  Score(std::uint64_t noiseSeed, const RoomSettings& reverb, double levelDb, double fadeOutSeconds,
+        double fadeInSeconds = 0.01)
+      : seed(noiseSeed), room(reverb), rmsDb(levelDb), fadeIn(fadeInSeconds), fadeOut(fadeOutSeconds) {}
+
+  std::uint64_t seed;  // of the notes' noise and small variations
   double seconds = 1;  // the whole take, tail included
   RoomSettings room;
-  double rmsDb = -18, peak = 0.8, fadeIn = 0.01, fadeOut = 2.0;
+  double rmsDb, peak = 0.8, fadeIn, fadeOut;  // of finishTake()
   std::vector<Part> parts;
   std::vector<Note> notes;
 

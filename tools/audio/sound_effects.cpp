@@ -110,13 +110,8 @@ StereoSound rise() {
 // Notes of `voice` one after another, `gap` seconds apart.
 StereoSound run(Voice voice, const std::vector<int>& pitches, double gap, double hold, double seconds,
                        double send, std::uint64_t seed, double spread = 0.0) {
-  Score s;
-  s.seed = seed;
+  Score s(seed, {0.75, 0.4, 0.35, 1.0}, -18, std::min(0.6, seconds / 3), 0.001);
   s.seconds = seconds;
-  s.room = {0.75, 0.4, 0.35, 1.0};
-  s.rmsDb = -18;
-  s.fadeIn = 0.001;
-  s.fadeOut = std::min(0.6, seconds / 3);
   const int part = s.addPart(voice, 0.7, send);
   for (std::size_t i = 0; i < pitches.size(); ++i) {
     const double pan = pitches.size() > 1 ? spread * (2.0 * double(i) / double(pitches.size() - 1) - 1.0) : 0.0;
@@ -127,13 +122,8 @@ StereoSound run(Voice voice, const std::vector<int>& pitches, double gap, double
 
 // Glitter: high glockenspiel tones on a pentatonic scale at scattered times.
 StereoSound sparkle() {
-  Score s;
-  s.seed = 0x59A4;
+  Score s(0x59A4, {0.8, 0.3, 0.4, 1.0}, -19, 0.5, 0.001);
   s.seconds = 1.8;
-  s.room = {0.8, 0.3, 0.4, 1.0};
-  s.rmsDb = -19;
-  s.fadeIn = 0.001;
-  s.fadeOut = 0.5;
   const Key scale{84, Mode::MajorPentatonic};
   const int part = s.addPart(Voice::Glockenspiel, 0.6, 0.5);
   Random random(0x59A5);
@@ -145,14 +135,9 @@ StereoSound sparkle() {
 
 // A snare roll growing to a crash.
 StereoSound drumRoll() {
-  Score s;
-  s.seed = 0xD4;
+  Score s(0xD4, {0.6, 0.4, 0.25, 1.0}, -20, 0.8, 0.001);
   s.seconds = 2.9;
-  s.room = {0.6, 0.4, 0.25, 1.0};
-  s.rmsDb = -20;
   s.peak = 0.7;
-  s.fadeIn = 0.001;
-  s.fadeOut = 0.8;
   const int snare = s.addPart(Voice::Snare, 0.5, 0.2);
   const int crash = s.addPart(Voice::Crash, 0.5, 0.3, 0.2);
   const int kick = s.addPart(Voice::Kick, 0.6, 0.1);
@@ -167,13 +152,8 @@ StereoSound drumRoll() {
 
 // A rising chord of vibraphone and bells with glitter on top.
 StereoSound magic() {
-  Score s;
-  s.seed = 0x3A61C;
+  Score s(0x3A61C, {0.85, 0.3, 0.4, 1.0}, -19, 0.7, 0.001);
   s.seconds = 2.2;
-  s.room = {0.85, 0.3, 0.4, 1.0};
-  s.rmsDb = -19;
-  s.fadeIn = 0.001;
-  s.fadeOut = 0.7;
   const int vibes = s.addPart(Voice::Vibraphone, 0.6, 0.4, -0.2);
   const int glitter = s.addPart(Voice::Glockenspiel, 0.35, 0.5, 0.3);
   const int pitches[] = {67, 71, 74, 78, 79, 83};

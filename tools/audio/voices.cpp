@@ -125,6 +125,42 @@ struct Ensemble {
   double maxLength = 30;
 };
 
+const Ensemble kPad{.detuneCents = {-9, 0, 8, 15},
+                    .voices = 3,
+                    .amp = {1.1, 4.0, 0.8, 2.2},
+                    .cutoffBase = 700,
+                    .cutoffTrack = 1.2,
+                    .q = 0.8,
+                    .filterSwellHz = 0.15,
+                    .sub = 0.25};
+const Ensemble kStrings{.detuneCents = {-12, -5, 6, 13},
+                        .voices = 4,
+                        .amp = {0.28, 3.0, 0.85, 0.7},
+                        .cutoffBase = 1800,
+                        .cutoffTrack = 1.0,
+                        .q = 0.7,
+                        .vibratoHz = 5.3,
+                        .vibratoSemitones = 0.07,
+                        .vibratoDelay = 0.15};
+const Ensemble kSoloString{.detuneCents = {-3, 3},
+                           .voices = 2,
+                           .amp = {0.11, 3.0, 0.9, 0.3},
+                           .cutoffBase = 1600,
+                           .cutoffTrack = 2.0,
+                           .q = 1.1,
+                           .vibratoHz = 5.6,
+                           .vibratoSemitones = 0.22,
+                           .vibratoDelay = 0.18};
+const Ensemble kFiddle{.detuneCents = {-4, 4},
+                       .voices = 2,
+                       .amp = {0.035, 2.0, 0.85, 0.14},
+                       .cutoffBase = 2600,
+                       .cutoffTrack = 2.2,
+                       .q = 1.3,
+                       .vibratoHz = 6.2,
+                       .vibratoSemitones = 0.25,
+                       .vibratoDelay = 0.12};
+
 void ensemble(const NoteSound& n, Take& take, const Ensemble& e) {
   const double f = midiToHz(n.pitch);
   EnvelopeRun amp(e.amp, n.hold);
@@ -257,43 +293,14 @@ void playVoice(Voice voice, const NoteSound& n, Take& take) {
       return plucked(n, take, 0.28, 1.6, 0.1, 0, 0.5);
     case Voice::SineBass:
       return sineBass(n, take);
-    case Voice::Pad: {
-      Ensemble e;
-      e.detuneCents = {-9, 0, 8, 15};
-      e.voices = 3;
-      e.amp = {1.1, 4.0, 0.8, 2.2};
-      e.cutoffBase = 700, e.cutoffTrack = 1.2, e.q = 0.8;
-      e.filterSwellHz = 0.15;
-      e.sub = 0.25;
-      return ensemble(n, take, e);
-    }
-    case Voice::Strings: {
-      Ensemble e;
-      e.detuneCents = {-12, -5, 6, 13};
-      e.voices = 4;
-      e.amp = {0.28, 3.0, 0.85, 0.7};
-      e.cutoffBase = 1800, e.cutoffTrack = 1.0, e.q = 0.7;
-      e.vibratoHz = 5.3, e.vibratoSemitones = 0.07, e.vibratoDelay = 0.15;
-      return ensemble(n, take, e);
-    }
-    case Voice::SoloString: {
-      Ensemble e;
-      e.detuneCents = {-3, 3};
-      e.voices = 2;
-      e.amp = {0.11, 3.0, 0.9, 0.3};
-      e.cutoffBase = 1600, e.cutoffTrack = 2.0, e.q = 1.1;
-      e.vibratoHz = 5.6, e.vibratoSemitones = 0.22, e.vibratoDelay = 0.18;
-      return ensemble(n, take, e);
-    }
-    case Voice::Fiddle: {
-      Ensemble e;
-      e.detuneCents = {-4, 4};
-      e.voices = 2;
-      e.amp = {0.035, 2.0, 0.85, 0.14};
-      e.cutoffBase = 2600, e.cutoffTrack = 2.2, e.q = 1.3;
-      e.vibratoHz = 6.2, e.vibratoSemitones = 0.25, e.vibratoDelay = 0.12;
-      return ensemble(n, take, e);
-    }
+    case Voice::Pad:
+      return ensemble(n, take, kPad);
+    case Voice::Strings:
+      return ensemble(n, take, kStrings);
+    case Voice::SoloString:
+      return ensemble(n, take, kSoloString);
+    case Voice::Fiddle:
+      return ensemble(n, take, kFiddle);
     case Voice::Brass:
       return brass(n, take, 1.0, 3);
     case Voice::Horn:
