@@ -52,10 +52,13 @@ PanGains::PanGains(double pan, double send) {
 }
 
 PluckedString::PluckedString(double hertz, double brightness, double decay, Random& random) {
-  const double period = double(kRate) / hertz;
-  // The averaging filter delays half a sample; the rest of the period is the
+  // The loss filter averages two samples, the older weighted by `stretch_`:
+  // an even average dulls the string most; bright strings keep their highs.
+  stretch_ = 0.5 - 0.3 * brightness;
+  // It delays the loop by `stretch_` samples; the rest of the period is the
   // line plus a fractional read.
-  const double exact = period - 0.5;
+  const double period = double(kRate) / hertz;
+  const double exact = period - stretch_;
   const std::size_t length = std::max<std::size_t>(2, std::size_t(exact));
   frac_ = exact - double(length);
   line_.assign(length + 1, 0.0);
@@ -75,15 +78,14 @@ PluckedString::PluckedString(double hertz, double brightness, double decay, Rand
   // at 440 Hz, longer below, shorter above.
   const double seconds = decay * std::pow(440.0 / hertz, 0.5);
   feedback_ = std::exp(-6.907755 / (seconds * hertz));
-  stretch_ = 0.5 - 0.3 * (1.0 - brightness);
 }
 
 double PluckedString::next() {
   const std::size_t n = line_.size();
   const std::size_t next = at_ + 1 == n ? 0 : at_ + 1;
-  // Read between this sample and the next for the fraction of the period.
-  const double out = line_[at_] + frac_ * (line_[next] - line_[at_]);
-  // A two-tap average, weighted toward the last sample for dull strings.
+  // The oldest sample is length + 1 behind, the next one length: read
+  // `frac_` of a sample past `length`.
+  const double out = line_[next] + frac_ * (line_[at_] - line_[next]);
   const double averaged = (1.0 - stretch_) * out + stretch_ * last_;
   last_ = out;
   line_[at_] = averaged * feedback_;

@@ -26,11 +26,15 @@ const fs::path& audioFolder() {
   return folder;
 }
 
-// The stems of the .mp3 files of a folder; anything else there fails.
+// The stems of the .mp3 files of a folder, which holds files only: .mp3
+// files and no others but hidden ones (the pickers list no sub-folders and
+// pass over other files).
 std::vector<std::string> listMp3(const fs::path& folder) {
   std::vector<std::string> stems;
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+    const std::string name = entry.path().filename().string();
+    if (name.front() == '.') continue;
     EXPECT_EQ(entry.path().extension(), ".mp3") << entry.path();
     stems.push_back(entry.path().stem().string());
   }
