@@ -162,12 +162,23 @@ StereoSound finishTake(Take&& take, double rmsDb, double peak, double fadeIn, do
   const std::size_t n = take.frames;
   std::vector<float>& left = take.left;
   std::vector<float>& right = take.right;
-  double sum = 0, top = 1e-9;
+  double sumLeft = 0, sumRight = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    sum += double(left[i]) * left[i] + double(right[i]) * right[i];
+    sumLeft += double(left[i]) * left[i];
+    sumRight += double(right[i]) * right[i];
+  }
+  // The sides brought to one level: the room's two halves ring unevenly on
+  // held chords.
+  const double balanceLeft = sumLeft > 0 && sumRight > 0 ? std::pow(sumRight / sumLeft, 0.25) : 1.0;
+  const double balanceRight = 1.0 / balanceLeft;
+  double top = 1e-9;
+  for (std::size_t i = 0; i < n; ++i) {
+    left[i] = float(left[i] * balanceLeft);
+    right[i] = float(right[i] * balanceRight);
     top = std::max({top, double(std::fabs(left[i])), double(std::fabs(right[i]))});
   }
-  const double rms = std::sqrt(sum / double(std::max<std::size_t>(2 * n, 1)));
+  const double rms = std::sqrt((sumLeft * balanceLeft * balanceLeft + sumRight * balanceRight * balanceRight) /
+                               double(std::max<std::size_t>(2 * n, 1)));
   double gain = rms > 0 ? dbToGain(rmsDb) / rms : 1.0;
   // Peaks above the knee are bent (tanh) toward `peak`, never past it; a
   // take too spiky for that is turned down instead.

@@ -215,9 +215,9 @@ struct StereoSound {
   std::size_t frames() const { return left.size(); }
 };
 
-// The take made a finished sound: the level brought to `rmsDb` (a take too
-// spiky for that turned down), peaks bent softly below `peak`, and fades of
-// `fadeIn` and `fadeOut` seconds at the ends.
+// The take made a finished sound: its sides balanced, the level brought to
+// `rmsDb` (a take too spiky for that turned down), peaks bent softly below
+// `peak`, and fades of `fadeIn` and `fadeOut` seconds at the ends.
 StereoSound finishTake(Take&& take, double rmsDb, double peak, double fadeIn, double fadeOut);
 
 }  // namespace zt::tools::synth
