@@ -10,10 +10,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "platform/audio/audio_format.h"
+#include "platform/audio/ffmpeg/ffmpeg_support.h"
 
 namespace zt::audio {
 
@@ -25,12 +25,6 @@ namespace {
 // Packets decoded before a seek target so that the decoder's state (MP3's bit
 // reservoir and overlap) is whole again when the target frame comes out.
 constexpr std::size_t kPrerollPackets = 4;
-
-std::string avText(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
-  return text;
-}
 
 // Codecs that turn each packet into exactly the samples it declares, with no
 // decoder delay: for these, packet durations give the exact length.
@@ -78,10 +72,10 @@ struct Contexts {
     if (rc < 0) {
       format = nullptr;
       const ErrorKind kind = rc == AVERROR(ENOENT) ? ErrorKind::FileNotFound : ErrorKind::UnknownFormat;
-      return Status::failure(kind, "cannot open sound file " + path + ": " + avText(rc));
+      return Status::failure(kind, "cannot open sound file " + path + ": " + avErrorText(rc));
     }
     rc = avformat_find_stream_info(format, nullptr);
-    if (rc < 0) return Status::failure(ErrorKind::Corrupt, "cannot read sound file " + path + ": " + avText(rc));
+    if (rc < 0) return Status::failure(ErrorKind::Corrupt, "cannot read sound file " + path + ": " + avErrorText(rc));
     const AVCodec* decoder = nullptr;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder)
@@ -90,7 +84,8 @@ struct Contexts {
     if (!codec) return Status::failure(ErrorKind::TooLarge, "out of memory for the sound decoder");
     rc = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
     if (rc >= 0) rc = avcodec_open2(codec, decoder, nullptr);
-    if (rc < 0) return Status::failure(ErrorKind::Unsupported, "cannot decode the sound of " + path + ": " + avText(rc));
+    if (rc < 0)
+      return Status::failure(ErrorKind::Unsupported, "cannot decode the sound of " + path + ": " + avErrorText(rc));
     if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
       return Status::failure(ErrorKind::Corrupt, "sound of " + path + " has no sample rate or channels");
     return resetResampler();
@@ -108,7 +103,7 @@ struct Contexts {
                                  codec->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     if (rc >= 0) rc = swr_init(swr);
-    if (rc < 0) return Status::failure(ErrorKind::Unsupported, "cannot convert the sound: " + avText(rc));
+    if (rc < 0) return Status::failure(ErrorKind::Unsupported, "cannot convert the sound: " + avErrorText(rc));
     return Status::success();
   }
 };
@@ -195,7 +190,7 @@ class FfmpegSource final : public PcmSource {
       if (!byPackets_) break;
     }
     if (rc < 0 && rc != AVERROR_EOF && byPackets_)
-      return Status::failure(ErrorKind::ReadFailed, "cannot read " + path_ + ": " + avText(rc));
+      return Status::failure(ErrorKind::ReadFailed, "cannot read " + path_ + ": " + avErrorText(rc));
     std::int64_t sourceLength;
     if (byPackets_) {
       sourceLength = std::max<std::int64_t>(raw - skipStart_ - skipEnd, 0);
@@ -325,8 +320,7 @@ class FfmpegSource final : public PcmSource {
 
 Status openAudioFile(const std::string& path, std::unique_ptr<PcmSource>& source) {
   source.reset();
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  quietFfmpegLog();
   auto file = std::make_unique<FfmpegSource>(path);
   Status status = file->open();
   if (!status.ok()) return status;
