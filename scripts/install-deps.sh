@@ -27,6 +27,9 @@ packages=(
   # sound: FFmpeg's decoders, SDL2 output, and the ffmpeg command that makes
   # the test and benchmark sound files
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev ffmpeg
+  # the ".zent" file type for the user: the MIME and desktop databases'
+  # refreshers
+  shared-mime-info desktop-file-utils
 )
 
 SUDO=""
