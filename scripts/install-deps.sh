@@ -32,6 +32,9 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev ffmpeg
   # HTTP: the update check and the video statistics
   libcurl4-openssl-dev
+  # the ".zent" file type for the user: the MIME and desktop databases'
+  # refreshers
+  shared-mime-info desktop-file-utils
 )
 
 SUDO=""

@@ -7,11 +7,14 @@
 #include "app/main/main_form.h"
 #include "app/project/project_documents.h"
 #include "app/main/qt_message_service.h"
+#include "foundation/app_log.h"
 #include "foundation/identity.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/shell_open.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/file_association.h"
+#include "platform/shell/launch.h"
 
 namespace zt::app {
 
@@ -32,13 +35,26 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->fileDialogs = makeQtFileDialogs();
   context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
   context->productSite = WebSiteAddress(ReadWebHosts());
-  context->projectDocuments = installProjectDocuments(*context);
+  context->launchProgram = &AppContext::launchWithSpawn;
+  context->registerFileType = &platform::registerFileType;
+  installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);
   context->previousMessages_ = setMessageService(context->messages_.get());
   context->previousWindows_ = setMessageWindowProvider(context->windows_.get());
   context->installed_ = true;
   return context;
+}
+
+bool AppContext::launchWithSpawn(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& folder) {
+  platform::LaunchRequest request;
+  request.program = program;
+  request.arguments = arguments;
+  request.workingFolder = folder;
+  const platform::LaunchResult started = platform::launchProgram(request);
+  if (!started.status.ok()) AppLog().LogW(started.status.message);
+  return started.status.ok();
 }
 
 std::unique_ptr<platform::Settings> AppContext::settings() const {

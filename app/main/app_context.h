@@ -1,10 +1,11 @@
 #pragma once
 // The one object the program's windows and controllers reach everything
 // outside themselves through: the settings store, message boxes, the URL
-// opener and program launcher, the file dialogs, the render-thread factory,
-// the playback clock's tick source, the random generator's seed, the project reader and
-// writer, and the command line. It is made before the main window, which
-// keeps a reference; tests fill it with fakes.
+// opener, the program launcher, the file type's registration, the file
+// dialogs, the render-thread factory, the playback clock's tick source, the
+// random generator's seed, the project reader and writer, and the command
+// line. It is made before the main window, which keeps a reference; tests
+// fill it with fakes.
 
 #include <cstdint>
 #include <functional>
@@ -20,17 +21,20 @@ class MessageService;
 class MessageWindowProvider;
 namespace platform {
 class Settings;
-}
+struct FileTypeRegistration;
+struct Status;
+}  // namespace platform
 namespace engine {
 class TSlideContainer;
 class TTickSource;
+struct TLoadProgress;
 }  // namespace engine
 }  // namespace zt
 
 namespace zt::app {
 
 class MainForm;
-struct ProjectDocumentState;
+struct ProjectParts;
 
 class AppContext {
  public:
@@ -50,13 +54,24 @@ class AppContext {
   std::unique_ptr<FileDialogs> fileDialogs;
   // Opens a web address in the user's browser; false when that failed.
   std::function<bool(const std::string& url)> openUrl;
-  // Reads a project into the show; false with a reason.
-  std::function<bool(engine::TSlideContainer& show, const std::string& path, std::string& error)> readProject;
-  // Writes the show as a project over path (atomically); false with a reason.
-  std::function<bool(engine::TSlideContainer& show, const std::string& path, std::string& error)> writeProject;
-  // The tracks, settings and kept tracks of the open project, shared by the
-  // program's project reader and writer (null with other ones).
-  std::shared_ptr<ProjectDocumentState> projectDocuments;
+  // Starts a program with its arguments (each one argument, no shell) in a
+  // working folder, without waiting for it; false when it could not start.
+  std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& folder)>
+      launchProgram;
+  // Registers the project file type for the user (platform/shell's
+  // desktop files); a failure says which file could not be written.
+  std::function<platform::Status(const platform::FileTypeRegistration& registration)> registerFileType;
+  // Reads a project into the show and the parts the project controller
+  // owns, reporting to the progress (null: none); false with a reason.
+  std::function<bool(engine::TSlideContainer& show, const std::string& path, const ProjectParts& parts,
+                     engine::TLoadProgress* progress, std::string& error)>
+      readProject;
+  // Writes the show and those parts as a project over path (atomically);
+  // false with a reason.
+  std::function<bool(engine::TSlideContainer& show, const std::string& path, const ProjectParts& parts,
+                     std::string& error)>
+      writeProject;
   // The ticks of the preview's playback clock (the steady clock when null).
   std::shared_ptr<const engine::TTickSource> clockTicks;
   // Where the seed of the process-wide random generator comes from (the
@@ -70,6 +85,10 @@ class AppContext {
   bool playAfterOpen = false;
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
+
+  // The program's own launcher (posix_spawn; the child is reaped).
+  static bool launchWithSpawn(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& folder);
 
   // ---- helpers over the services
   // A settings object (an unopened one on the default file when no factory).

@@ -17,6 +17,7 @@
 #include "app/main/scope_exit.h"
 #include "app/main/termination_signal.h"
 #include "app/main/ui_texts.h"
+#include "app/project/project_documents.h"
 #include "foundation/app_log.h"
 #include "platform/ui/qt/dark_style.h"
 #include "platform/ui/qt/qt_clipboard.h"
@@ -57,9 +58,9 @@ int main(int argc, char** argv) {
   auto context = zt::app::AppContext::makeDefault(std::move(arguments));
   if (const char* colours = std::getenv(zt::app::kColourShowVariable); colours != nullptr && *colours != '\0') {
     const std::string description = colours;
-    context->readProject = [description](zt::engine::TSlideContainer& show, const std::string&, std::string& error) {
-      return zt::app::BuildColourShow(show, description, error);
-    };
+    context->readProject = [description](zt::engine::TSlideContainer& show, const std::string&,
+                                         const zt::app::ProjectParts&, zt::engine::TLoadProgress*,
+                                         std::string& error) { return zt::app::BuildColourShow(show, description, error); };
     context->playAfterOpen = true;
   }
 

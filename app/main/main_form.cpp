@@ -409,6 +409,12 @@ bool MainForm::FormCloseQuery() {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+  // A project being read is told to stop; its controller closes the window
+  // again once the reading has returned.
+  if (ActionsProject && ActionsProject->DeferClose()) {
+    event->ignore();
+    return;
+  }
   bool allowed = true;
   if (!guarded([&] { allowed = FormCloseQuery(); })) allowed = true;
   if (allowed) {
@@ -445,7 +451,9 @@ void MainForm::LoadMainFormLayout() {
   if (auto v = settings->readInteger("MainForm_TmpIdx")) TemplateGroup = int(*v);
   if (auto v = settings->readInteger("MainForm_PreviewCount")) PreviewCount = int(std::min<std::int64_t>(*v, kMaxPreviewCount));
   if (auto v = settings->readBool("MainForm_AfterCollage")) ShowDlgAfterCollage = *v;
-  if (auto v = settings->readInteger("MainForm_FitMode")) ActionsProject->FitPhotosMode = int(*v);
+  if (auto v = settings->readInteger("MainForm_FitMode")) {
+    if (*v >= engine::fpmFit && *v <= engine::fmpStretchOnlyHorz) ActionsProject->FitPhotosMode = engine::TFitPhotosMode(*v);
+  }
 }
 
 void MainForm::SaveMainFormLayout() {

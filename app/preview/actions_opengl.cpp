@@ -23,6 +23,7 @@
 #include "app/main/ui_texts.h"
 #include "controls/widgets/posbar.h"
 #include "engine/base/playback_clock.h"
+#include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
@@ -183,7 +184,9 @@ void TActionsOpenGL::setLabel(QLabel* label, const std::string& text) {
 }
 
 void TActionsOpenGL::UpdateTimer() {
-  if (!RenderThread || !show_) return;
+  // A project being read or written (events are processed between its
+  // slides) is left alone until it is done.
+  if (!RenderThread || !show_ || engine::IsDocumentBusy()) return;
   form_.TimerOpenGL.stop();
   ++TimerTag;
   bool logged = LogTimer;
@@ -194,7 +197,7 @@ void TActionsOpenGL::UpdateTimer() {
       logStep(2);
       UpdateRamkaLayers();
       show_->updateSlideTime();
-      mAllTime = form_.ActionsStoryBoard->FirstSlideEmpty() ? 0.0 : show_->mAllTime.load();
+      mAllTime = form_.ActionsStoryBoard->FirstSlideEmpty ? 0.0 : show_->mAllTime.load();
       setLabel(form_.LabelTime2, PlayerTimeText(mAllTime, mAllTime > 3600));
       setLabel(form_.LabelMusicTime2, std::string(texts::kShowLength) + " " + PlayerTimeText(mAllTime, true, false));
     }

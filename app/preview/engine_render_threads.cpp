@@ -3,8 +3,7 @@
 #include <QOpenGLContext>
 #include <QWidget>
 
-#include "engine/gpu/geometry_container.h"
-#include "engine/pictures/texture_container_group.h"
+#include "engine/layers/show_reset.h"
 #include "engine/show/render_thread.h"
 #include "controls/widgets/panel_engine_3d.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
@@ -69,6 +68,10 @@ class EngineRenderThread final : public IRenderThread {
   void renderOneFrameAndStop() override { thread_.renderOneFrameAndStop(); }
   bool renderOneFrameAndWait() override { return thread_.renderOneFrameAndWait(); }
   bool isStopped() const override { return thread_.isStopped(); }
+  bool saveFrame(raster::Bitmap32* Bitmap32) override { return thread_.saveFrame(Bitmap32); }
+  void setSwapBufferEnabled(int value) override { thread_.mSwapBufferEnabled.store(value); }
+  int swapBufferEnabled() const override { return thread_.mSwapBufferEnabled.load(); }
+  bool releaseResources() override { return engine::ReleaseMainPreviewResources(&thread_); }
   void Resize(int width, int height) override {
     // The panel's own listener passes physical pixels; a call in logical
     // pixels from the layout is turned into the drawable's size.
@@ -81,11 +84,7 @@ class EngineRenderThread final : public IRenderThread {
   }
   bool Close() override {
     thread_.CanPlayFrames();
-    bool released = true;
-    if (!thread_.Finished()) {
-      if (engine::TEXTURES[0]) released = engine::TEXTURES[0]->releaseAll() && released;
-      if (auto* geometry = engine::GeometryContainers[0].load()) released = geometry->Release() && released;
-    }
+    const bool released = thread_.Finished() || releaseResources();
     return thread_.Close() && released;
   }
   engine::TRenderViewport Viewport() const override { return thread_.Viewport(); }

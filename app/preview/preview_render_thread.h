@@ -17,6 +17,9 @@
 
 class QWidget;
 
+namespace zt::raster {
+class Bitmap32;
+}
 namespace zt::engine {
 class TSlideContainer;
 }
@@ -39,6 +42,18 @@ class IRenderThread {
   virtual void renderOneFrameAndStop() = 0;
   virtual bool renderOneFrameAndWait() = 0;
   virtual bool isStopped() const = 0;
+  // Draws the next frame that has every picture and copies it (opaque) into
+  // *Bitmap32; false, the bitmap untouched, when no such frame came in time.
+  // Leaves the loop paused.
+  virtual bool saveFrame(raster::Bitmap32* Bitmap32) = 0;
+  // The thread's mSwapBufferEnabled: 0 draws frames without presenting them
+  // (the panel keeps its picture), 1 presents them.
+  virtual void setSwapBufferEnabled(int value) = 0;
+  virtual int swapBufferEnabled() const = 0;
+  // Hands every picture and buffer of slot 0 back through the running loop
+  // (the first step of emptying the show); false when that was not answered
+  // in time.
+  virtual bool releaseResources() = 0;
   virtual void Resize(int width, int height) = 0;
   // Hands the slot's pictures and geometry back through the running loop,
   // then ends the loop and waits until the context is released.

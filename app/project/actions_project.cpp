@@ -1,105 +1,111 @@
+// The project controller's life, a new project, the caption, the
+// proportions button, the default easing and the main window's commands.
+
 #include "app/project/actions_project.h"
 
-#include <filesystem>
-#include <exception>
-#include <mutex>
+#include <QAbstractButton>
 
-#include "app/preview/actions_opengl.h"
-#include "app/storyboard/actions_story_board.h"
+#include <filesystem>
+
+#include "app/browser/actions_browser.h"
 #include "app/main/app_context.h"
+#include "app/main/form_progress.h"
 #include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
+#include "app/music/actions_music.h"
+#include "app/preview/actions_opengl.h"
+#include "app/start/frame_start.h"
+#include "app/project/project_documents.h"
+#include "app/storyboard/actions_story_board.h"
+#include "app/storyboard/time_line_stand_in.h"
+#include "controls/widgets/posbar.h"
+#include "engine/base/playback_clock.h"
+#include "engine/layers/show_reset.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
 #include "foundation/message_box.h"
+#include "foundation/path_helpers.h"
 
 namespace zt::app {
 
-TActionsProject::TActionsProject(MainForm& form)
-    : TController(form.context(), "ActionsProject"), form_(form) {}
-
-void TActionsProject::NewProject() {
-  TActionsOpenGL& preview = *form_.ActionsOpenGL;
-  preview.PauseIfPlaying();
-  if (engine::TSlideContainer* show = preview.Show()) {
-    if (preview.RenderThread) preview.RenderThread->Stop();
-    {
-      std::lock_guard lock(*show);
-      show->Clear();
-      show->Add(std::make_unique<engine::TSlide>());
-      show->SetSelectedSlide(0);
-    }
-    if (preview.Clock()) preview.Clock()->Stop();
-    preview.StartRender(false);
-  }
-  ProjectFile.clear();
-  IsModified = false;
-  preview.mUpdateSlides = 1;
-  form_.ActionsStoryBoard->UpdateFrames();
+std::string ProportionsCaption(int AspectType) {
+  static constexpr const char* kCaptions[] = {"4:3", "5:4", "16:9", "16:10", "15:9", "15:10"};
+  if (AspectType < 0 || AspectType >= int(std::size(kCaptions))) return kCaptions[0];
+  return kCaptions[AspectType];
 }
 
-bool TActionsProject::LoadProject(const std::string& path, bool IsAppDataBackup) {
-  AppLog().LogI("ActionsProject.LoadProject " + path);
-  NewProject();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    context_.showMessageBox(texts::kProjectNotFound, MB_OK | MB_ICONERROR);
-    return false;
-  }
-  TActionsOpenGL& preview = *form_.ActionsOpenGL;
-  engine::TSlideContainer* show = preview.Show();
-  std::string why = "the program has no project reader yet";
-  bool read = false;
-  if (show != nullptr && context_.readProject) {
-    if (preview.RenderThread) preview.RenderThread->Stop();
-    {
-      std::lock_guard lock(*show);
-      try {
-        read = context_.readProject(*show, path, why);
-      } catch (const std::exception& e) {
-        AppLog().LogE(e);
-        why = e.what();
-        read = false;
-      }
-      if (!read || show->Count() == 0) {
-        show->Clear();
-        show->Add(std::make_unique<engine::TSlide>());
-        read = false;
-      }
-      show->SetSelectedSlide(0);
-    }
-    preview.StartRender(false);
-  }
-  if (!read) {
-    AppLog().LogW("ActionsProject.LoadProject: " + why);
-    context_.showMessageBox(texts::kProjectUnreadable, MB_OK | MB_ICONERROR);
-    return false;
-  }
-  ProjectFile = path;
-  IsModified = IsAppDataBackup;
-  preview.mUpdateSlides = 1;
-  form_.ActionsStoryBoard->UpdateFrames();
-  return true;
+std::string ProjectDisplayName(const std::string& ProjectFile) {
+  return ProjectFile.empty() ? std::string(texts::kNewProjectName) : ExtractFileNameNoExt(ProjectFile);
 }
 
-bool TActionsProject::SaveProject(bool /*SaveAs*/, bool /*ShowFirstSave*/) {
-  engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
-  std::string why = "the program has no project writer yet";
-  bool written = false;
-  if (!ProjectFile.empty() && show != nullptr && context_.writeProject) {
-    std::lock_guard lock(*show);
-    written = context_.writeProject(*show, ProjectFile, why);
-  } else if (ProjectFile.empty()) {
-    why = "the project has no file yet";
+TActionsProject::TActionsProject(MainForm& form) : TController(form.context(), "ActionsProject"), form_(form) {
+  Settings.Clear();
+}
+
+TActionsProject::~TActionsProject() { ClearClipboard(); }
+
+controls::TTimeLineCore& TActionsProject::timeLine() const { return form_.TimeLine->core(); }
+
+ProjectParts TActionsProject::parts() { return ProjectParts{&timeLine().TrackList(), &Settings, &keptTracks_}; }
+
+QWidget* TActionsProject::dialogOwner() const { return ProgressOwner(&form_); }
+
+bool TActionsProject::NewProject() {
+  TAppLog& log = AppLog();
+  TActionsOpenGL& preview = *form_.ActionsOpenGL;
+  TActionsStoryBoard& storyBoard = *form_.ActionsStoryBoard;
+  bool result = false;
+  ScopeExit reset([&] {
+    IsModified = false;
+    ProjectFile.clear();
+    keptTracks_.clear();
+    timeLine().Clear();
+    timeLine().TrackList().Clear(true);
+    storyBoard.FirstSlideEmpty = true;
+    storyBoard.UpdateRatio();
+    preview.FormOnResize();
+    UpdateProportions();
+    ClearClipboard();
+    storyBoard.TimeLineOnSelect(false);
+    form_.ActionsMusic->UpdateComponents();
+    preview.LastSlideIndex = -1;
+    UpdateProjectName();
+  });
+  log.LogI("NewProject - ClearSlideContainer");
+  if (preview.RenderThread) (void)preview.RenderThread->releaseResources();
+  result = engine::ResetSlideContainer();
+  preview.StartRender(false);
+  preview.mUpdateSlides = 1;
+  log.LogI("NewProject - Stop");
+  if (engine::TMyTimer* clock = preview.Clock()) clock->Stop();
+  form_.TrackBar->core().SetPosition(0);
+  preview.mUpdatePos = 1;
+  log.LogI("NewProject - Settings");
+  Settings.Clear();
+  DeleteBackupProject();
+  return result;
+}
+
+void TActionsProject::UpdateProjectName() {
+  form_.setWindowTitle(QString::fromStdString(ProjectDisplayName(ProjectFile) + " - " + texts::kCaption));
+}
+
+void TActionsProject::UpdateProportions() {
+  // The button belongs to the window's command bar; nothing before it exists.
+  auto* button = form_.findChild<QAbstractButton*>("ButtonProportions");
+  const engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
+  if (button == nullptr || show == nullptr) return;
+  button->setText(QString::fromStdString(ProportionsCaption(show->GetAspectType())));
+}
+
+void TActionsProject::ApplyDefaultAnimation(engine::TSlide* Slide) {
+  if (Slide == nullptr) return;
+  for (int i = 0; i < Slide->Count(); ++i) {
+    if (engine::TLayer* layer = Slide->GetItems(i)) layer->mKeyFrames.animation.mMode = Settings.DefaultAnimationMode;
   }
-  if (!written) {
-    AppLog().LogW("ActionsProject.SaveProject: " + why);
-    context_.showMessageBox(texts::kProjectNotSaved, MB_OK | MB_ICONERROR);
-    return false;
-  }
-  IsModified = false;
-  return true;
 }
 
 void TActionsProject::DeleteBackupProject() {
@@ -108,5 +114,30 @@ void TActionsProject::DeleteBackupProject() {
   std::filesystem::remove(BackupFile, error);
   BackupFile.clear();
 }
+
+bool TActionsProject::askToSaveChanges() {
+  if (!IsModified) return true;
+  const int answer = context_.showMessageBox(texts::kSaveChanges, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return false;
+  return answer != IDYES || SaveProject(false, true);
+}
+
+void TActionsProject::CommandNewProject() {
+  if (!askToSaveChanges()) return;
+  NewProject();
+  form_.FrameStart->HideFrame();
+  if (timeLine().FrameList().Count() == 0) {
+    form_.PanelButtonEdit->hide();
+    form_.PanelStyleEdit->hide();
+    form_.ActionsBrowser->ClearImagePreview();
+  }
+}
+
+void TActionsProject::CommandOpenProject() {
+  if (!askToSaveChanges()) return;
+  if (LoadProject({}, false)) form_.FrameStart->HideFrame();
+}
+
+void TActionsProject::CommandSaveProject(bool SaveAs) { SaveProject(SaveAs, true); }
 
 }  // namespace zt::app

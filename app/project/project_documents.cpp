@@ -18,27 +18,27 @@ bool isProgramShow(const engine::TSlideContainer& show, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<ProjectDocumentState> installProjectDocuments(AppContext& context) {
-  auto state = std::make_shared<ProjectDocumentState>();
-  context.readProject = [state](engine::TSlideContainer& show, const std::string& path, std::string& error) {
+void installProjectDocuments(AppContext& context) {
+  context.readProject = [](engine::TSlideContainer& show, const std::string& path, const ProjectParts& parts,
+                           engine::TLoadProgress* progress, std::string& error) {
     if (!isProgramShow(show, error)) return false;
-    state->Tracks.Clear(true);
-    state->Settings = engine::TSlideShowSettings{};
-    if (!engine::LoadSlideShow(path, &state->Tracks, &state->Settings, nullptr, true, &state->KeptTracks)) {
-      error = "the project document could not be read whole: " + path;
+    if (parts.Tracks != nullptr) parts.Tracks->Clear(true);
+    if (!engine::LoadSlideShow(path, parts.Tracks, parts.Settings, progress, true, parts.KeptTracks)) {
+      error = progress != nullptr && progress->Stop.load() ? "the reading was stopped: " + path
+                                                            : "the project document could not be read whole: " + path;
       return false;
     }
     return true;
   };
-  context.writeProject = [state](engine::TSlideContainer& show, const std::string& path, std::string& error) {
+  context.writeProject = [](engine::TSlideContainer& show, const std::string& path, const ProjectParts& parts,
+                            std::string& error) {
     if (!isProgramShow(show, error)) return false;
-    if (!engine::SaveSlideShow(path, &state->Tracks, &state->Settings, &state->KeptTracks)) {
+    if (!engine::SaveSlideShow(path, parts.Tracks, parts.Settings, parts.KeptTracks)) {
       error = "the project document could not be written: " + path;
       return false;
     }
     return true;
   };
-  return state;
 }
 
 }  // namespace zt::app

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <cmath>
+
 #include "app/preview/actions_opengl.h"
 #include "app/main/main_form.h"
 #include "app/storyboard/time_line_stand_in.h"
@@ -17,17 +19,30 @@ TActionsStoryBoard::TActionsStoryBoard(MainForm& form)
   form_.TimeLine->OnSelectFrame = [this](int index) { TimeLineSelectFrame(index); };
 }
 
-bool TActionsStoryBoard::FirstSlideEmpty() const {
+void TActionsStoryBoard::UpdateFrames() {
   const engine::TSlideContainer* show = form_.ActionsOpenGL ? form_.ActionsOpenGL->Show() : nullptr;
-  if (show == nullptr || show->Count() == 0) return true;
-  return show->Count() == 1 && show->Get(0)->Count() == 0;
+  FirstSlideEmpty = show == nullptr || show->Count() == 0 || (show->Count() == 1 && show->Get(0)->Count() == 0);
+  UpdateAttachSlides();
 }
 
-void TActionsStoryBoard::UpdateFrames() {
+void TActionsStoryBoard::UpdateAttachSlides() {
   const engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
-  const int frames = (show == nullptr || FirstSlideEmpty()) ? 0 : show->Count();
+  const int frames = (show == nullptr || FirstSlideEmpty) ? 0 : show->Count();
   form_.TimeLine->SetFrameCount(frames);
   if (frames > 0 && form_.TimeLine->FrameIndex() < 0) form_.TimeLine->SelectFrame(0, false);
+}
+
+void TActionsStoryBoard::TimeLineOnSelect(bool /*TransitionMode*/) {
+  const int index = form_.TimeLine->FrameIndex();
+  if (index >= 0) TimeLineSelectFrame(index);
+}
+
+void TActionsStoryBoard::UpdateRatio() {
+  const engine::TSlideContainer* show = form_.ActionsOpenGL ? form_.ActionsOpenGL->Show() : nullptr;
+  const double aspect = show != nullptr ? show->GetAspect() : engine::AspectOfType(engine::kDefaultAspectType);
+  controls::TTimeLineCore& t = form_.TimeLine->core();
+  t.SetStoryBoardRatioX(int(std::nearbyint(aspect * 40)));
+  t.SetStoryBoardRatioY(40);
 }
 
 void TActionsStoryBoard::TimeLineSelectFrame(int index) {

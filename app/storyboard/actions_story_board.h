@@ -13,15 +13,22 @@ class TActionsStoryBoard : public TController {
  public:
   explicit TActionsStoryBoard(MainForm& form);
 
-  // True while the show holds only the empty slide of a new project.
-  bool FirstSlideEmpty() const;
-  // One timeline frame per slide of the show (none for the placeholder).
+  // Notes whether the show holds only the placeholder (one slide without
+  // layers), then UpdateAttachSlides.
   void UpdateFrames();
+  // One timeline frame per slide of the show (none for the placeholder).
+  void UpdateAttachSlides();
   // The timeline's select event: the player goes to the slide's start.
   void TimeLineSelectFrame(int index);
+  // A selection on the timeline: the player goes to the selected slide.
+  void TimeLineOnSelect(bool TransitionMode);
   void UpdateStatusBar();
-  void UpdateRatio() {}
+  // The timeline's cells take the show's proportions.
+  void UpdateRatio();
   void UpdateTime() { UpdateFrames(); }
+
+  // The show holds only the placeholder slide of a new project.
+  bool FirstSlideEmpty = true;
 
  private:
   MainForm& form_;

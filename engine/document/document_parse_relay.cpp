@@ -1,6 +1,7 @@
 #include "engine/document/document_parse_relay.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "engine/base/usable_cpus.h"
 #include "engine/document/kept_thread.h"
@@ -10,12 +11,27 @@ namespace zt::engine {
 
 TDocumentParseRelay::~TDocumentParseRelay() { Wait(); }
 
+namespace {
+
+// Thrown from the child handler to end a parse that was asked to stop: the
+// reader then keeps what it built.
+struct TParseStopped : std::runtime_error {
+  TParseStopped() : std::runtime_error("the parse was stopped") {}
+};
+
+}  // namespace
+
+void TDocumentParseRelay::Stop() noexcept { stopAsked_.store(true); }
+
 void TDocumentParseRelay::parse(TProjectFile& File) noexcept {
   try {
     File.ParseText([this](TElementDocXML& Child) {
-      std::lock_guard lock(mutex_);
-      done_.push_back(&Child);
-      ready_.notify_one();
+      {
+        std::lock_guard lock(mutex_);
+        done_.push_back(&Child);
+        ready_.notify_one();
+      }
+      if (stopAsked_.load()) throw TParseStopped();
     });
   } catch (...) {
     // The document keeps what was read; the caller finds it there.

@@ -10,6 +10,7 @@
 // CPU (or a thread to be had) Start parses on the calling thread, and Next
 // then gives every child at once.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -40,8 +41,13 @@ class TDocumentParseRelay {
   TElementDocXML* Next();
 
   // Waits for the end of the parse (if one was started); the file's
-  // document is then whole. Never throws.
+  // document is then whole, unless Stop was asked. Never throws.
   void Wait() noexcept;
+
+  // Asks the parse to end after the child it is reading (a reading the user
+  // stopped needs no more): the document keeps the children read so far,
+  // and Next gives nullptr once they are taken. Any thread; never throws.
+  void Stop() noexcept;
 
   // Once the caller is done with a file this relay parsed: closes it here
   // and frees its document on the thread that parsed it (whose memory it
@@ -58,6 +64,7 @@ class TDocumentParseRelay {
   bool ended_ = false;                 // under the mutex
   std::size_t taken_ = 0;              // children Next gave (the caller's own)
   bool started_ = false;
+  std::atomic<bool> stopAsked_{false};
   TKeptThread* thread_ = nullptr;      // the thread the parse runs on, if not the caller's
 };
 

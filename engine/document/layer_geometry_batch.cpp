@@ -16,6 +16,9 @@ namespace {
 // Fewer layers than this are built on the calling thread alone: a second
 // thread would cost more than it saves.
 constexpr std::size_t kLayersForHelper = 32;
+// Finish asks whether to go on once per this many layers it builds or
+// places (a placed layer takes about half a millisecond).
+constexpr std::size_t kLayersPerQuestion = 32;
 
 thread_local TLayerGeometryBatch* installedBatch = nullptr;
 
@@ -83,7 +86,7 @@ TLayerGeometryBatch::~TLayerGeometryBatch() {
   } catch (...) {
     // What could be built is placed; the rest stays unbuilt.
   }
-  drain();
+  drainQuietly();
   if (installed_) installedBatch = nullptr;
 }
 
@@ -125,28 +128,49 @@ void TLayerGeometryBatch::HandOver() {
   added_.clear();
 }
 
-void TLayerGeometryBatch::drain() noexcept {
-  if (work_ == nullptr) return;
+bool TLayerGeometryBatch::drain(const TGoOn& GoOn) {
+  if (work_ == nullptr) return true;
   TWork& w = *work_;
+  bool goingOn = true;
   {
     std::unique_lock lock(w.mutex);
     w.ending = true;
     w.wake.notify_one();
-    while (w.runOne(lock)) {
+    for (std::size_t n = 1; w.runOne(lock); ++n) {
+      if (!GoOn || n % kLayersPerQuestion != 0) continue;
+      lock.unlock();
+      goingOn = GoOn();
+      lock.lock();
+      if (!goingOn) {
+        w.stopped = true;
+        break;
+      }
     }
   }
   // The helper ends with the piece it is on.
   std::unique_lock lock(w.mutex);
   w.left.wait(lock, [&w] { return !w.helping; });
+  return goingOn;
 }
 
-void TLayerGeometryBatch::Finish() {
+void TLayerGeometryBatch::drainQuietly() noexcept {
+  try {
+    (void)drain({});
+  } catch (...) {
+    // drain without a question throws nothing.
+  }
+}
+
+bool TLayerGeometryBatch::Finish(const TGoOn& GoOn) {
   std::vector<TLayerImage*> layers;
   std::vector<char> built;
   std::exception_ptr failure;
   if (work_ != nullptr) {
     HandOver();
-    drain();
+    if (!drain(GoOn)) {
+      Abandon();
+      return false;
+    }
     layers = std::move(work_->layers);
     built = std::move(work_->built);
     failure = work_->failure;
@@ -157,9 +181,12 @@ void TLayerGeometryBatch::Finish() {
   layers.insert(layers.end(), added_.begin(), added_.end());
   added_.clear();
   built.resize(layers.size(), 0);
+  std::size_t asked = 0;
+  const auto goingOn = [&] { return !GoOn || ++asked % kLayersPerQuestion != 0 || GoOn(); };
   if (!failure) {
     try {
       for (std::size_t i = handed; i < layers.size(); ++i) {
+        if (!goingOn()) return false;
         layers[i]->buildPictureMeshes();
         built[i] = 1;
       }
@@ -167,9 +194,25 @@ void TLayerGeometryBatch::Finish() {
       failure = std::current_exception();
     }
   }
-  for (std::size_t i = 0; i < layers.size(); ++i)
-    if (built[i]) layers[i]->placeMeshes();
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    if (!built[i]) continue;
+    if (!goingOn()) return false;
+    layers[i]->placeMeshes();
+  }
   if (failure) std::rethrow_exception(failure);
+  return true;
+}
+
+void TLayerGeometryBatch::Abandon() noexcept {
+  if (work_ != nullptr) {
+    {
+      std::lock_guard lock(work_->mutex);
+      work_->stopped = true;
+    }
+    drainQuietly();
+    work_.reset();
+  }
+  added_.clear();
 }
 
 }  // namespace zt::engine

@@ -19,6 +19,7 @@
 // pool and be freed into it from the reader's thread, while the reader's
 // own has just been freed with the show being replaced.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,12 +53,24 @@ class TLayerGeometryBatch {
   // Finish the caller neither reads nor writes them.
   void HandOver();
 
+  // Asked now and then while Finish works on this thread (it may let the
+  // user interface process its events); false stops Finish.
+  using TGoOn = std::function<bool()>;
+
   // Builds every layer added so far and places the meshes of those built.
-  // A failure
-  // (std::bad_alloc) of one layer stops the building: the layers not yet
-  // started stay unbuilt, the others are placed, and the failure is raised
-  // again.
-  void Finish();
+  // A failure (std::bad_alloc) of one layer stops the building: the layers
+  // not yet started stay unbuilt, the others are placed, and the failure is
+  // raised again. GoOn, when given, is asked once per a few layers; when it
+  // answers false the rest is abandoned (see Abandon) and Finish gives
+  // false. True when everything was placed.
+  bool Finish(const TGoOn& GoOn = {});
+
+  // Stops the building where it is, for layers about to be freed unused
+  // (an opening the user stopped): the helper ends with the piece it is on
+  // and nothing is placed (placing is most of the cost of a mesh); the
+  // layers, built or not, are then freed as layers never built are. Never
+  // throws.
+  void Abandon() noexcept;
 
  private:
   struct TWork;
@@ -65,9 +78,12 @@ class TLayerGeometryBatch {
   // Sets the helper (the thread kept for building meshes) to work when a
   // second CPU is usable and it is not at work yet; false when there is none.
   bool startHelper();
-  // Ends the helper's work: builds what is left on this thread too and
-  // waits for the helper to leave it. Never throws.
-  void drain() noexcept;
+  // Ends the helper's work: builds what is left on this thread too (asking
+  // GoOn now and then; false stops the building) and waits for the helper
+  // to leave it. False when GoOn stopped it.
+  bool drain(const TGoOn& GoOn);
+  // drain without a question. Never throws.
+  void drainQuietly() noexcept;
 
   bool installed_ = false;
   std::vector<TLayerImage*> added_;  // not handed over yet

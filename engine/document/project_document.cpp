@@ -268,6 +268,8 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
       } else if (earlySlides < slideCount && NumberAfterPrefix(child->Name(), "Slide") == earlySlides) {
         if (!readSlide(earlySlides, child)) {
           stopped = true;
+          // The rest of the text is not needed.
+          parsed.Stop();
           break;
         }
         ++earlySlides;
@@ -292,10 +294,21 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     // Everything is read. The meshes are finished first: the parsed
     // document is freed on the thread that parsed it (when there is one),
     // which would otherwise take the processor from the one building them.
-    meshes.Finish();
+    // A stopped opening ends with a new show: its meshes are not built. The
+    // last meshes take a while: the user may still stop it meanwhile.
+    if (Progress != nullptr && Progress->Stop.load()) {
+      meshes.Abandon();
+    } else {
+      meshes.Finish([Progress] {
+        if (Progress == nullptr) return true;
+        if (Progress->ProcessMessages) Progress->ProcessMessages();
+        return !Progress->Stop.load();
+      });
+    }
+    const bool stoppedByUser = Progress != nullptr && Progress->Stop.load();
     parsed.Free(std::move(file));
     if (slidesRead) {
-      if (Progress != nullptr && Progress->Stop.load()) {
+      if (stoppedByUser) {
         if (LoadPreviews)
           for (int i = 0; i < show->Count(); ++i) show->Get(i)->PreviewBitmap.reset();
       } else {

@@ -75,7 +75,10 @@ void WriteSlideShowDocument(TProjectFile& f, const controls::TTrackList* TrackLi
 // missing go to KeptTracks when it is given (emptied first). True when the
 // document had settings and every slide was read without being stopped.
 // A file that is no container leaves the show as it was; otherwise the show
-// ends with at least one slide.
+// ends with at least one slide. Once the slides are read, the picture
+// layers' last meshes are built with the progress's ProcessMessages called
+// now and then; a stop then (or before) leaves the slides read without
+// their meshes placed, for the caller to replace.
 bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList, TSlideShowSettings* Settings,
                    TLoadProgress* Progress, bool LoadPreviews, TKeptTracks* KeptTracks = nullptr);
 

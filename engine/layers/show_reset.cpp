@@ -13,17 +13,22 @@
 
 namespace zt::engine {
 
-bool ClearSlideContainer(TRenderThread* RenderThread) {
+bool ReleaseMainPreviewResources(TRenderThread* RenderThread) {
+  bool released = true;
   try {
     if (RenderThread != nullptr) RenderThread->mStopFrames.store(0);
     AppLog().LogI("ClearSlideContainer - TEXTURES.releaseAll");
-    if (TEXTURES[0]) TEXTURES[0]->releaseAll();
+    if (TEXTURES[0]) released = TEXTURES[0]->releaseAll();
     AppLog().LogI("ClearSlideContainer - GEOMETRIES.Release");
-    if (TGeometryContainer* geometries = GeometryContainers[0].load()) geometries->Release();
+    if (TGeometryContainer* geometries = GeometryContainers[0].load()) released = geometries->Release() && released;
   } catch (const std::exception& e) {
     AppLog().LogE(e);
+    return false;
   }
+  return released;
+}
 
+bool ResetSlideContainer() {
   TSlideContainer* show = SlideShow.load();
   if (show == nullptr) return false;
   TShowLock lock(*show);
@@ -40,6 +45,11 @@ bool ClearSlideContainer(TRenderThread* RenderThread) {
     AppLog().LogE(e);
     return false;
   }
+}
+
+bool ClearSlideContainer(TRenderThread* RenderThread) {
+  (void)ReleaseMainPreviewResources(RenderThread);
+  return ResetSlideContainer();
 }
 
 }  // namespace zt::engine

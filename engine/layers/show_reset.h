@@ -5,16 +5,22 @@ namespace zt::engine {
 
 class TRenderThread;
 
+// ClearSlideContainer in its two steps, each logged ("ClearSlideContainer -
+// ..."):
 // 1. (one guarded block; a failure skips the rest of it) the render thread's
 //    mStopFrames := 0, so that its per-frame work serves the releases; every
 //    texture of slot 0 and every buffer of slot 0 released (each waited for
-//    within its limit, outside the show's lock).
+//    within its limit, outside the show's lock). A null render thread skips
+//    its step. False when a release was not answered in time or failed.
+bool ReleaseMainPreviewResources(TRenderThread* RenderThread);
 // 2. Under the show's lock: the show cleared, aspect 16:9 (kind 2), slot 0's
 //    texture manager and geometry container allowed to bind again, one new
-//    empty slide added and its references taken on slot 0.
-// Each step is logged ("ClearSlideContainer - ..."). False when the second
-// phase failed or there is no show; a failed release does not stop it.
-// A null render thread skips its step.
+//    empty slide added and its references taken on slot 0. False when this
+//    failed or there is no show.
+bool ResetSlideContainer();
+
+// Both steps; the result is that of the second (a failed release does not
+// stop it).
 bool ClearSlideContainer(TRenderThread* RenderThread);
 
 }  // namespace zt::engine

@@ -380,11 +380,13 @@ void TRenderLoop::RenderFrame() {
   }
 
   graphics_->flush();
-  if (const gl::Status swapped = provider_->swapBuffers(); swapped.ok()) {
-    swapFailed_ = false;
-  } else if (!swapFailed_) {
-    swapFailed_ = true;
-    AppLog().LogW("RenderThread: the frame could not be shown (" + swapped.message + ")");
+  if (mSwapBufferEnabled.load() != 0) {
+    if (const gl::Status swapped = provider_->swapBuffers(); swapped.ok()) {
+      swapFailed_ = false;
+    } else if (!swapFailed_) {
+      swapFailed_ = true;
+      AppLog().LogW("RenderThread: the frame could not be shown (" + swapped.message + ")");
+    }
   }
   framesDrawn_.fetch_add(1);
 }

@@ -207,6 +207,9 @@ class TRenderLoop : public TRenderThreadConstants, public std::enable_shared_fro
   std::atomic<int> mWasStopped{0};
   std::atomic<int> mSaveVideo{0};
   std::atomic<bool> mWasAllLoaded{false};
+  // 0: frames are drawn but not presented (the panel keeps its picture
+  // while frames are grabbed at other times of the show); 1: presented.
+  std::atomic<int> mSwapBufferEnabled{1};
 
  private:
   struct VideoJob {

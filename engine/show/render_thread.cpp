@@ -24,7 +24,8 @@ TRenderThread::TRenderThread(std::shared_ptr<TRenderLoop> loop, bool CreateSuspe
       mPause(loop_->mPause),
       mWasStopped(loop_->mWasStopped),
       mSaveVideo(loop_->mSaveVideo),
-      mWasAllLoaded(loop_->mWasAllLoaded) {
+      mWasAllLoaded(loop_->mWasAllLoaded),
+      mSwapBufferEnabled(loop_->mSwapBufferEnabled) {
   if (!CreateSuspended) Start();
 }
 

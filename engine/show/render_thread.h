@@ -183,6 +183,8 @@ class TRenderThread : public TRenderThreadConstants {
   std::atomic<int>& mWasStopped;
   std::atomic<int>& mSaveVideo;
   std::atomic<bool>& mWasAllLoaded;
+  // 0: frames are drawn but not presented; 1 (the start): presented.
+  std::atomic<int>& mSwapBufferEnabled;
 
  private:
   TRenderThread(std::shared_ptr<TRenderLoop> loop, bool CreateSuspended);

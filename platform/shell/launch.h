@@ -46,6 +46,13 @@ LaunchResult openWithDesktop(const std::string& target);
 // restores posix_spawn. Returns the previous spawner.
 Spawner setSpawner(Spawner spawner);
 
+// A regular file the user may execute.
+bool isExecutableFile(const std::string& path);
+
+// The path of the executable regular file that a bare program name starts
+// (the first in PATH); empty when there is none.
+std::string findProgram(const std::string& name);
+
 // The spawner behind launchProgram by default: posix_spawnp.
 LaunchResult spawnDetached(const LaunchRequest& request);
 

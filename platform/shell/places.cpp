@@ -57,4 +57,10 @@ std::string programFolder() {
   return exe.parent_path().string();
 }
 
+std::string executablePath() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
 }  // namespace zt::platform

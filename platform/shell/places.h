@@ -27,4 +27,7 @@ std::string tempFolder();
 // executable (/proc/self/exe).
 std::string programFolder();
 
+// The running executable (/proc/self/exe); empty when it cannot be read.
+std::string executablePath();
+
 }  // namespace zt::platform

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "app/main/app_context.h"
 #include "app/preview/preview_render_thread.h"
 #include "fake_file_dialogs.h"
+#include "engine/base/gpu_slots.h"
 #include "engine/base/playback_clock.h"
 #include "foundation/scripted_message_service.h"
+#include "platform/raster/bitmap32.h"
 
 namespace zt::app::testing {
 
@@ -52,6 +55,25 @@ class FakeRenderThread final : public IRenderThread {
     return true;
   }
   bool isStopped() const override { return stopped_; }
+  // The fixed picture: kGrabWidth x kGrabHeight of kGrabColour. Each grab
+  // notes clock 0's time and whether frames were being presented.
+  bool saveFrame(raster::Bitmap32* Bitmap32) override {
+    note("saveFrame");
+    engine::TMyTimer* clock = engine::GpuTimers[0].load();
+    grabTimes.push_back(clock != nullptr ? clock->Get() : -1.0);
+    grabPresenting.push_back(swapBufferEnabled_ != 0);
+    if (onSaveFrame) onSaveFrame();
+    stopped_ = true;
+    if (Bitmap32 == nullptr) return false;
+    Bitmap32->setSize(kGrabWidth, kGrabHeight, kGrabColour);
+    return true;
+  }
+  void setSwapBufferEnabled(int value) override { swapBufferEnabled_ = value; }
+  int swapBufferEnabled() const override { return swapBufferEnabled_; }
+  bool releaseResources() override {
+    note("releaseResources");
+    return true;
+  }
   void Resize(int width, int height) override {
     view_.width = view_.windowWidth = width;
     view_.height = view_.windowHeight = height;
@@ -64,12 +86,20 @@ class FakeRenderThread final : public IRenderThread {
   std::string GpuParameters() const override { return "fake"; }
   void setStopFrames(int) override {}
 
+  static constexpr int kGrabWidth = 320;
+  static constexpr int kGrabHeight = 180;
+  static constexpr raster::Color32 kGrabColour = 0xFF2080C0u;
+
   int framesAsked = 0;
+  std::vector<double> grabTimes;
+  std::vector<bool> grabPresenting;
+  std::function<void()> onSaveFrame;
 
  private:
   void note(const std::string& what) { journal_.push_back("RenderThread." + what); }
   std::vector<std::string>& journal_;
   bool stopped_ = true;
+  int swapBufferEnabled_ = 1;
   engine::TRenderViewport view_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "app/preview/actions_opengl.h"
 #include "app/project/actions_project.h"
+#include "app/project/project_documents.h"
 #include "app/start/frame_start.h"
 #include "app/preview/engine_render_threads.h"
 #include "app/main/main_form.h"
@@ -45,7 +46,8 @@ std::string tempFile(const std::string& name, const std::string& content = "x") 
 
 // A reader that gives the show n one-colour slides of `length` seconds.
 auto slidesReader(int n, double length = 5) {
-  return [n, length](engine::TSlideContainer& show, const std::string&, std::string&) {
+  return [n, length](engine::TSlideContainer& show, const std::string&, const ProjectParts&, engine::TLoadProgress*,
+                     std::string&) {
     show.Clear();
     for (int i = 0; i < n; ++i) {
       auto slide = std::make_unique<engine::TSlide>();
@@ -148,7 +150,8 @@ TEST_F(MainFormTest, StartUpTable) {
     FakeWorld world(c.arguments);
     if (c.reader == 1) world.context.readProject = slidesReader(2);
     if (c.reader == 2) {
-      world.context.readProject = [](engine::TSlideContainer& show, const std::string&, std::string&) -> bool {
+      world.context.readProject = [](engine::TSlideContainer& show, const std::string&, const ProjectParts&,
+                                     engine::TLoadProgress*, std::string&) -> bool {
         show.Clear();
         throw std::runtime_error("broken");
       };
@@ -280,7 +283,8 @@ TEST_F(MainFormTest, ClosingQuestions) {
     FakeWorld world;
     for (const int answer : c.answers) world.boxes.addAnswer(answer);
     int writes = 0;
-    world.context.writeProject = [&](engine::TSlideContainer&, const std::string&, std::string& why) {
+    world.context.writeProject = [&](engine::TSlideContainer&, const std::string&, const ProjectParts&,
+                                     std::string& why) {
       ++writes;
       why = "disk full";
       return c.saves;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/usable_cpus.h"
 #include "engine/document/kept_thread.h"
 #include "foundation/project_file.h"
 
@@ -57,17 +58,19 @@ class TParserHold {
   bool ended_ = false;
 };
 
+// A document of `count` children "Slide<i>", each holding N = i.
+bool writeSlides(const std::string& path, int count) {
+  TProjectFile f;
+  f.SetFileName(path);
+  f.OpenFile(false);
+  TElementDocXML* root = f.AddElementXML("Root", nullptr);
+  for (int i = 0; i < count; ++i) f.WriteInteger(f.AddElementXML("Slide" + std::to_string(i), root), "N", i);
+  return f.FlushXML() && f.CloseFile();
+}
+
 TEST(DocumentParseRelay, ChildrenComeInOrderAndAFreedFileIsClosedAtOnce) {
   const std::string path = std::string(std::getenv("TMPDIR")) + "/relay.zent";
-  {
-    TProjectFile f;
-    f.SetFileName(path);
-    f.OpenFile(false);
-    TElementDocXML* root = f.AddElementXML("Root", nullptr);
-    for (int i = 0; i < 50; ++i) f.WriteInteger(f.AddElementXML("Slide" + std::to_string(i), root), "N", i);
-    ASSERT_TRUE(f.FlushXML());
-    ASSERT_TRUE(f.CloseFile());
-  }
+  ASSERT_TRUE(writeSlides(path, 50));
   const auto before = openDescriptors();
   for (int round = 0; round < 2; ++round) {
     TParserHold hold;
@@ -93,6 +96,29 @@ TEST(DocumentParseRelay, ChildrenComeInOrderAndAFreedFileIsClosedAtOnce) {
     }
     hold.release();
   }
+}
+
+TEST(DocumentParseRelay, AStoppedParseEndsAfterTheChildItIsReading) {
+  if (UsableCpuCount() < 2 || TKeptThread::ForParsing() == nullptr) GTEST_SKIP() << "the parse runs on the caller here";
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/stopped.zent";
+  ASSERT_TRUE(writeSlides(path, 50));
+  // The parse waits behind a held job, so the stop is asked before it
+  // begins, whatever the threads' timing.
+  TParserHold hold;
+  hold.hold();
+  TDocumentParseRelay relay;
+  auto file = std::make_unique<TProjectFile>();
+  file->SetFileName(path);
+  file->OpenFileUnparsed();
+  relay.Start(*file);
+  relay.Stop();
+  hold.release();
+  std::vector<std::string> names;
+  while (const TElementDocXML* child = relay.Next()) names.push_back(child->Name());
+  relay.Wait();
+  EXPECT_EQ(names, std::vector<std::string>{"Slide0"});
+  EXPECT_EQ(file->GetRoot()->Elements().size(), 1u);
+  relay.Free(std::move(file));
 }
 
 }  // namespace

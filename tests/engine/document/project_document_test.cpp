@@ -552,6 +552,50 @@ TEST_F(ProjectDocument, StopDuringLoadGivesFalseAndPendingEventsSeeTheDocumentBu
   EXPECT_EQ(positions.back(), 50);
 }
 
+// The meshes of a large show take a while after its last slide: the user
+// interface is let through meanwhile, and a stop there ends the opening
+// without placing what is left.
+TEST_F(ProjectDocument, AStopWhileTheLastMeshesAreBuiltEndsTheOpeningWithoutThem) {
+  const std::string photo = picture(root_ + "/photos/wide.png", 40, 20);
+  constexpr int kSlides = 200;
+  show().Clear();
+  for (int i = 0; i < kSlides; ++i) {
+    auto slide = std::make_unique<TSlide>();
+    auto layer = std::make_unique<TLayerImage>();
+    ASSERT_TRUE(layer->loadImage(photo, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+    slide->Add(std::move(layer));
+    show().Add(std::move(slide));
+  }
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  const auto placed = [&] {
+    int count = 0;
+    for (int i = 0; i < show().Count(); ++i)
+      if (auto* layer = dynamic_cast<TLayerImage*>(show().Get(i)->GetItems(0)); layer != nullptr && layer->mWasCreate)
+        ++count;
+    return count;
+  };
+
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "whole");
+    TLoadProgress progress;
+    int passes = 0;
+    progress.ProcessMessages = [&] {
+      ++passes;
+      // The first pass after the last slide comes from the meshes.
+      if (stop && passes == kSlides + 1) progress.Stop = true;
+    };
+    EXPECT_EQ(LoadSlideShow(project(), nullptr, nullptr, &progress, false), !stop);
+    ASSERT_EQ(show().Count(), kSlides);
+    EXPECT_GT(passes, kSlides);
+    if (stop) {
+      EXPECT_EQ(passes, kSlides + 1);
+      EXPECT_LT(placed(), kSlides);
+    } else {
+      EXPECT_EQ(placed(), kSlides);
+    }
+  }
+}
+
 TEST_F(ProjectDocument, FilesThatAreNoProjectLeaveOrEmptyTheShowSafely) {
   show().Add(std::make_unique<TSlide>());
   writeText(project(), "not a container at all");

@@ -176,6 +176,49 @@ TEST_F(RenderThreadTest, RunsOnTheFrameGraphicsGivenWithTheWholeDrawableAsViewpo
   EXPECT_TRUE(thread->Close());
 }
 
+// A context that counts the frames it was asked to present.
+class PresentCountingContext final : public zt::testing::NullContext {
+ public:
+  explicit PresentCountingContext(std::shared_ptr<std::atomic<int>> presented)
+      : NullContext(gl::DrawableSize{kWidth, kHeight}), presented_(std::move(presented)) {}
+  gl::Status swapBuffers() override {
+    presented_->fetch_add(1);
+    return {};
+  }
+
+ private:
+  std::shared_ptr<std::atomic<int>> presented_;
+};
+
+TEST_F(RenderThreadTest, FramesAreDrawnButNotPresentedWhileSwappingIsOff) {
+  auto presented = std::make_shared<std::atomic<int>>(0);
+  auto graphics = std::make_shared<RecordingFrameGraphics>();
+  TRenderThread thread(true, false, show_,
+                       [presented](int) { return std::make_unique<PresentCountingContext>(presented); });
+  thread.setGpuNum(TSlideContainer::kEditorGpu);
+  thread.SetFrameGraphics(graphics);
+  thread.SetFrameLimit(0);
+  thread.Start();
+  ASSERT_TRUE(thread.waitUntilCreated());
+  ASSERT_TRUE(thread.Stop());
+  EXPECT_EQ(thread.mSwapBufferEnabled.load(), 1);
+
+  thread.mSwapBufferEnabled.store(0);
+  const int before = presented->load();
+  const std::uint64_t drawn = thread.FramesDrawn();
+  raster::Bitmap32 grab;
+  ASSERT_TRUE(thread.saveFrame(&grab));
+  ASSERT_TRUE(thread.renderOneFrameAndWait());
+  EXPECT_GE(thread.FramesDrawn(), drawn + 2);
+  EXPECT_EQ(grab.width(), kWidth);
+  EXPECT_EQ(presented->load(), before);
+
+  thread.mSwapBufferEnabled.store(1);
+  ASSERT_TRUE(thread.renderOneFrameAndWait());
+  EXPECT_GT(presented->load(), before);
+  EXPECT_TRUE(thread.Close());
+}
+
 TEST_F(RenderThreadTest, EditingHandlesDrivenFromAnotherThreadWhileFramesPlay) {
   auto graphics = std::make_shared<RecordingFrameGraphics>();
   auto thread = startEditor(graphics);
