@@ -37,7 +37,7 @@ struct TMenuSpec {
   std::string name;
   std::string caption;
   bool popup = false;
-  std::string parent;
+  std::string parent = {};
 };
 
 class TCommandRegistry {
