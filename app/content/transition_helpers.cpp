@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/content/transition_tables.h"
+#include "app/preview/actions_opengl.h"
 #include "engine/layers/optional_show_lock.h"
 #include "engine/layers/slide_transition_params.h"
 #include "engine/pictures/texture_container_group.h"
@@ -20,17 +21,10 @@ using namespace engine;
 
 namespace {
 
-int indexInShow(const TSlideContainer& show, const TSlide* slide) {
-  for (int i = 0; i < show.Count(); ++i) {
-    if (show.Get(i) == slide) return i;
-  }
-  return -1;
-}
-
 // Loads mask n for the slide; a slide outside the show keeps its mask index.
 void loadMask(TSlideContainer* show, TSlide* slide, int n) {
   if (show == nullptr) return;
-  const int index = indexInShow(*show, slide);
+  const int index = IndexOfSlide(*show, slide);
   if (index >= 0) show->loadGradientMask(index, TransitionMaskPath(n));
 }
 

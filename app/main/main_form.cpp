@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/preview/actions_opengl.h"
@@ -30,10 +31,11 @@
 #include "app/main/commands.h"
 #include "app/main/guarded.h"
 #include "app/main/scope_exit.h"
-#include "app/storyboard/time_line_stand_in.h"
+#include "app/storyboard/main_time_line.h"
 #include "app/main/ui_texts.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/posbar_skin.h"
+#include "controls/widgets/timeline.h"
 #include "foundation/app_log.h"
 #include "foundation/form_placement.h"
 #include "foundation/message_box.h"
@@ -204,7 +206,7 @@ void MainForm::buildControls() {
   PanelStyleEdit->hide();
   buildPlayerBar();
 
-  TimeLine = new TTimeLineStandIn(PanelMain);
+  TimeLine = makeMainTimeLine(PanelMain);
   TimeLine->setMinimumHeight(150);
   mainLayout->addWidget(TimeLine);
 
@@ -445,7 +447,9 @@ void MainForm::LoadMainFormLayout() {
   if (auto v = settings->readInteger("MainForm_TmpIdx")) TemplateGroup = int(*v);
   if (auto v = settings->readInteger("MainForm_PreviewCount")) PreviewCount = int(std::min<std::int64_t>(*v, kMaxPreviewCount));
   if (auto v = settings->readBool("MainForm_AfterCollage")) ShowDlgAfterCollage = *v;
-  if (auto v = settings->readInteger("MainForm_FitMode")) ActionsProject->FitPhotosMode = int(*v);
+  if (auto v = settings->readInteger("MainForm_FitMode")) {
+    ActionsProject->FitPhotosMode = static_cast<engine::TFitPhotosMode>(std::clamp<std::int64_t>(*v, 0, 2));
+  }
 }
 
 void MainForm::SaveMainFormLayout() {
@@ -460,7 +464,7 @@ void MainForm::SaveMainFormLayout() {
   settings->writeInteger("MainForm_TmpIdx", TemplateGroup);
   settings->writeInteger("MainForm_PreviewCount", PreviewCount);
   settings->writeBool("MainForm_AfterCollage", ShowDlgAfterCollage);
-  settings->writeInteger("MainForm_FitMode", ActionsProject->FitPhotosMode);
+  settings->writeInteger("MainForm_FitMode", int(ActionsProject->FitPhotosMode));
   (void)settings->closeKey();
 }
 

@@ -9,6 +9,7 @@
 #include "app/main/app_context.h"
 #include "app/main/main_form.h"
 #include "app/main/ui_texts.h"
+#include "controls/widgets/timeline.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
@@ -36,7 +37,8 @@ void TActionsProject::NewProject() {
   ProjectFile.clear();
   IsModified = false;
   preview.mUpdateSlides = 1;
-  form_.ActionsStoryBoard->UpdateFrames();
+  form_.TimeLine->core().Clear();
+  form_.ActionsStoryBoard->FirstSlideEmpty = true;
 }
 
 bool TActionsProject::LoadProject(const std::string& path, bool IsAppDataBackup) {
@@ -79,7 +81,11 @@ bool TActionsProject::LoadProject(const std::string& path, bool IsAppDataBackup)
   ProjectFile = path;
   IsModified = IsAppDataBackup;
   preview.mUpdateSlides = 1;
-  form_.ActionsStoryBoard->UpdateFrames();
+  // A show of one slide without layers is the placeholder of an empty
+  // project; any other show gets its cells.
+  const engine::TSlide* first = show != nullptr ? show->Get(0) : nullptr;
+  form_.ActionsStoryBoard->FirstSlideEmpty = show == nullptr || (show->Count() == 1 && first->Count() == 0);
+  form_.ActionsStoryBoard->UpdateAttachSlides();
   return true;
 }
 

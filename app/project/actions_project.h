@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main/controller.h"
+#include "engine/layers/show_settings.h"
 
 namespace zt::app {
 
@@ -30,10 +31,14 @@ class TActionsProject : public TController {
   void RegistryExt() {}
   void UpdateProportions() {}
   void UpdateProjectName() {}
+  // Draws the cells' thumbnails again from their slides (filled by its own
+  // work).
+  bool UpdatePreviewSlides(bool /*ShowDialog*/) { return true; }
 
   std::string ProjectFile;
   bool IsModified = false;
-  int FitPhotosMode = 0;
+  engine::TSlideShowSettings Settings;
+  engine::TFitPhotosMode FitPhotosMode = engine::fpmFit;
   std::string BackupFile;
 
  private:
