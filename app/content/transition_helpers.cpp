@@ -108,9 +108,11 @@ TTransitionInfo GetTransitionInfo(const TSlide* Slide) {
 
 TTimeLineTransitionCell GetTimeLineTransitionCell(const TSlide* Slide) {
   if (Slide == nullptr) return {};
-  const TTransitionInfo info = GetTransitionInfo(Slide);
-  if (info.Group == -1 && Slide->mAnimation == saEmpty) return {kCellGroupRun, kCellRunNoTransition};
-  return TimeLineCellOfItem(info.Group, info.IndexInGroup);
+  const TSlideAnimation kind = Slide->mAnimation;
+  if (const auto p = positionIn(TransitionRun, kind)) return {kCellGroupRun, *p};
+  if (kind == saGradientMask) return {kCellGroupGradient, GradientMaskNumber(Slide)};
+  if (const auto p = positionIn(TransitionsDual, kind)) return {kCellGroupDual, *p};
+  return {};
 }
 
 TTimeLineTransitionCell TimeLineCellOfItem(int Group, int IndexInGroup) {

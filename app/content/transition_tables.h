@@ -15,21 +15,22 @@
 // one run of 37 kinds, the Standard table, then the 3D table, then saEmpty;
 // group 2 is the gradient masks by number; group 3 the Dual table.
 
-#include <array>
 #include <string>
 
-#include "engine/scene/slide_animation.h"
+#include "engine/scene/transition_groups.h"
 
 namespace zt::app {
 
-inline constexpr int kStandardTransitionCount = 24;
-inline constexpr int k3DTransitionCount = 12;
-inline constexpr int kDualTransitionCount = 23;
-inline constexpr int kGradientMaskCount = 44;
+// The tables (engine/scene/transition_groups.h, which the build's cell
+// pictures follow too).
+using engine::Transitions3D;
+using engine::TransitionsDual;
+using engine::TransitionsStandard;
 
-extern const std::array<engine::TSlideAnimation, kStandardTransitionCount> TransitionsStandard;
-extern const std::array<engine::TSlideAnimation, k3DTransitionCount> Transitions3D;
-extern const std::array<engine::TSlideAnimation, kDualTransitionCount> TransitionsDual;
+inline constexpr int kStandardTransitionCount = static_cast<int>(TransitionsStandard.size());
+inline constexpr int k3DTransitionCount = static_cast<int>(Transitions3D.size());
+inline constexpr int kDualTransitionCount = static_cast<int>(TransitionsDual.size());
+inline constexpr int kGradientMaskCount = 44;
 
 // Browser groups.
 inline constexpr int kGroupStandard = 1;
@@ -43,7 +44,7 @@ inline constexpr int kCellGroupGradient = 2;
 inline constexpr int kCellGroupDual = 3;
 inline constexpr int kCellRun3DOffset = kStandardTransitionCount;                      // 24
 inline constexpr int kCellRunNoTransition = kStandardTransitionCount + k3DTransitionCount;  // 36
-inline constexpr int kCellRunLength = kCellRunNoTransition + 1;                        // 37
+inline constexpr int kCellRunLength = static_cast<int>(engine::kTransitionRunLength);  // 37
 
 // The kind of a browser item: group 1 takes the Standard table, and indices
 // 24..35 reach on into the 3D table and 36 gives saEmpty (the timeline's run

@@ -20,6 +20,7 @@
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
+#include "app/preview/show_change.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
 #include "engine/base/playback_clock.h"
@@ -384,12 +385,8 @@ void TActionsOpenGL::StartRender(bool Restore) {
       }
     }
     const int selected = show_->GetSelectedSlide();
-    for (const int i : {selected, selected + 1}) {
-      if (engine::TSlide* slide = show_->Get(i)) slide->Release(0);
-    }
-    for (const int i : {selected, selected + 1}) {
-      if (engine::TSlide* slide = show_->Get(i)) slide->AddRef(0);
-    }
+    SlideAndNextTextures(*show_, selected, false);
+    SlideAndNextTextures(*show_, selected, true);
   }
   const QColor colour = form_.PanelPlayer->palette().color(QPalette::Window);
   RenderThread->setClearColor({float(colour.red() / 255.0), float(colour.green() / 255.0), float(colour.blue() / 255.0)});

@@ -124,6 +124,9 @@ class TActionsStoryBoard : public TController {
   std::unique_ptr<controls::TFrame> newCell(engine::TSlide& Slide) const;
   // The minimum length rule, starting from the slides' times or the cells'.
   void applyMinimumLengths(bool FromCells);
+  // CountSec whole seconds into that time of every selected cell (nothing
+  // for CountSec <= 0), then the cells' times to the slides.
+  void setSelectedCellsTime(std::int32_t controls::TFrame::*Time, int CountSec);
   // Fill or fit the only photo of the chosen slides.
   void placePhotos(bool All, bool Fill);
   // The buttons of the browser, effects and transitions pages.

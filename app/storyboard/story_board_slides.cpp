@@ -8,6 +8,7 @@
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
 #include "app/preview/actions_opengl.h"
+#include "app/preview/show_change.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app/storyboard/story_board_texts.h"
@@ -44,38 +45,27 @@ class BusyCursor {
   bool on_;
 };
 
-// Hands back (or takes again) the textures of slide index and the next one.
-void textureReferences(engine::TSlideContainer& show, int index, bool take) {
-  engine::TShowLock lock(show);
-  for (const int i : {index, index + 1}) {
-    engine::TSlide* slide = show.Get(i);
-    if (slide == nullptr) continue;
-    if (take) {
-      slide->AddRef(0);
-    } else {
-      slide->Release(0);
-    }
-  }
-}
-
 }  // namespace
 
 bool TActionsStoryBoard::DeleteSlide(int Index) {
   TActionsOpenGL& preview = *form_.ActionsOpenGL;
   engine::TSlideContainer* show = preview.Show();
   if (show == nullptr || Index < 0 || Index >= show->Count()) return false;
-  textureReferences(*show, Index, false);
-  if (show->Count() == 1) {
+  {
+    engine::TShowLock lock(*show);
+    SlideAndNextTextures(*show, Index, false);
     // The last slide only loses its layers and stays; its picture was its
     // cell's, which goes now.
-    engine::TShowLock lock(*show);
-    show->Get(0)->PreviewBitmap.reset();
+    if (show->Count() == 1) show->Get(0)->PreviewBitmap.reset();
   }
   show->DeleteSlide(Index);
   controls::TTimeLineCore& t = timeline();
   t.DelFrame(Index);
   if (t.FrameList().Count() == 0) FirstSlideEmpty = true;
-  textureReferences(*show, Index, true);
+  {
+    engine::TShowLock lock(*show);
+    SlideAndNextTextures(*show, Index, true);
+  }
   preview.mUpdateSlides = 1;
   markModified();
   return true;

@@ -47,24 +47,20 @@ void TActionsStoryBoard::UpdateTimeFromTimeLine() {
   markModified();
 }
 
-void TActionsStoryBoard::SetSlidesTimeLength(int CountSec) {
+void TActionsStoryBoard::setSelectedCellsTime(std::int32_t controls::TFrame::*Time, int CountSec) {
   if (CountSec <= 0) return;
   const controls::TFrameList& frames = timeline().FrameList();
   for (int i = 0; i < frames.Count(); ++i) {
     controls::TFrame& frame = *frames.GetFrame(i);
-    if (frame.GetSelect()) frame.Duration = SecondsToMs(CountSec);
+    if (frame.GetSelect()) frame.*Time = SecondsToMs(CountSec);
   }
   UpdateTimeFromTimeLine();
 }
 
+void TActionsStoryBoard::SetSlidesTimeLength(int CountSec) { setSelectedCellsTime(&controls::TFrame::Duration, CountSec); }
+
 void TActionsStoryBoard::SetSlidesAnimationLength(int CountSec) {
-  if (CountSec <= 0) return;
-  const controls::TFrameList& frames = timeline().FrameList();
-  for (int i = 0; i < frames.Count(); ++i) {
-    controls::TFrame& frame = *frames.GetFrame(i);
-    if (frame.GetSelect()) frame.EffectDuration = SecondsToMs(CountSec);
-  }
-  UpdateTimeFromTimeLine();
+  setSelectedCellsTime(&controls::TFrame::EffectDuration, CountSec);
 }
 
 }  // namespace zt::app

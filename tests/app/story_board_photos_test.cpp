@@ -158,15 +158,22 @@ TEST_F(StoryBoardTest, NothingIsAddedWhileTheWindowIsBusyOrWithoutFiles) {
   EXPECT_TRUE(story->FirstSlideEmpty);
 }
 
-TEST_F(StoryBoardTest, AnUnreadablePhotoLeavesItsSlideWithTheBackground) {
+TEST_F(StoryBoardTest, AMissingOrUnreadablePhotoLeavesItsCellWithTheBackground) {
+  const std::string missing = zt::testing::temporaryFolder() + "/gone.jpg";
   const std::string broken = zt::testing::temporaryFolder() + "/broken.jpg";
   { std::ofstream(broken) << "no picture"; }
-  add({broken});
-  ASSERT_EQ(cells(), 1);
-  EXPECT_EQ(show->Get(0)->Count(), 1);  // the background
-  EXPECT_EQ(showPhotos(), (std::vector<std::string>{""}));
-  const raster::Bitmap32& thumbnail = cell(0).GetBitmap32();
-  EXPECT_EQ(thumbnail.pixel(thumbnail.width() / 2, 40), raster::clWhite32);
+  add({missing, broken});
+  ASSERT_EQ(cells(), 2);
+  // A file that is not there gives no photo layer; one that cannot be read
+  // may show the engine's replacement picture in the preview.
+  EXPECT_EQ(show->Get(0)->Count(), 1);
+  for (int i = 0; i < 2; ++i) {
+    const raster::Bitmap32& thumbnail = cell(i).GetBitmap32();
+    for (const int x : {1, thumbnail.width() / 2, thumbnail.width() - 2}) {
+      EXPECT_EQ(thumbnail.pixel(x, 40), raster::clWhite32) << "cell " << i << " x " << x;
+    }
+  }
+  EXPECT_TRUE(world->boxes.shown().empty());
 }
 
 TEST_F(StoryBoardTest, ThumbnailsFollowTheAspectAndTheFitMode) {
