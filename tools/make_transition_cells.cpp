@@ -27,6 +27,7 @@
 #include "engine/scene/projection.h"
 #include "engine/scene/slide.h"
 #include "engine/scene/slide_animation.h"
+#include "engine/scene/transition_groups.h"
 #include "engine/show/slide_container.h"
 #include "engine/show/transition_meshes.h"
 #include "engine/transitions/transition_frame.h"
@@ -44,25 +45,8 @@ using zt::raster::Bitmap32;
 using zt::raster::Color32;
 
 // The kinds of the cells of groups 1 and 3, in the order of their pictures.
-constexpr std::array<TSlideAnimation, 37> kRunCells = {
-    saAlpha,          saMozaikaBox,     saMozaikaRomb,    saMozaikaAngle,    saBlur,           saCircle,
-    saCircle2,        saLine,           saLine2,          saLine3,           saLine4,          saDoubleLine,
-    saDoubleLine2,    saFourLine,       saJaluseVert,     saJaluseHor,       saVitesnenieLeft, saVitesnenieRight,
-    saVitesnenieUp,   saVitesnenieDown, saSdvigLeft,      saSdvigRight,      saSdvigUp,        saSdvigDown,
-    sa3DBarabanLeft,  sa3DBarabanRight, sa3DBarabanUp,    sa3DBarabanDown,   sa3DOborotLeft,   sa3DOborotRight,
-    sa3DOborotUp,     sa3DOborotDown,   sa3DMoveLeft,     sa3DMoveRight,     sa3DMoveUp,       sa3DMoveDown,
-    saEmpty,
-};
-constexpr std::array<TSlideAnimation, 23> kBackgroundCells = {
-    saAlphaBackground,           saMozaikaBoxBackground,       saMozaikaRombBackground,
-    saMozaikaBackground,         saCircleBackground,           saCircle2Background,
-    saLineBackground,            saLine2Background,            saLine3Background,
-    saLine4Background,           saDoubleLineBackground,       saDoubleLine2Background,
-    saFourLineBackground,        saJaluseVertBackground,       saJaluseHorBackground,
-    saVitesnenieLeftBackground,  saVitesnenieRightBackground,  saVitesnenieUpBackground,
-    saVitesnenieDownBackground,  saSdvigLeftBackground,        saSdvigRightBackground,
-    saSdvigUpBackground,         saSdvigDownBackground,
-};
+constexpr const auto& kRunCells = TransitionRun;
+constexpr const auto& kBackgroundCells = TransitionsDual;
 
 constexpr double kOpaque = 1.0;
 constexpr TVector3 kBackground{0.08f, 0.09f, 0.11f};

@@ -11,6 +11,8 @@ class TActionsBrowser : public TController {
   explicit TActionsBrowser(AppContext& context) : TController(context, "ActionsBrowser") {}
   void ClearImagePreview() {}
   void HideImagePreview() {}
+  void UpdateButtons() {}
+  void UpdateBrowserAddedImage() {}
 };
 
 }  // namespace zt::app

@@ -9,6 +9,7 @@ class TActionsEffects : public TController {
  public:
   explicit TActionsEffects(AppContext& context) : TController(context, "ActionsEffects") {}
   void ShowEffects(int /*category*/) {}
+  void UpdateButtons() {}
 };
 
 }  // namespace zt::app

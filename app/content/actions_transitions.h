@@ -12,6 +12,9 @@ class TActionsTransitions : public TController {
   void ShowPage(int /*page*/, int /*selected*/) {}
   bool TransitionPreviewRuns() const { return false; }
   void StopTransition() {}
+  void RestoreTransition() {}
+  void PlayTransition(int /*IndexStoryBoard*/) {}
+  void UpdateButtons() {}
 };
 
 }  // namespace zt::app

@@ -81,8 +81,6 @@ class AppContext {
   std::string productSite = "https://zentavo.example";
   // The command line without the program's name.
   std::vector<std::string> arguments;
-  // Play the show at once after the command line's project was opened.
-  bool playAfterOpen = false;
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
 

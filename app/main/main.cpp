@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/main/app_context.h"
-#include "app/main/colour_show.h"
 #include "app/main/control_map.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
@@ -56,13 +55,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   auto context = zt::app::AppContext::makeDefault(std::move(arguments));
-  if (const char* colours = std::getenv(zt::app::kColourShowVariable); colours != nullptr && *colours != '\0') {
-    const std::string description = colours;
-    context->readProject = [description](zt::engine::TSlideContainer& show, const std::string&,
-                                         const zt::app::ProjectParts&, zt::engine::TLoadProgress*,
-                                         std::string& error) { return zt::app::BuildColourShow(show, description, error); };
-    context->playAfterOpen = true;
-  }
 
   log.LogI("Application.CreateForm");
   auto form = std::make_unique<zt::app::MainForm>(*context);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/preview/actions_opengl.h"
@@ -29,11 +30,13 @@
 #include "app/start/frame_start.h"
 #include "app/main/commands.h"
 #include "app/main/guarded.h"
+#include "app/main/main_form_commands.h"
 #include "app/main/scope_exit.h"
-#include "app/storyboard/time_line_stand_in.h"
+#include "app/storyboard/main_time_line.h"
 #include "app/main/ui_texts.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/posbar_skin.h"
+#include "controls/widgets/timeline.h"
 #include "foundation/app_log.h"
 #include "foundation/form_placement.h"
 #include "foundation/message_box.h"
@@ -137,6 +140,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
     auto settings = context_.settings();
     if (OpenSettingsKey(settings.get())) ShowHintEffects = settings->readBool("ShowHintEffects", true);
   }
+  BindMainFormCommands(*this);
   log.LogI("MainForm.FormCreate.End");
 }
 
@@ -204,7 +208,7 @@ void MainForm::buildControls() {
   PanelStyleEdit->hide();
   buildPlayerBar();
 
-  TimeLine = new TTimeLineStandIn(PanelMain);
+  TimeLine = makeMainTimeLine(PanelMain);
   TimeLine->setMinimumHeight(150);
   mainLayout->addWidget(TimeLine);
 
@@ -374,9 +378,8 @@ void MainForm::TimerOnActivateTimer() {
   log.LogI("TimerActivate.BEGIN");
   std::error_code error;
   if (!context_.arguments.empty() && std::filesystem::is_regular_file(context_.arguments.front(), error)) {
-    const bool opened = ActionsProject->LoadProject(context_.arguments.front(), false);
+    ActionsProject->LoadProject(context_.arguments.front(), false);
     FrameStart->HideFrame();
-    if (opened && context_.playAfterOpen) ActionsOpenGL->PlayPause(true, false);
   } else {
     FrameStart->ShowFrame();
     log.LogI("TimerActivate.TransitionAlphaBlend.Execute");
@@ -468,7 +471,7 @@ void MainForm::SaveMainFormLayout() {
   settings->writeInteger("MainForm_TmpIdx", TemplateGroup);
   settings->writeInteger("MainForm_PreviewCount", PreviewCount);
   settings->writeBool("MainForm_AfterCollage", ShowDlgAfterCollage);
-  settings->writeInteger("MainForm_FitMode", ActionsProject->FitPhotosMode);
+  settings->writeInteger("MainForm_FitMode", int(ActionsProject->FitPhotosMode));
   (void)settings->closeKey();
 }
 

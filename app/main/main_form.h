@@ -20,7 +20,8 @@ class QToolButton;
 
 namespace zt::controls {
 class TPosbar;
-}
+class TTimeLine;
+}  // namespace zt::controls
 
 namespace zt::app {
 
@@ -36,7 +37,6 @@ class TCommandRegistry;
 class TActionsTransitions;
 class TFrameStart;
 class TStyleManager;
-class TTimeLineStandIn;
 
 class MainForm : public QMainWindow {
  public:
@@ -111,7 +111,7 @@ class MainForm : public QMainWindow {
   QLabel* LabelTime1 = nullptr;
   QLabel* LabelTime2 = nullptr;
   QLabel* LabelMusicTime2 = nullptr;
-  TTimeLineStandIn* TimeLine = nullptr;
+  controls::TTimeLine* TimeLine = nullptr;
   QStatusBar* StatusBar = nullptr;
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;

@@ -19,9 +19,10 @@
 #include "app/music/actions_music.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
-#include "app/storyboard/time_line_stand_in.h"
 #include "app/main/ui_texts.h"
+#include "app/preview/show_change.h"
 #include "controls/widgets/posbar.h"
+#include "controls/widgets/timeline.h"
 #include "engine/base/playback_clock.h"
 #include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
@@ -33,6 +34,7 @@
 #include "foundation/fit_rects.h"
 #include "foundation/message_box.h"
 #include "foundation/text_helpers.h"
+#include "platform/raster/bitmap32.h"
 
 namespace zt::app {
 
@@ -58,15 +60,25 @@ std::string PlayerTimeText(double seconds, bool withHours, bool withMs) {
   return MsToTimeText(withMs, withHours, true, whole);
 }
 
+std::unique_ptr<engine::TSlide> SnapshotCopy(const engine::TSlide& slide) {
+  auto copy = std::make_unique<engine::TSlide>();
+  copy->Copy(slide, true, true);
+  if (copy->PreviewBitmap) copy->PreviewBitmap = std::make_shared<raster::Bitmap32>(*copy->PreviewBitmap);
+  return copy;
+}
+
+int IndexOfSlide(const engine::TSlideContainer& show, const engine::TSlide* slide) {
+  for (int i = 0; i < show.Count(); ++i) {
+    if (show.Get(i) == slide) return i;
+  }
+  return -1;
+}
+
 namespace {
 
 // Appends an independent copy of every slide of `from` to `to`, in order.
 void appendCopies(const engine::TSlideContainer& from, engine::TSlideContainer& to) {
-  for (int i = 0; i < from.Count(); ++i) {
-    auto copy = std::make_unique<engine::TSlide>();
-    copy->Copy(*from.Get(i), true, true);
-    to.Add(std::move(copy));
-  }
+  for (int i = 0; i < from.Count(); ++i) to.Add(SnapshotCopy(*from.Get(i)));
 }
 
 }  // namespace
@@ -228,9 +240,9 @@ void TActionsOpenGL::UpdateTimer() {
         logStep(6);
         ++mFrame;
         const int current = show_->getCurrentRenderSlide();
-        if (current >= 0 && current != form_.TimeLine->FrameIndex() && current != form_.TimeLine->GetEffectIndex() &&
+        if (current >= 0 && current != form_.TimeLine->core().GetFrameIndex() && current != form_.TimeLine->core().GetEffectIndex() &&
             !form_.ActionsTransitions->TransitionPreviewRuns()) {
-          form_.TimeLine->SelectFrame(current, false);
+          form_.TimeLine->core().SelectFrame(current, false);
         }
       }
     }
@@ -299,13 +311,13 @@ void TActionsOpenGL::ChangeTrackBarBegin() {
 }
 
 void TActionsOpenGL::ChangeTrackBar() {
-  if (!clock_ || !show_ || !clock_->isPause() || form_.TimeLine->FrameCount() <= 0) return;
+  if (!clock_ || !show_ || !clock_->isPause() || form_.TimeLine->core().FrameList().Count() <= 0) return;
   form_.ActionsBrowser->HideImagePreview();
   const std::int64_t min = form_.TrackBar->core().GetMin();
   const std::int64_t max = form_.TrackBar->core().GetMax();
   const double t = TrackBarTime(form_.TrackBar->core().GetPosition(), show_->mAllTime.load(), min, max);
   clock_->SetTime(t);
-  form_.TimeLine->SelectFrame(show_->GetSlideAtTime(t), false);
+  form_.TimeLine->core().SelectFrame(show_->GetSlideAtTime(t), false);
   FormOnPaint();
 }
 
@@ -323,10 +335,10 @@ void TActionsOpenGL::PauseIfPlaying() {
 void TActionsOpenGL::PlayPause(bool BassPlay, bool Pause) {
   if (!clock_ || !show_) return;
   form_.ActionsBrowser->HideImagePreview();
-  if (clock_->isPause() && !Pause && form_.TimeLine->FrameCount() > 0) {
+  if (clock_->isPause() && !Pause && form_.TimeLine->core().FrameList().Count() > 0) {
     if (BassPlay) {
       const int current = show_->getCurrentRenderSlide();
-      form_.TimeLine->SelectFrame(current, false);
+      form_.TimeLine->core().SelectFrame(current, false);
       form_.ActionsMusic->Play(static_cast<long long>(std::floor(clock_->Get() * 1000.0)));
       LastSlideIndex = current;
     }
@@ -344,11 +356,11 @@ void TActionsOpenGL::Stop(bool IngorePlaying) {
   if (!clock_ || !show_) return;
   form_.ActionsBrowser->HideImagePreview();
   if (!IngorePlaying && !IsPlaying()) return;
-  if (LastSlideIndex >= 0 && LastSlideIndex < form_.TimeLine->FrameCount()) {
+  if (LastSlideIndex >= 0 && LastSlideIndex < form_.TimeLine->core().FrameList().Count()) {
     form_.ActionsMusic->Pause();
     clock_->Pause();
     if (RenderThread) RenderThread->renderOneFrameAndStop();
-    form_.TimeLine->SelectFrame(LastSlideIndex, true);
+    form_.TimeLine->core().SelectFrame(LastSlideIndex, true);
   } else {
     form_.ActionsMusic->Pause();
     clock_->Stop();
@@ -358,7 +370,7 @@ void TActionsOpenGL::Stop(bool IngorePlaying) {
     }
     form_.TrackBar->core().SetPosition(0);
     show_->SetSelectedSlide(0);
-    form_.TimeLine->SelectFrame(0, false);
+    form_.TimeLine->core().SelectFrame(0, false);
   }
   form_.ButtonPlay->setChecked(false);
 }
@@ -376,12 +388,8 @@ void TActionsOpenGL::StartRender(bool Restore) {
       }
     }
     const int selected = show_->GetSelectedSlide();
-    for (const int i : {selected, selected + 1}) {
-      if (engine::TSlide* slide = show_->Get(i)) slide->Release(0);
-    }
-    for (const int i : {selected, selected + 1}) {
-      if (engine::TSlide* slide = show_->Get(i)) slide->AddRef(0);
-    }
+    SlideAndNextTextures(*show_, selected, false);
+    SlideAndNextTextures(*show_, selected, true);
   }
   const QColor colour = form_.PanelPlayer->palette().color(QPalette::Window);
   RenderThread->setClearColor({float(colour.red() / 255.0), float(colour.green() / 255.0), float(colour.blue() / 255.0)});

@@ -20,6 +20,7 @@ namespace zt::engine {
 class TGeometryContainer;
 class TLoadThread;
 class TMyTimer;
+class TSlide;
 class TSlideContainer;
 }  // namespace zt::engine
 
@@ -39,6 +40,14 @@ double TrackBarTime(std::int64_t position, double allTime, std::int64_t min = 0,
 // The player's time text: minutes always two digits, with milliseconds and,
 // for shows above an hour, hours.
 std::string PlayerTimeText(double seconds, bool withHours, bool withMs = true);
+
+// A complete copy of a slide that shares nothing with it: its layers and,
+// unlike TSlide::Copy, its preview picture too (a slide's picture may be its
+// timeline cell's, which the copy can outlive). The snapshot of the show and
+// the slide clipboard hold such copies.
+std::unique_ptr<engine::TSlide> SnapshotCopy(const engine::TSlide& slide);
+// The slide's index in the show, -1 when it is none of its slides.
+int IndexOfSlide(const engine::TSlideContainer& show, const engine::TSlide* slide);
 
 class TActionsOpenGL {
  public:

@@ -5,13 +5,11 @@
 #include "engine/show/slide_container.h"
 
 namespace zt::app {
-namespace {
-
-void forSlideAndNext(engine::TSlideContainer& show, int index, bool request) {
+void SlideAndNextTextures(engine::TSlideContainer& show, int index, bool take) {
   for (const int i : {index, index + 1}) {
     engine::TSlide* slide = show.Get(i);
     if (slide == nullptr) continue;
-    if (request) {
+    if (take) {
       slide->AddRef(0);
     } else {
       slide->Release(0);
@@ -19,20 +17,18 @@ void forSlideAndNext(engine::TSlideContainer& show, int index, bool request) {
   }
 }
 
-}  // namespace
-
 TShowChange::TShowChange(engine::TSlideContainer& show, IRenderThread* thread, std::atomic<int>& updateSlides,
                          std::function<int()> currentAfter)
     : show_(show), thread_(thread), updateSlides_(updateSlides), currentAfter_(std::move(currentAfter)) {
   if (thread_ != nullptr) thread_->Stop();
   show_.beginLock();
-  forSlideAndNext(show_, show_.GetSelectedSlide(), false);
+  SlideAndNextTextures(show_, show_.GetSelectedSlide(), false);
 }
 
 TShowChange::~TShowChange() {
   try {
     const int current = currentAfter_ ? currentAfter_() : show_.GetSelectedSlide();
-    if (current >= 0) forSlideAndNext(show_, current, true);
+    if (current >= 0) SlideAndNextTextures(show_, current, true);
   } catch (...) {
     // The lock is released and the frame drawn all the same.
   }

@@ -17,6 +17,11 @@ namespace zt::app {
 
 class IRenderThread;
 
+// The main preview's textures of slide index and of the one after it (where
+// they exist): requested again (take) or handed back. The caller holds the
+// show's lock.
+void SlideAndNextTextures(engine::TSlideContainer& show, int index, bool take);
+
 class TShowChange {
  public:
   // currentAfter gives the slide current after the change (the selected one

@@ -18,7 +18,7 @@
 #include "app/start/frame_start.h"
 #include "app/project/project_documents.h"
 #include "app/storyboard/actions_story_board.h"
-#include "app/storyboard/time_line_stand_in.h"
+#include "controls/widgets/timeline.h"
 #include "controls/widgets/posbar.h"
 #include "engine/base/playback_clock.h"
 #include "engine/layers/show_reset.h"

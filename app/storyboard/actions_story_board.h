@@ -1,37 +1,151 @@
 #pragma once
-// The storyboard's part in the preview so far: the timeline's frames follow
-// the show's slides, a selected frame seeks the player to its slide, and the
-// placeholder show of a new project counts as empty.
+// The storyboard controller: it keeps the show's slides and the main
+// window's timeline cells in step. Cell i belongs to slide i (its
+// DataPointer); a cell's Duration and EffectDuration are its slide's
+// mTimeLength and mAnimationLength in whole milliseconds. The show is never
+// empty: while the timeline has no cells its one slide is a placeholder
+// (FirstSlideEmpty) that the next slide made reuses.
+//
+// A slide's PreviewBitmap is its cell's own thumbnail object once the cells
+// are attached (UpdateAttachSlides): the cell owns it, the slide only looks
+// at it. A copy of a slide that may outlive its cell takes a picture of its
+// own (SnapshotCopy, actions_opengl.h).
+//
+// Photos become slides here (in a progress window from three files on),
+// slides are inserted, deleted, timed, fitted and moved, soundtracks are
+// added to the timeline's track list, and the player seeks to a slide.
+// Everything runs on the UI thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/main/controller.h"
+
+namespace zt::raster {
+class Bitmap32;
+}
+namespace zt::engine {
+class TSlide;
+class TSlideShowSettings;
+enum TFitPhotosMode : std::uint8_t;
+}  // namespace zt::engine
+namespace zt::controls {
+class TFrame;
+class TTimeLine;
+class TTimeLineCore;
+}  // namespace zt::controls
 
 namespace zt::app {
 
 class MainForm;
+class TFormProgress;
+
+using TSlides = std::vector<engine::TSlide*>;
+
+// A cell's thumbnail is this high; its width follows the timeline's ratio.
+inline constexpr int kThumbnailHeight = 80;
+// Thumbnails are decoded at about this size.
+inline constexpr int kThumbnailDecodeSide = 150;
+// From this many files on, photos are added inside the progress window.
+inline constexpr std::size_t kProgressWindowFiles = 3;
 
 class TActionsStoryBoard : public TController {
  public:
   explicit TActionsStoryBoard(MainForm& form);
+  ~TActionsStoryBoard() override;
 
-  // Notes whether the show holds only the placeholder (one slide without
-  // layers), then UpdateAttachSlides.
-  void UpdateFrames();
-  // One timeline frame per slide of the show (none for the placeholder).
-  void UpdateAttachSlides();
-  // The timeline's select event: the player goes to the slide's start.
-  void TimeLineSelectFrame(int index);
-  // A selection on the timeline: the player goes to the selected slide.
-  void TimeLineOnSelect(bool TransitionMode);
-  void UpdateStatusBar();
-  // The timeline's cells take the show's proportions.
+  // A new slide with the project's defaults at InsertIndex (negative or past
+  // the end: appended), or the placeholder reused; its cell is the caller's.
+  engine::TSlide* NewSlide(int InsertIndex);
+  // A deep copy of Slide (with a picture of its own) at InsertIndex, or
+  // into the placeholder.
+  engine::TSlide* NewSlide(const engine::TSlide& Slide, int InsertIndex);
+
+  // The position bar (and with FromStoryBoard the clock) to the slide, just
+  // past its incoming transition, or with SeekToEffect to the start of its
+  // outgoing one; the show selects it. False for null or a slide of no show.
+  bool SeekToSlide(engine::TSlide* Slide, bool FromStoryBoard, bool SeekToEffect);
+
+  bool AddImage(const std::string& FileName);
+  bool AddImages(const std::vector<std::string>& Files);
+  bool InsertImage(int Index, const std::string& FileName);
+  // Index is held to 0 .. the cell count, so that files inserted past the
+  // end keep their order.
+  bool InsertImages(int Index, const std::vector<std::string>& Files);
+  // The workers the progress window runs (Sender is the window, whose Data
+  // is the file list and DataInt the insert index).
+  void OnAddImagesEvent(TFormProgress* Sender);
+  void OnInsertImagesEvent(TFormProgress* Sender);
+
+  void InsertEmptySlide(int Index);
+  bool DeleteSlide(int Index);
+  bool DeleteSelected();
+
+  bool AddTrack(const std::string& FileName);
+  bool AddTracks(const std::vector<std::string>& Files);
+  void DeleteTrack(int Index);
+
   void UpdateRatio();
-  void UpdateTime() { UpdateFrames(); }
+  void TimeLineOnSelect(bool TransitionMode);
+  TSlides GetSelectedSlides() const;
+  void UpdateTime();
+  void UpdateAttachSlides();
+  void UpdateTimeFromTimeLine();
+  void UpdateMenuItems();
+  void SetSlidesTimeLength(int CountSec);
+  void SetSlidesAnimationLength(int CountSec);
+  void StretchSlides(bool All);
+  void FitSlides(bool All);
+  void TimeLineOnMoving();
+  void MoveSlideToBegin();
+  void MoveSlideToEnd();
+  void UpdateStatusBar();
 
-  // The show holds only the placeholder slide of a new project.
+  controls::TTimeLine* TimeLine = nullptr;
   bool FirstSlideEmpty = true;
+  int LastSelectIndex = -1;
+  int LastCountSlides = -1;
 
  private:
+  controls::TTimeLineCore& timeline() const;
+  // The placeholder (FirstSlideEmpty cleared; Reused) or a new slide put
+  // into the show by the index rule of NewSlide.
+  engine::TSlide* placeSlide(int InsertIndex, bool& Reused);
+  // The slide's PreviewBitmap := the cell's thumbnail object.
+  static void attachPreview(engine::TSlide& Slide, const controls::TFrame& Frame);
+  // The photo workers' common loop.
+  void photoWorker(TFormProgress* Sender, bool Insert);
+  // AddImages and InsertImages around the worker.
+  bool runPhotoTask(const std::vector<std::string>& Files, int Index, bool Insert);
+  // A new cell for the slide: its times, its transition cell and the slide.
+  std::unique_ptr<controls::TFrame> newCell(engine::TSlide& Slide) const;
+  // The minimum length rule, starting from the slides' times or the cells'.
+  void applyMinimumLengths(bool FromCells);
+  // CountSec whole seconds into that time of every selected cell (nothing
+  // for CountSec <= 0), then the cells' times to the slides.
+  void setSelectedCellsTime(std::int32_t controls::TFrame::*Time, int CountSec);
+  // Fill or fit the only photo of the chosen slides.
+  void placePhotos(bool All, bool Fill);
+  // The buttons of the browser, effects and transitions pages.
+  void refreshPageButtons(bool BrowserMarks);
+  void markModified();
+
   MainForm& form_;
 };
+
+// Draws a cell's thumbnail: the project background (with settings), then the
+// picture of FileName (none for an empty slide) placed by the fit mode.
+// Nothing for an index outside the cells.
+void DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
+                           engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings);
+
+// The thumbnail width for the timeline's cell ratio: round(X / Y x 80).
+int ThumbnailWidth(const controls::TTimeLineCore& TimeLine);
+
+// A time in seconds as whole milliseconds, rounded half to even.
+std::int32_t SecondsToMs(double Seconds);
 
 }  // namespace zt::app

@@ -1,6 +1,7 @@
 #pragma once
 // Fakes for the program's windows: a render thread that records what the
-// preview asks of it, its factory, a tick source driven by hand, and a
+// preview asks of it, its factory (which readies the texture managers as the
+// real thread does), a tick source driven by hand, and a
 // context filled with them and a scripted message service.
 
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "fake_file_dialogs.h"
 #include "engine/base/gpu_slots.h"
 #include "engine/base/playback_clock.h"
+#include "engine/pictures/texture_container_group.h"
 #include "foundation/scripted_message_service.h"
 #include "platform/raster/bitmap32.h"
 
@@ -103,6 +105,8 @@ class FakeRenderThread final : public IRenderThread {
   engine::TRenderViewport view_;
 };
 
+inline constexpr int kFakeLargestTexture = 4096;
+
 class FakeRenderThreads final : public RenderThreadFactory {
  public:
   explicit FakeRenderThreads(std::vector<std::string>& journal, bool noOpenGL = false)
@@ -115,6 +119,12 @@ class FakeRenderThreads final : public RenderThreadFactory {
     }
     auto thread = std::make_unique<FakeRenderThread>(journal_);
     last = thread.get();
+    // As a render thread does once it has its context: the texture managers
+    // learn the largest texture, after which pictures register (measured,
+    // never decoded nor uploaded here).
+    for (const auto& textures : engine::TEXTURES) {
+      if (textures) textures->Init(false, kFakeLargestTexture);
+    }
     return thread;
   }
   FakeRenderThread* last = nullptr;

@@ -21,7 +21,7 @@
 #include "app/preview/engine_render_threads.h"
 #include "app/main/main_form.h"
 #include "controls/widgets/posbar.h"
-#include "app/storyboard/time_line_stand_in.h"
+#include "controls/widgets/timeline.h"
 #include "app/main/ui_texts.h"
 #include "app_fakes.h"
 #include "engine/scene/layer_background.h"
@@ -170,7 +170,7 @@ TEST_F(MainFormTest, StartUpTable) {
     }
     EXPECT_TRUE(form.PanelMain->isEnabled());
     EXPECT_EQ(form.FrameStart->IsShown(), c.startPage);
-    EXPECT_EQ(form.TimeLine->FrameCount(), c.frames);
+    EXPECT_EQ(form.TimeLine->core().FrameList().Count(), c.frames);
     EXPECT_GE(form.ActionsOpenGL->Show()->Count(), 1);
     std::vector<std::string> shown;
     for (const auto& box : world.boxes.shown()) shown.push_back(box.text);

@@ -14,9 +14,9 @@
 #include "app/storyboard/actions_story_board.h"
 #include "app/main/main_form.h"
 #include "app/preview/show_change.h"
-#include "app/storyboard/time_line_stand_in.h"
 #include "app_fakes.h"
 #include "controls/widgets/posbar.h"
+#include "controls/widgets/timeline.h"
 #include "engine/base/show_lock_state.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
@@ -82,7 +82,8 @@ class PreviewTest : public ::testing::Test {
       }
       if (lengths.empty()) show.Add(std::make_unique<engine::TSlide>());
     }
-    form->ActionsStoryBoard->UpdateFrames();
+    form->ActionsStoryBoard->FirstSlideEmpty = lengths.empty();
+    form->ActionsStoryBoard->UpdateAttachSlides();
     preview->mUpdateSlides = 1;
     preview->UpdateTimer();
   }
@@ -149,15 +150,15 @@ TEST_F(PreviewTest, StopWhilePausedDoesNothingAndWhilePlayingReturnsToTheStart) 
   preview->Stop(false);
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 3);
 
-  form->TimeLine->SelectFrame(1, true);  // the storyboard seeks to slide 1
-  EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 5);
+  form->TimeLine->core().SelectFrame(1, true);  // the storyboard seeks to slide 1
+  EXPECT_NEAR(preview->Clock()->Get(), 5, 0.001);
   preview->PlayPause(false, false);
   preview->LastSlideIndex = 1;
   world->ticks->advanceMs(2000);
   preview->Stop(false);
   EXPECT_FALSE(preview->IsPlaying());
-  EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 5);
-  EXPECT_EQ(form->TimeLine->FrameIndex(), 1);
+  EXPECT_NEAR(preview->Clock()->Get(), 5, 0.001);
+  EXPECT_EQ(form->TimeLine->core().GetFrameIndex(), 1);
 
   // A slide that is gone: back to the show's start.
   preview->PlayPause(false, false);
@@ -165,7 +166,7 @@ TEST_F(PreviewTest, StopWhilePausedDoesNothingAndWhilePlayingReturnsToTheStart) 
   preview->Stop(false);
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 0);
   EXPECT_EQ(form->TrackBar->core().GetPosition(), 0);
-  EXPECT_EQ(form->TimeLine->FrameIndex(), 0);
+  EXPECT_EQ(form->TimeLine->core().GetFrameIndex(), 0);
 }
 
 TEST_F(PreviewTest, DraggingTheBarPausesSeeksAndResumes) {
@@ -177,7 +178,7 @@ TEST_F(PreviewTest, DraggingTheBarPausesSeeksAndResumes) {
   form->TrackBar->core().SetPosition(75000);
   preview->ChangeTrackBar();
   EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 7.5);
-  EXPECT_EQ(form->TimeLine->FrameIndex(), 1);
+  EXPECT_EQ(form->TimeLine->core().GetFrameIndex(), 1);
   preview->ChangeTrackBarEnd();
   EXPECT_TRUE(preview->IsPlaying());
   EXPECT_FALSE(preview->MovingTrackBar);

@@ -18,7 +18,7 @@
 #include "app/project/actions_project.h"
 #include "app/project/project_documents.h"
 #include "app/storyboard/actions_story_board.h"
-#include "app/storyboard/time_line_stand_in.h"
+#include "controls/widgets/timeline.h"
 #include "app_fakes.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
@@ -43,9 +43,8 @@ struct ProjectWorld {
   // Makes the window, shows it and runs the start-up work.
   MainForm& start() {
     form = std::make_unique<MainForm>(world.context);
-    // The proportions button of the window's command bar.
-    proportions = new QToolButton(form.get());
-    proportions->setObjectName("ButtonProportions");
+    // The proportions button of the player's top bar.
+    proportions = form->findChild<QToolButton*>("ButtonProportions");
     form->show();
     form->FormActivate();
     form->TimerOnActivateTimer();
@@ -75,7 +74,8 @@ struct ProjectWorld {
       }
       show().SetSelectedSlide(0);
     }
-    form->ActionsStoryBoard->UpdateFrames();
+    form->ActionsStoryBoard->FirstSlideEmpty = false;
+    form->ActionsStoryBoard->UpdateAttachSlides();
   }
 
   FakeWorld world;

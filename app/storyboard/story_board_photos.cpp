@@ -1,0 +1,203 @@
+// Photos become slides: the workers the progress window runs, the empty
+// slide, and the cells' thumbnails.
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "app/browser/actions_browser.h"
+#include "app/main/form_progress.h"
+#include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
+#include "app/preview/actions_opengl.h"
+#include "app/preview/show_change.h"
+#include "app/project/actions_project.h"
+#include "app/storyboard/actions_story_board.h"
+#include "controls/widgets/timeline.h"
+#include "engine/layers/layer_adding.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
+#include "foundation/app_log.h"
+#include "foundation/fit_rects.h"
+#include "foundation/picture_utils.h"
+#include "platform/raster/draw.h"
+#include "platform/raster/resamplers.h"
+
+namespace zt::app {
+
+namespace {
+
+// The main window takes no input and paints nothing while photos are added.
+class MainWindowBusy {
+ public:
+  explicit MainWindowBusy(MainForm& form) : form_(form) {
+    form_.setEnabled(false);
+    form_.setUpdatesEnabled(false);
+  }
+  ~MainWindowBusy() {
+    form_.setEnabled(true);
+    form_.setUpdatesEnabled(true);
+  }
+  MainWindowBusy(const MainWindowBusy&) = delete;
+  MainWindowBusy& operator=(const MainWindowBusy&) = delete;
+
+ private:
+  MainForm& form_;
+};
+
+}  // namespace
+
+int ThumbnailWidth(const controls::TTimeLineCore& TimeLine) {
+  const int y = TimeLine.GetStoryBoardRatioY();
+  if (y <= 0) return kThumbnailHeight;
+  return static_cast<int>(std::nearbyint(double(TimeLine.GetStoryBoardRatioX()) / double(y) * kThumbnailHeight));
+}
+
+void DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
+                           engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
+  controls::TFrame* frame = TimeLine.FrameList().GetFrame(Index);
+  if (frame == nullptr) return;
+  raster::Bitmap32 cell(ThumbnailWidth(TimeLine), kThumbnailHeight, raster::clWhite32);
+  cell.setResampler(std::make_unique<raster::DraftResampler>());
+  if (Settings != nullptr) Settings->DefaultBackgroundData.DrawToBitmap(&cell);
+  raster::Bitmap32 photo;
+  if (!FileName.empty() && LoadPictureToBitmap32(&photo, FileName, kThumbnailDecodeSide, kThumbnailDecodeSide).empty() &&
+      !photo.empty()) {
+    const TRect whole = cell.boundsRect();
+    const bool fill = FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && photo.width() >= photo.height());
+    const TRect place = fill ? CalcFillRect(whole, photo.width(), photo.height())
+                             : CalcFitRect(whole, photo.width(), photo.height());
+    photo.setResampler(std::make_unique<raster::DraftResampler>());
+    raster::stretch(cell, place, photo);
+  }
+  frame->SetBitmap32(cell);
+}
+
+bool TActionsStoryBoard::AddImage(const std::string& FileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(FileName, error)) return false;
+  return AddImages({FileName});
+}
+
+bool TActionsStoryBoard::AddImages(const std::vector<std::string>& Files) { return runPhotoTask(Files, -1, false); }
+
+bool TActionsStoryBoard::InsertImage(int Index, const std::string& FileName) {
+  return InsertImages(Index, {FileName});
+}
+
+bool TActionsStoryBoard::InsertImages(int Index, const std::vector<std::string>& Files) {
+  // Past the end every file would be appended in the reverse order the
+  // worker inserts them in.
+  const int cells = timeline().FrameList().Count();
+  return runPhotoTask(Files, std::clamp(Index, 0, cells), true);
+}
+
+bool TActionsStoryBoard::runPhotoTask(const std::vector<std::string>& Files, int Index, bool Insert) {
+  if (Files.empty() || !form_.isEnabled()) return false;
+  std::unique_ptr<TFormProgress> progress;
+  {
+    // Unwinding frees the window, refreshes the pages' buttons, gives the
+    // window back and attaches the cells, in that order.
+    ScopeExit attach([this] { UpdateAttachSlides(); });
+    MainWindowBusy busy(form_);
+    form_.ActionsBrowser->HideImagePreview();
+    ScopeExit finish([&] {
+      FormProgress = nullptr;
+      progress.reset();
+      refreshPageButtons(true);
+    });
+    progress = std::make_unique<TFormProgress>(ProgressOwner(&form_));
+    FormProgress = progress.get();
+    progress->Data = const_cast<std::vector<std::string>*>(&Files);
+    progress->DataInt = Index;
+    progress->OnProgressEvent = [this, Insert](TFormProgress& sender) {
+      if (Insert) {
+        OnInsertImagesEvent(&sender);
+      } else {
+        OnAddImagesEvent(&sender);
+      }
+    };
+    if (Files.size() < kProgressWindowFiles) {
+      photoWorker(progress.get(), Insert);
+    } else {
+      progress->ShowModal();
+    }
+  }
+  return true;
+}
+
+void TActionsStoryBoard::OnAddImagesEvent(TFormProgress* Sender) { photoWorker(Sender, false); }
+
+void TActionsStoryBoard::OnInsertImagesEvent(TFormProgress* Sender) { photoWorker(Sender, true); }
+
+void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
+  if (Sender == nullptr || Sender->Data == nullptr) return;
+  ScopeExit close([Sender] { Sender->SetModalResult(mrOk); });
+  const auto& files = *static_cast<const std::vector<std::string>*>(Sender->Data);
+  TActionsOpenGL& preview = *form_.ActionsOpenGL;
+  engine::TSlideContainer* show = preview.Show();
+  if (show == nullptr) return;
+  controls::TTimeLineCore& t = timeline();
+  const engine::TSlideShowSettings& settings = form_.ActionsProject->Settings;
+  const engine::TFitPhotosMode fitMode = form_.ActionsProject->FitPhotosMode;
+  const int index = Sender->DataInt;
+  const std::size_t n = files.size();
+  engine::TSlide* made = nullptr;
+  TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides, [&t] { return t.GetFrameIndex(); });
+  for (std::size_t k = 0; k < n; ++k) {
+    // Inserted one after the other at the same place, the files end up in
+    // their order.
+    const std::string& file = Insert ? files[n - 1 - k] : files[k];
+    if (n >= kProgressWindowFiles) {
+      QApplication::processEvents();
+      if (Sender->Stop) break;
+      const double max = Sender->ProgressBar->maximum();
+      Sender->ProgressBar->setValue(static_cast<int>(std::nearbyint(max * double(k + 1) / double(n))));
+    }
+    engine::TSlide* slide = NewSlide(Insert ? index : -1);
+    if (slide == nullptr) break;
+    try {
+      engine::AddPhotoLayer(slide, file, &settings, 1.0, fitMode);
+    } catch (const std::exception& e) {
+      // The slide keeps its background.
+      AppLog().LogW("AddPhotoLayer " + file + ": " + e.what());
+    } catch (...) {
+      AppLog().LogW("AddPhotoLayer " + file + " failed");
+    }
+    const int cell = Insert ? t.InsertFrame(index, newCell(*slide)) : t.AddFrame(newCell(*slide));
+    DrawTimelineThumbnail(t, cell, file, fitMode, &settings);
+    made = slide;
+  }
+  if (made != nullptr) {
+    show->updateSlideTime();
+    SeekToSlide(made, true, false);
+    t.SelectFrame(Insert ? index : t.FrameList().Count() - 1, false);
+  }
+}
+
+void TActionsStoryBoard::InsertEmptySlide(int Index) {
+  TActionsOpenGL& preview = *form_.ActionsOpenGL;
+  engine::TSlideContainer* show = preview.Show();
+  if (show == nullptr) return;
+  controls::TTimeLineCore& t = timeline();
+  {
+    MainWindowBusy busy(form_);
+    form_.ActionsBrowser->HideImagePreview();
+    TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides, [&t] { return t.GetFrameIndex(); });
+    engine::TSlide* slide = NewSlide(Index);
+    if (slide == nullptr) return;
+    const int at = Index < 0 ? t.FrameList().Count() : std::min(Index, t.FrameList().Count());
+    const int cell = t.InsertFrame(at, newCell(*slide));
+    DrawTimelineThumbnail(t, cell, {}, form_.ActionsProject->FitPhotosMode, &form_.ActionsProject->Settings);
+    if (const controls::TFrame* frame = t.FrameList().GetFrame(cell)) attachPreview(*slide, *frame);
+    show->updateSlideTime();
+    SeekToSlide(slide, true, false);
+    t.SelectFrame(cell, false);
+  }
+  refreshPageButtons(false);
+}
+
+}  // namespace zt::app
