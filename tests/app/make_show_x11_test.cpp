@@ -64,6 +64,16 @@ void keepForAPerson(const raster::Bitmap32& screen) {
   return ::testing::AssertionSuccess();
 }
 
+// An ASCII name as the project's XML text holds it (UTF-16LE).
+std::string utf16le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
 std::string readWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -131,7 +141,8 @@ TEST(MakeShowX11, PhotosBecomeSlidesAreReorderedWithTheMouseSavedAndOpenedAgain)
 
   // The file holds the photos in the new order.
   const std::string saved = readWhole(project);
-  const auto blue = saved.find("blue.jpg"), red = saved.find("red.jpg"), green = saved.find("green.jpg");
+  const auto blue = saved.find(utf16le("blue.jpg")), red = saved.find(utf16le("red.jpg")),
+             green = saved.find(utf16le("green.jpg"));
   ASSERT_NE(blue, std::string::npos);
   ASSERT_NE(red, std::string::npos);
   ASSERT_NE(green, std::string::npos);

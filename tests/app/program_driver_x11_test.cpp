@@ -46,7 +46,7 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
   ASSERT_TRUE(program.start());
   WindowId window = 0;
-  ASSERT_TRUE(program.focusWindow("Zentavo", &window)) << program.printed();
+  ASSERT_TRUE(program.focusWindow("Проект 1 - Zentavo", &window)) << program.printed();
   ASSERT_TRUE(program.waitForLogLine("I: MainForm.FormCreate.End"));
 
   ScreenRect form, panel, timeLine;
@@ -77,12 +77,12 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   EXPECT_TRUE(X11Driver::shows(screen, {form.x - 10, form.y + form.height / 2}, 0xFF000000u, 3));
   EXPECT_TRUE(X11Driver::shows(screen, {form.x + form.width / 2, form.y + form.height + 10}, 0xFF000000u, 3));
 
-  // A click on the last tab shows the music page's label.
+  // A click on the last tab shows the Create page's first button.
   ScreenRect tabs, label;
   ASSERT_TRUE(program.waitForControl("qt_tabwidget_tabbar", tabs));
-  ASSERT_TRUE(program.controlMap().text().find("LabelMusicTime2 ") == std::string::npos);
+  ASSERT_TRUE(program.controlMap().text().find("ButtonSave1 ") == std::string::npos);
   ASSERT_TRUE(program.display().click({tabs.x + tabs.width - 8, tabs.y + tabs.height / 2}));
-  ASSERT_TRUE(program.waitForControl("LabelMusicTime2", label));
+  ASSERT_TRUE(program.waitForControl("ButtonSave1", label));
   EXPECT_TRUE(pages.contains(label.centre()));
 
   ASSERT_TRUE(program.terminate());

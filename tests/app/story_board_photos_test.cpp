@@ -309,13 +309,15 @@ TEST_F(StoryBoardTest, DeletingSelectedCellsKeepsTheOthersAndSelectsNearTheOldPl
 }
 
 TEST_F(StoryBoardTest, TheDeleteKeyDeletesAndADoubleClickOnTheHintCellAddsPhotos) {
-  int asked = 0;
-  form->Commands().add({{"ItemAddImages1", "Добавить фотографии", {}, "", [&] { ++asked; }}});
+  // The hint cell asks for photos through the picture dialog.
+  world->dialogs->openManyAnswers.push_back(photos({"a", "b"}));
   ASSERT_TRUE(timeline().OnDblClickHintFrame);
   timeline().OnDblClickHintFrame(&timeline());
-  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(world->dialogs->asked.size(), 1u);
+  EXPECT_EQ(world->dialogs->asked[0].kind, "openMany");
+  EXPECT_EQ(world->dialogs->asked[0].filter.rfind("Все изображения (", 0), 0u);
+  EXPECT_EQ(showPhotos(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 
-  add(photos({"a", "b"}));
   timeline().SelectFrame(0, false);
   EXPECT_TRUE(timeline().KeyDown(controls::kKeyDelete, 0));
   EXPECT_EQ(showPhotos(), (std::vector<std::string>{"b.jpg"}));

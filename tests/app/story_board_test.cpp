@@ -204,12 +204,13 @@ TEST_F(StoryBoardTest, OnePhotoPerSlideIsFilledOrFittedAndTwoAreRefusedAlone) {
   story->FitSlides(false);
   EXPECT_EQ(world->boxes.shown().size(), 1u);
   EXPECT_FALSE(show->Get(0)->Modified);
-  EXPECT_TRUE(show->Get(1)->Modified);
-  show->Get(1)->Modified = false;
+  // The changed slide's thumbnail was drawn again (which clears its mark).
+  EXPECT_EQ(world->threads->last->grabTimes.size(), 1u);
+  EXPECT_FALSE(show->Get(1)->Modified);
   timeline().SelectFrame(0, false);
   story->StretchSlides(true);
   EXPECT_EQ(world->boxes.shown().size(), 1u);
-  EXPECT_TRUE(show->Get(1)->Modified);
+  EXPECT_EQ(world->threads->last->grabTimes.size(), 2u);
 }
 
 TEST_F(StoryBoardTest, SoundtracksAreMeasuredAndTheFailedOnesListedOnce) {
@@ -266,11 +267,14 @@ TEST_F(StoryBoardTest, MenuItemsFollowTheSelectionThePanelAndTheTransitionCell) 
                          "ItemClearAnimation", "ItemSaveProject", "ItemFitAll1", "ItemFitAll2", "ItemSaveVideo",
                          "ItemEditSlide2", "ItemClearTransition", "SepItem3"};
   std::vector<TCommand> commands;
-  for (const char* name : names) commands.push_back({name, name, {}, "", {}});
   TCommandRegistry& items = form->Commands();
+  // The window's own items, and stand-ins for those still to come.
+  for (const char* name : names) {
+    if (items.action(name) == nullptr) commands.push_back({name, name, {}, "", {}});
+  }
   items.add(commands);
-  auto* save = new QWidget(form->PanelMain);
-  save->setObjectName("ButtonSave1");
+  auto* save = form->findChild<QWidget*>("ButtonSave1");
+  ASSERT_NE(save, nullptr);
   save->setEnabled(false);
 
   struct Case {
