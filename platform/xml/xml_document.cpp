@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/shell/file_replacement.h"
 #include "platform/xml/xml_stream.h"
@@ -371,7 +373,8 @@ namespace {
 // twice. Names are compared by a cheap key of their text, and a name is
 // compared with the earlier ones only when a bit picked by its key was taken
 // before: most elements are checked with one test of a bit for each
-// attribute.
+// attribute. An element of more attributes than the bits serve is checked
+// through a set of its names.
 bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index) {
   constexpr std::size_t kHashed = 32;
   std::uint64_t hashes[kHashed];
@@ -400,10 +403,12 @@ bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index)
     hashes[count] = h;
   }
   if (count > kHashed) {
-    // Many attributes: every pair.
+    // Many attributes: a set of the names, so the check stays linear in
+    // their number however many an element has.
+    std::unordered_set<std::string_view> names;
+    names.reserve(count);
     for (const auto* i = index.start; i != index.end; ++i)
-      for (const auto* j = i + 1; j != index.end; ++j)
-        if (i->size == j->size && sameBytes(i->name, j->name, i->size)) return true;
+      if (!names.emplace(i->name, i->size).second) return true;
   }
   return false;
 }
