@@ -2,9 +2,6 @@
 // track and setting the document names is read. Nothing may crash, hang,
 // leak or write a file.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +11,7 @@
 #include "engine/document/project_document.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
-#include "platform/shell/file_descriptor.h"
-#include "platform/shell/places.h"
+#include "fuzz_input_file.h"
 
 namespace {
 
@@ -28,36 +24,18 @@ class SilentGraphics final : public zt::engine::TShowGraphics {
                  const zt::engine::TAABB2&) override {}
 };
 
-const std::string& inputPath() {
-  static const std::string path = [] {
-    std::string p = zt::platform::tempFolder() + "/zt-fuzz-project-XXXXXX";
-    const int fd = ::mkstemp(p.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    std::atexit([] { ::unlink(inputPath().c_str()); });
-    return p;
-  }();
-  return path;
-}
-
-void writeInput(const std::uint8_t* data, std::size_t size) {
-  zt::platform::FileDescriptor fd;
-  if (!zt::platform::openRegularFile(inputPath(), O_WRONLY | O_TRUNC, fd).ok()) std::abort();
-  if (!zt::platform::writeAll(fd.get(), data, size).ok() || !fd.close().ok()) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static SilentGraphics graphics;
   static zt::engine::TSlideContainer show(&graphics);
   zt::engine::SlideShow.store(&show);
-  writeInput(data, size);
+  const std::string& input = zt::fuzz::writeInput("project", data, size);
   zt::controls::TTrackList tracks(nullptr);
   zt::engine::TSlideShowSettings settings;
   zt::engine::TKeptTracks kept;
   zt::engine::TLoadProgress progress;
-  zt::engine::LoadSlideShow(inputPath(), &tracks, &settings, &progress, true, &kept);
+  zt::engine::LoadSlideShow(input, &tracks, &settings, &progress, true, &kept);
   if (show.Count() < 1) std::abort();
   return 0;
 }

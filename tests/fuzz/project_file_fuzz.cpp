@@ -2,9 +2,6 @@
 // embedded file its document names. Nothing may crash, hang, leak or
 // allocate beyond the size of the file.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,36 +11,12 @@
 
 #include "foundation/project_file.h"
 #include "foundation/temp_manager.h"
-#include "platform/shell/file_descriptor.h"
-#include "platform/shell/places.h"
-
-namespace {
-
-// One input file for the whole run, rewritten for every input.
-const std::string& inputPath() {
-  static const std::string path = [] {
-    std::string p = zt::platform::tempFolder() + "/zt-fuzz-container-XXXXXX";
-    const int fd = ::mkstemp(p.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    std::atexit([] { ::unlink(inputPath().c_str()); });
-    return p;
-  }();
-  return path;
-}
-
-void writeInput(const std::uint8_t* data, std::size_t size) {
-  zt::platform::FileDescriptor fd;
-  if (!zt::platform::openRegularFile(inputPath(), O_WRONLY | O_TRUNC, fd).ok()) std::abort();
-  if (!zt::platform::writeAll(fd.get(), data, size).ok() || !fd.close().ok()) std::abort();
-}
-
-}  // namespace
+#include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  writeInput(data, size);
+  const std::string& input = zt::fuzz::writeInput("container", data, size);
   zt::TProjectFile pf;
-  pf.SetFileName(inputPath());
+  pf.SetFileName(input);
   try {
     pf.OpenFile(true);
   } catch (const zt::EProjectFileError&) {
