@@ -174,10 +174,9 @@ void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
   }
   CloseFile();
   const platform::Status begun = FReplacement.begin(FFileName);
-  if (!begun.ok()) {
-    const std::string reason = begun.error != 0 ? std::strerror(begun.error) : begun.message;
-    throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + reason);
-  }
+  // The platform's text names the file and the reason ("the file is
+  // read-only").
+  if (!begun.ok()) throw EProjectFileError(begun.message);
   FFd = FReplacement.fd();
   FWriting = true;
   FPos = 0;

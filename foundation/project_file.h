@@ -91,7 +91,8 @@ class TProjectFile {
   // "Invalid file header (" + text read + ")" when its trailer or text is
   // not a container's (nothing is then left open). Writing: starts a new
   // file (a temporary one beside FileName until CloseFile); the document is
-  // left as it is. Raises EProjectFileError when it cannot be created.
+  // left as it is. Raises EProjectFileError, naming the file and the
+  // reason, when it cannot be created or FileName may not be written.
   void OpenFile(bool ReadOnly, int OffsetFromEnd = 0);
 
   // The reading OpenFile in two steps: OpenFileUnparsed opens the file and

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <typeinfo>
 #include <utility>
@@ -20,13 +21,17 @@
 #include "engine/document/layer_classes.h"
 #include "engine/document/layer_kind_values.h"
 #include "engine/document/slide_document.h"
+#include "engine/document/slide_template.h"
 #include "engine/layers/layer_kinds.h"
 #include "engine/layers/orv_layer_3d_text.h"
 #include "engine/layers/orv_layers.h"
+#include "engine/layers/slide_transition_params.h"
 #include "engine/scene/layer_camera.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/layer_image.h"
+#include "engine/show/transition_meshes.h"
 #include "foundation/random.h"
+#include "log_capture.h"
 
 namespace zt::engine {
 namespace {
@@ -521,6 +526,39 @@ TEST_F(ProjectDocument, FailedSaveKeepsThePreviousFileByteForByte) {
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
   EXPECT_EQ(left.size(), 2u) << "only the project and the program folder remain";
+}
+
+// A project without write permission is refused, as a read-only picture
+// is: the save answers why, and the file stays as it was.
+TEST_F(ProjectDocument, AReadOnlyProjectIsRefusedWithTheReason) {
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  const std::string before = bytesOf(project());
+  show().Add(std::make_unique<TSlide>());
+  std::filesystem::permissions(project(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(SaveSlideShow(project(), nullptr, nullptr, nullptr, &error));
+  EXPECT_EQ(error.rfind("Error write file\r\n", 0), 0u) << error;
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_NE(error.find(project()), std::string::npos) << error;
+  EXPECT_EQ(bytesOf(project()), before);
+  std::filesystem::permissions(project(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_TRUE(SaveSlideShow(project(), nullptr, nullptr, nullptr, &error));
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_NE(bytesOf(project()), before);
+}
+
+// What a killed save left beside the project (its temporary file, which no
+// save holds any more) goes with the next save.
+TEST_F(ProjectDocument, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  writeText(root_ + "/.ztQ3xk9A", "half of a project");
+  writeText(root_ + "/.notes", "the user's");
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".notes", "program", "show.zent"}));
 }
 
 TEST_F(ProjectDocument, StopDuringLoadGivesFalseAndPendingEventsSeeTheDocumentBusy) {
