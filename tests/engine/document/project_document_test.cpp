@@ -690,6 +690,43 @@ TEST_F(ProjectDocument, DamagedCountsIndicesAndEnumerationsAreSkippedOrDefaulted
                    kDefaultKeyFrameValues[KeyFrameValueScaleX]);
 }
 
+// A slide read from a project or a template takes the parameters of the
+// show's geometry transition of its kind; the kinds without one keep none.
+TEST_F(ProjectDocument, OpenedSlidesTakeTheParametersOfTheirTransitions) {
+  const TSlideAnimation kinds[] = {saLine, saCircle2, saMozaikaBox, saJaluseHorBackground, saDoubleLine2, saAlpha};
+  std::string slides;
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    const std::string name = "Slide" + std::to_string(i);
+    slides += "<" + name + "><Transition>" + std::to_string(int(kinds[i])) + "</Transition></" + name + ">";
+  }
+  writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>" +
+                               std::to_string(std::size(kinds)) + "</SlideCount></Settings>" + slides +
+                               "</VelmoraPRO>");
+  const std::string templateFile = root_ + "/t/Template.tmplm";
+  std::filesystem::create_directories(root_ + "/t");
+  writeDocument(templateFile, "<?xml version=\"1.0\" encoding=\"UTF-16\"?><LumaretProTemplate><Transition>" +
+                                  std::to_string(int(saCircle)) + "</Transition><LayerCount>1</LayerCount>"
+                                  "<Layer0><Class>TOrvLayerRectangle</Class></Layer0></LumaretProTemplate>");
+  auto expected = [&](TSlideAnimation kind) {
+    const int geometry = GeometryAnimationIndexOf(kind);
+    return geometry < 0 ? std::array<double, 4>{} : show().mAnimations[std::size_t(geometry)]->mParam;
+  };
+
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  ASSERT_EQ(show().Count(), int(std::size(kinds)));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(int(kinds[i]));
+    EXPECT_EQ(show().Get(int(i))->mAnimation, kinds[i]);
+    EXPECT_EQ(show().Get(int(i))->mAnimationParam, expected(kinds[i]));
+    const bool none = expected(kinds[i]) == std::array<double, 4>{};
+    EXPECT_EQ(none, kinds[i] == saAlpha) << "the geometry kinds have parameters";
+  }
+  TSlide fromTemplate;
+  ASSERT_TRUE(LoadSlideTemplate(&fromTemplate, templateFile, false, false));
+  EXPECT_EQ(fromTemplate.mAnimationParam, expected(saCircle));
+  EXPECT_NE(fromTemplate.mAnimationParam, (std::array<double, 4>{}));
+}
+
 TEST_F(ProjectDocument, GradientMasksAreFoundOrChosenFromTheShippedOnes) {
   std::vector<std::pair<int, std::string>> loaded;
   SetGradientMaskLoader([&](int index, const std::string& path) {
