@@ -982,5 +982,27 @@ TEST_F(ProjectDocument, HandWrittenKindsAndTheOldRectangleConversion) {
   EXPECT_EQ(text3d.StyleType, kDefaultStoredTextStyleType);
 }
 
+// A 3D text of more characters than a slide shows is clipped on reading,
+// at the edge of a character, with a log line; one of just that many stays.
+TEST_F(ProjectDocument, ThreeDTextsLongerThanASlideShowsAreClippedOnReading) {
+  std::string most;
+  for (std::size_t i = 0; i < kMaxStoredTextCharacters; ++i) most += i % 2 ? "\xD0\x96" : "a";  // "Ж"
+  const std::string longer = most + "\xD0\x96\xD0\x96" + std::string(5000, 'b');
+  writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>1"
+                           "</SlideCount></Settings><Slide0><LayerCount>2</LayerCount>"
+                           "<Layer0><Class>TOrvLayer3DText</Class><Level>1</Level><Txt>" + most + "</Txt></Layer0>"
+                           "<Layer1><Class>TOrvLayer3DText</Class><Level>2</Level><Txt>" + longer + "</Txt></Layer1>"
+                           "</Slide0></VelmoraPRO>");
+  testing::LogCapture log;
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  const TSlide& s = *show().Get(0);
+  ASSERT_EQ(s.Count(), 2);
+  EXPECT_EQ(static_cast<const TOrvLayer3DText&>(*s.GetItems(0)).fText, most);
+  EXPECT_EQ(static_cast<const TOrvLayer3DText&>(*s.GetItems(1)).fText, most);
+  const auto warnings = log.linesStartingWith("W: ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(std::to_string(kMaxStoredTextCharacters)), std::string::npos) << warnings[0];
+}
+
 }  // namespace
 }  // namespace zt::engine
