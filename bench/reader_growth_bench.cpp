@@ -234,15 +234,6 @@ bool writeProject(const std::string& path, const std::string& xml) {
   return f.RevazeXML().LoadFromString(xml) && f.FlushXML() && f.CloseFile();
 }
 
-class SilentGraphics final : public zt::engine::TShowGraphics {
- public:
-  std::uint32_t takeError() override { return 0; }
-  void enableBlending() override {}
-  zt::engine::TViewState readViewState() override { return {}; }
-  void drawSlide(zt::engine::TSlide&, bool, int, double, double, double, const zt::engine::TAABB2&,
-                 const zt::engine::TAABB2&) override {}
-};
-
 // The reader of projects of one slide of `layer` elements: the document is
 // written once for each size, then opened into the global show every round.
 Reader projectReader(const char* name, std::size_t start, const std::string& folder,
@@ -343,7 +334,7 @@ int main() {
     manager = std::make_shared<zt::engine::TTextureContainerGroup>();
     manager->Init(false, 4096);
   }
-  SilentGraphics graphics;
+  zt::engine::TSilentShowGraphics graphics;
   zt::engine::TSlideContainer show(&graphics);
   zt::engine::SlideShow.store(&show);
   const Reader pictureLayers = projectReader(
