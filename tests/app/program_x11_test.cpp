@@ -242,6 +242,10 @@ TEST(ProgramX11, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
     EXPECT_EQ(entry.path().filename(), "Zentavo.ini") << "left beside the settings";
   const std::vector<std::string> log = lines(dataFolder() + "Log.txt");
   EXPECT_NE(std::find(log.begin(), log.end(), "I: Application.End"), log.end());
+  const auto told = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.rfind("W: MainForm.SaveMainFormLayout: ", 0) == 0 && line.find("Zentavo.ini") != std::string::npos;
+  });
+  EXPECT_NE(told, log.end()) << "the failed write of the settings is logged";
 }
 
 }  // namespace
