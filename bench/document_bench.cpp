@@ -37,14 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace zt::engine;
 
-class SilentGraphics final : public TShowGraphics {
- public:
-  std::uint32_t takeError() override { return 0; }
-  void enableBlending() override {}
-  TViewState readViewState() override { return {}; }
-  void drawSlide(TSlide&, bool, int, double, double, double, const TAABB2&, const TAABB2&) override {}
-};
-
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The show: every slide a background and two photo layers with two key frames.
@@ -89,7 +81,7 @@ int main() {
     manager = std::make_shared<TTextureContainerGroup>();
     manager->Init(false, 4096);
   }
-  SilentGraphics graphics;
+  TSilentShowGraphics graphics;
   TSlideContainer show(&graphics);
   SlideShow.store(&show);
   buildShow(show, photos, slides);

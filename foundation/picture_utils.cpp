@@ -1,11 +1,5 @@
 #include "foundation/picture_utils.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -29,7 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNil = "Bitmap32 for LoadPictureToBitmap32 is nil";
 constexpr const char* kPrefix = "LoadPictureToBitmap32: ";
-constexpr const char* kWriteError = "Error write file\r\n";
 
 bool fileExists(const std::string& nativePath) {
   std::error_code ec;
@@ -89,30 +82,6 @@ int quarterTurns(int code) {
   }
 }
 
-// A picture may be replaced only when it may be written: the process has
-// write permission for it (by its effective ids), and it has some write
-// permission bit at all. A file without any is read-only for every user,
-// root included, whom permission bits would not stop; replacing it through
-// the rename would pass over the folder's permissions and lose it.
-imaging::Status checkWritable(const std::string& native) {
-  struct stat st {};
-  if (::stat(native.c_str(), &st) != 0) {
-    return imaging::Status::failure(imaging::ErrorKind::WriteFailed,
-                                    "cannot write " + native + ": " + std::strerror(errno));
-  }
-  int error = 0;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    error = EACCES;
-  } else if (::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) {
-    error = errno;
-  }
-  if (error == 0) return imaging::Status::success();
-  const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
-  return imaging::Status::failure(imaging::ErrorKind::WriteFailed,
-                                  "cannot write " + native + ": " +
-                                      (readOnly ? std::string("the file is read-only") : std::strerror(error)));
-}
-
 imaging::Status turnFile(const std::string& native, int code, const std::string& tempName) {
   std::vector<std::uint8_t> bytes;
   imaging::Status s;
@@ -136,8 +105,7 @@ imaging::Status turnFile(const std::string& native, int code, const std::string&
     s = imaging::encodeImage(turned, imaging::lowerExtension(native), save, bytes);
     if (!s.ok()) return s;
   }
-  s = checkWritable(native);
-  if (!s.ok()) return s;
+  // The replacement refuses a picture that may not be written.
   return imaging::replaceFile(native, bytes, tempName);
 }
 
@@ -244,7 +212,7 @@ std::string RotateImageFile(const std::string& FileName, int Code) {
   } catch (const std::bad_alloc&) {
     s = imaging::Status::failure(imaging::ErrorKind::TooLarge, "out of memory");
   }
-  if (!s.ok()) return std::string(kWriteError) + s.message;
+  if (!s.ok()) return std::string(kWriteErrorText) + s.message;
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/fit_rects.h"
@@ -58,6 +59,10 @@ bool SaveBitmap32ToStreamPNG(const raster::Bitmap32* B, std::vector<std::uint8_t
 
 // The extension in lower case is ".jpeg" or ".jpg".
 bool IsJpegFileName(const std::string& FileName);
+
+// The opening of the text that tells of a file that could not be written:
+// the reason follows it.
+inline constexpr std::string_view kWriteErrorText = "Error write file\r\n";
 
 // Turns a picture file: code 6 a quarter turn clockwise, 7 a half turn, 8 a
 // quarter turn counter-clockwise (JPEG files other codes leave untouched;

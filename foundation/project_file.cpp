@@ -174,10 +174,9 @@ void TProjectFile::OpenFile(bool ReadOnly, int OffsetFromEnd) {
   }
   CloseFile();
   const platform::Status begun = FReplacement.begin(FFileName);
-  if (!begun.ok()) {
-    const std::string reason = begun.error != 0 ? std::strerror(begun.error) : begun.message;
-    throw EProjectFileError("Cannot create file \"" + FFileName + "\". " + reason);
-  }
+  // The platform's text names the file and the reason ("the file is
+  // read-only").
+  if (!begun.ok()) throw EProjectFileError(begun.message);
   FFd = FReplacement.fd();
   FWriting = true;
   FPos = 0;
@@ -314,6 +313,7 @@ bool TProjectFile::CloseFile() {
   FStream.reset();
   FUnparsedUnits.reset();
   FUnparsedSize = 0;
+  FExtracted.clear();
   FWriting = false;
   FPos = 0;
   FFlushed = false;
@@ -616,6 +616,13 @@ std::string TProjectFile::ReadFile(const TElementDocXML* ElementDocXML, std::str
     return DefaultValue;
   }
   if (record.Size == 0) return nameOf(record.Name);
+  // Each record is extracted once while the container is open: every
+  // element that names it shares the copy.
+  if (const auto known = FExtracted.find(begin); known != FExtracted.end()) {
+    struct stat st{};
+    if (::stat(known->second.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == record.Size)
+      return known->second;
+  }
 
   const std::string path = TempManager().AddFile(safeExtension(record.Name));
   if (path.empty()) return DefaultValue;
@@ -637,6 +644,7 @@ std::string TProjectFile::ReadFile(const TElementDocXML* ElementDocXML, std::str
     ::unlink(path.c_str());
     return DefaultValue;
   }
+  FExtracted[begin] = path;
   return path;
 }
 

@@ -26,6 +26,7 @@
 // trees with typed values; the text form is then taken from RevazeXML().
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -91,7 +92,8 @@ class TProjectFile {
   // "Invalid file header (" + text read + ")" when its trailer or text is
   // not a container's (nothing is then left open). Writing: starts a new
   // file (a temporary one beside FileName until CloseFile); the document is
-  // left as it is. Raises EProjectFileError when it cannot be created.
+  // left as it is. Raises EProjectFileError, naming the file and the
+  // reason, when it cannot be created or FileName may not be written.
   void OpenFile(bool ReadOnly, int OffsetFromEnd = 0);
 
   // The reading OpenFile in two steps: OpenFileUnparsed opens the file and
@@ -194,8 +196,10 @@ class TProjectFile {
   bool WriteFile(TElementDocXML* ElementDocXML, const std::string& TagName, const std::string& FileName);
 
   // The path of a stored file: the program folder joined to a stored tail,
-  // or a new temporary file (with the stored name's extension, letters,
-  // digits, "_" and "-" only) holding an embedded record's bytes; the stored
+  // or a temporary file (with the stored name's extension, letters, digits,
+  // "_" and "-" only) holding an embedded record's bytes, made once for each
+  // record while the container is open and shared by every element that
+  // names the record; the stored
   // name (without any folder part) for an empty record. The default when
   // the container has no file, there is no such child (ASCII letter case
   // ignored), or the record does not lie inside the file.
@@ -244,6 +248,9 @@ class TProjectFile {
   std::unique_ptr<std::uint8_t[]> FUnparsedUnits;
   std::size_t FUnparsedSize = 0;
   std::unique_ptr<TXMLStreamWriter> FStream;  // the document being streamed, if it is
+  // The temporary copies of the embedded records read while the container
+  // is open, by the records' offsets.
+  mutable std::map<std::int64_t, std::string> FExtracted;
 
   int FFd = -1;
   bool FWriting = false;

@@ -68,8 +68,10 @@ fuzz_one() {
   local work="$logs/$name.corpus"
   local report="$logs/$name.report"
   mkdir -p "$work"
+  local made="$build/fuzz-seeds/${name#zt_fuzz_}"
   local args=("$work")
   if [ -d "$seeds" ]; then args+=("$seeds"); fi
+  if [ -d "$made" ]; then args+=("$made"); fi
   local status=0
   # A crash leaves its input beside the log.
   "$target" -seed=1 -max_total_time="$per_target" -rss_limit_mb=2048 \

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/shell/file_descriptor.h"
+
 namespace zt::vrx {
 
 std::string VrxAccessPath(std::string stored) {
@@ -20,7 +22,8 @@ VrxFileStream::~VrxFileStream() {
 
 bool VrxFileStream::openRead(const std::string& path) {
   if (owns_ && fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  platform::FileDescriptor file;
+  fd_ = platform::openRegularFile(path, O_RDONLY, file).ok() ? file.release() : -1;
   owns_ = fd_ >= 0;
   position_ = 0;
   failed_ = fd_ < 0;

@@ -21,6 +21,8 @@ class VrxFileStream {
   VrxFileStream(const VrxFileStream&) = delete;
   VrxFileStream& operator=(const VrxFileStream&) = delete;
 
+  // Opens a regular file for reading; a pipe, a device or a folder is
+  // refused at once, never waited on.
   bool openRead(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
 

@@ -1,6 +1,8 @@
 // The program: the application object with the program's look, the context
 // of services, the main window and the message loop. A termination signal
-// asks the main window to close, as the user would.
+// asks the main window to close, as the user would. A write beyond the
+// file-size limit fails (and is reported by its writer, the old file kept)
+// instead of killing the program.
 
 #include <QApplication>
 
@@ -18,6 +20,7 @@
 #include "app/main/ui_texts.h"
 #include "app/project/project_documents.h"
 #include "foundation/app_log.h"
+#include "platform/shell/file_replacement.h"
 #include "platform/ui/qt/dark_style.h"
 #include "platform/ui/qt/qt_clipboard.h"
 #include "vrx/startup.h"
@@ -39,6 +42,7 @@ class ZentavoApplication final : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zt::platform::ignoreFileSizeSignal();
   zt::TAppLog& log = zt::AppLog();
   // The 2D library's classes and clipboard formats, before any window; freed
   // after the application object.

@@ -472,7 +472,10 @@ void MainForm::SaveMainFormLayout() {
   settings->writeInteger("MainForm_PreviewCount", PreviewCount);
   settings->writeBool("MainForm_AfterCollage", ShowDlgAfterCollage);
   settings->writeInteger("MainForm_FitMode", int(ActionsProject->FitPhotosMode));
-  (void)settings->closeKey();
+  // A settings file that cannot be written (full disk, file-size limit)
+  // stays as it was; the log says so.
+  if (const platform::Status written = settings->closeKey(); !written.ok())
+    AppLog().LogW("MainForm.SaveMainFormLayout: " + written.message);
 }
 
 void MainForm::FormDestroy() {

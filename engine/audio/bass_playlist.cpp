@@ -82,7 +82,9 @@ void TBassPlaylist::recomputeTimesLocked() {
   }
 }
 
-bool TBassPlaylist::prepareLocked(int index) {
+bool TBassPlaylist::prepareLocked(int index, std::int64_t from) {
+  // Nothing of the list plays at or past its cap.
+  if (FMaxDurationPlayList != 0 && from >= FMaxDurationPlayList) return false;
   const TBassTrack& track = *FList[static_cast<std::size_t>(index)];
   TBassPlayer& player = *FBassPlayer;
   player.SetFileName(track.FileName());
@@ -109,10 +111,11 @@ void TBassPlaylist::seekLocked(std::int64_t time) {
       break;
     }
   }
-  if (found < 0 || !prepareLocked(found)) return;
+  if (found < 0) return;
+  const std::int64_t start = FTracksTimes[static_cast<std::size_t>(found)];
+  if (!prepareLocked(found, std::max(time, start))) return;
   FIndexTrack = found;
   const TBassTrack& track = *FList[static_cast<std::size_t>(found)];
-  const std::int64_t start = FTracksTimes[static_cast<std::size_t>(found)];
   if (time < start) {
     FSilentForPlay = start - time;
     FBassPlayer->SetPosition(track.CutBegin);
@@ -174,7 +177,7 @@ void TBassPlaylist::endOfTrack() {
       FTimes.push_back(clock_.nowMs() - StartTime);
       closeLocked();
       recomputeTimesLocked();
-      if (!prepareLocked(next)) return;
+      if (!prepareLocked(next, FTracksTimes[static_cast<std::size_t>(next)])) return;
       FIndexTrack = next;
       FSilentForPlay = FList[static_cast<std::size_t>(next)]->BeforeSilent;
       FBassPlayer->SetPosition(FList[static_cast<std::size_t>(next)]->CutBegin);

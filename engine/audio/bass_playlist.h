@@ -1,7 +1,8 @@
 #pragma once
 // TBassPlaylist plays a list of tracks (TBassTrack) back to back on one
 // TBassPlayer, each after its silence; it can start anywhere in the list's
-// time line (SeekToTime) and can cap the list at a total length.
+// time line (SeekToTime) and can cap the list at a total length: nothing
+// plays at or past the cap, and a track that reaches it stops there.
 //
 // The list's time line: with a running total T from 0, track i starts
 // (after its silence) at F(i) = T + BeforeSilent(i), and T becomes
@@ -80,7 +81,10 @@ class TBassPlaylist {
   void closeLocked() ZT_REQUIRES(mutex_);
   void seekLocked(std::int64_t time) ZT_REQUIRES(mutex_);
   void playLocked() ZT_REQUIRES(mutex_);
-  bool prepareLocked(int index) ZT_REQUIRES(mutex_);
+  // Readies the player for the track to play from the list time `from`
+  // (its start, or a time inside it); false, with nothing open, when the
+  // player cannot open it or `from` lies at or past the cap.
+  bool prepareLocked(int index, std::int64_t from) ZT_REQUIRES(mutex_);
   void cancelTimerLocked() ZT_REQUIRES(mutex_);
   void recomputeTimesLocked() ZT_REQUIRES(mutex_);
   void timerFired(std::uint64_t generation);

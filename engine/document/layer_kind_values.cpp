@@ -10,6 +10,7 @@
 #include "engine/layers/orv_layer_3d_text.h"
 #include "engine/layers/orv_layers.h"
 #include "engine/show/slide_container.h"
+#include "foundation/app_log.h"
 
 namespace zt::engine {
 namespace {
@@ -32,13 +33,39 @@ void write3DTextFields(TProjectFile& f, TElementDocXML* e, const TLayerText& t) 
   f.WriteDouble(e, "SpacY", t.fSpacingY);
 }
 
+// The byte length of the first `most` characters of a UTF-8 text (its whole
+// length when it has no more), counting every byte that is no continuation
+// byte as the start of a character.
+std::size_t firstCharacters(std::string_view text, std::size_t most, std::size_t& characters) {
+  characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters == most) return i;
+    ++characters;
+  }
+  return text.size();
+}
+
+// A stored 3D text, clipped to the characters a slide can show.
+std::string storedText(const TElementDocXML* e, const std::string& fallback) {
+  std::string text = ReadText(e, "Txt", fallback);
+  std::size_t characters = 0;
+  const std::size_t cut = firstCharacters(text, kMaxStoredTextCharacters, characters);
+  if (cut < text.size()) {
+    AppLog().LogW("A 3D text longer than " + std::to_string(kMaxStoredTextCharacters) +
+                  " characters is clipped to them");
+    text.resize(cut);
+  }
+  return text;
+}
+
 bool readBoolean(const TElementDocXML* e, std::string_view name, bool fallback) {
   return ElementBoolean(FindChildIgnoringCase(e, name)).value_or(fallback);
 }
 
 void read3DTextFields(const TElementDocXML* e, TLayerText& t) {
   constexpr double kAnyFinite = std::numeric_limits<double>::max();
-  t.fText = ReadText(e, "Txt", t.fText);
+  t.fText = storedText(e, t.fText);
   t.fFont = ReadText(e, "Fnt", t.fFont);
   t.fZ = float(ReadDoubleIn(e, "TxtZ", -FLT_MAX, FLT_MAX, t.fZ));
   t.fAlignment = TLayerTextAlignment(

@@ -4,6 +4,8 @@
 // 2D text, the description and text fields of a 3D text. Kinds without such
 // values (photos, clip-art, the camera) write and read nothing here.
 
+#include <cstddef>
+
 #include "engine/document/document_paths.h"
 #include "foundation/project_file.h"
 
@@ -15,6 +17,10 @@ class TLayer;
 inline constexpr int kDefaultStoredTextStyleType = 2;
 // The largest 3D text height (pixels of a 768-pixel-high screen) read back.
 inline constexpr int kMaxStoredTextHeight = 10000;
+// The most characters of a 3D text read back: more than a slide can show,
+// and every letter costs its meshes (about 17 KB). A longer text is clipped,
+// with a log line.
+inline constexpr std::size_t kMaxStoredTextCharacters = 2000;
 
 // Writes the kind's values into the layer element; with a FileList the fill
 // texture of a text description is packed.

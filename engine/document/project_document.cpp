@@ -16,6 +16,7 @@
 #include "engine/show/slide_container.h"
 #include "foundation/case_fold.h"
 #include "foundation/path_forms.h"
+#include "foundation/picture_utils.h"
 #include "foundation/project_file.h"
 
 namespace zt::engine {
@@ -40,15 +41,17 @@ std::string folderOf(const std::string& fileName) {
 }
 
 // Opens the container for reading (its text left to parse) or starts
-// writing it; false when it cannot be opened or created, or is no container.
-bool openContainer(TProjectFile& f, const std::string& fileName, bool readOnly) {
+// writing it; false when it cannot be opened or created, or is no container
+// (`error`, when given, then says why).
+bool openContainer(TProjectFile& f, const std::string& fileName, bool readOnly, std::string* error = nullptr) {
   f.SetFileName(toNativePath(fileName));
   try {
     if (readOnly)
       f.OpenFileUnparsed();
     else
       f.OpenFile(false);
-  } catch (const EProjectFileError&) {
+  } catch (const EProjectFileError& e) {
+    if (error != nullptr) *error = e.what();
     return false;
   }
   return true;
@@ -166,31 +169,39 @@ void WriteSlideShowDocument(TProjectFile& f, const controls::TTrackList* TrackLi
 }
 
 bool SaveSlideShow(const std::string& FileName, const controls::TTrackList* TrackList,
-                   const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks) {
+                   const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks, std::string* Error) {
+  std::string reason;
+  const auto failed = [&] {
+    if (Error != nullptr)
+      *Error = std::string(kWriteErrorText) + (reason.empty() ? "cannot write " + FileName : reason);
+    return false;
+  };
   TSlideContainer* show = SlideShow.load();
-  if (blank(FileName) || show == nullptr) return false;
+  if (blank(FileName) || show == nullptr) return failed();
   TBusy busy;
   TShowLock lock(*show);
   // The document is streamed straight into its text; should the stream
   // refuse a step, it is written again as a tree, in the same bytes.
   for (const bool streamed : {true, false}) {
     TProjectFile f;
-    if (!openContainer(f, FileName, false)) return false;
+    if (!openContainer(f, FileName, false, &reason)) return failed();
     if (streamed) f.StreamDocument();
     try {
       WriteSlideShowDocument(f, TrackList, Settings, KeptTracks);
     } catch (const std::exception&) {
       f.CloseFile();  // unflushed: the temporary file is discarded
-      return false;
+      return failed();
     }
     // The file replaces the old one only after a complete flush; a failed
     // write anywhere makes the flush fail and the close discard it.
     const bool flushed = f.FlushXML();
     if (!flushed && f.StreamRefused()) continue;  // the unflushed file is discarded
     const bool closed = f.CloseFile();
-    return flushed && closed;
+    if (!(flushed && closed)) return failed();
+    if (Error != nullptr) Error->clear();
+    return true;
   }
-  return false;
+  return failed();
 }
 
 bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList, TSlideShowSettings* Settings,

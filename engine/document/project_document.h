@@ -60,9 +60,12 @@ bool IsDocumentBusy();
 // Writes the global show, the track list (with the kept tracks merged in at
 // their places) and the settings into FileName. Each of the three may be
 // null; without a track list no "Tracks" element is written. False, with
-// the previous file untouched, when anything could not be written.
+// the previous file untouched, when anything could not be written, also
+// when FileName may not be written (a read-only file is refused); Error,
+// when given, then receives "Error write file", a line break and the reason.
 bool SaveSlideShow(const std::string& FileName, const controls::TTrackList* TrackList,
-                   const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks = nullptr);
+                   const TSlideShowSettings* Settings, const TKeptTracks* KeptTracks = nullptr,
+                   std::string* Error = nullptr);
 
 // The document SaveSlideShow writes, made in f (open for writing, or a
 // plain builder without a file): the root and everything below it. The

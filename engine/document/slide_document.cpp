@@ -18,6 +18,7 @@
 #include "engine/document/layer_classes.h"
 #include "engine/document/layer_geometry_batch.h"
 #include "engine/document/layer_kind_values.h"
+#include "engine/layers/slide_transition_params.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/layer_image.h"
 #include "engine/scene/slide.h"
@@ -325,7 +326,8 @@ void readLayer(TSlide& slide, TElementDocXML* e, const TDocumentContext& context
   std::unique_ptr<TLayer> created = CreateLayerByClassName(ReadText(e, "Class", {}));
   if (!created) return;
   TLayer* layer = created.get();
-  if (slide.Add(std::move(created)) < 0) return;
+  // The slide is sorted once, after its last layer.
+  if (slide.AddWithoutSort(std::move(created)) < 0) return;
   readCommonValues(*layer, e);
   if (auto* image = dynamic_cast<TLayerImage*>(layer)) readImageValues(*image, e, context);
   ReadLayerKindValues(f, e, *layer, context);
@@ -429,6 +431,7 @@ void LoadSlideFromXML(TSlide* Slide, int SlideIndex, bool LoadPreview, TTemplate
   Slide->mAnimation = TSlideAnimation(ReadIntegerIn(e, "Transition", 0, std::int64_t(kSlideAnimationCount) - 1, saAlpha));
 
   readGradientMask(*Slide, SlideIndex, e, context, before);
+  UpdateSlideAnimationParams(Slide);
 
   if (LoadPreview) {
     if (const TElementDocXML* preview = FindChildIgnoringCase(e, "Preview")) {

@@ -7,7 +7,10 @@
 // Reading trusts nothing: every count, number and enumeration is checked,
 // missing or malformed values take their defaults, unknown layer classes are
 // skipped. Each key frame takes the placement set ("FNPos", "NPos1".."NPos4")
-// stored on the layer element after its own "KeyFrame" element.
+// stored on the layer element after its own "KeyFrame" element. The layers
+// are added in document order and the slide is put in painter's order once,
+// after the last of them; the slide's transition takes the parameters of the
+// show's geometry transition of its kind.
 
 #include <functional>
 #include <string>

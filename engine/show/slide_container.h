@@ -103,6 +103,17 @@ class TShowGraphics {
 // The OpenGL implementation (one shared, stateless instance).
 TShowGraphics& OpenGLShowGraphics();
 
+// Graphics that draw nothing and see no error and no view: for a show that
+// is only filled, read and written (documents without a display, tests,
+// benchmarks).
+class TSilentShowGraphics final : public TShowGraphics {
+ public:
+  std::uint32_t takeError() override { return 0; }
+  void enableBlending() override {}
+  TViewState readViewState() override { return {}; }
+  void drawSlide(TSlide&, bool, int, double, double, double, const TAABB2&, const TAABB2&) override {}
+};
+
 class TSlideContainer {
  public:
   // GPU slot of the slide editor; every other slot is a preview.

@@ -148,14 +148,14 @@ void TLayerText::createGeometry(bool aFirstLoad) {
     mColor = TVector3{float(GetKeyFrameValue(KeyFrameValueColorX)), float(GetKeyFrameValue(KeyFrameValueColorY)),
                       float(GetKeyFrameValue(KeyFrameValueColorZ))};
   }
-  GetVectorFont(VectorFonts(), fFont, fBold, fItalic, Font);
+  if (const TVectorFont* font = FindVectorFont(VectorFonts(), fFont, fBold, fItalic)) Font = font;
   const std::u16string units = textUnits();
   const double a = overallAlpha();
 
   GlyphExtent extent;
   for (char16_t c : units) {
     if (c == kTextLineBreak) continue;
-    if (const TSymbol* sym = FindSymbol(Font, c)) {
+    if (const TSymbol* sym = symbolOf(c)) {
       for (const TVector2& v : sym->Triangles.Vertices) {
         extent.minY = std::min(extent.minY, double(v.y));
         extent.maxY = std::max(extent.maxY, double(v.y));
@@ -185,7 +185,7 @@ void TLayerText::createGeometry(bool aFirstLoad) {
         x = 0;
         y += (extent.maxY - extent.minY) * s * fSpacingY;
         lineFirst = i;
-      } else if (const TSymbol* sym = FindSymbol(Font, c)) {
+      } else if (const TSymbol* sym = symbolOf(c)) {
         x += sym->Metrics.gmCellIncX * s;
       }
       MoveSymbol[i] = TVector2{float(x), float(y)};
@@ -200,7 +200,7 @@ void TLayerText::createGeometry(bool aFirstLoad) {
     for (std::size_t i = 1; i <= units.size(); ++i) {
       const char16_t c = units[i - 1];
       if (c == kTextLineBreak) continue;
-      const TSymbol* sym = FindSymbol(Font, c);
+      const TSymbol* sym = symbolOf(c);
       if (sym == nullptr) continue;
       const TVector2 p = MoveSymbol[i - 1];
       const auto& tri = sym->Triangles.Indices;
@@ -374,7 +374,7 @@ void TLayerText::rebuildBorder(double aBorder) {
   for (std::size_t i = 1; i <= units.size() && i < MoveSymbol.size(); ++i) {
     const char16_t c = units[i - 1];
     if (c == kTextLineBreak) continue;
-    const TSymbol* sym = FindSymbol(Font, c);
+    const TSymbol* sym = symbolOf(c);
     if (sym == nullptr) continue;
     const double mx = MoveSymbol[i - 1].x - fMoveAllX / 2, my = MoveSymbol[i - 1].y - fMoveAllY / 2;
     for (const auto* list : {&sym->PlusPolygons, &sym->MinusPolygons}) {

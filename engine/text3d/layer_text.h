@@ -152,12 +152,17 @@ class TLayerText : public TLayerImage {
   std::array<double, 16> mViewMatrix{}, mProjMatrix{};
   std::array<int, 4> mViewport{};
   TVector2Array MoveSymbol;  // pen position of every character (entry i - 1 for character i)
-  TVectorFont Font;
+  // The style the meshes are built from: one of the process's fonts
+  // (VectorFonts(), which outlives every layer), shared by every layer of
+  // that face; null until the first build finds it.
+  const TVectorFont* Font = nullptr;
   TVector3Array fGeom, fGeomAlias, fGeomZ, fGeomZAlias, fGeomBorder, fGeomBorderAlias;
 
  private:
   // The UTF-16 code units of fText.
   std::u16string textUnits() const;
+  // The glyph of a character in Font; null without one.
+  const TSymbol* symbolOf(char16_t c) const { return Font != nullptr ? FindSymbol(*Font, c) : nullptr; }
   // The band of every glyph contour with the current Border, from the saved
   // pen positions.
   void rebuildBorder(double aBorder);

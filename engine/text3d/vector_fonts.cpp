@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "foundation/app_log.h"
 #include "foundation/case_fold.h"
 #include "foundation/text_helpers.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/places.h"
 
 namespace zt::engine {
@@ -221,15 +221,17 @@ std::vector<std::uint8_t> WriteVectorFontFile(const TVectorFontFull& aFont) {
 void ClearVectorFonts(TFontContainer& Container) { Container.Fonts.clear(); }
 
 bool AddVectorFontFile(TFontContainer& Container, const std::string& FileName) {
-  std::ifstream file(FileName, std::ios::binary);
-  std::vector<std::uint8_t> bytes;
-  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file && !file.eof()) {
-    AppLog().LogW("Vector font skipped: " + FileName + " (cannot be read)");
+  // Through the file layer: a pipe or a device named like a font is refused
+  // instead of waited on.
+  std::string bytes;
+  const platform::Status read = platform::readWholeFile(FileName, bytes, kMaxVectorFontFileBytes);
+  if (!read.ok()) {
+    AppLog().LogW("Vector font skipped: " + FileName + " (" + read.message + ")");
     return false;
   }
   std::string error;
-  std::optional<TVectorFontFull> font = ReadVectorFontFile(bytes, &error);
+  std::optional<TVectorFontFull> font = ReadVectorFontFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &error);
   if (!font) {
     AppLog().LogW("Vector font skipped: " + FileName + " (" + error + ")");
     return false;
@@ -270,13 +272,17 @@ std::vector<std::string> GetVectorFontNames(const TFontContainer& Container) {
   return names;
 }
 
-void GetVectorFont(const TFontContainer& Container, const std::string& Name, bool Bold, bool Italic,
-                   TVectorFont& Font) {
+const TVectorFont* FindVectorFont(const TFontContainer& Container, const std::string& Name, bool Bold, bool Italic) {
   for (const TVectorFontFull& f : Container.Fonts) {
     if (f.SimpleFont.Name != Name) continue;
-    Font = Bold ? (Italic ? f.BoldItalicFont : f.BoldFont) : (Italic ? f.ItalicFont : f.SimpleFont);
-    return;
+    return Bold ? (Italic ? &f.BoldItalicFont : &f.BoldFont) : (Italic ? &f.ItalicFont : &f.SimpleFont);
   }
+  return nullptr;
+}
+
+void GetVectorFont(const TFontContainer& Container, const std::string& Name, bool Bold, bool Italic,
+                   TVectorFont& Font) {
+  if (const TVectorFont* found = FindVectorFont(Container, Name, Bold, Italic)) Font = *found;
 }
 
 std::uint32_t MapSymbolCode(std::uint32_t Code) {

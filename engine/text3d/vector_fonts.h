@@ -23,7 +23,8 @@
 // degenerate edges are trimmed) are dropped.
 //
 // VectorFonts() is filled once, on first use, from the program folder, and
-// is read-only afterwards: any thread may read it without a lock.
+// is read-only afterwards: any thread may read it without a lock, and the
+// 3D text layers refer to its styles rather than copying them.
 
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,8 @@ struct TFontContainer {
 
 // The folder of the font files below the program folder.
 inline constexpr const char* kVectorFontFolder = "Resources/3D Fonts";
+// A font file larger than this is no font of ours (those are about 2 MB).
+inline constexpr std::uint64_t kMaxVectorFontFileBytes = 256ull << 20;
 
 // The process-wide fonts, loaded from the program folder on first use.
 const TFontContainer& VectorFonts();
@@ -97,7 +100,8 @@ const TFontContainer& VectorFonts();
 void LoadVectorFonts(TFontContainer& Container, const std::string& aFolder);
 void ClearVectorFonts(TFontContainer& Container);
 // Reads one file and appends it; false (logged, nothing appended) when the
-// file cannot be read or is not a sound font file.
+// file cannot be read, is not a regular file (a pipe is refused, never waited
+// on), is larger than kMaxVectorFontFileBytes or is not a sound font file.
 bool AddVectorFontFile(TFontContainer& Container, const std::string& FileName);
 
 // The font of a whole file from its bytes; nothing when the bytes are not a
@@ -112,8 +116,11 @@ void TrimContourIndices(std::vector<std::uint16_t>& aIndices);
 
 // The plain style's name of every font, in container order.
 std::vector<std::string> GetVectorFontNames(const TFontContainer& Container);
-// Copies the plain, bold, italic or bold-italic style of the first family
-// named exactly Name into Font; Font stays unchanged when none matches.
+// The plain, bold, italic or bold-italic style of the first family named
+// exactly Name, in the container; null when none matches.
+const TVectorFont* FindVectorFont(const TFontContainer& Container, const std::string& Name, bool Bold, bool Italic);
+// Copies the style FindVectorFont finds into Font; Font stays unchanged when
+// none matches.
 void GetVectorFont(const TFontContainer& Container, const std::string& Name, bool Bold, bool Italic,
                    TVectorFont& Font);
 

@@ -1,6 +1,8 @@
 #include "platform/shell/file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace zt::platform {
 namespace {
@@ -88,6 +92,93 @@ std::string randomName() {
   return name;
 }
 
+// A name randomName() gives.
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomChars || !name.starts_with(kTemporaryPrefix))
+    return false;
+  for (const char c : name.substr(kTemporaryPrefix.size())) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letter) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that saves into the folder left behind when
+// they were killed. A save holds a lock on its temporary file from the moment
+// the file has its name until it is renamed or removed, so a file of our
+// names, of this user, that nobody holds locked belongs to no live save.
+void removeAbandonedTemporaries(int folder) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;  // a folder we may not list keeps them
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (isTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(folder, name.c_str(), O_RDONLY | flags));
+    if (!file.valid()) file.reset(::openat(folder, name.c_str(), O_WRONLY | flags));
+    struct stat st{};
+    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_nlink != 1)
+      continue;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save is writing it
+    // Only the file looked at, should the name have moved on meanwhile.
+    struct stat named{};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+        named.st_ino == st.st_ino)
+      ::unlinkat(folder, name.c_str(), 0);
+  }
+}
+
+// Makes the temporary file `name` in the folder, new, locked before it has
+// its name (so no other save's clean-up can take it for abandoned). -1 with
+// errno set when it cannot be made (EEXIST when the name is taken).
+int createLockedTemporary(int folder, const std::string& name) {
+  // An unnamed file, locked, then linked in under the name.
+  FileDescriptor unnamed(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (unnamed.valid()) {
+    if (::flock(unnamed.get(), LOCK_EX) != 0) return -1;
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return unnamed.release();
+    if (errno == EEXIST) return -1;
+  }
+  // A file system without unnamed files (or without /proc): made, then
+  // locked at once.
+  const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, name.c_str(), 0);
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// A file may be replaced only when it may be written: this process has write
+// permission for it (by its effective ids), and it has some write permission
+// bit at all. A file without any is read-only for every user, root included,
+// whom permission bits would not stop; replacing it by the rename would pass
+// over that.
+Status checkWritable(int folder, const std::string& name, const struct stat& st, const std::string& path) {
+  int error = 0;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    error = EACCES;
+  else if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+    error = errno;
+  if (error == 0) return Status::success();
+  const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
+  return Status::failure(ErrorKind::WriteFailed,
+                         "cannot save " + path + ": " + (readOnly ? std::string("the file is read-only") : std::strerror(error)),
+                         error);
+}
+
 }  // namespace
 
 unsigned currentUmask() {
@@ -122,26 +213,33 @@ Status FileReplacement::begin(const std::string& target, const std::string& temp
   struct stat st{};
   const bool exists = ::fstatat(folderFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && !S_ISREG(st.st_mode)) return Status::failure(ErrorKind::NotAFile, resolved + " is not a regular file");
+  if (exists) {
+    s = checkWritable(folderFd.get(), name, st, resolved);
+    if (!s.ok()) return s;
+  }
   const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+  removeAbandonedTemporaries(folderFd.get());
 
-  const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   std::string tempName;
   int fd = -1;
   if (!temporaryName.empty()) {
     if (temporaryName.find('/') != std::string::npos)
       return Status::failure(ErrorKind::WriteFailed, "the temporary name " + temporaryName + " holds a folder", EINVAL);
     tempName = temporaryName;
-    fd = ::openat(folderFd.get(), tempName.c_str(), flags, 0600);
+    fd = createLockedTemporary(folderFd.get(), tempName);
   } else {
     for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
       tempName = randomName();
-      fd = ::openat(folderFd.get(), tempName.c_str(), flags, 0600);
+      fd = createLockedTemporary(folderFd.get(), tempName);
       if (fd < 0 && errno != EEXIST) break;
     }
   }
   if (fd < 0) return Status::fromErrno(ErrorKind::WriteFailed, "cannot create a file beside " + resolved, errno);
   (void)::fchmod(fd, mode);  // a mode we cannot set is no reason to fail the save
   file_.reset(fd);
+  // The lock lives on this second descriptor until the file is renamed or
+  // removed: closing the first reports its last errors before the rename.
+  lock_.reset(::dup(fd));
   folder_ = std::move(folderFd);
   target_ = resolved;
   name_ = name;
@@ -169,6 +267,7 @@ Status FileReplacement::commit() {
     return s;
   }
   tempName_.clear();
+  lock_.reset();
   (void)::fsync(folder_.get());  // the rename is done; a folder that cannot be flushed keeps it anyway
   folder_.reset();
   return Status::success();
@@ -177,6 +276,7 @@ Status FileReplacement::commit() {
 void FileReplacement::abandon() {
   file_.reset();
   if (folder_.valid() && !tempName_.empty()) ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+  lock_.reset();
   tempName_.clear();
   folder_.reset();
 }

@@ -11,9 +11,16 @@
 // user or to the folder's owner, as the kernel itself decides; a link of
 // another user there is never followed, and the save fails instead.
 //
-// The temporary file is made with O_EXCL and named relative to its folder,
-// with a short name (".zt" and six random letters), so every target that can
-// be opened can also be saved, however long its path.
+// The temporary file is made new and named relative to its folder, with a
+// short name (".zt" and six random letters), so every target that can be
+// opened can also be saved, however long its path. A save holds a lock
+// (flock) on its temporary file for as long as the file has its name; a save
+// that begins removes the temporary files of our names in the folder that no
+// live save holds (those of saves that were killed), so however many saves
+// are killed, at most one such file is left until the next save.
+//
+// A target without write permission for this process, or without any write
+// permission bit (read-only for root too), is refused and left as it is.
 
 #include <string>
 #include <string_view>
@@ -36,7 +43,8 @@ class FileReplacement {
   // (without a folder) of the temporary file in the folder of the file
   // replaced; it must not exist yet. Fails when the target is not a regular
   // file, when a link may not be followed, or when no temporary file could
-  // be made.
+  // be made, and when the target exists but may not be written ("the file
+  // is read-only").
   Status begin(const std::string& target, const std::string& temporaryName = {});
 
   // The temporary file, open for reading and writing; -1 when not begun.
@@ -56,6 +64,7 @@ class FileReplacement {
 
  private:
   FileDescriptor file_;
+  FileDescriptor lock_;    // the temporary file again, holding its lock until it is renamed or removed
   FileDescriptor folder_;  // the folder of the file replaced
   std::string target_;
   std::string name_;      // the name of the file replaced in folder_

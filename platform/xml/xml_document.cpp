@@ -3,11 +3,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "platform/shell/file_replacement.h"
 #include "platform/xml/xml_stream.h"
@@ -367,11 +369,45 @@ XmlDocument::~XmlDocument() = default;
 
 namespace {
 
+// Whether any name among many attributes is given twice: an open-addressing
+// table of the names' positions (and a part of their hash), at least twice
+// their number in size, so the check stays linear in their number however
+// many an element has.
+bool repeatsAmongMany(const XmlAttributeTable::Entry* first, const XmlAttributeTable::Entry* last) {
+  const auto count = static_cast<std::size_t>(last - first);
+  if (count >= UINT32_MAX) return false;  // more than a text of our sizes can hold
+  const std::size_t size = std::bit_ceil(2 * count);
+  const std::size_t mask = size - 1;
+  const int shift = 64 - std::countr_zero(size);  // the product's top bits pick the slot
+  struct Slot {
+    std::uint32_t tag;       // the hash's low half
+    std::uint32_t position;  // of the entry, from 1; 0: free
+  };
+  std::vector<Slot> slots(size, Slot{0, 0});
+  for (const XmlAttributeTable::Entry* e = first; e != last; ++e) {
+    // FNV-1a over the name.
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (std::size_t k = 0; k < e->size; ++k) h = (h ^ static_cast<unsigned char>(e->name[k])) * 0x100000001b3u;
+    const auto tag = static_cast<std::uint32_t>(h);
+    for (std::size_t at = static_cast<std::size_t>((h * 0x9E3779B97F4A7C15u) >> shift);; at = (at + 1) & mask) {
+      Slot& slot = slots[at];
+      if (slot.position == 0) {
+        slot = Slot{tag, static_cast<std::uint32_t>(e - first) + 1};
+        break;
+      }
+      const XmlAttributeTable::Entry& seen = first[slot.position - 1];
+      if (slot.tag == tag && seen.size == e->size && sameBytes(seen.name, e->name, e->size)) return true;
+    }
+  }
+  return false;
+}
+
 // Appends the element's attributes to `index` and tells whether it names one
 // twice. Names are compared by a cheap key of their text, and a name is
 // compared with the earlier ones only when a bit picked by its key was taken
 // before: most elements are checked with one test of a bit for each
-// attribute.
+// attribute. An element of more attributes than the bits serve is checked
+// through a table of its names.
 bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index) {
   constexpr std::size_t kHashed = 32;
   std::uint64_t hashes[kHashed];
@@ -399,12 +435,7 @@ bool repeatsAttribute(const pugi::xml_node& n, detail::XmlAttributeIndex& index)
     taken |= bit;
     hashes[count] = h;
   }
-  if (count > kHashed) {
-    // Many attributes: every pair.
-    for (const auto* i = index.start; i != index.end; ++i)
-      for (const auto* j = i + 1; j != index.end; ++j)
-        if (i->size == j->size && sameBytes(i->name, j->name, i->size)) return true;
-  }
+  if (count > kHashed) return repeatsAmongMany(index.start, index.end);
   return false;
 }
 

@@ -393,6 +393,43 @@ TEST_F(ProjectFileTest, ExtractedFilesStayInTheTemporaryFolder) {
   }
 }
 
+// Elements that name one record share one copy of it while the container is
+// open: fifty reads of a record write it out once.
+TEST_F(ProjectFileTest, ARecordNamedManyTimesIsExtractedOnce) {
+  const std::string path = tmp() + "/shared.zent";
+  const std::string content(100000, 'z');
+  write(path, [&](TProjectFile& pf, TElementDocXML* root) {
+    Bytes record;
+    le32(record, 9);
+    wide(record, "photo.jpg");
+    le64(record, content.size());
+    record.insert(record.end(), content.begin(), content.end());
+    ASSERT_TRUE(pf.WriteStream(root, "raw", record));
+    for (int i = 0; i < 50; ++i) pf.WriteInteger(pf.WriteString(root, "file" + std::to_string(i), "x"), "BeginPos", 0);
+  });
+  auto temporaries = [] {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(TempManager().TempPath(), ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  const std::size_t before = temporaries();
+  TProjectFile pf;
+  pf.SetFileName(path);
+  pf.OpenFile(true);
+  const std::string first = pf.ReadFile(nullptr, "file0", "DEF");
+  ASSERT_NE(first, "DEF");
+  for (int i = 1; i < 50; ++i) EXPECT_EQ(pf.ReadFile(nullptr, "file" + std::to_string(i), "DEF"), first) << i;
+  EXPECT_EQ(temporaries(), before + 1);
+  const Bytes back = readBytes(first);
+  EXPECT_EQ(std::string(back.begin(), back.end()), content);
+  // A copy that went away is made again.
+  fs::remove(first);
+  const std::string again = pf.ReadFile(nullptr, "file7", "DEF");
+  EXPECT_EQ(readBytes(again).size(), content.size());
+  EXPECT_EQ(temporaries(), before + 1);
+}
+
 // --- stored files ---------------------------------------------------------------
 
 TEST_F(ProjectFileTest, FilesOutsideTheProgramFolderAreEmbedded) {

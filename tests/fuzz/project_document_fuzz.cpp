@@ -13,21 +13,8 @@
 #include "engine/show/slide_container.h"
 #include "fuzz_input_file.h"
 
-namespace {
-
-class SilentGraphics final : public zt::engine::TShowGraphics {
- public:
-  std::uint32_t takeError() override { return 0; }
-  void enableBlending() override {}
-  zt::engine::TViewState readViewState() override { return {}; }
-  void drawSlide(zt::engine::TSlide&, bool, int, double, double, double, const zt::engine::TAABB2&,
-                 const zt::engine::TAABB2&) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static SilentGraphics graphics;
+  static zt::engine::TSilentShowGraphics graphics;
   static zt::engine::TSlideContainer show(&graphics);
   zt::engine::SlideShow.store(&show);
   const std::string& input = zt::fuzz::writeInputFile("project", data, size);

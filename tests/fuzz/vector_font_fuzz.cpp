@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zt::engine::TLayerText layer;
   layer.fFont = "\x01 fuzzed";
-  layer.Font = font->SimpleFont;
+  layer.Font = &font->SimpleFont;
   layer.fText = "AO\rя";
   layer.fUnderline = true;
   layer.mKeyFrames.GetItems(0)->KeyFrameValue[zt::engine::KeyFrameValueBorder] = 2;

@@ -13,6 +13,7 @@
 
 #include "foundation/crc32.h"
 #include "foundation/utf16.h"
+#include "support/fifo_files.h"
 #include "vrx/crc32_helpers.h"
 
 namespace zt::vrx {
@@ -172,6 +173,17 @@ TEST(VrxPacked, UnpackingRestoresFilesWithSubFoldersAndReplacesOldOnes) {
   EXPECT_TRUE(back->FindBlockFile("empty.bin", "empty.bin"));
   EXPECT_FALSE(back->FindBlockFile("EMPTY.BIN"));
   EXPECT_EQ(back->Crc(), pack->Crc());
+}
+
+TEST(VrxPacked, APipeNamedLikeAContainerIsRefusedWithoutBlocking) {
+  const fs::path dir = scratch();
+  const std::string pipe = (dir / "doc.pak").string();
+  ASSERT_TRUE(zt::test::makeFifo(pipe));
+  auto back = createOwned<TVrxPacked>();
+  bool unpacked = true;
+  EXPECT_TRUE(zt::test::returnsWithoutBlocking(pipe, [&] { unpacked = back->UnPack(pipe, (dir / "out").string()); }));
+  EXPECT_FALSE(unpacked);
+  EXPECT_EQ(back->Count(), 0);
 }
 
 TEST(VrxPacked, AChangedByteOrAShortFileIsRefusedBeforeAnythingIsWritten) {

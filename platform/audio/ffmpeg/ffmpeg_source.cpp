@@ -8,16 +8,23 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/audio/audio_format.h"
 #include "platform/audio/ffmpeg/ffmpeg_support.h"
+#include "platform/shell/file_descriptor.h"
 
 namespace zt::audio {
 
 using zt::platform::ErrorKind;
+using zt::platform::FileDescriptor;
 using zt::platform::Status;
 
 namespace {
@@ -25,6 +32,8 @@ namespace {
 // Packets decoded before a seek target so that the decoder's state (MP3's bit
 // reservoir and overlap) is whole again when the target frame comes out.
 constexpr std::size_t kPrerollPackets = 4;
+// The buffer FFmpeg reads the file through.
+constexpr int kInputBufferBytes = 64 * 1024;
 
 // Codecs that turn each packet into exactly the samples it declares, with no
 // decoder delay: for these, packet durations give the exact length.
@@ -48,12 +57,49 @@ struct Packet {
   std::int64_t duration;  // samples
 };
 
-// One opened file: demuxer, decoder, resampler.
+// FFmpeg reads the file through these, on the descriptor the platform's file
+// layer opened (which refuses a pipe, a device or a folder without blocking).
+int readInput(void* opaque, std::uint8_t* data, int size) {
+  const int fd = *static_cast<const int*>(opaque);
+  std::size_t got = 0;
+  const Status status = zt::platform::readUpTo(fd, data, static_cast<std::size_t>(std::max(size, 0)), got);
+  if (!status.ok()) return AVERROR(status.error != 0 ? status.error : EIO);
+  return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+}
+
+std::int64_t seekInput(void* opaque, std::int64_t offset, int whence) {
+  const int fd = *static_cast<const int*>(opaque);
+  if (whence & AVSEEK_SIZE) {
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : AVERROR(errno);
+  }
+  const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : static_cast<std::int64_t>(at);
+}
+
+// The layout a decoder's or a frame's channels are taken in: its own, or the
+// usual one for their number when it names none.
+void layoutOf(const AVChannelLayout& given, AVChannelLayout& layout) {
+  av_channel_layout_uninit(&layout);
+  if (given.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&layout, &given) < 0)
+    av_channel_layout_default(&layout, given.nb_channels);
+}
+
+// One opened file: demuxer, decoder, resampler. The resampler is made for
+// the format of the frames it is given and made again whenever a frame comes
+// in another (a stream may change its channels, sample format or rate
+// midway).
 struct Contexts {
   AVFormatContext* format = nullptr;
+  AVIOContext* input = nullptr;
   AVCodecContext* codec = nullptr;
   SwrContext* swr = nullptr;
   int stream = -1;
+  int fd = -1;  // the file; not owned
+  // What the resampler takes.
+  AVChannelLayout inLayout{};
+  int inFormat = AV_SAMPLE_FMT_NONE;
+  int inRate = 0;
 
   Contexts() = default;
   Contexts(const Contexts&) = delete;
@@ -61,13 +107,29 @@ struct Contexts {
   ~Contexts() { close(); }
   void close() {
     swr_free(&swr);
+    av_channel_layout_uninit(&inLayout);
+    inFormat = AV_SAMPLE_FMT_NONE;
+    inRate = 0;
     avcodec_free_context(&codec);
     avformat_close_input(&format);
+    if (input) av_freep(&input->buffer);
+    avio_context_free(&input);
     stream = -1;
   }
 
-  Status open(const std::string& path) {
+  Status open(int file, const std::string& path) {
     close();
+    fd = file;
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+      return Status::fromErrno(ErrorKind::ReadFailed, "cannot read sound file " + path, errno);
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kInputBufferBytes));
+    if (buffer) input = avio_alloc_context(buffer, kInputBufferBytes, 0, &fd, readInput, nullptr, seekInput);
+    if (!input) av_free(buffer);
+    format = input ? avformat_alloc_context() : nullptr;
+    if (!format) return Status::failure(ErrorKind::TooLarge, "out of memory for the sound decoder");
+    format->pb = input;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // The name only hints at the format; the bytes come through `input`.
     int rc = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
       format = nullptr;
@@ -88,20 +150,30 @@ struct Contexts {
       return Status::failure(ErrorKind::Unsupported, "cannot decode the sound of " + path + ": " + avErrorText(rc));
     if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
       return Status::failure(ErrorKind::Corrupt, "sound of " + path + " has no sample rate or channels");
-    return resetResampler();
+    return resetResampler(codec->ch_layout, codec->sample_fmt, codec->sample_rate);
   }
 
-  Status resetResampler() {
+  // Whether the resampler takes the frame as it is.
+  bool takes(const AVFrame& frame) const {
+    if (!swr || frame.format != inFormat || frame.sample_rate != inRate) return false;
+    AVChannelLayout layout{};
+    layoutOf(frame.ch_layout, layout);
+    const bool same = av_channel_layout_compare(&layout, &inLayout) == 0;
+    av_channel_layout_uninit(&layout);
+    return same;
+  }
+
+  // A new resampler from the given format to the program's.
+  Status resetResampler(const AVChannelLayout& layout, int sampleFormat, int rate) {
     swr_free(&swr);
+    layoutOf(layout, inLayout);
+    inFormat = sampleFormat;
+    inRate = rate;
+    if (rate <= 0 || inLayout.nb_channels <= 0 || sampleFormat < 0 || sampleFormat >= AV_SAMPLE_FMT_NB)
+      return Status::failure(ErrorKind::Corrupt, "sound without a sample rate, channels or sample format");
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    AVChannelLayout in;
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-      av_channel_layout_default(&in, codec->ch_layout.nb_channels);
-    else
-      av_channel_layout_copy(&in, &codec->ch_layout);
-    int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &in, codec->sample_fmt,
-                                 codec->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&in);
+    int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
+                                 static_cast<AVSampleFormat>(sampleFormat), rate, 0, nullptr);
     if (rc >= 0) rc = swr_init(swr);
     if (rc < 0) return Status::failure(ErrorKind::Unsupported, "cannot convert the sound: " + avErrorText(rc));
     return Status::success();
@@ -120,7 +192,14 @@ class FfmpegSource final : public PcmSource {
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_) return Status::failure(ErrorKind::TooLarge, "out of memory for the sound decoder");
-    Status status = ctx_.open(path_);
+    Status status = zt::platform::openRegularFile(path_, O_RDONLY, file_);
+    if (!status.ok()) {
+      const std::string reason = status.kind == ErrorKind::NotAFile ? std::string("it is not a regular file")
+                                 : status.error != 0                ? std::string(std::strerror(status.error))
+                                                                    : status.message;
+      return Status::failure(status.kind, "cannot open sound file " + path_ + ": " + reason, status.error);
+    }
+    status = ctx_.open(file_.get(), path_);
     if (!status.ok()) return status;
     sourceRate_ = ctx_.codec->sample_rate;
     status = scan();
@@ -196,7 +275,7 @@ class FfmpegSource final : public PcmSource {
       sourceLength = std::max<std::int64_t>(raw - skipStart_ - skipEnd, 0);
     } else {
       packets_.clear();
-      Status status = ctx_.open(path_);
+      Status status = ctx_.open(file_.get(), path_);
       if (!status.ok()) return status;
       sourceLength = 0;
       while (receiveDecoded()) sourceLength += frame_->nb_samples, av_frame_unref(frame_);
@@ -226,43 +305,63 @@ class FfmpegSource final : public PcmSource {
     }
   }
 
+  // Appends what the resampler gives for `count` input frames (none: what
+  // it still holds) to converted_; the number of frames it gave.
+  int convert(const std::uint8_t** input, int count) {
+    if (!ctx_.swr) return 0;
+    const int room = swr_get_out_samples(ctx_.swr, count) + (input ? 0 : 64);
+    if (room <= 0) return 0;
+    const std::size_t at = converted_.size();
+    converted_.resize(at + static_cast<std::size_t>(room) * kChannels);
+    std::uint8_t* outPlanes[1] = {reinterpret_cast<std::uint8_t*>(converted_.data() + at)};
+    const int produced = swr_convert(ctx_.swr, outPlanes, room, input, count);
+    converted_.resize(at + static_cast<std::size_t>(std::max(produced, 0)) * kChannels);
+    return std::max(produced, 0);
+  }
+
+  // Converts the decoded frame in frame_. A frame in another format than the
+  // one before gets a resampler of its own, after the old one has given what
+  // it held; a frame no resampler takes is dropped.
+  void convertFrame() {
+    if (frame_->nb_samples <= 0) return;
+    if (!ctx_.takes(*frame_)) {
+      convert(nullptr, 0);
+      if (!ctx_.resetResampler(frame_->ch_layout, frame_->format, frame_->sample_rate).ok()) return;
+    }
+    convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+  }
+
   // Decodes the next piece into pending_, dropping what lies before the
   // seek target; false when the decoder has nothing more.
   bool decodeMore() {
     pending_.clear();
     pendingAt_ = 0;
     while (pending_.empty()) {
-      int produced;
+      converted_.clear();
       if (receiveDecoded()) {
-        const int room = swr_get_out_samples(ctx_.swr, frame_->nb_samples);
-        converted_.resize(static_cast<std::size_t>(std::max(room, 0)) * kChannels);
-        std::uint8_t* outPlanes[1] = {reinterpret_cast<std::uint8_t*>(converted_.data())};
-        produced = swr_convert(ctx_.swr, outPlanes, room, const_cast<const std::uint8_t**>(frame_->extended_data),
-                               frame_->nb_samples);
+        convertFrame();
         av_frame_unref(frame_);
       } else if (!resamplerDrained_) {
         resamplerDrained_ = true;
-        const int room = swr_get_out_samples(ctx_.swr, 0) + 64;
-        converted_.resize(static_cast<std::size_t>(room) * kChannels);
-        std::uint8_t* outPlanes[1] = {reinterpret_cast<std::uint8_t*>(converted_.data())};
-        produced = swr_convert(ctx_.swr, outPlanes, room, nullptr, 0);
+        convert(nullptr, 0);
       } else {
         return false;
       }
+      const auto produced = static_cast<std::int64_t>(converted_.size() / kChannels);
       if (produced <= 0) continue;
       std::int64_t from = 0;
       if (discard_ > 0) {
         from = std::min<std::int64_t>(discard_, produced);
         discard_ -= from;
       }
-      pending_.assign(converted_.begin() + from * kChannels, converted_.begin() + std::int64_t(produced) * kChannels);
+      pending_.assign(converted_.begin() + from * kChannels, converted_.end());
     }
     return true;
   }
 
   // Opens the file again and gets ready to give frames from `frame` on.
   Status restart(std::int64_t frame) {
-    Status status = ctx_.open(path_);
+    Status status = ctx_.open(file_.get(), path_);
     if (!status.ok()) return status;
     pending_.clear();
     pendingAt_ = 0;
@@ -298,6 +397,7 @@ class FfmpegSource final : public PcmSource {
   }
 
   std::string path_;
+  FileDescriptor file_;
   Contexts ctx_;
   AVPacket* packet_ = nullptr;
   AVFrame* frame_ = nullptr;

@@ -10,6 +10,11 @@
 // the estimate of its header or bit rate. Seeking is sample-exact: it
 // re-reads the packets up to a few before the target without decoding them,
 // decodes from there and drops frames up to the target.
+//
+// The file is opened once, through the platform's file layer: a pipe, a
+// device or a folder is refused at once instead of blocking. A stream whose
+// channels, sample format or rate change midway is converted frame by frame
+// in the format each frame has.
 
 #include <memory>
 #include <string>
@@ -19,8 +24,9 @@
 
 namespace zt::audio {
 
-// Opens `path`; a file FFmpeg cannot read, one without sound and one without
-// a single decodable frame give a failure with the reason.
+// Opens `path`; a missing file, one that is not a regular file, a file FFmpeg
+// cannot read, one without sound and one without a single decodable frame
+// give a failure with the reason.
 zt::platform::Status openAudioFile(const std::string& path, std::unique_ptr<PcmSource>& source);
 
 }  // namespace zt::audio

@@ -40,6 +40,17 @@ class PlaylistTest : public testing::Test {
     return list;
   }
 
+  // Plays the opened list: it still plays ms - 1 milliseconds on, and at ms
+  // it has stopped and closed its player.
+  void expectStopsAfter(TBassPlaylist& list, std::int64_t ms) {
+    list.Play();
+    ASSERT_TRUE(audio.play(ms - 1));
+    EXPECT_TRUE(list.IsPlaying());
+    ASSERT_TRUE(audio.play(1));
+    EXPECT_FALSE(list.IsPlaying());
+    EXPECT_EQ(list.BassPlayer().Mode(), bsmClose);
+  }
+
   zt::test::SyntheticAudio audio;
   zt::ui::ManualTimers timers;
   zt::test::ManualOneShotTimers starts;
@@ -87,13 +98,33 @@ TEST_F(PlaylistTest, TheCapEndsTheListOnTime) {
   EXPECT_EQ(list->IndexTrack(), 2);
   EXPECT_EQ(list->BassPlayer().MaxPosition(), 4'000);
   EXPECT_EQ(list->BassPlayer().Position(), 1'000);
-  list->Play();
-  ASSERT_TRUE(audio.play(2'999));
-  EXPECT_TRUE(list->IsPlaying());
-  ASSERT_TRUE(audio.play(1));  // the list's 24 000th millisecond
-  EXPECT_FALSE(list->IsPlaying());
-  EXPECT_EQ(list->BassPlayer().Mode(), bsmClose);
+  expectStopsAfter(*list, 3'000);  // the list's 24 000th millisecond
   EXPECT_EQ(list->IndexTrack(), 2);  // the last track: nothing more
+}
+
+// With the cap inside B: C, which starts past it, is never played, neither
+// after a seek nor after B; a seek past the cap inside B opens nothing; B
+// stops at the cap.
+TEST_F(PlaylistTest, NothingPlaysPastTheCap) {
+  auto list = example();
+  list->SetMaxDurationPlayList(15'000);
+  for (const std::int64_t time : {std::int64_t(21'000), std::int64_t(16'000), std::int64_t(15'000)}) {
+    list->SeekToTime(time);
+    EXPECT_EQ(list->IndexTrack(), -1) << time;
+    EXPECT_EQ(list->BassPlayer().Mode(), bsmClose) << time;
+    list->Play();
+    EXPECT_FALSE(list->IsPlaying()) << time;
+  }
+
+  list->SeekToTime(13'000);
+  EXPECT_EQ(list->IndexTrack(), 1);
+  EXPECT_EQ(list->BassPlayer().Position(), 6'000);
+  EXPECT_EQ(list->BassPlayer().MaxPosition(), 8'000);
+  expectStopsAfter(*list, 2'000);  // at the cap
+  EXPECT_NE(list->BassPlayer().FileName(), "c.wav");
+  ASSERT_TRUE(audio.play(10'000));
+  EXPECT_FALSE(list->IsPlaying());
+  EXPECT_TRUE(starts.pendingDelays().empty());
 }
 
 TEST_F(PlaylistTest, TracksFollowEachOtherAfterTheirSilences) {

@@ -26,15 +26,6 @@
 
 namespace zt::engine::testing {
 
-// Draws nothing: the documents never render.
-class SilentShowGraphics final : public TShowGraphics {
- public:
-  std::uint32_t takeError() override { return 0; }
-  void enableBlending() override {}
-  TViewState readViewState() override { return {}; }
-  void drawSlide(TSlide&, bool, int, double, double, double, const TAABB2&, const TAABB2&) override {}
-};
-
 class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,7 +109,7 @@ class DocumentTest : public ::testing::Test {
   FakeTextureBackend textureBackend_;
 
  private:
-  SilentShowGraphics graphics_;
+  TSilentShowGraphics graphics_;
   std::unique_ptr<TGeometryContainer> geometry_[2];
   std::unique_ptr<TSlideContainer> show_;
   std::string oldHome_;

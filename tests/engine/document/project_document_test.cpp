@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <typeinfo>
 #include <utility>
@@ -20,13 +21,17 @@
 #include "engine/document/layer_classes.h"
 #include "engine/document/layer_kind_values.h"
 #include "engine/document/slide_document.h"
+#include "engine/document/slide_template.h"
 #include "engine/layers/layer_kinds.h"
 #include "engine/layers/orv_layer_3d_text.h"
 #include "engine/layers/orv_layers.h"
+#include "engine/layers/slide_transition_params.h"
 #include "engine/scene/layer_camera.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/layer_image.h"
+#include "engine/show/transition_meshes.h"
 #include "foundation/random.h"
+#include "log_capture.h"
 
 namespace zt::engine {
 namespace {
@@ -523,6 +528,39 @@ TEST_F(ProjectDocument, FailedSaveKeepsThePreviousFileByteForByte) {
   EXPECT_EQ(left.size(), 2u) << "only the project and the program folder remain";
 }
 
+// A project without write permission is refused, as a read-only picture
+// is: the save answers why, and the file stays as it was.
+TEST_F(ProjectDocument, AReadOnlyProjectIsRefusedWithTheReason) {
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  const std::string before = bytesOf(project());
+  show().Add(std::make_unique<TSlide>());
+  std::filesystem::permissions(project(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(SaveSlideShow(project(), nullptr, nullptr, nullptr, &error));
+  EXPECT_EQ(error.rfind("Error write file\r\n", 0), 0u) << error;
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_NE(error.find(project()), std::string::npos) << error;
+  EXPECT_EQ(bytesOf(project()), before);
+  std::filesystem::permissions(project(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_TRUE(SaveSlideShow(project(), nullptr, nullptr, nullptr, &error));
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_NE(bytesOf(project()), before);
+}
+
+// What a killed save left beside the project (its temporary file, which no
+// save holds any more) goes with the next save.
+TEST_F(ProjectDocument, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  writeText(root_ + "/.ztQ3xk9A", "half of a project");
+  writeText(root_ + "/.notes", "the user's");
+  ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".notes", "program", "show.zent"}));
+}
+
 TEST_F(ProjectDocument, StopDuringLoadGivesFalseAndPendingEventsSeeTheDocumentBusy) {
   for (int i = 0; i < 4; ++i) show().Add(std::make_unique<TSlide>());
   ASSERT_TRUE(SaveSlideShow(project(), nullptr, nullptr));
@@ -694,6 +732,43 @@ TEST_F(ProjectDocument, DamagedCountsIndicesAndEnumerationsAreSkippedOrDefaulted
   EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(1)->KeyFrameValue[KeyFrameValueAlpha], 0.5);
   EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleX],
                    kDefaultKeyFrameValues[KeyFrameValueScaleX]);
+}
+
+// A slide read from a project or a template takes the parameters of the
+// show's geometry transition of its kind; the kinds without one keep none.
+TEST_F(ProjectDocument, OpenedSlidesTakeTheParametersOfTheirTransitions) {
+  const TSlideAnimation kinds[] = {saLine, saCircle2, saMozaikaBox, saJaluseHorBackground, saDoubleLine2, saAlpha};
+  std::string slides;
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    const std::string name = "Slide" + std::to_string(i);
+    slides += "<" + name + "><Transition>" + std::to_string(int(kinds[i])) + "</Transition></" + name + ">";
+  }
+  writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>" +
+                               std::to_string(std::size(kinds)) + "</SlideCount></Settings>" + slides +
+                               "</VelmoraPRO>");
+  const std::string templateFile = root_ + "/t/Template.tmplm";
+  std::filesystem::create_directories(root_ + "/t");
+  writeDocument(templateFile, "<?xml version=\"1.0\" encoding=\"UTF-16\"?><LumaretProTemplate><Transition>" +
+                                  std::to_string(int(saCircle)) + "</Transition><LayerCount>1</LayerCount>"
+                                  "<Layer0><Class>TOrvLayerRectangle</Class></Layer0></LumaretProTemplate>");
+  auto expected = [&](TSlideAnimation kind) {
+    const int geometry = GeometryAnimationIndexOf(kind);
+    return geometry < 0 ? std::array<double, 4>{} : show().mAnimations[std::size_t(geometry)]->mParam;
+  };
+
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  ASSERT_EQ(show().Count(), int(std::size(kinds)));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(int(kinds[i]));
+    EXPECT_EQ(show().Get(int(i))->mAnimation, kinds[i]);
+    EXPECT_EQ(show().Get(int(i))->mAnimationParam, expected(kinds[i]));
+    const bool none = expected(kinds[i]) == std::array<double, 4>{};
+    EXPECT_EQ(none, kinds[i] == saAlpha) << "the geometry kinds have parameters";
+  }
+  TSlide fromTemplate;
+  ASSERT_TRUE(LoadSlideTemplate(&fromTemplate, templateFile, false, false));
+  EXPECT_EQ(fromTemplate.mAnimationParam, expected(saCircle));
+  EXPECT_NE(fromTemplate.mAnimationParam, (std::array<double, 4>{}));
 }
 
 TEST_F(ProjectDocument, GradientMasksAreFoundOrChosenFromTheShippedOnes) {
@@ -949,6 +1024,28 @@ TEST_F(ProjectDocument, HandWrittenKindsAndTheOldRectangleConversion) {
   EXPECT_FLOAT_EQ(text3d.fZ, fresh.fZ);
   EXPECT_FALSE(text3d.fBold);
   EXPECT_EQ(text3d.StyleType, kDefaultStoredTextStyleType);
+}
+
+// A 3D text of more characters than a slide shows is clipped on reading,
+// at the edge of a character, with a log line; one of just that many stays.
+TEST_F(ProjectDocument, ThreeDTextsLongerThanASlideShowsAreClippedOnReading) {
+  std::string most;
+  for (std::size_t i = 0; i < kMaxStoredTextCharacters; ++i) most += i % 2 ? "\xD0\x96" : "a";  // "Ж"
+  const std::string longer = most + "\xD0\x96\xD0\x96" + std::string(5000, 'b');
+  writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>1"
+                           "</SlideCount></Settings><Slide0><LayerCount>2</LayerCount>"
+                           "<Layer0><Class>TOrvLayer3DText</Class><Level>1</Level><Txt>" + most + "</Txt></Layer0>"
+                           "<Layer1><Class>TOrvLayer3DText</Class><Level>2</Level><Txt>" + longer + "</Txt></Layer1>"
+                           "</Slide0></VelmoraPRO>");
+  testing::LogCapture log;
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  const TSlide& s = *show().Get(0);
+  ASSERT_EQ(s.Count(), 2);
+  EXPECT_EQ(static_cast<const TOrvLayer3DText&>(*s.GetItems(0)).fText, most);
+  EXPECT_EQ(static_cast<const TOrvLayer3DText&>(*s.GetItems(1)).fText, most);
+  const auto warnings = log.linesStartingWith("W: ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(std::to_string(kMaxStoredTextCharacters)), std::string::npos) << warnings[0];
 }
 
 }  // namespace

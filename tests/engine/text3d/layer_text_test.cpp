@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "font_fixtures.h"
+#include "support/heap_use.h"
 
 namespace zt::engine {
 namespace {
@@ -32,7 +35,7 @@ class SquareText : public ::testing::Test {
  protected:
   void SetUp() override {
     layer.fFont = "Square test font";
-    layer.Font = testing::squareFont("Square test font");
+    layer.Font = &font;
   }
   void set(TKeyFrameValues id, double value) {
     layer.mKeyFrames.GetItems(0)->KeyFrameValue[id] = value;
@@ -40,6 +43,7 @@ class SquareText : public ::testing::Test {
   }
   // Glyph scale: the square is 10 units high.
   double scale() const { return layer.fHigh * 6.0 / (768.0 * 10); }
+  TVectorFont font = testing::squareFont("Square test font");
   TLayerText layer;
 };
 
@@ -54,13 +58,37 @@ TEST(LayerTextDefaults, NewLayerIsBoldCentredNewTextInTheFirstFont) {
   EXPECT_FLOAT_EQ(layer.fZ, 0.2f);
   EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueShadowContur], 1.03);
   layer.createGeometry(true);
-  EXPECT_TRUE(layer.Font.Bold);
+  ASSERT_NE(layer.Font, nullptr);
+  EXPECT_TRUE(layer.Font->Bold);
   const TAABB2 faces = boxOf(layer.geom);
   EXPECT_NEAR(double(faces.max.y) - faces.min.y, 60 * 6 / 768.0, 1e-5);
   // Centred on the screen box: only the side bearings offset it; the box
   // lies about the origin.
   EXPECT_NEAR(layer.fTranslateX, 0, 0.05);
   EXPECT_NEAR(double(layer.aabb.min.x) + layer.aabb.max.x, 0, 1e-5);
+}
+
+// Layers of one face refer to the one style of the process's fonts: a layer
+// holds its meshes, not a copy of its font (about 1 MB a style).
+TEST(LayerTextFont, LayersOfOneFaceShareTheStyleOfTheProcesssFonts) {
+  const TVectorFont* bold = FindVectorFont(VectorFonts(), "DejaVu Sans", true, false);
+  const TVectorFont* italic = FindVectorFont(VectorFonts(), "DejaVu Sans", false, true);
+  ASSERT_NE(bold, nullptr);
+  ASSERT_NE(italic, nullptr);
+  constexpr int kLayers = 40;
+  std::vector<std::unique_ptr<TLayerText>> layers;
+  const std::size_t before = zt::test::heapInUse();
+  for (int i = 0; i < kLayers; ++i) {
+    auto layer = std::make_unique<TLayerText>();
+    layer->fText = "A";
+    layer->fItalic = i % 2 == 1;
+    layer->fBold = !layer->fItalic;
+    layer->createGeometry(true);
+    layers.push_back(std::move(layer));
+  }
+  const std::size_t perLayer = (zt::test::heapInUse() - before) / kLayers;
+  for (int i = 0; i < kLayers; ++i) EXPECT_EQ(layers[std::size_t(i)]->Font, i % 2 ? italic : bold) << i;
+  EXPECT_LT(perLayer, std::size_t{64} << 10) << "bytes a layer of one letter holds";
 }
 
 TEST_F(SquareText, OneGlyphBuildsFaceOutlineBandAndWallsOfKnownSize) {
@@ -129,7 +157,7 @@ TEST_F(SquareText, SideWallNormalsPointOutOfTheGlyphAndWallsSpanTheDepth) {
 }
 
 TEST_F(SquareText, ZeroLengthEdgesGetNoWallAndTooShortContoursNoBand) {
-  TSymbol& a = layer.Font.Symbols[0].Symbol;
+  TSymbol& a = font.Symbols[0].Symbol;
   // A repeated point: the edge 1 -> 2 has no length.
   a.PlusPolygons[0] = testing::contourOf({{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}});
   TFontGeometry oneEdge;

@@ -15,6 +15,7 @@
 #include "font_fixtures.h"
 #include "log_capture.h"
 #include "platform/shell/places.h"
+#include "support/fifo_files.h"
 
 namespace zt::engine {
 namespace {
@@ -194,6 +195,20 @@ TEST_F(FontFolder, ListsBvfFilesInAnyCaseSortedAndSkipsFoldersAndBadFiles) {
   LoadVectorFonts(fonts, (folder_ / "missing").string());
   EXPECT_TRUE(fonts.Fonts.empty());
   EXPECT_TRUE(GetVectorFontNames(fonts).empty());
+}
+
+TEST_F(FontFolder, APipeNamedLikeAFontIsSkippedWithoutBlocking) {
+  write("a.bvf", WriteVectorFontFile(squareFamily("Alpha")));
+  const std::string pipe = (folder_ / "pipe.bvf").string();
+  ASSERT_TRUE(zt::test::makeFifo(pipe));
+  zt::engine::testing::LogCapture log;
+  TFontContainer fonts;
+  EXPECT_TRUE(zt::test::returnsWithoutBlocking(pipe, [&] { LoadVectorFonts(fonts, folder_.string()); }));
+  EXPECT_EQ(GetVectorFontNames(fonts), (std::vector<std::string>{"Alpha"}));
+  const auto warnings = log.linesStartingWith("W: ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("pipe.bvf"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos) << warnings[0];
 }
 
 // The fonts the build converted from the system's free fonts.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include "platform/audio/audio_format.h"
 #include "platform/audio/device/sdl_output.h"
 #include "platform/audio/ffmpeg/ffmpeg_source.h"
+#include "support/fifo_files.h"
 #include "support/sound_files.h"
 
 namespace zt::audio {
@@ -123,6 +125,65 @@ TEST(DamagedFile, GivesAnErrorNotACrash) {
 
   std::unique_ptr<PcmSource> missing;
   EXPECT_EQ(openAudioFile(tempPath("none.mp3"), missing).kind, zt::platform::ErrorKind::FileNotFound);
+}
+
+// MP3 frames stand alone, so joined files make one stream: here silent
+// stereo, then 0.2 s of a mono sine, then silent stereo again. Each frame is
+// converted in the format it comes in: the mono part sounds on both channels
+// for as long as it lasts.
+TEST(ChangingStream, MonoFramesInAStereoMp3SoundOnBothChannels) {
+  const std::string first = tempPath("silent1.mp3"), mono = tempPath("mono.mp3"), last = tempPath("silent2.mp3");
+  const std::vector<std::string> plain = {"-write_xing", "0", "-id3v2_version", "0", "-map_metadata", "-1"};
+  auto encode = [&](const std::string& input, const char* seconds, const char* channels, const std::string& out) {
+    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+                                     "-f",     "lavfi",   "-i",           input,      "-t",    seconds,
+                                     "-ac",    channels};
+    argv.insert(argv.end(), plain.begin(), plain.end());
+    argv.push_back(out);
+    return zt::test::runProgram(argv) == 0;
+  };
+  ASSERT_TRUE(encode("anullsrc=r=44100:cl=stereo", "0.3", "2", first));
+  ASSERT_TRUE(encode("sine=frequency=440:sample_rate=44100", "0.2", "1", mono));
+  ASSERT_TRUE(encode("anullsrc=r=44100:cl=stereo", "0.3", "2", last));
+  const std::string joined = tempPath("joined.mp3");
+  {
+    std::ofstream out(joined, std::ios::binary);
+    for (const std::string& part : {first, mono, last}) out << std::ifstream(part, std::ios::binary).rdbuf();
+  }
+
+  std::unique_ptr<PcmSource> source;
+  const auto status = openAudioFile(joined, source);
+  ASSERT_TRUE(status.ok()) << status.message;
+  const std::vector<float> all = readAll(*source);
+  ASSERT_EQ(static_cast<std::int64_t>(all.size() / kChannels), source->lengthFrames());
+  std::size_t loud = 0;
+  for (std::size_t i = 0; i + 1 < all.size(); i += kChannels) {
+    ASSERT_TRUE(std::isfinite(all[i]) && std::isfinite(all[i + 1])) << i;
+    ASSERT_LE(std::fabs(all[i]), 1.0f) << i;
+    if (std::fabs(all[i]) > 0.02f && std::fabs(all[i + 1]) > 0.02f) {
+      ++loud;
+      EXPECT_NEAR(all[i], all[i + 1], 1e-3) << "the mono sound is the same on both channels, frame " << i / 2;
+    }
+  }
+  // The sine is 1/8 high: 90 % of its 8 820 frames lie above 0.02.
+  EXPECT_NEAR(double(loud), 0.9 * 8820, 1200);
+}
+
+// A named pipe, a folder: refused at once, never waited on.
+TEST(SpecialFiles, AreRefusedWithoutBlocking) {
+  const std::string fifo = tempPath("pipe.mp3");
+  ASSERT_TRUE(zt::test::makeFifo(fifo));
+  zt::platform::Status status;
+  std::unique_ptr<PcmSource> source;
+  EXPECT_TRUE(zt::test::returnsWithoutBlocking(fifo, [&] { status = openAudioFile(fifo, source); }));
+  EXPECT_EQ(status.kind, zt::platform::ErrorKind::NotAFile) << status.message;
+  EXPECT_NE(status.message.find(fifo), std::string::npos) << status.message;
+  EXPECT_EQ(source, nullptr);
+
+  const std::string folder = tempPath("folder.wav");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  EXPECT_EQ(openAudioFile(folder, source).kind, zt::platform::ErrorKind::NotAFile);
+  EXPECT_EQ(source, nullptr);
 }
 
 // SDL's environment is read when its sound system starts, so each case sets

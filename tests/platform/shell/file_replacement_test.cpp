@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace zt::platform {
 namespace {
@@ -211,6 +215,80 @@ TEST(FileReplacement, AFileSizeLimitFailsTheSaveAndKeepsTheOriginal) {
   EXPECT_EQ(s.error, EFBIG) << s.message;
   EXPECT_EQ(slurp(target), "old");
   EXPECT_EQ(entries(folder()), 1u);
+}
+
+// The temporary files of our names in a folder.
+std::vector<std::string> temporaries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".zt", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// A save of `target` in a child process that is killed with its temporary
+// file half written.
+void killedSave(const std::string& target) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileReplacement r;
+    if (r.begin(target).ok() && r.write("half of a new file").ok()) ::raise(SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save could not begin";
+}
+
+TEST(FileReplacement, KilledSavesLeaveAtMostOneTemporaryFileAndTheTargetWhole) {
+  const std::string target = folder() + "/show.zent";
+  std::ofstream(target) << "the project";
+  for (int kill = 0; kill < 5; ++kill) {
+    killedSave(target);
+    EXPECT_EQ(slurp(target), "the project") << kill;
+    EXPECT_EQ(temporaries(folder()).size(), 1u) << "after kill " << kill;
+  }
+  ASSERT_TRUE(replaceFileContents(target, "saved").ok());
+  EXPECT_EQ(slurp(target), "saved");
+  EXPECT_TRUE(temporaries(folder()).empty());
+}
+
+// The clean-up takes only what no live save holds, and only files of our
+// names and of this user.
+TEST(FileReplacement, ALiveSavesTemporaryFileAndOtherFilesAreLeftAlone) {
+  const std::string target = folder() + "/show.zent";
+  std::ofstream(target) << "the project";
+  for (const char* other : {".ztabc", ".ztabcdefg", ".zt-abcde", "x.ztabcdef"}) std::ofstream(folder() + "/" + other) << "kept";
+  FileReplacement live;
+  ASSERT_TRUE(live.begin(target).ok());
+  ASSERT_TRUE(live.write("first").ok());
+  ASSERT_TRUE(replaceFileContents(folder() + "/other.txt", "another save in the folder").ok());
+  ASSERT_TRUE(live.commit().ok());
+  EXPECT_EQ(slurp(target), "first");
+  EXPECT_EQ(entries(folder()), 6u) << "the project, the other save and the four lookalikes";
+  for (const char* other : {".ztabc", ".ztabcdefg", ".zt-abcde", "x.ztabcdef"}) EXPECT_TRUE(fs::exists(folder() + "/" + other)) << other;
+}
+
+// Without write permission (or any write bit, which binds root too) a file
+// is refused and left as it is.
+TEST(FileReplacement, AReadOnlyFileIsRefusedAndLeftAlone) {
+  const std::string target = folder() + "/locked.zent";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  const Status s = replaceFileContents(target, "new");
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(s.kind, ErrorKind::WriteFailed);
+  EXPECT_NE(s.message.find("read-only"), std::string::npos) << s.message;
+  EXPECT_NE(s.message.find(target), std::string::npos) << s.message;
+  EXPECT_EQ(slurp(target), "old");
+  struct stat st{};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(entries(folder()), 1u);
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+  EXPECT_TRUE(replaceFileContents(target, "new").ok()) << "writable again";
 }
 
 }  // namespace

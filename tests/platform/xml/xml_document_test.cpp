@@ -69,6 +69,8 @@ TEST(XmlDocument, MalformedTextIsRefusedWithAReason) {
 TEST(XmlDocument, AnAttributeGivenTwiceIsRefusedAndLookalikesAreNot) {
   std::string many = "<a";
   for (int i = 0; i < 40; ++i) many += " n" + std::to_string(i) + "=\"1\"";
+  std::string wide = "<a";
+  for (int i = 0; i < 5000; ++i) wide += " n" + std::to_string(i) + "=\"1\"";
   struct Case {
     std::string text;
     bool good;
@@ -84,6 +86,10 @@ TEST(XmlDocument, AnAttributeGivenTwiceIsRefusedAndLookalikesAreNot) {
       {many + "/>", true},
       {many + " n7=\"2\"/>", false},
       {many + " n39=\"2\"/>", false},
+      // More attributes than the quick test holds: the first given again last.
+      {wide + "/>", true},
+      {wide + " n0=\"2\"/>", false},
+      {wide + " n4999=\"2\"/>", false},
   };
   for (const Case& c : cases) {
     XmlDocument doc;
