@@ -27,6 +27,8 @@ packages=(
   # sound: FFmpeg's decoders, SDL2 output, and the ffmpeg command that makes
   # the test and benchmark sound files
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev ffmpeg
+  # the reference of the show-opening benchmark: djpeg decoding the same photos
+  libjpeg-turbo-progs
 )
 
 SUDO=""
