@@ -11,7 +11,8 @@
 // unless ZT_BENCH_PHOTOS says otherwise. One manager serves the whole run, as
 // in the program: its per-frame turn runs on its own EGL render thread (a
 // frame every half millisecond), its loader beside it. Its first run, which
-// also makes the textures, is printed apart from the rounds.
+// also makes the textures, is printed apart from the rounds, with its own
+// target: a new texture is made with its picture in one step.
 
 #include <GL/gl.h>
 
@@ -297,8 +298,8 @@ int main() {
   const double coldPlain = plainRun(paths, cores, pixels);
   const double cold = rig.failed() ? -1 : rig.run(renamed(paths, "cold_"), frames);
   if (coldPlain <= 0 || cold <= 0) return 1;
-  std::printf("first run, new textures: plain %.3f s, through the manager %.3f s, ratio %.2f\n", coldPlain, cold,
-              cold / coldPlain);
+  std::printf("first run, new textures: plain %.3f s, through the manager %.3f s, ratio %.2f (target <= 1.30)\n",
+              coldPlain, cold, cold / coldPlain);
   std::fflush(stdout);
   std::vector<double> manyRatios, oneRatios;
   for (int round = 0; round < rounds; ++round) {
