@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench_folder.h"
+#include "bench_photo_show.h"
 #include "engine/base/usable_cpus.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
@@ -58,33 +59,6 @@ int envNumber(const char* name, int fallback, int low, int high) {
 }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A photo-like picture of its own per index: smooth gradients, a few
-// shapes and some grain, so the decoder has real work in every block.
-bool makePhoto(const std::string& path, int width, int height, int index) {
-  zt::raster::Bitmap32 b(width, height);
-  std::uint32_t noise = std::uint32_t(index) * 2654435761u + 1;  // xorshift grain
-  const int cx = width * (index % 5 + 1) / 6, cy = height * (index % 3 + 1) / 4;
-  const long long r2 = (long long)(height / 4) * (height / 4);
-  for (int y = 0; y < height; ++y) {
-    zt::raster::Color32* row = b.scanLine(y);
-    for (int x = 0; x < width; ++x) {
-      noise ^= noise << 13;
-      noise ^= noise >> 17;
-      noise ^= noise << 5;
-      const int grain = int(noise % 20);
-      const long long dx = x - cx, dy = y - cy;
-      const bool disc = dx * dx + dy * dy < r2;
-      const int r = (x * 255 / width + grain + index * 17) & 0xFF;
-      const int g = (y * 255 / height + grain) & 0xFF;
-      const int bl = disc ? 220 - grain : ((x + y) * 128 / (width + height) + 64 + grain) & 0xFF;
-      row[x] = zt::raster::color32(std::uint8_t(r), std::uint8_t(g), std::uint8_t(bl));
-    }
-  }
-  zt::imaging::SaveOptions options;
-  options.jpegQuality = 90;
-  return zt::imaging::saveImage(b, path, options).ok();
-}
 
 // The plain decode of every file at the manager's side cap (the reader picks
 // the same reduced JPEG scale), on `threads` threads taking the files in
@@ -278,7 +252,7 @@ int main() {
   for (int i = 0; i < photos; ++i) {
     const std::string path = folder + "/photo" + std::to_string(i) + ".jpg";
     std::error_code ec;
-    const bool made = i < kDistinct ? makePhoto(path, width, height, i)
+    const bool made = i < kDistinct ? zt::bench::makePhoto(path, width, height, i)
                                     : std::filesystem::copy_file(paths[std::size_t(i % kDistinct)], path, ec);
     if (!made) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
