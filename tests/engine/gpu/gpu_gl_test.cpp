@@ -113,7 +113,7 @@ TEST_F(GlScene, TwoBlocksAreUploadedDrawnRefreshedAndReleased) {
   block->buffer->vertexBuffer().read(gpuVertices);
   std::vector<std::uint16_t> gpuIndices;
   block->buffer->indexBuffer().read(gpuIndices);
-  const float* cpu = block->Geometry.getRealPtr();
+  const float* cpu = &block->Vertices().front().position.x;
   EXPECT_EQ(gpuVertices, std::vector<float>(cpu, cpu + 4 * 14));
   EXPECT_EQ(gpuIndices, (std::vector<std::uint16_t>{0, 1, 2, 3}));
 

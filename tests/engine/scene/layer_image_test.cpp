@@ -56,7 +56,7 @@ class LayerMeshes : public ::testing::Test {
   std::vector<TCustomVertex> placed(int slot, const TGeometryBatch& batch) const {
     const TGeometryMemory* block = containers_[slot]->GetItems(batch.beginbuffer);
     if (block == nullptr) return {};
-    const auto& v = block->Geometry.vertices;
+    const auto v = block->Vertices();
     return {v.begin() + batch.vertexBegin, v.begin() + batch.vertexEnd};
   }
 
