@@ -47,7 +47,7 @@ namespace {
 using namespace zt::engine;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPhotos = 50, kDistinct = 10, kWidth = 4000, kHeight = 3000;
+constexpr int kPhotos = 50, kWidth = 4000, kHeight = 3000;
 constexpr int kSide = 1024;  // the side cap of picture files without video mode
 constexpr int kDecoders = 8;
 constexpr auto kFrame = std::chrono::microseconds(500);
@@ -192,9 +192,12 @@ int main(int argc, char** argv) {
   zt::AppLog().SetLineWriter(nullptr);
   const zt::bench::BenchFolder folder("show-opening");
   if (folder.path().empty()) return 1;
-  std::printf("making %d photos of %d x %d, %d of them distinct\n", kPhotos, kWidth, kHeight, kDistinct);
+  // Every file is a photo of its own to the program; making fewer distinct
+  // ones keeps the quick run short.
+  const int distinct = zt::bench::quickRun() ? 5 : 10;
+  std::printf("making %d photos of %d x %d, %d of them distinct\n", kPhotos, kWidth, kHeight, distinct);
   std::fflush(stdout);
-  const std::vector<std::string> photos = zt::bench::makePhotos(folder.path(), kPhotos, kDistinct, kWidth, kHeight);
+  const std::vector<std::string> photos = zt::bench::makePhotos(folder.path(), kPhotos, distinct, kWidth, kHeight);
   if (photos.empty()) return 1;
   const std::string project = folder.path() + "/photos.zent", scratch = folder.path() + "/child.txt";
   if (!zt::bench::writePhotoShow(project, photos)) return 1;

@@ -23,6 +23,14 @@ thread_local bool tPumping = false;
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
+// Room for `needed` elements: twice the old room, but no more than the
+// block's capacity (unless more is needed).
+template <class T>
+void growWithin(std::vector<T>& v, std::size_t needed, std::size_t capacity) {
+  if (needed <= v.capacity()) return;
+  v.reserve(std::max(needed, std::min(capacity, 2 * v.capacity())));
+}
+
 }  // namespace
 
 // ---- TGeometryMemory
@@ -88,7 +96,13 @@ void TGeometryMemory::Append(std::span<const TCustomVertex> vertices, std::span<
     copy = store_.get();
   }
   // At the end of the copy: a twin sharing it reads only its own part, which
-  // appending leaves as it was.
+  // appending leaves as it was. The copy grows as vectors do, but never
+  // past the block's capacity, which no copy outgrows.
+  const std::size_t vEnd = std::min<std::size_t>(vertexEnd, vertices.size());
+  const std::size_t iEnd = std::min<std::size_t>(indexEnd, indices.size());
+  growWithin(copy->vertices, copy->vertices.size() + (vertexBegin < vEnd ? vEnd - vertexBegin : 0),
+             allocatedVertices_);
+  growWithin(copy->indices, copy->indices.size() + (indexBegin < iEnd ? iEnd - indexBegin : 0), allocatedIndices_);
   copy->add(vertices, indices, vertexBegin, vertexEnd, indexBegin, indexEnd);
   vertexCount_ = std::uint32_t(copy->vertices.size());
   indexCount_ = std::uint32_t(copy->indices.size());

@@ -151,6 +151,18 @@ class TLayerImage : public TLayer {
   std::vector<TCustomVertex> plateCoordinates(std::vector<TCustomVertex> shape,
                                               const std::vector<TCustomVertex>& quad) const;
 
+  // Once placed in the containers, the seven meshes keep their ring
+  // templates and indices but not their vertices: the containers' copies
+  // hold them. updateGeometry takes a slot's copy back as the base of its
+  // edits and lets it go again after: every ring it changes is computed
+  // from its template, and the others hold what loading built, alike in the
+  // copies of both slots.
+  void releasePlacedVertices();
+  // The vertices of every placed mesh from the copy of the slot's container
+  // (slot 0's when the slot has none); false when there is none to take.
+  bool takePlacedVertices(int aGpuNum);
+  bool verticesPlaced_ = false;
+
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};
 };
