@@ -346,20 +346,21 @@ void TLayerImage::buildMeshes(const std::vector<TCustomVertex>& quad, const std:
   CalcAABB();
 }
 
+std::array<std::pair<TGeometryBatch*, TGeometry*>, TMeshMemory::kMeshes> TLayerImage::placingOrder() {
+  return {{{&mGeometryBatch, &geom},
+           {&mDirkaBatch, &mGeomDirka},
+           {&mBackgroundBatch, &mGeomBackground},
+           {&mBorderBatch, &mGeomBorder},
+           {&mShadowBatch, &mGeomShadow},
+           {&mDirkaShadowBatch, &mGeomDirkaShadow},
+           {&mBackgroundShadowBatch, &mGeomBackgroundShadow}}};
+}
+
 void TLayerImage::placeMeshes() {
   TGeometryContainer* slot0 = container(0);
   TGeometryContainer* slot1 = container(1);
-  const std::pair<TGeometryBatch*, const TGeometry*> meshes[] = {
-      {&mGeometryBatch, &geom},
-      {&mDirkaBatch, &mGeomDirka},
-      {&mBackgroundBatch, &mGeomBackground},
-      {&mBorderBatch, &mGeomBorder},
-      {&mShadowBatch, &mGeomShadow},
-      {&mDirkaShadowBatch, &mGeomDirkaShadow},
-      {&mBackgroundShadowBatch, &mGeomBackgroundShadow},
-  };
   if (slot0 != nullptr) {
-    for (const auto& [batch, mesh] : meshes) {
+    for (const auto& [batch, mesh] : placingOrder()) {
       const bool sameSize = IsValidBatch(*batch) &&
                             std::size_t(slot0->SizeOfIndices(*batch)) == mesh->sizeOfIndices() &&
                             std::size_t(slot0->SizeOfVertices(*batch)) == mesh->sizeOfVertices();
@@ -392,12 +393,7 @@ std::span<const TCustomVertex> placedVertices(const TGeometryContainer& c, const
 void TLayerImage::releasePlacedVertices() {
   TGeometryContainer* slot0 = container(0);
   if (slot0 == nullptr) return;
-  const std::pair<const TGeometryBatch*, TGeometry*> meshes[] = {
-      {&mGeometryBatch, &geom},           {&mDirkaBatch, &mGeomDirka},
-      {&mBackgroundBatch, &mGeomBackground}, {&mBorderBatch, &mGeomBorder},
-      {&mShadowBatch, &mGeomShadow},      {&mDirkaShadowBatch, &mGeomDirkaShadow},
-      {&mBackgroundShadowBatch, &mGeomBackgroundShadow},
-  };
+  const auto meshes = placingOrder();
   // Only when every mesh can be taken back: a mesh the container refused
   // keeps its vertices, and so do the others.
   for (const auto& [batch, mesh] : meshes) {
@@ -412,13 +408,7 @@ bool TLayerImage::takePlacedVertices(int aGpuNum) {
   TGeometryContainer* c = container(aGpuNum);
   if (c == nullptr) c = container(0);
   if (c == nullptr) return false;
-  const std::pair<const TGeometryBatch*, TGeometry*> meshes[] = {
-      {&mGeometryBatch, &geom},           {&mDirkaBatch, &mGeomDirka},
-      {&mBackgroundBatch, &mGeomBackground}, {&mBorderBatch, &mGeomBorder},
-      {&mShadowBatch, &mGeomShadow},      {&mDirkaShadowBatch, &mGeomDirkaShadow},
-      {&mBackgroundShadowBatch, &mGeomBackgroundShadow},
-  };
-  for (const auto& [batch, mesh] : meshes) {
+  for (const auto& [batch, mesh] : placingOrder()) {
     const std::span<const TCustomVertex> placed = placedVertices(*c, *batch);
     mesh->vertices.assign(placed.begin(), placed.end());
   }

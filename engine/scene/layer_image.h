@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/playback_clock.h"
@@ -158,6 +159,8 @@ class TLayerImage : public TLayer {
   // from its template, and the others hold what loading built, alike in the
   // copies of both slots.
   void releasePlacedVertices();
+  // The seven meshes with their batches, in the order they are placed.
+  std::array<std::pair<TGeometryBatch*, TGeometry*>, TMeshMemory::kMeshes> placingOrder();
   // The vertices of every placed mesh from the copy of the slot's container
   // (slot 0's when the slot has none); false when there is none to take.
   bool takePlacedVertices(int aGpuNum);
