@@ -11,7 +11,8 @@
 // unless ZT_BENCH_PHOTOS says otherwise. One manager serves the whole run, as
 // in the program: its per-frame turn runs on its own EGL render thread (a
 // frame every half millisecond), its loader beside it. Its first run, which
-// also makes the textures, is printed apart from the rounds.
+// also makes the textures, is printed apart from the rounds, with its own
+// target: a new texture is made with its picture in one step.
 
 #include <GL/gl.h>
 
@@ -30,7 +31,7 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "bench_photos.h"
+#include "bench_photo_show.h"
 #include "engine/base/usable_cpus.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
@@ -214,6 +215,12 @@ std::vector<std::string> renamed(const std::vector<std::string>& paths, const st
   return out;
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main() {
@@ -265,8 +272,8 @@ int main() {
   const double coldPlain = plainRun(paths, cores, pixels);
   const double cold = rig.failed() ? -1 : rig.run(renamed(paths, "cold_"), frames);
   if (coldPlain <= 0 || cold <= 0) return 1;
-  std::printf("first run, new textures: plain %.3f s, through the manager %.3f s, ratio %.2f\n", coldPlain, cold,
-              cold / coldPlain);
+  std::printf("first run, new textures: plain %.3f s, through the manager %.3f s, ratio %.2f (target <= 1.30)\n",
+              coldPlain, cold, cold / coldPlain);
   std::fflush(stdout);
   std::vector<double> manyRatios, oneRatios;
   for (int round = 0; round < rounds; ++round) {
@@ -290,8 +297,8 @@ int main() {
     std::fflush(stdout);
   }
   std::printf("ratio manager/plain for %d photos (median of %d rounds): %.2f (target <= 1.20)\n", photos, rounds,
-              zt::bench::median(manyRatios));
+              median(manyRatios));
   std::printf("ratio manager/plain for one photo (median of %d rounds): %.2f (target <= 1.20)\n", rounds,
-              zt::bench::median(oneRatios));
+              median(oneRatios));
   return 0;
 }

@@ -35,6 +35,8 @@ packages=(
   # the ".zent" file type for the user: the MIME and desktop databases'
   # refreshers
   shared-mime-info desktop-file-utils
+  # the reference of the show-opening benchmark: djpeg decoding the same photos
+  libjpeg-turbo-progs
 )
 
 SUDO=""

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,20 +23,103 @@ thread_local bool tPumping = false;
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
+// Room for `needed` elements: twice the old room, but no more than the
+// block's capacity (unless more is needed).
+template <class T>
+void growWithin(std::vector<T>& v, std::size_t needed, std::size_t capacity) {
+  if (needed <= v.capacity()) return;
+  v.reserve(std::max(needed, std::min(capacity, 2 * v.capacity())));
+}
+
 }  // namespace
 
 // ---- TGeometryMemory
 
+std::span<const TCustomVertex> TGeometryMemory::Vertices() const {
+  return std::span<const TCustomVertex>(store_->vertices).first(vertexCount_);
+}
+
+std::span<const std::uint16_t> TGeometryMemory::Indices() const {
+  return std::span<const std::uint16_t>(store_->indices).first(indexCount_);
+}
+
+void TGeometryMemory::SetAllocatedSizes(std::uint32_t vertices, std::uint32_t indices) {
+  allocatedVertices_ = vertices;
+  allocatedIndices_ = indices;
+}
+
+void TGeometryMemory::makeOwn() {
+  const TSmallGeometry& shared = *store_;
+  if (store_.use_count() == 1 && shared.vertices.size() == vertexCount_ && shared.indices.size() == indexCount_)
+    return;
+  auto own = std::make_shared<TSmallGeometry>();
+  own->vertices.assign(shared.vertices.begin(), shared.vertices.begin() + vertexCount_);
+  own->indices.assign(shared.indices.begin(), shared.indices.begin() + indexCount_);
+  store_ = std::move(own);
+}
+
+bool TGeometryMemory::holdsNext(std::span<const TCustomVertex> vertices, std::span<const std::int32_t> indices,
+                                std::uint32_t vertexBegin, std::uint32_t vertexEnd, std::uint32_t indexBegin,
+                                std::uint32_t indexEnd) const {
+  const TSmallGeometry& shared = *store_;
+  const std::size_t vEnd = std::min<std::size_t>(vertexEnd, vertices.size());
+  const std::size_t iEnd = std::min<std::size_t>(indexEnd, indices.size());
+  const std::size_t vertexCount = vertexBegin < vEnd ? vEnd - vertexBegin : 0;
+  const std::size_t indexCount = indexBegin < iEnd ? iEnd - indexBegin : 0;
+  if (shared.vertices.size() < vertexCount_ + vertexCount || shared.indices.size() < indexCount_ + indexCount)
+    return false;
+  if (vertexCount > 0 && std::memcmp(shared.vertices.data() + vertexCount_, vertices.data() + vertexBegin,
+                                     vertexCount * sizeof(TCustomVertex)) != 0)
+    return false;
+  for (std::size_t i = 0; i < indexCount; ++i) {
+    const auto stored = std::uint16_t(std::uint32_t(indices[indexBegin + i]) + vertexCount_ - vertexBegin);
+    if (shared.indices[indexCount_ + i] != stored) return false;
+  }
+  return true;
+}
+
+void TGeometryMemory::Append(std::span<const TCustomVertex> vertices, std::span<const std::int32_t> indices,
+                             std::uint32_t vertexBegin, std::uint32_t vertexEnd, std::uint32_t indexBegin,
+                             std::uint32_t indexEnd) {
+  TSmallGeometry* copy = store_.get();
+  const bool atEnd = copy->vertices.size() == vertexCount_ && copy->indices.size() == indexCount_;
+  if (!atEnd) {
+    // The twin sharing the copy went ahead: it may have appended this.
+    if (holdsNext(vertices, indices, vertexBegin, vertexEnd, indexBegin, indexEnd)) {
+      const std::size_t vEnd = std::min<std::size_t>(vertexEnd, vertices.size());
+      const std::size_t iEnd = std::min<std::size_t>(indexEnd, indices.size());
+      if (vertexBegin < vEnd) vertexCount_ += std::uint32_t(vEnd - vertexBegin);
+      if (indexBegin < iEnd) indexCount_ += std::uint32_t(iEnd - indexBegin);
+      return;
+    }
+    makeOwn();
+    copy = store_.get();
+  }
+  // At the end of the copy: a twin sharing it reads only its own part, which
+  // appending leaves as it was. The copy grows as vectors do, but never
+  // past the block's capacity, which no copy outgrows.
+  const std::size_t vEnd = std::min<std::size_t>(vertexEnd, vertices.size());
+  const std::size_t iEnd = std::min<std::size_t>(indexEnd, indices.size());
+  growWithin(copy->vertices, copy->vertices.size() + (vertexBegin < vEnd ? vEnd - vertexBegin : 0),
+             allocatedVertices_);
+  growWithin(copy->indices, copy->indices.size() + (indexBegin < iEnd ? iEnd - indexBegin : 0), allocatedIndices_);
+  copy->add(vertices, indices, vertexBegin, vertexEnd, indexBegin, indexEnd);
+  vertexCount_ = std::uint32_t(copy->vertices.size());
+  indexCount_ = std::uint32_t(copy->indices.size());
+}
+
 void TGeometryMemory::UpdateVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart,
                                      std::int32_t& aCount, bool aFirst) {
+  makeOwn();
+  TSmallGeometry& copy = *store_;
   aCount = aFirst ? 0 : cpuVertexBegin;
   const std::size_t sourceCount = vertices.size();
-  const std::size_t blockCount = Geometry.vertices.size();
+  const std::size_t blockCount = copy.vertices.size();
   for (std::size_t position = aStart;
        position < std::size_t(aStart) + sourceCount && position < blockCount && aCount >= 0 &&
        std::size_t(aCount) < sourceCount;
        ++position) {
-    Geometry.vertices[position] = vertices[std::size_t(aCount)];
+    copy.vertices[position] = vertices[std::size_t(aCount)];
     ++aCount;
   }
   shouldUpdate.store(1, std::memory_order_release);
@@ -120,8 +204,8 @@ TGeometryBatch TGeometryContainer::loadWhole(const TGeometry& aGeometry, std::ui
                         aTypeUpdate, true);
   if (IsValidBatch(result)) {
     TGeometryMemory& block = *blocks_[result.beginbuffer];
-    block.Geometry.add(std::span<const TCustomVertex>(aGeometry.vertices),
-                       std::span<const std::int32_t>(aGeometry.indices));
+    block.Append(aGeometry.vertices, aGeometry.indices, 0, std::uint32_t(aGeometry.vertices.size()), 0,
+                 std::uint32_t(aGeometry.indices.size()));
     block.shouldUpdate.store(1, std::memory_order_release);
   }
   return result;
@@ -192,8 +276,8 @@ TGeometryBatch TGeometryContainer::loadSplit(const TGeometry& aGeometry, std::ui
     block.splitPiece = true;
     block.cpuVertexBegin = std::int32_t(mn);
     if (IsValidBatch(batch)) {
-      block.Geometry.add(std::span<const TCustomVertex>(aGeometry.vertices), std::span<const std::int32_t>(indices),
-                         std::uint32_t(mn), std::uint32_t(mn + span), std::uint32_t(s), std::uint32_t(p));
+      block.Append(aGeometry.vertices, indices, std::uint32_t(mn), std::uint32_t(mn + span), std::uint32_t(s),
+                   std::uint32_t(p));
       block.shouldUpdate.store(1, std::memory_order_release);
     }
     if (first) {
@@ -248,11 +332,21 @@ std::uint32_t TGeometryContainer::FindBlock(std::uint32_t numVertices, std::uint
   // A block that shares its room gets the normal capacities; a piece of a
   // split mesh takes nothing else and is sized exactly.
   if (reuse && numIndices <= mAllocatedNumIndices && numVertices <= mMaxNumVertices) {
-    block->Geometry.setAllocatedIndicesSize(mAllocatedNumIndices);
-    block->Geometry.setAllocatedVerticesSize(mMaxNumVertices);
+    block->SetAllocatedSizes(mMaxNumVertices, mAllocatedNumIndices);
   } else {
-    block->Geometry.setAllocatedIndicesSize(numIndices);
-    block->Geometry.setAllocatedVerticesSize(numVertices);
+    block->SetAllocatedSizes(numVertices, numIndices);
+  }
+  // The twin's block at the same place, made for the same meshes, lends
+  // its copy.
+  if (TGeometryContainer* other = twin()) {
+    std::lock_guard twinLock(other->mCs);
+    const std::size_t at = blocks_.size();
+    if (at < other->blocks_.size()) {
+      const TGeometryMemory& peer = *other->blocks_[at];
+      if (peer.typeGeometry == aTypeGeometry && peer.typeUpdate == aTypeUpdate &&
+          peer.allocatedVertices_ == block->allocatedVertices_ && peer.allocatedIndices_ == block->allocatedIndices_)
+        block->store_ = peer.store_;
+    }
   }
   blocks_.push_back(std::move(block));
   return std::uint32_t(blocks_.size() - 1);
@@ -274,6 +368,12 @@ void TGeometryContainer::Update(const TGeometryBatch& aBatch, const TGeometry& a
   }
 }
 
+TGeometryContainer* TGeometryContainer::twin() const {
+  if (GeometryContainers[1].load(std::memory_order_acquire) != this) return nullptr;
+  TGeometryContainer* first = GeometryContainers[0].load(std::memory_order_acquire);
+  return first != this ? first : nullptr;
+}
+
 TGeometryBuffer* TGeometryContainer::GetBuffer(std::uint32_t i) {
   if (mShouldRelease.load(std::memory_order_acquire) != 0) return nullptr;
   TGeometryMemory& block = *blocks_[i];
@@ -282,19 +382,19 @@ TGeometryBuffer* TGeometryContainer::GetBuffer(std::uint32_t i) {
     block.buffer.reset();
   }
   if (!block.buffer) {
-    if (block.Geometry.indices.empty() || block.Geometry.vertices.empty()) return nullptr;
+    if (block.Indices().empty() || block.Vertices().empty()) return nullptr;
     auto buffer = std::make_unique<TGeometryBuffer>(*backend_);
     block.shouldUpdate.store(0, std::memory_order_release);
     if (!buffer->allocate(block.SizeOfAllocatedVertices(), block.SizeOfAllocatedIndices(), block.typeGeometry,
                           block.typeUpdate) ||
-        !buffer->update(block.Geometry, 0, 0)) {
+        !buffer->update(block.Vertices(), block.Indices(), 0, 0)) {
       buffer->release();
       block.shouldUpdate.store(1, std::memory_order_release);
       return nullptr;
     }
     block.buffer = std::move(buffer);
   } else if (block.shouldUpdate.exchange(0, std::memory_order_acq_rel) == 1) {
-    block.buffer->update(block.Geometry, 0, 0);
+    block.buffer->update(block.Vertices(), block.Indices(), 0, 0);
   }
   return block.buffer.get();
 }

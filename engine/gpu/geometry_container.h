@@ -53,13 +53,21 @@ inline constexpr std::uint32_t kMaxBlockVertices = 65535;
 
 // One block: its CPU copy, the primitive type and usage of every mesh in it,
 // and its GPU buffers (none until first drawn and after a release).
+//
+// The two slots' containers get the same meshes at the same places, so the
+// CPU copy of a block of slot 1 starts out shared with its twin of slot 0
+// (same index, type, usage and capacities): each block reads its own part
+// of the shared copy, the twin that appends a mesh first appends it for
+// both, the other finds it there, and a block makes a copy of its own (of
+// its part) before it writes vertices, or before it appends anything else.
+// The containers' users keep both slots' meshes under the show's lock (see
+// the Part's concurrency), which is what the sharing relies on.
 class TGeometryMemory {
  public:
   TGeometryMemory() = default;
   TGeometryMemory(const TGeometryMemory&) = delete;
   TGeometryMemory& operator=(const TGeometryMemory&) = delete;
 
-  TSmallGeometry Geometry;
   std::uint32_t typeGeometry = 0;
   std::uint32_t typeUpdate = 0;
   std::unique_ptr<TGeometryBuffer> buffer;
@@ -71,12 +79,26 @@ class TGeometryMemory {
   std::atomic<int> shouldUpdate{0};   // the CPU copy changed since the last upload
   std::atomic<int> shouldRelease{0};  // drop the buffers at the next use
 
-  std::uint32_t SizeOfVertices() const { return std::uint32_t(Geometry.sizeOfVertices()); }
-  std::uint32_t SizeOfIndices() const { return std::uint32_t(Geometry.sizeOfIndices()); }
-  std::uint32_t SizeOfAllocatedVertices() const { return Geometry.sizeOfAllocatedVertices(); }
-  std::uint32_t SizeOfAllocatedIndices() const { return Geometry.sizeOfAllocatedIndices(); }
+  // The CPU copy: vertices and 16-bit indices (a stored index is the low 16
+  // bits of the source index + the block's old vertex count - the first
+  // vertex copied).
+  std::span<const TCustomVertex> Vertices() const;
+  std::span<const std::uint16_t> Indices() const;
+  std::uint32_t SizeOfVertices() const { return vertexCount_; }
+  std::uint32_t SizeOfIndices() const { return indexCount_; }
+  // The capacities of the GPU block it mirrors.
+  std::uint32_t SizeOfAllocatedVertices() const { return allocatedVertices_; }
+  std::uint32_t SizeOfAllocatedIndices() const { return allocatedIndices_; }
+  void SetAllocatedSizes(std::uint32_t vertices, std::uint32_t indices);
   std::uint32_t GetTypeOfGeometry() const { return typeGeometry; }
   std::uint32_t GetTypeOfUpdate() const { return typeUpdate; }
+  // Whether the CPU copy is shared with the twin block of the other slot.
+  bool SharesCopy() const { return store_.use_count() > 1; }
+
+  // Appends vertices[vertexBegin, vertexEnd) and indices[indexBegin,
+  // indexEnd), rebased (TSmallGeometry::add).
+  void Append(std::span<const TCustomVertex> vertices, std::span<const std::int32_t> indices,
+              std::uint32_t vertexBegin, std::uint32_t vertexEnd, std::uint32_t indexBegin, std::uint32_t indexEnd);
 
   // Copies source vertices into block positions aStart, aStart + 1, ... while
   // the position is below aStart + vertices.size() and the block's vertex
@@ -85,6 +107,20 @@ class TGeometryMemory {
   // last vertex copied. Marks the block for upload.
   void UpdateVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart, std::int32_t& aCount,
                       bool aFirst);
+
+ private:
+  friend class TGeometryContainer;
+  // The copy holds exactly this block's part, not shared: copied when not.
+  void makeOwn();
+  // The copy holds, right after this block's part, what appending the range
+  // would add.
+  bool holdsNext(std::span<const TCustomVertex> vertices, std::span<const std::int32_t> indices,
+                 std::uint32_t vertexBegin, std::uint32_t vertexEnd, std::uint32_t indexBegin,
+                 std::uint32_t indexEnd) const;
+
+  std::shared_ptr<TSmallGeometry> store_ = std::make_shared<TSmallGeometry>();
+  std::uint32_t vertexCount_ = 0, indexCount_ = 0;
+  std::uint32_t allocatedVertices_ = 0, allocatedIndices_ = 0;
 };
 
 class TGeometryContainer {
@@ -161,6 +197,9 @@ class TGeometryContainer {
   std::uint32_t FindBlock(std::uint32_t numVertices, std::uint32_t numIndices, std::uint32_t aTypeGeometry,
                           std::uint32_t aTypeUpdate, bool reuse);
   TGeometryBuffer* GetBuffer(std::uint32_t i);
+  // The container of slot 0 when this is the one of slot 1 (the twin whose
+  // blocks' copies new blocks share), else null.
+  TGeometryContainer* twin() const;
 
   std::shared_ptr<TBufferBackend> backend_;
   TWaitClock clock_;

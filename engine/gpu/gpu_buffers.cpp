@@ -117,11 +117,16 @@ bool TGeometryBuffer::load(const TSmallGeometry& aGeometry, std::uint32_t aTypeG
 
 bool TGeometryBuffer::update(const TSmallGeometry& aGeometry, std::uint32_t aBeginIndex,
                              std::uint32_t aBeginVertex) {
-  const bool indices = mIndexBuffer.update(aGeometry.indices.empty() ? nullptr : aGeometry.indices.data(),
-                                           std::uint32_t(aGeometry.indices.size()), aBeginIndex);
-  const bool vertices =
-      mVertexBuffer.update(aGeometry.getRealPtr(), std::uint32_t(aGeometry.vertices.size()), aBeginVertex);
-  return indices && vertices;
+  return update(aGeometry.vertices, aGeometry.indices, aBeginIndex, aBeginVertex);
+}
+
+bool TGeometryBuffer::update(std::span<const TCustomVertex> vertices, std::span<const std::uint16_t> indices,
+                             std::uint32_t aBeginIndex, std::uint32_t aBeginVertex) {
+  const bool wroteIndices =
+      mIndexBuffer.update(indices.empty() ? nullptr : indices.data(), std::uint32_t(indices.size()), aBeginIndex);
+  const bool wroteVertices = mVertexBuffer.update(vertices.empty() ? nullptr : &vertices.front().position.x,
+                                                  std::uint32_t(vertices.size()), aBeginVertex);
+  return wroteIndices && wroteVertices;
 }
 
 void TGeometryBuffer::bind() {

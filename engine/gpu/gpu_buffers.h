@@ -7,6 +7,7 @@
 // so its names must have been released before.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/gpu/buffer_backend.h"
@@ -101,6 +102,8 @@ class TGeometryBuffer {
   // Writes all of the block's indices at aBeginIndex and all its vertices at
   // aBeginVertex. False when either does not fit.
   bool update(const TSmallGeometry& aGeometry, std::uint32_t aBeginIndex, std::uint32_t aBeginVertex);
+  bool update(std::span<const TCustomVertex> vertices, std::span<const std::uint16_t> indices,
+              std::uint32_t aBeginIndex, std::uint32_t aBeginVertex);
   // Binds the index buffer, then the vertex buffer.
   void bind();
   void setPointers();

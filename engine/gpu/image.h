@@ -4,12 +4,17 @@
 // rows back to back, the bottom row first (as glReadPixels gives them), optionally
 // followed by its mip chain. It turns a region into a raster bitmap (rows put
 // top-down) or a BMP file. No lock: its owner serialises access.
+//
+// Growing the buffer leaves the new bytes undefined (imaging::
+// UninitialisedBytes): whoever sizes it writes what it holds. fastCalcLods
+// writes every level it appends.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/imaging/uninitialised_bytes.h"
 #include "platform/raster/bitmap32.h"
 
 namespace zt::engine {
@@ -19,7 +24,7 @@ class TImage {
   std::uint32_t mWidth = 0;
   std::uint32_t mHeight = 0;
   std::uint32_t mColorNum = 0;
-  std::vector<std::uint8_t> mBytes;
+  imaging::UninitialisedBytes mBytes;
   // The bitmap made by saveAsBitmap (nullptr when there is none).
   std::unique_ptr<raster::Bitmap32> Bitmap;
 

@@ -64,10 +64,16 @@ std::uint32_t TTexture::effectiveAlias() const {
   return n == 0 ? 0 : std::min(mAlias, n - 1);
 }
 
+std::size_t TTexture::bytesThroughLevelZero() const {
+  std::size_t needed = 0;
+  for (std::uint32_t i = 0; i <= effectiveAlias(); ++i) needed += levelBytes(mWidth >> i, mHeight >> i);
+  return needed;
+}
+
 bool TTexture::allocateLevels(std::uint32_t aWidth, std::uint32_t aHeight, std::uint32_t aColorNum,
                               std::uint32_t aMinFilter, std::uint32_t aMagFilter, std::uint32_t aWrap,
                               std::uint32_t aBytesType, std::uint32_t aFormat, bool aTransparent,
-                              std::uint32_t aAlias, bool fill) {
+                              std::uint32_t aAlias, LevelContents contents, std::span<const std::uint8_t> picture) {
   mWidth = aWidth;
   mHeight = aHeight;
   mColorNum = aColorNum;
@@ -81,6 +87,7 @@ bool TTexture::allocateLevels(std::uint32_t aWidth, std::uint32_t aHeight, std::
   mIinternalFormat = aColorNum == 1 ? std::uint32_t(GL_ALPHA) : aColorNum;
   const std::uint32_t n = TextureLevelCount(aWidth, aHeight);
   if (n == 0 || aColorNum == 0) return false;
+  if (contents == LevelContents::Picture && picture.size() < bytesThroughLevelZero()) return false;
   clearErrors(*backend_);
   if (mId == 0) mId = backend_->create();
   backend_->bind(mId);
@@ -92,10 +99,22 @@ bool TTexture::allocateLevels(std::uint32_t aWidth, std::uint32_t aHeight, std::
   const std::uint32_t a = effectiveAlias();
   backend_->setParameter(GL_TEXTURE_MAX_LEVEL, std::int32_t(n - 1 - a));
   std::vector<std::uint8_t> zeros;
-  if (fill) zeros.assign(levelBytes(aWidth >> a, aHeight >> a), 0);
-  for (std::uint32_t i = a; i < n; ++i) {
-    backend_->defineLevel(std::int32_t(i - a), std::int32_t(mIinternalFormat), aWidth >> i, aHeight >> i, mFormat,
-                          mBytesType, fill ? zeros.data() : nullptr);
+  if (contents == LevelContents::Zeros) zeros.assign(levelBytes(aWidth >> a, aHeight >> a), 0);
+  // The picture's levels follow each other from its level 0 on; the first
+  // one the bytes do not hold whole ends them.
+  std::size_t offset = 0;
+  bool pictureGoesOn = contents == LevelContents::Picture;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t w = aWidth >> i, h = aHeight >> i;
+    const std::size_t size = levelBytes(w, h);
+    if (pictureGoesOn && offset + size > picture.size()) pictureGoesOn = false;
+    if (i >= a) {
+      const void* data = contents == LevelContents::Zeros ? zeros.data()
+                         : pictureGoesOn                  ? picture.data() + offset
+                                                          : nullptr;
+      backend_->defineLevel(std::int32_t(i - a), std::int32_t(mIinternalFormat), w, h, mFormat, mBytesType, data);
+    }
+    offset += size;
   }
   error = backend_->takeError();
   return error == 0 && mId != 0;
@@ -105,7 +124,7 @@ bool TTexture::allocate(std::uint32_t aWidth, std::uint32_t aHeight, std::uint32
                         std::uint32_t aMinFilter, std::uint32_t aMagFilter, std::uint32_t aWrap,
                         std::uint32_t aBytesType, std::uint32_t aFormat, bool aTransparent, std::uint32_t aAlias) {
   return allocateLevels(aWidth, aHeight, aColorNum, aMinFilter, aMagFilter, aWrap, aBytesType, aFormat,
-                        aTransparent, aAlias, false);
+                        aTransparent, aAlias, LevelContents::Undefined);
 }
 
 bool TTexture::allocateAndFill(std::uint32_t aWidth, std::uint32_t aHeight, std::uint32_t aColorNum,
@@ -113,7 +132,18 @@ bool TTexture::allocateAndFill(std::uint32_t aWidth, std::uint32_t aHeight, std:
                                std::uint32_t aBytesType, std::uint32_t aFormat, bool aTransparent,
                                std::uint32_t aAlias) {
   return allocateLevels(aWidth, aHeight, aColorNum, aMinFilter, aMagFilter, aWrap, aBytesType, aFormat,
-                        aTransparent, aAlias, true);
+                        aTransparent, aAlias, LevelContents::Zeros);
+}
+
+bool TTexture::allocateAndUpdate(const TID& aId, std::span<const std::uint8_t> aBytes, std::uint32_t aWidth,
+                                 std::uint32_t aHeight, std::uint32_t aColorNum, std::uint32_t aMinFilter,
+                                 std::uint32_t aMagFilter, std::uint32_t aWrap, std::uint32_t aBytesType,
+                                 std::uint32_t aFormat, bool aTransparent, std::uint32_t aAlias) {
+  if (!allocateLevels(aWidth, aHeight, aColorNum, aMinFilter, aMagFilter, aWrap, aBytesType, aFormat, aTransparent,
+                      aAlias, LevelContents::Picture, aBytes))
+    return false;
+  mDataId.store(pack(aId), std::memory_order_release);
+  return true;
 }
 
 bool TTexture::update(const TID& aId, std::span<const std::uint8_t> aBytes) {
@@ -122,9 +152,7 @@ bool TTexture::update(const TID& aId, std::span<const std::uint8_t> aBytes) {
   if (n == 0 || mColorNum == 0) return false;
   // The bytes must reach through the picture's level a, the texture's own
   // level 0.
-  std::size_t needed = 0;
-  for (std::uint32_t i = 0; i <= a; ++i) needed += levelBytes(mWidth >> i, mHeight >> i);
-  if (aBytes.size() < needed) return false;
+  if (aBytes.size() < bytesThroughLevelZero()) return false;
   clearErrors(*backend_);
   backend_->bind(mId);
   std::size_t offset = 0;
@@ -173,8 +201,11 @@ bool TTexture::readImage(TImage& image) {
   image.mWidth = levelZeroWidth();
   image.mHeight = levelZeroHeight();
   image.mColorNum = mColorNum;
-  read(image.mBytes);
-  return !image.mBytes.empty();
+  image.mBytes.assign(levelBytes(image.mWidth, image.mHeight), 0);
+  if (image.mBytes.empty()) return false;
+  bind();
+  backend_->readLevel(0, mFormat, mBytesType, image.mBytes.data());
+  return true;
 }
 
 bool TTexture::saveAsBMP(const std::string& FileName) {

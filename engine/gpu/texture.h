@@ -60,6 +60,17 @@ class TTexture {
   bool allocateAndFill(std::uint32_t aWidth, std::uint32_t aHeight, std::uint32_t aColorNum,
                        std::uint32_t aMinFilter, std::uint32_t aMagFilter, std::uint32_t aWrap,
                        std::uint32_t aBytesType, std::uint32_t aFormat, bool aTransparent, std::uint32_t aAlias);
+  // The same with every level defined with its bytes of the picture aBytes
+  // (laid out as for update) in the one call that makes it, as update would
+  // upload them: no level is first made empty and then written again. A
+  // level the bytes do not hold whole, and every one after it, is left
+  // undefined. Then the texture holds aId. False, holding nothing, when the
+  // bytes do not reach through the texture's own level 0 (nothing is made),
+  // or on a GL error.
+  bool allocateAndUpdate(const TID& aId, std::span<const std::uint8_t> aBytes, std::uint32_t aWidth,
+                         std::uint32_t aHeight, std::uint32_t aColorNum, std::uint32_t aMinFilter,
+                         std::uint32_t aMagFilter, std::uint32_t aWrap, std::uint32_t aBytesType,
+                         std::uint32_t aFormat, bool aTransparent, std::uint32_t aAlias);
   // Uploads a picture laid out as TImage with its mip chain: the picture's
   // levels one after the other from level 0; level i >= a goes to the
   // texture's level i - a; the first level that the bytes do not hold whole
@@ -99,11 +110,16 @@ class TTexture {
   std::uint32_t levelZeroHeight() const { return mHeight >> effectiveAlias(); }
 
  private:
+  // What the levels a texture is made with hold.
+  enum class LevelContents { Undefined, Zeros, Picture };
+  // picture: the bytes of LevelContents::Picture.
   bool allocateLevels(std::uint32_t aWidth, std::uint32_t aHeight, std::uint32_t aColorNum,
                       std::uint32_t aMinFilter, std::uint32_t aMagFilter, std::uint32_t aWrap,
                       std::uint32_t aBytesType, std::uint32_t aFormat, bool aTransparent, std::uint32_t aAlias,
-                      bool fill);
+                      LevelContents contents, std::span<const std::uint8_t> picture = {});
   std::size_t levelBytes(std::uint32_t w, std::uint32_t h) const;
+  // The bytes a picture needs to reach through the texture's own level 0.
+  std::size_t bytesThroughLevelZero() const;
   bool readImage(TImage& image);
 
   TTextureBackend* backend_;

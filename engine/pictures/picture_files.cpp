@@ -10,6 +10,7 @@
 #include "foundation/fit_rects.h"
 #include "foundation/path_forms.h"
 #include "foundation/text_helpers.h"
+#include "platform/imaging/decode_budget.h"
 #include "platform/imaging/file_io.h"
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/image_reader.h"
@@ -173,11 +174,15 @@ class FittingRowSink final : public imaging::DecodeRowSink {
 // kernel's faulting in of its pages costs the decode a good part of its time
 // again (a 4 MB photo: about a thousand faults, 10-20 ms). The buffer grows
 // with a quarter to spare, so that the next photo, a few bytes longer, fits
-// as well; one grown past kKeptFileBytes is given back after its picture.
+// as well; one grown past kKeptFileBytes (a small part of what decoding may
+// hold, imaging::kDecodeBudgetBytes, for every thread that decodes) is given
+// back after its picture. It is not zeroed: the file's bytes are read
+// straight over what the last one left.
 constexpr std::size_t kKeptFileBytes = std::size_t(32) << 20;
+static_assert(kKeptFileBytes * 16 <= imaging::kDecodeBudgetBytes);
 
 imaging::DecodedImage decodeReusingBytes(const std::string& file, const imaging::DecodeOptions& options) {
-  thread_local std::vector<std::uint8_t> bytes;
+  thread_local imaging::UninitialisedBytes bytes;
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (!ec && size < kKeptFileBytes && bytes.capacity() < size) {
@@ -187,7 +192,7 @@ imaging::DecodedImage decodeReusingBytes(const std::string& file, const imaging:
   imaging::DecodedImage out;
   out.status = imaging::readWholeFile(file, bytes);
   if (out.status.ok()) out = imaging::decodeImage(bytes, options, file);
-  if (bytes.capacity() > kKeptFileBytes) std::vector<std::uint8_t>().swap(bytes);
+  if (bytes.capacity() > kKeptFileBytes) imaging::UninitialisedBytes().swap(bytes);
   return out;
 }
 

@@ -128,7 +128,7 @@ void copyRow(const raster::Color32* row, int width, std::uint32_t source, std::u
 // buffer row y, left-aligned, the rest of the row zero, as copyRows puts
 // them. Taken only for a picture of width x height when those are above 0
 // (any size the buffer holds when 0) and its depth has a colour count.
-TPictureRowTarget streamedRowsInto(std::vector<std::uint8_t>& bytes, std::uint32_t target, std::uint32_t bufferWidth,
+TPictureRowTarget streamedRowsInto(imaging::UninitialisedBytes& bytes, std::uint32_t target, std::uint32_t bufferWidth,
                                    std::uint32_t bufferHeight, int width, int height) {
   TPictureRowTarget rows;
   // The width and the source colours of the picture taken.
@@ -157,7 +157,7 @@ TPictureRowTarget streamedRowsInto(std::vector<std::uint8_t>& bytes, std::uint32
 // the buffer. The buffer is reused from picture to picture, so every byte of
 // level 0 is written here.
 void copyRows(const TPictureBitmap& picture, std::uint32_t target, std::uint32_t bufferWidth,
-              std::uint32_t bufferHeight, std::vector<std::uint8_t>& bytes) {
+              std::uint32_t bufferHeight, imaging::UninitialisedBytes& bytes) {
   const std::uint32_t source = std::uint32_t(colorsOfBits(picture.bits));
   const int width = picture.width();
   const std::size_t rowBytes = std::size_t(bufferWidth) * target;
@@ -564,11 +564,14 @@ void TTextureContainerGroup::uploadPending() {
     if (!texture->update(id, bytes)) texture->setEmptyIfHolds(id);
     return;
   }
+  // A new texture is made with the picture in its levels: defining them
+  // empty first would have the driver clear storage that the picture
+  // overwrites at once.
   const std::uint32_t w = getWidth(id.group), h = getHeight(id.group), c = getColorNum(id.group);
   auto texture = std::make_unique<TTexture>(backend_);
-  if (texture->allocate(w, h, c, getMinFilter(id.group), getMagFilter(id.group), getWrap(id.group),
-                        getBytesType(id.group), getFormat(id.group), getTransparent(id.group), getAlias(id.group)) &&
-      texture->update(id, bytes)) {
+  if (texture->allocateAndUpdate(id, bytes, w, h, c, getMinFilter(id.group), getMagFilter(id.group),
+                                 getWrap(id.group), getBytesType(id.group), getFormat(id.group),
+                                 getTransparent(id.group), getAlias(id.group))) {
     std::lock_guard lock(listLock_);
     container->Add(std::move(texture));
   } else {
@@ -699,7 +702,7 @@ std::unique_ptr<TPictureBitmap> TTextureContainerGroup::LoadRequestedBitmap(cons
 }
 
 bool TTextureContainerGroup::stageLoaded(const TID& aId, TPictureBitmap& picture,
-                                         std::vector<std::uint8_t>* chain) {
+                                         imaging::UninitialisedBytes* chain) {
   const std::uint32_t keyWidth = getWidth(aId.group), keyHeight = getHeight(aId.group);
   const std::uint32_t colors = getColorNum(aId.group);
   if (keyWidth == kNoCode || keyHeight == kNoCode) return false;
@@ -755,7 +758,7 @@ bool TTextureContainerGroup::readImageThread() {
   bool staged = false;
   try {
     std::unique_ptr<TPictureBitmap> picture;
-    std::vector<std::uint8_t> chain;
+    imaging::UninitialisedBytes chain;
     bool inFlight = false;
     if (!takeDecodedAhead(id, mPathContainer.getPath(id), picture, chain, inFlight)) {
       if (inFlight) return false;
@@ -837,6 +840,9 @@ void TTextureContainerGroup::noteWanted(const TID& aId) {
 }
 
 bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
+  // As many chains as can be out at once (decoded ahead, staged, uploaded)
+  // are kept for the workers.
+  spareChainsWanted_.store(maxAhead + 2, std::memory_order_relaxed);
   TID id;
   std::uint64_t epoch = 0;
   {
@@ -883,7 +889,7 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
       picture.reset();
     }
   }
-  std::vector<std::uint8_t> chain;
+  imaging::UninitialisedBytes chain;
   if (picture && picture->width() > 0 && picture->height() > 0 && colorsOfBits(picture->bits) > 0 && keyed &&
       std::uint32_t(picture->width()) <= keyWidth && std::uint32_t(picture->height()) <= keyHeight) {
     copyRows(*picture, colors, keyWidth, keyHeight, laidOut.mBytes);
@@ -913,7 +919,7 @@ bool TTextureContainerGroup::decodeAhead(std::size_t maxAhead) {
 
 bool TTextureContainerGroup::takeDecodedAhead(const TID& aId, const std::string& path,
                                               std::unique_ptr<TPictureBitmap>& picture,
-                                              std::vector<std::uint8_t>& chain, bool& inFlight) {
+                                              imaging::UninitialisedBytes& chain, bool& inFlight) {
   inFlight = false;
   std::lock_guard lock(aheadLock_);
   const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const AheadEntry& e) { return e.id == aId; });
@@ -944,8 +950,8 @@ void TTextureContainerGroup::forgetAhead() {
   ++aheadEpoch_;
 }
 
-std::vector<std::uint8_t> TTextureContainerGroup::takeSpareChain(std::size_t bytes) {
-  std::vector<std::uint8_t> chain;
+imaging::UninitialisedBytes TTextureContainerGroup::takeSpareChain(std::size_t bytes) {
+  imaging::UninitialisedBytes chain;
   {
     std::lock_guard lock(spareLock_);
     // The smallest spare that holds the chain without growing.
@@ -958,20 +964,26 @@ std::vector<std::uint8_t> TTextureContainerGroup::takeSpareChain(std::size_t byt
       spareChains_.erase(best);
     }
   }
-  // Every byte of the chain is written by the layout, so a spare keeps its
-  // old contents; only bytes it never had are zero-filled by resize.
+  // Every byte of the chain is written by the layout: neither a spare's old
+  // contents nor the bytes it grows by are cleared first.
   chain.resize(bytes);
   return chain;
 }
 
-void TTextureContainerGroup::keepSpareChain(std::vector<std::uint8_t>&& chain) {
+void TTextureContainerGroup::keepSpareChain(imaging::UninitialisedBytes&& chain) {
+  if (chain.capacity() > kMaxSpareChainBytes) return;
   std::lock_guard lock(spareLock_);
-  if (spareChains_.size() >= kMaxSpareChains) {
-    // The smallest one makes room.
+  const std::size_t wanted = std::max(kMinSpareChains, spareChainsWanted_.load(std::memory_order_relaxed));
+  std::size_t held = 0;
+  for (const auto& spare : spareChains_) held += spare.capacity();
+  if (spareChains_.size() >= wanted || held + chain.capacity() > kMaxSpareBytes) {
+    // The smallest one makes room for a larger one.
     auto smallest = std::min_element(spareChains_.begin(), spareChains_.end(), [](const auto& a, const auto& b) {
       return a.capacity() < b.capacity();
     });
-    if (smallest->capacity() >= chain.capacity()) return;
+    if (smallest == spareChains_.end() || smallest->capacity() >= chain.capacity() ||
+        held - smallest->capacity() + chain.capacity() > kMaxSpareBytes)
+      return;
     *smallest = std::move(chain);
     return;
   }

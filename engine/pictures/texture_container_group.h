@@ -68,6 +68,8 @@
 #include "engine/gpu/texture_backend.h"
 #include "engine/gpu/texture_container.h"
 #include "engine/gpu/texture_id.h"
+#include "platform/imaging/decode_budget.h"
+#include "platform/imaging/uninitialised_bytes.h"
 
 namespace zt::engine {
 
@@ -271,7 +273,7 @@ class TTextureContainerGroup {
   void clearFailed(const TID& aId);
   // chain: the picture laid out in its texture with the mip chain by a
   // decode worker (taken when the picture has its measured size), or none.
-  bool stageLoaded(const TID& aId, TPictureBitmap& picture, std::vector<std::uint8_t>* chain = nullptr);
+  bool stageLoaded(const TID& aId, TPictureBitmap& picture, imaging::UninitialisedBytes* chain = nullptr);
 
   // A handle asked for while the slot was busy, and its picture once decoded
   // ahead.
@@ -283,21 +285,29 @@ class TTextureContainerGroup {
     bool generated = false;  // painted on request only
     std::string path;        // the string it was decoded from
     std::unique_ptr<TPictureBitmap> picture;
-    std::vector<std::uint8_t> chain;  // the picture in its texture with the mip chain, when it fits
+    imaging::UninitialisedBytes chain;  // the picture in its texture with the mip chain, when it fits
   };
   void noteWanted(const TID& aId);
   void pruneAhead(std::uint64_t frame);
   // The outcome decoded ahead for the request (true, with `picture`), or
   // false to decode it now; inFlight while a worker is still at it.
   bool takeDecodedAhead(const TID& aId, const std::string& path, std::unique_ptr<TPictureBitmap>& picture,
-                        std::vector<std::uint8_t>& chain, bool& inFlight);
+                        imaging::UninitialisedBytes& chain, bool& inFlight);
   void forgetAhead();
   // Mip-chain buffers given back by staging, for the decode workers to lay
   // their next pictures out in: memory that is already mapped and touched,
-  // so a picture costs no fresh page faults. At most kMaxSpareChains kept.
-  std::vector<std::uint8_t> takeSpareChain(std::size_t bytes);
-  void keepSpareChain(std::vector<std::uint8_t>&& chain);
-  static constexpr std::size_t kMaxSpareChains = 4;
+  // so a picture costs no fresh page faults, and that is not cleared before
+  // the layout writes it whole. As many are kept as the workers can have
+  // out at once (two ahead per worker, one staged, one being uploaded; at
+  // least kMinSpareChains), so that a run of pictures makes no new ones;
+  // a chain above kMaxSpareChainBytes (a 4096 x 4096 key's) is not kept,
+  // and all kept together stay within kMaxSpareBytes, a quarter of what
+  // every decode in flight may hold (imaging::kDecodeBudgetBytes).
+  imaging::UninitialisedBytes takeSpareChain(std::size_t bytes);
+  void keepSpareChain(imaging::UninitialisedBytes&& chain);
+  static constexpr std::size_t kMinSpareChains = 4;
+  static constexpr std::size_t kMaxSpareChainBytes = std::size_t(32) << 20;
+  static constexpr std::size_t kMaxSpareBytes = imaging::kDecodeBudgetBytes / 4;
 
   TTextureBackend* backend_;
   TWaitClock clock_;
@@ -308,7 +318,7 @@ class TTextureContainerGroup {
   TImage mImage2;  // the staging buffer: power-of-two size, zero-padded, with its mip chain
   // Render thread: the picture taken from the staging slot, uploaded by the
   // next load call or Frame.
-  std::vector<std::uint8_t> pendingBytes_;
+  imaging::UninitialisedBytes pendingBytes_;
   TID pendingId_;
   std::int32_t pendingSlot_ = 0;
   bool hasPending_ = false;
@@ -332,7 +342,8 @@ class TTextureContainerGroup {
   std::atomic<bool> claimed_{false};
 
   std::mutex spareLock_;  // taken alone
-  std::vector<std::vector<std::uint8_t>> spareChains_;
+  std::vector<imaging::UninitialisedBytes> spareChains_;
+  std::atomic<std::size_t> spareChainsWanted_{kMinSpareChains};
 
   // The size each handle was measured at (under mCS): a picture that comes
   // out of the loader at another size is fitted to it.

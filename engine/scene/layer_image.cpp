@@ -301,6 +301,7 @@ void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vec
 }
 
 void TLayerImage::buildMeshes(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline) {
+  verticesPlaced_ = false;  // the meshes get vertices of their own again
   // A value a document left non-finite builds with its default.
   const auto value = [&](TKeyFrameValues id) {
     const double v = GetKeyFrameValue(id);
@@ -345,20 +346,21 @@ void TLayerImage::buildMeshes(const std::vector<TCustomVertex>& quad, const std:
   CalcAABB();
 }
 
+std::array<std::pair<TGeometryBatch*, TGeometry*>, TMeshMemory::kMeshes> TLayerImage::placingOrder() {
+  return {{{&mGeometryBatch, &geom},
+           {&mDirkaBatch, &mGeomDirka},
+           {&mBackgroundBatch, &mGeomBackground},
+           {&mBorderBatch, &mGeomBorder},
+           {&mShadowBatch, &mGeomShadow},
+           {&mDirkaShadowBatch, &mGeomDirkaShadow},
+           {&mBackgroundShadowBatch, &mGeomBackgroundShadow}}};
+}
+
 void TLayerImage::placeMeshes() {
   TGeometryContainer* slot0 = container(0);
   TGeometryContainer* slot1 = container(1);
-  const std::pair<TGeometryBatch*, const TGeometry*> meshes[] = {
-      {&mGeometryBatch, &geom},
-      {&mDirkaBatch, &mGeomDirka},
-      {&mBackgroundBatch, &mGeomBackground},
-      {&mBorderBatch, &mGeomBorder},
-      {&mShadowBatch, &mGeomShadow},
-      {&mDirkaShadowBatch, &mGeomDirkaShadow},
-      {&mBackgroundShadowBatch, &mGeomBackgroundShadow},
-  };
   if (slot0 != nullptr) {
-    for (const auto& [batch, mesh] : meshes) {
+    for (const auto& [batch, mesh] : placingOrder()) {
       const bool sameSize = IsValidBatch(*batch) &&
                             std::size_t(slot0->SizeOfIndices(*batch)) == mesh->sizeOfIndices() &&
                             std::size_t(slot0->SizeOfVertices(*batch)) == mesh->sizeOfVertices();
@@ -370,8 +372,48 @@ void TLayerImage::placeMeshes() {
         if (slot1 != nullptr) slot1->Load(*mesh, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
       }
     }
+    releasePlacedVertices();
   }
   mWasCreate = true;
+}
+
+namespace {
+
+// A placed mesh's vertices in a container's copy (empty when the batch does
+// not lie in one block of it).
+std::span<const TCustomVertex> placedVertices(const TGeometryContainer& c, const TGeometryBatch& batch) {
+  if (!IsValidBatch(batch) || batch.beginbuffer != batch.endBuffer) return {};
+  const TGeometryMemory* block = c.GetItems(batch.beginbuffer);
+  if (block == nullptr || batch.vertexEnd < batch.vertexBegin || batch.vertexEnd > block->SizeOfVertices()) return {};
+  return block->Vertices().subspan(batch.vertexBegin, batch.vertexEnd - batch.vertexBegin);
+}
+
+}  // namespace
+
+void TLayerImage::releasePlacedVertices() {
+  TGeometryContainer* slot0 = container(0);
+  if (slot0 == nullptr) return;
+  const auto meshes = placingOrder();
+  // Only when every mesh can be taken back: a mesh the container refused
+  // keeps its vertices, and so do the others.
+  for (const auto& [batch, mesh] : meshes) {
+    if (placedVertices(*slot0, *batch).size() != mesh->vertices.size()) return;
+  }
+  for (const auto& [batch, mesh] : meshes) std::vector<TCustomVertex>().swap(mesh->vertices);
+  verticesPlaced_ = true;
+}
+
+bool TLayerImage::takePlacedVertices(int aGpuNum) {
+  if (!verticesPlaced_) return true;
+  TGeometryContainer* c = container(aGpuNum);
+  if (c == nullptr) c = container(0);
+  if (c == nullptr) return false;
+  for (const auto& [batch, mesh] : placingOrder()) {
+    const std::span<const TCustomVertex> placed = placedVertices(*c, *batch);
+    mesh->vertices.assign(placed.begin(), placed.end());
+  }
+  verticesPlaced_ = false;
+  return true;
 }
 
 double TLayerImage::rawEdgeFactor(const TAABB2& screenBox) const {
@@ -410,7 +452,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
     mLastAlpha[slot] = A;
     changed = true;
   }
-  if (!changed) return;
+  if (!changed || !takePlacedVertices(aGpuNum)) return;
 
   // A non-finite current value (only a document can bring one) keeps the
   // last applied one.
@@ -488,6 +530,7 @@ void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
       if (IsValidBatch(*batch)) c->Update(*batch, *mesh);
     }
   }
+  releasePlacedVertices();
 }
 
 void TLayerImage::beforeRender() {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/playback_clock.h"
@@ -150,6 +151,20 @@ class TLayerImage : public TLayer {
   // The shape with the plate's texture coordinates in place of the picture's.
   std::vector<TCustomVertex> plateCoordinates(std::vector<TCustomVertex> shape,
                                               const std::vector<TCustomVertex>& quad) const;
+
+  // Once placed in the containers, the seven meshes keep their ring
+  // templates and indices but not their vertices: the containers' copies
+  // hold them. updateGeometry takes a slot's copy back as the base of its
+  // edits and lets it go again after: every ring it changes is computed
+  // from its template, and the others hold what loading built, alike in the
+  // copies of both slots.
+  void releasePlacedVertices();
+  // The seven meshes with their batches, in the order they are placed.
+  std::array<std::pair<TGeometryBatch*, TGeometry*>, TMeshMemory::kMeshes> placingOrder();
+  // The vertices of every placed mesh from the copy of the slot's container
+  // (slot 0's when the slot has none); false when there is none to take.
+  bool takePlacedVertices(int aGpuNum);
+  bool verticesPlaced_ = false;
 
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};

@@ -32,7 +32,8 @@ Status openForReading(const std::string& path, FileDescriptor& fd, std::uint64_t
   return Status::success();
 }
 
-Status readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& out, const std::string& path) {
+template <class Bytes>
+Status readUpTo(int fd, std::size_t limit, Bytes& out, const std::string& path) {
   out.clear();
   try {
     out.resize(limit);
@@ -46,6 +47,18 @@ Status readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& out, const
     return errnoStatus(ErrorKind::ReadFailed, "cannot read " + path, s.error);
   }
   out.resize(done);
+  return Status::success();
+}
+
+template <class Bytes>
+Status readWhole(const std::string& path, Bytes& out) {
+  FileDescriptor fd;
+  std::uint64_t size = 0;
+  Status s = openForReading(path, fd, size);
+  if (!s.ok()) return s;
+  s = readUpTo(fd.get(), std::size_t(size), out, path);
+  if (!s.ok()) return s;
+  // A file that grew while it was read keeps its first `size` bytes.
   return Status::success();
 }
 
@@ -66,16 +79,9 @@ Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<st
   return Status::success();
 }
 
-Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  FileDescriptor fd;
-  std::uint64_t size = 0;
-  Status s = openForReading(path, fd, size);
-  if (!s.ok()) return s;
-  s = readUpTo(fd.get(), std::size_t(size), out, path);
-  if (!s.ok()) return s;
-  // A file that grew while it was read keeps its first `size` bytes.
-  return Status::success();
-}
+Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) { return readWhole(path, out); }
+
+Status readWholeFile(const std::string& path, UninitialisedBytes& out) { return readWhole(path, out); }
 
 Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool mustBeNew) {
   FileDescriptor fd;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/imaging/image_types.h"
+#include "platform/imaging/uninitialised_bytes.h"
 
 namespace zt::imaging {
 
@@ -19,6 +20,9 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 31;
 Status readFilePrefix(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
                       bool& complete);
 Status readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+// The same into a buffer that is not zeroed before the file's bytes go in:
+// a buffer kept from file to file is then only written, once.
+Status readWholeFile(const std::string& path, UninitialisedBytes& out);
 
 // Creates (or, unless `mustBeNew`, truncates) the file and writes the bytes.
 Status writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool mustBeNew = false);

@@ -124,7 +124,7 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const DecodeOption
 }
 
 DecodedImage decodeImage(const std::string& path, const DecodeOptions& options) {
-  std::vector<std::uint8_t> bytes;
+  UninitialisedBytes bytes;  // the file's bytes go over it whole
   DecodedImage out;
   out.status = readWholeFile(path, bytes);
   if (!out.status.ok()) return out;

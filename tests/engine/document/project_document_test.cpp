@@ -242,6 +242,15 @@ TEST_F(ProjectDocument, RoundTripKeepsEverySlideLayerKeyFrameTrackAndSetting) {
 // slides are read, on more than one thread: every layer must come out built
 // and placed just as when it is built on its own, and the slides' order by
 // depth must already see the values the layers start from.
+// A placed mesh's vertices in the copy of a slot's geometry container.
+std::vector<TCustomVertex> heldVertices(const TGeometryBatch& batch, int slot = 0) {
+  const TGeometryContainer* c = GeometryContainers[std::size_t(slot)].load();
+  const TGeometryMemory* block = c != nullptr ? c->GetItems(batch.beginbuffer) : nullptr;
+  if (!IsValidBatch(batch) || block == nullptr || batch.vertexEnd > block->SizeOfVertices()) return {};
+  const auto v = block->Vertices();
+  return {v.begin() + batch.vertexBegin, v.begin() + batch.vertexEnd};
+}
+
 TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
   const std::string photo = picture(root_ + "/photos/wide.png", 40, 20);
   constexpr int kSlides = 40;
@@ -279,10 +288,11 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
       TLayerImage alone;
       alone.Copy(*loaded);
       alone.createGeometry(true);
-      EXPECT_EQ(loaded->geom.vertices, alone.geom.vertices) << i;
-      EXPECT_EQ(loaded->mGeomShadow.vertices, alone.mGeomShadow.vertices) << i;
+      EXPECT_EQ(heldVertices(loaded->mGeometryBatch), heldVertices(alone.mGeometryBatch)) << i;
+      EXPECT_EQ(heldVertices(loaded->mShadowBatch), heldVertices(alone.mShadowBatch)) << i;
       EXPECT_EQ(loaded->mGeomBackgroundShadow.indices, alone.mGeomBackgroundShadow.indices) << i;
-      EXPECT_EQ(loaded->mGeomBorder.vertices, alone.mGeomBorder.vertices) << i;
+      EXPECT_EQ(heldVertices(loaded->mBorderBatch), heldVertices(alone.mBorderBatch)) << i;
+      EXPECT_FALSE(heldVertices(loaded->mShadowBatch).empty()) << i;
       EXPECT_EQ(loaded->aabb.min.x, alone.aabb.min.x) << i;
       EXPECT_EQ(loaded->aabb.max.y, alone.aabb.max.y) << i;
     }
@@ -328,16 +338,24 @@ TEST_F(ProjectDocument, PictureLayersOpenedOverAnotherShowAreBuiltAsEachOnItsOwn
         TLayerImage alone;
         alone.Copy(*loaded);
         alone.createGeometry(true);
-        for (const auto& [mine, its] : {std::pair{&loaded->geom, &alone.geom},
-                                        {&loaded->mGeomShadow, &alone.mGeomShadow},
-                                        {&loaded->mGeomDirka, &alone.mGeomDirka},
-                                        {&loaded->mGeomDirkaShadow, &alone.mGeomDirkaShadow},
-                                        {&loaded->mGeomBackground, &alone.mGeomBackground},
-                                        {&loaded->mGeomBackgroundShadow, &alone.mGeomBackgroundShadow},
-                                        {&loaded->mGeomBorder, &alone.mGeomBorder}}) {
-          EXPECT_EQ(mine->vertices, its->vertices) << path << " slide " << i << " layer " << k;
-          EXPECT_EQ(mine->indices, its->indices) << path << " slide " << i << " layer " << k;
-          EXPECT_EQ(mine->beginVertices, its->beginVertices) << path << " slide " << i << " layer " << k;
+        const auto meshesOf = [](TLayerImage& l) {
+          return std::vector<std::pair<const TGeometry*, const TGeometryBatch*>>{
+              {&l.geom, &l.mGeometryBatch},
+              {&l.mGeomShadow, &l.mShadowBatch},
+              {&l.mGeomDirka, &l.mDirkaBatch},
+              {&l.mGeomDirkaShadow, &l.mDirkaShadowBatch},
+              {&l.mGeomBackground, &l.mBackgroundBatch},
+              {&l.mGeomBackgroundShadow, &l.mBackgroundShadowBatch},
+              {&l.mGeomBorder, &l.mBorderBatch}};
+        };
+        const auto mine = meshesOf(*loaded), its = meshesOf(alone);
+        for (std::size_t m = 0; m < mine.size(); ++m) {
+          // The vertices are in the containers' copies, the rest with the layer.
+          EXPECT_EQ(heldVertices(*mine[m].second), heldVertices(*its[m].second))
+              << path << " slide " << i << " layer " << k << " mesh " << m;
+          EXPECT_EQ(mine[m].first->indices, its[m].first->indices) << path << " slide " << i << " layer " << k;
+          EXPECT_EQ(mine[m].first->beginVertices, its[m].first->beginVertices)
+              << path << " slide " << i << " layer " << k;
         }
       }
     }

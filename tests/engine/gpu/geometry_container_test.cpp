@@ -419,6 +419,91 @@ TEST(GeometryContainer, UpdateOfTheSecondMeshInABlockLeavesTheFirstAlone) {
   EXPECT_EQ(drawnVertexNumbers(*f.fake), shiftedBy(second.indices, 1000));
 }
 
+// The vertex numbers (their x) a container's CPU copy of a block holds.
+std::vector<std::int32_t> copyOf(const TGeometryContainer& c, std::size_t block) {
+  std::vector<std::int32_t> out;
+  for (const TCustomVertex& v : c.GetItems(block)->Vertices()) out.push_back(std::int32_t(v.position.x));
+  return out;
+}
+
+// The two slots' containers in the process's table, as the program has them.
+struct TwoSlots {
+  TwoSlots() {
+    GeometryContainers[0] = &slot0.container;
+    GeometryContainers[1] = &slot1.container;
+  }
+  ~TwoSlots() {
+    for (auto& entry : GeometryContainers) entry = nullptr;
+  }
+  void load(const TGeometry& mesh, TGeometryBatch* batch = nullptr, std::uint32_t type = GL_TRIANGLE_STRIP) {
+    const TGeometryBatch b = slot0.container.Load(mesh, type, GL_DYNAMIC_DRAW);
+    EXPECT_EQ(slot1.container.Load(mesh, type, GL_DYNAMIC_DRAW), b);
+    if (batch != nullptr) *batch = b;
+  }
+  Fixture slot0{3000, 3000}, slot1{3000, 3000};
+};
+
+TEST(GeometryContainer, TheSlotsShareTheCopyOfTheirMeshesUntilOneWritesIt) {
+  TwoSlots slots;
+  const TGeometry a = strip(1000, 1200), b = movedBy(strip(1500, 1600), 1000), c = movedBy(strip(900, 900), 5000);
+  TGeometryBatch batchA, batchB, batchC;
+  slots.load(a, &batchA);
+  slots.load(b, &batchB);
+  slots.load(c, &batchC);  // does not fit block 0 any more
+  ASSERT_EQ(slots.slot1.container.Count(), 2u);
+  for (std::size_t block = 0; block < 2; ++block) {
+    EXPECT_TRUE(slots.slot1.container.GetItems(block)->SharesCopy()) << block;
+    EXPECT_EQ(copyOf(slots.slot1.container, block), copyOf(slots.slot0.container, block)) << block;
+  }
+  // Each slot refreshes its own copy: slot 0's update leaves slot 1's as it
+  // was, and the other way round.
+  slots.slot0.container.Update(batchB, movedBy(b, 10000));
+  slots.slot1.container.Update(batchA, movedBy(a, 20000));
+  EXPECT_FALSE(slots.slot0.container.GetItems(0)->SharesCopy());
+  EXPECT_FALSE(slots.slot1.container.GetItems(0)->SharesCopy());
+  EXPECT_TRUE(slots.slot1.container.GetItems(1)->SharesCopy());
+  // Block 0 held a (x 0 .. 999) and b (x 1000 .. 2499).
+  std::vector<std::int32_t> want0, want1;
+  for (std::int32_t i = 0; i < 1000; ++i) want0.push_back(i), want1.push_back(20000 + i);
+  for (std::int32_t i = 1000; i < 2500; ++i) want0.push_back(10000 + i), want1.push_back(i);
+  EXPECT_EQ(copyOf(slots.slot0.container, 0), want0);
+  EXPECT_EQ(copyOf(slots.slot1.container, 0), want1);
+
+  // What each slot draws comes from its own part of the copy.
+  slots.slot0.container.Render(batchA);
+  slots.slot1.container.Render(batchA);
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot0.fake), a.indices);
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), shiftedBy(a.indices, 20000));
+  slots.slot0.fake->clearDraws();
+  slots.slot1.fake->clearDraws();
+  slots.slot0.container.Render(batchC);
+  slots.slot1.container.Render(batchC);
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot0.fake), shiftedBy(c.indices, 5000));
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), shiftedBy(c.indices, 5000));
+}
+
+TEST(GeometryContainer, ASlotGivenAnotherMeshThanItsTwinKeepsItsOwn) {
+  TwoSlots slots;
+  const TGeometry a = strip(100, 120), b = movedBy(strip(200, 200), 1000), other = movedBy(strip(200, 200), 7000);
+  TGeometryBatch batchA;
+  slots.load(a, &batchA);
+  // Slot 0 goes ahead with b; slot 1 places another mesh where b went.
+  const TGeometryBatch placed = slots.slot0.container.Load(b, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(slots.slot1.container.Load(other, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW), placed);
+  EXPECT_FALSE(slots.slot1.container.GetItems(0)->SharesCopy());
+  std::vector<std::int32_t> want = copyOf(slots.slot0.container, 0);
+  EXPECT_EQ(want.size(), 300u);
+  for (std::size_t i = 100; i < 300; ++i) want[i] += 6000;
+  EXPECT_EQ(copyOf(slots.slot1.container, 0), want);
+  // A slot that loads alone keeps its twin's copy as it was.
+  const TGeometry alone = movedBy(strip(50, 50), 9000);
+  slots.slot1.container.Load(alone, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(slots.slot0.container.GetItems(0)->SizeOfVertices(), 300u);
+  EXPECT_EQ(slots.slot1.container.GetItems(0)->SizeOfVertices(), 350u);
+  slots.slot1.container.Render(batchA);
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), a.indices);
+}
+
 TEST(GeometryContainer, BlockDrawsHonourTheirRanges) {
   Fixture f;
   const TGeometry mesh = separateTriangles(30);

@@ -17,6 +17,7 @@
 #include "engine/gpu/gl_extensions.h"
 #include "engine/gpu/image.h"
 #include "engine/gpu/texture.h"
+#include "engine/gpu/texture_backend.h"
 #include "platform/gl/egl_pbuffer_context.h"
 #include "support/gl_pixels.h"
 
@@ -112,7 +113,7 @@ TEST_F(GlScene, TwoBlocksAreUploadedDrawnRefreshedAndReleased) {
   block->buffer->vertexBuffer().read(gpuVertices);
   std::vector<std::uint16_t> gpuIndices;
   block->buffer->indexBuffer().read(gpuIndices);
-  const float* cpu = block->Geometry.getRealPtr();
+  const float* cpu = &block->Vertices().front().position.x;
   EXPECT_EQ(gpuVertices, std::vector<float>(cpu, cpu + 4 * 14));
   EXPECT_EQ(gpuIndices, (std::vector<std::uint16_t>{0, 1, 2, 3}));
 
@@ -300,6 +301,97 @@ TEST_F(GlScene, UpdateWithAnAliasKeepsTheSmallerLevelsAndReadsThemBack) {
   // The file's rows are bottom-up, as the texture's.
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + pixels, file.end()), level0);
   texture.deallocate();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A picture laid out as the texture manager stages it: level 0 of bytes
+// that differ from pixel to pixel and from picture to picture, then its mip
+// chain.
+TImage pictureChain(std::uint32_t w, std::uint32_t h, std::uint32_t colours, std::uint32_t seed) {
+  TImage picture;
+  picture.mWidth = w;
+  picture.mHeight = h;
+  picture.mColorNum = colours;
+  picture.mBytes.resize(picture.levelBytes(w, h));
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (std::uint8_t& b : picture.mBytes) {
+    state = state * 1664525u + 1013904223u;
+    b = std::uint8_t(state >> 24);
+  }
+  picture.fastCalcLods();
+  return picture;
+}
+
+// Every level of the texture as the driver holds it, read back in its own
+// format.
+std::vector<std::vector<std::uint8_t>> levelsOf(TTexture& texture) {
+  std::vector<std::vector<std::uint8_t>> levels;
+  EXPECT_TRUE(texture.bind());
+  const GLint last = textureParameter(GL_TEXTURE_MAX_LEVEL);
+  for (GLint level = 0; level <= last; ++level) {
+    const auto [w, h] = levelSize(level);
+    std::vector<std::uint8_t> bytes(std::size_t(w) * std::size_t(h) * texture.mColorNum);
+    GlTextureBackend().readLevel(level, texture.mFormat, GL_UNSIGNED_BYTE, bytes.data());
+    levels.push_back(std::move(bytes));
+  }
+  return levels;
+}
+
+// The picture's own levels that the texture holds: from its level `alias` on.
+std::vector<std::vector<std::uint8_t>> levelsOf(const TImage& picture, std::uint32_t alias) {
+  std::vector<std::vector<std::uint8_t>> levels;
+  std::size_t offset = 0;
+  for (std::uint32_t i = 0; i < TextureLevelCount(picture.mWidth, picture.mHeight); ++i) {
+    const std::size_t size = picture.levelBytes(picture.mWidth >> i, picture.mHeight >> i);
+    if (i >= alias) levels.emplace_back(picture.mBytes.begin() + std::ptrdiff_t(offset),
+                                        picture.mBytes.begin() + std::ptrdiff_t(offset + size));
+    offset += size;
+  }
+  return levels;
+}
+
+TEST_F(GlScene, ATextureMadeWithItsPictureHoldsWhatOneFilledAfterItWasMadeDoes) {
+  struct Case {
+    std::uint32_t w, h, colours, format, alias;
+  };
+  const Case cases[] = {
+      {256, 64, 4, GL_BGRA, 0},  //
+      {300, 200, 3, GL_BGR, 0},  // not a power of two: rows of odd byte counts further down
+      {37, 5, 1, GL_ALPHA, 1},   // odd sides, the largest level left out
+      {1, 8, 4, GL_BGRA, 0},     // one level only
+      {128, 32, 3, GL_BGR, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ", " + std::to_string(c.colours) +
+                 " colours, alias " + std::to_string(c.alias));
+    const TImage first = pictureChain(c.w, c.h, c.colours, 1);
+    const TImage second = pictureChain(c.w, c.h, c.colours, 2);
+    const TID firstId{1, 7}, secondId{2, 7};
+    // The way before: empty levels, then the picture over them.
+    TTexture filled;
+    ASSERT_TRUE(filled.allocate(c.w, c.h, c.colours, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP,
+                                GL_UNSIGNED_BYTE, c.format, false, c.alias));
+    ASSERT_TRUE(filled.update(firstId, first.mBytes));
+    TTexture made;
+    ASSERT_TRUE(made.allocateAndUpdate(firstId, first.mBytes, c.w, c.h, c.colours, GL_LINEAR_MIPMAP_LINEAR,
+                                       GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, c.format, false, c.alias));
+    EXPECT_EQ(made.getDataId(), firstId);
+    const auto want = levelsOf(first, c.alias);
+    const auto wasFilled = levelsOf(filled);
+    const auto wasMade = levelsOf(made);
+    EXPECT_EQ(wasFilled.size(), want.size());
+    EXPECT_EQ(wasMade, wasFilled);
+    EXPECT_EQ(wasMade, want);
+    // Reused: the next picture goes into the storage the first was made in.
+    const std::uint32_t name = made.mId;
+    ASSERT_TRUE(made.update(secondId, second.mBytes));
+    ASSERT_TRUE(filled.update(secondId, second.mBytes));
+    EXPECT_EQ(made.mId, name);
+    EXPECT_EQ(levelsOf(made), levelsOf(second, c.alias));
+    EXPECT_EQ(levelsOf(made), levelsOf(filled));
+    filled.deallocate();
+    made.deallocate();
+  }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -19,9 +19,11 @@ TImage imageOf(std::uint32_t w, std::uint32_t h, std::uint32_t colors, std::vect
   image.mWidth = w;
   image.mHeight = h;
   image.mColorNum = colors;
-  image.mBytes = std::move(bytes);
+  image.mBytes.assign(bytes.begin(), bytes.end());
   return image;
 }
+
+std::vector<std::uint8_t> bytesOf(const TImage& image) { return {image.mBytes.begin(), image.mBytes.end()}; }
 
 TEST(ImageLods, FourByTwoOfThreeColoursAveragesWithTruncation) {
   // Level 0: left 2 x 2 block and right 2 x 2 block, rows back to back.
@@ -59,14 +61,14 @@ TEST(ImageLods, ChainLengthFollowsTheShorterSide) {
 TEST(ImageLods, ARepeatedCallKeepsLevelZeroAndRecomputesTheChain) {
   TImage image = imageOf(2, 2, 1, {0, 4, 8, 12});
   image.fastCalcLods();
-  ASSERT_EQ(image.mBytes, (std::vector<std::uint8_t>{0, 4, 8, 12, 6}));
+  ASSERT_EQ(bytesOf(image), (std::vector<std::uint8_t>{0, 4, 8, 12, 6}));
   image.mBytes[0] = 40;
   image.fastCalcLods();
-  EXPECT_EQ(image.mBytes, (std::vector<std::uint8_t>{40, 4, 8, 12, 16}));
+  EXPECT_EQ(bytesOf(image), (std::vector<std::uint8_t>{40, 4, 8, 12, 16}));
   // A short level 0 is padded with zeros.
   TImage shortImage = imageOf(2, 2, 1, {8, 8});
   shortImage.fastCalcLods();
-  EXPECT_EQ(shortImage.mBytes, (std::vector<std::uint8_t>{8, 8, 0, 0, 4}));
+  EXPECT_EQ(bytesOf(shortImage), (std::vector<std::uint8_t>{8, 8, 0, 0, 4}));
 }
 
 TEST(ImageBitmap, RegionsAreFlippedAndExpandedToOpaqueColours) {

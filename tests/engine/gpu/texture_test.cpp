@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <span>
 #include <vector>
 
 #include "engine/gpu/image.h"
@@ -127,7 +128,7 @@ TImage pictureWithLods() {
   return image;
 }
 
-std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t count) {
+std::vector<std::uint8_t> slice(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t count) {
   return {bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + count)};
 }
 
@@ -167,6 +168,26 @@ TEST(Texture, UpdateSendsEachLevelToItsPlaceBelowTheAlias) {
       } else {
         EXPECT_EQ(level.uploads, 0) << "level " << k;
       }
+    }
+    // Made with the same bytes, the texture's levels hold the same, defined
+    // in the call that makes each level; the rest of the chain is left
+    // undefined. Nothing is made when the bytes fall short of level 0.
+    FakeTextureBackend madeFake;
+    TTexture made(&madeFake);
+    EXPECT_EQ(made.allocateAndUpdate(id, bytes, 8, 4, 4, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP,
+                                     GL_UNSIGNED_BYTE, GL_BGRA, true, c.alias),
+              c.ok);
+    EXPECT_EQ(made.getDataId(), c.ok ? id : TID{});
+    if (!c.ok) {
+      EXPECT_TRUE(madeFake.textures.empty());
+      continue;
+    }
+    const auto& madeLevels = madeFake.textures.at(made.mId).levels;
+    ASSERT_EQ(madeLevels.size(), levels.size());
+    for (std::size_t k = 0; k < madeLevels.size(); ++k) {
+      const auto& level = madeLevels.at(std::int32_t(k));
+      EXPECT_EQ(level.uploads, 0) << "level " << k;
+      EXPECT_EQ(level.bytes, levels.at(std::int32_t(k)).bytes) << "level " << k;
     }
   }
 }

@@ -25,6 +25,7 @@
 #include "imaging/test_pictures.h"
 #include "log_capture.h"
 #include "picture_fixtures.h"
+#include "platform/imaging/uninitialised_bytes.h"
 
 namespace zt::engine {
 namespace {
@@ -425,6 +426,96 @@ TEST_F(LoadThreadTest, SuspendedUntilStartedAndServesTheTable) {
   FreeTextureManagers();
   EXPECT_EQ(TEXTURES[0], nullptr);
   EXPECT_TRUE(slot1->wasLoad(id));
+}
+
+// What the backend holds of the texture holding the picture (null when none
+// does).
+const FakeTextureBackend::Texture* textureHolding(const Manager& m, const FakeTextureBackend& gpu, const TID& id) {
+  for (std::size_t c = 0; c < m.Count(); ++c) {
+    const TTextureContainer* container = m.GetContainer(c);
+    for (std::size_t i = 0; i < container->Count(); ++i) {
+      const TTexture* texture = container->GetItems(i);
+      if (texture->getDataId() == id) return &gpu.textures.at(texture->getId());
+    }
+  }
+  return nullptr;
+}
+
+// The buffers a picture is laid out in are neither zeroed when they grow nor
+// cleared when they are reused (the file's bytes, the mip chains of the
+// decode workers and the staging slot): every byte must be written before
+// the texture takes it. In builds that poison such bytes (unoptimised and
+// sanitizer builds) a byte left unwritten reads as the poison; in every build
+// a reused buffer still holds the picture before, which the second round's
+// smaller pictures of the same keys, in other colours, would show in their
+// padding.
+TEST_F(LoadThreadTest, PicturesAreLaidOutWholeInBuffersThatAreNotCleared) {
+  struct Picture {
+    std::string path;
+    int width, height;  // as fitted into its texture
+  };
+  // B, G, R of each round's colour: no mip average of them and 0 reaches the
+  // poison.
+  const std::uint8_t colours[2][3] = {{0x80, 0x40, 0x10}, {0x10, 0x80, 0x40}};
+  const auto flatJpeg = [](const std::string& name, int w, int h, const std::uint8_t* bgr) {
+    const raster::Color32 c = raster::color32(bgr[2], bgr[1], bgr[0]);
+    return writeFixture(name, imaging::testing::jpegOf(filled(w, h, c), 95));
+  };
+  // Decoded whole, then copied (a TIFF without alpha stays at 24 bits).
+  const auto flatTiff = [](const std::string& name, int w, int h, const std::uint8_t* bgr) {
+    return writeFixture(name, imaging::testing::tiffOf(filled(w, h, raster::color32(bgr[2], bgr[1], bgr[0])), false));
+  };
+  // Round 2's pictures share round 1's keys and are smaller.
+  const std::vector<Picture> rounds[2] = {
+      {{flatJpeg("big.jpg", 1500, 1000, colours[0]), 1024, 683},  // fitted while decoded
+       {flatJpeg("mid.jpg", 300, 200, colours[0]), 300, 200},
+       {flatTiff("small.tif", 37, 23, colours[0]), 37, 23},
+       {flatJpeg("tall.jpg", 600, 900, colours[0]), 600, 900}},
+      {{flatJpeg("big2.jpg", 700, 520, colours[1]), 700, 520},
+       {flatJpeg("mid2.jpg", 280, 140, colours[1]), 280, 140},
+       {flatTiff("small2.tif", 33, 20, colours[1]), 33, 20},
+       {flatJpeg("tall2.jpg", 520, 530, colours[1]), 520, 530}},
+  };
+  TLoadThread loader({slot0}, false);
+  std::vector<TID> before;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    for (const TID& id : before) slot0->release(id);  // their textures and buffers serve this round
+    std::vector<TID> ids;
+    for (const Picture& p : rounds[round]) {
+      ids.push_back(registerPicture(*slot0, p.path));
+      slot0->addRef(ids.back());
+    }
+    ASSERT_TRUE(renderUntilLoaded({{slot0.get(), 0}}, ids));
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const Picture& p = rounds[round][k];
+      SCOPED_TRACE(p.path);
+      const std::uint32_t keyWidth = Manager::getWidth(ids[k].group), keyHeight = Manager::getHeight(ids[k].group);
+      const FakeTextureBackend::Texture* texture = textureHolding(*slot0, gpu0, ids[k]);
+      ASSERT_NE(texture, nullptr);
+      const std::vector<std::uint8_t>& level0 = texture->levels.at(0).bytes;
+      ASSERT_EQ(level0.size(), std::size_t(keyWidth) * keyHeight * 3);
+      std::size_t wrong = 0;
+      for (std::uint32_t y = 0; y < keyHeight; ++y) {
+        for (std::uint32_t x = 0; x < keyWidth; ++x) {
+          const bool inside = x < std::uint32_t(p.width) && y < std::uint32_t(p.height);
+          for (int c = 0; c < 3; ++c) {
+            const int got = level0[(std::size_t(y) * keyWidth + x) * 3 + std::size_t(c)];
+            const int want = inside ? colours[round][c] : 0;
+            if (std::abs(got - want) > 4) ++wrong;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
+      // The whole chain, mips included: no byte the poison could be.
+      std::size_t poisoned = 0;
+      for (const auto& [level, l] : texture->levels)
+        poisoned += std::size_t(std::count(l.bytes.begin(), l.bytes.end(), imaging::kUninitialisedPoison));
+      EXPECT_EQ(poisoned, 0u);
+    }
+    before = ids;
+  }
+  EXPECT_TRUE(loader.Close());
 }
 
 }  // namespace

@@ -452,6 +452,11 @@ TEST_F(ManagerTest, ReleasedTextureIsReusedByTheNextPictureOfItsKey) {
   manager.addRef(a);
   ASSERT_GT(loadFully(a, 0), 0);
   const std::uint32_t name = nameHolding(a);
+  // The new texture was made with a's bytes in its levels: nothing uploaded
+  // over them.
+  EXPECT_EQ(level(name, 0).uploads, 0);
+  EXPECT_EQ(int(level(name, 0).bytes[0]), 0xFF);  // a's blue
+  EXPECT_EQ(int(level(name, 0).bytes[2]), 0);
   manager.addRef(a);
   manager.release(a);
   EXPECT_TRUE(manager.wasLoad(a));  // one reference left
@@ -461,7 +466,7 @@ TEST_F(ManagerTest, ReleasedTextureIsReusedByTheNextPictureOfItsKey) {
   ASSERT_GT(loadFully(b, 0), 0);
   EXPECT_EQ(nameHolding(b), name);
   EXPECT_EQ(gpu.textures.size(), 1u);
-  EXPECT_EQ(level(name, 0).uploads, 2);
+  EXPECT_EQ(level(name, 0).uploads, 1);  // b, into the storage a left
   EXPECT_EQ(int(level(name, 0).bytes[2]), 0xFF);  // b's red
   EXPECT_EQ(textureCount(), 1u);
 }

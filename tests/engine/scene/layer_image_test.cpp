@@ -56,8 +56,45 @@ class LayerMeshes : public ::testing::Test {
   std::vector<TCustomVertex> placed(int slot, const TGeometryBatch& batch) const {
     const TGeometryMemory* block = containers_[slot]->GetItems(batch.beginbuffer);
     if (block == nullptr) return {};
-    const auto& v = block->Geometry.vertices;
+    const auto v = block->Vertices();
     return {v.begin() + batch.vertexBegin, v.begin() + batch.vertexEnd};
+  }
+
+  // The layer's mesh as the slot's container holds it: once placed, a layer
+  // keeps its meshes' templates and indices, and the containers their
+  // vertices.
+  TGeometry held(const TLayerImage& layer, const TGeometry& mesh, int slot = 0) const {
+    const std::pair<const TGeometry*, const TGeometryBatch*> meshes[] = {
+        {&layer.geom, &layer.mGeometryBatch},
+        {&layer.mGeomDirka, &layer.mDirkaBatch},
+        {&layer.mGeomBackground, &layer.mBackgroundBatch},
+        {&layer.mGeomBorder, &layer.mBorderBatch},
+        {&layer.mGeomShadow, &layer.mShadowBatch},
+        {&layer.mGeomDirkaShadow, &layer.mDirkaShadowBatch},
+        {&layer.mGeomBackgroundShadow, &layer.mBackgroundShadowBatch}};
+    TGeometry out = mesh;
+    for (const auto& [m, batch] : meshes) {
+      if (m == &mesh && mesh.vertices.empty()) out.vertices = placed(slot, *batch);
+    }
+    return out;
+  }
+
+  // Every vertex value of the layer's meshes, in both slots, is finite.
+  void expectAllFinite(const TLayerImage& layer, const std::string& what) const {
+    for (const TGeometry* mesh : {&layer.geom, &layer.mGeomDirka, &layer.mGeomBackground, &layer.mGeomBorder,
+                                  &layer.mGeomShadow, &layer.mGeomDirkaShadow, &layer.mGeomBackgroundShadow}) {
+      for (int slot = 0; slot < 2; ++slot) {
+        for (const TCustomVertex& v : held(layer, *mesh, slot).vertices) {
+          for (const float f : {v.position.x, v.position.y, v.position.z, v.texCoord.x, v.texCoord.y,
+                                v.texCoord2.x, v.texCoord2.y, v.color.x, v.color.y, v.color.z, v.color.w}) {
+            ASSERT_TRUE(std::isfinite(f)) << what;
+          }
+        }
+      }
+    }
+    for (const TAnimationValue& v : layer.mKeyFrames.KeyFrameValue) {
+      ASSERT_TRUE(std::isfinite(v.OldValue[0]) && std::isfinite(v.OldValue[1])) << what;
+    }
   }
 
   std::unique_ptr<TGeometryContainer> containers_[2];
@@ -75,23 +112,8 @@ void asPhoto(TLayerImage& layer, std::uint32_t width, std::uint32_t height, std:
 TKeyFrameValueArray& firstKeyFrame(TLayer& layer) { return layer.mKeyFrames.GetItems(0)->KeyFrameValue; }
 
 // The vertex k of ring r of a mesh.
-const TCustomVertex& ringVertex(const TGeometry& mesh, int ring, std::size_t k) {
+TCustomVertex ringVertex(const TGeometry& mesh, int ring, std::size_t k) {
   return mesh.vertices[std::size_t(ring) * mesh.beginVertices.size() + k];
-}
-
-void expectAllFinite(const TLayer& layer, const std::string& what) {
-  for (const TGeometry* mesh : {&layer.geom, &layer.mGeomDirka, &layer.mGeomBackground, &layer.mGeomBorder,
-                                &layer.mGeomShadow, &layer.mGeomDirkaShadow, &layer.mGeomBackgroundShadow}) {
-    for (const TCustomVertex& v : mesh->vertices) {
-      for (const float f : {v.position.x, v.position.y, v.position.z, v.texCoord.x, v.texCoord.y,
-                            v.texCoord2.x, v.texCoord2.y, v.color.x, v.color.y, v.color.z, v.color.w}) {
-        ASSERT_TRUE(std::isfinite(f)) << what;
-      }
-    }
-  }
-  for (const TAnimationValue& v : layer.mKeyFrames.KeyFrameValue) {
-    ASSERT_TRUE(std::isfinite(v.OldValue[0]) && std::isfinite(v.OldValue[1])) << what;
-  }
 }
 
 TEST(LayerImage, NewPictureLayerDefaults) {
@@ -247,14 +269,14 @@ TEST_F(LayerMeshes, PhotoQuadSpansItsHalfDiagonalWithTheUsedTexturePart) {
                  {0.8f, 0.6f, 0.78125f, 0.5859375f},
                  {-0.8f, 0.6f, 0, 0.5859375f}};
   for (std::size_t k = 0; k < 4; ++k) {
-    const TCustomVertex& v = ringVertex(layer.geom, 2, k);
+    const TCustomVertex& v = ringVertex(held(layer, layer.geom), 2, k);
     EXPECT_FLOAT_EQ(v.position.x, corners[k].x) << k;
     EXPECT_FLOAT_EQ(v.position.y, corners[k].y) << k;
     EXPECT_FLOAT_EQ(v.position.z, -5) << k;
     EXPECT_FLOAT_EQ(v.texCoord.x, corners[k].u) << k;
     EXPECT_FLOAT_EQ(v.texCoord.y, corners[k].v) << k;
     EXPECT_FLOAT_EQ(v.color.w, 0) << k;  // the soft outer edge
-    EXPECT_FLOAT_EQ(ringVertex(layer.geom, 0, k).color.w, 1) << k;
+    EXPECT_FLOAT_EQ(ringVertex(held(layer, layer.geom), 0, k).color.w, 1) << k;
   }
   EXPECT_FLOAT_EQ(layer.aabb.min.x, -0.8f);
   EXPECT_FLOAT_EQ(layer.aabb.max.y, 0.6f);
@@ -264,16 +286,16 @@ TEST_F(LayerMeshes, PhotoQuadSpansItsHalfDiagonalWithTheUsedTexturePart) {
   // them), its texture coordinates inside the used part.
   const std::size_t n = layer.mGeomShadow.beginVertices.size();
   ASSERT_EQ(n, 100u);
-  EXPECT_NEAR(ringVertex(layer.mGeomShadow, 2, 0).position.x, 0.8 - 0.05, 1e-6);
-  EXPECT_NEAR(ringVertex(layer.mGeomShadow, 2, 0).position.y, -0.6, 1e-6);
-  EXPECT_NEAR(ringVertex(layer.mGeomShadow, 2, n - 1).position.x, -(0.8 - 0.05), 1e-6);
-  EXPECT_NEAR(ringVertex(layer.mGeomShadow, 2, n - 1).position.y, -0.6, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomShadow), 2, 0).position.x, 0.8 - 0.05, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomShadow), 2, 0).position.y, -0.6, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomShadow), 2, n - 1).position.x, -(0.8 - 0.05), 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomShadow), 2, n - 1).position.y, -0.6, 1e-6);
   // The bottom-right corner's middle point lies on the corner's arc.
-  const TCustomVertex& arc = ringVertex(layer.mGeomShadow, 2, 37);
+  const TCustomVertex& arc = ringVertex(held(layer, layer.mGeomShadow), 2, 37);
   EXPECT_NEAR(std::hypot(arc.position.x - 0.75, arc.position.y - 0.55), 0.05, 1e-6);
   float minX = 1, maxX = -1, maxU = 0;
   for (std::size_t k = 0; k < n; ++k) {
-    const TCustomVertex& v = ringVertex(layer.mGeomShadow, 2, k);
+    const TCustomVertex& v = ringVertex(held(layer, layer.mGeomShadow), 2, k);
     minX = std::min(minX, v.position.x);
     maxX = std::max(maxX, v.position.x);
     maxU = std::max(maxU, v.texCoord.x);
@@ -293,7 +315,9 @@ TEST_F(LayerMeshes, PhotoQuadSpansItsHalfDiagonalWithTheUsedTexturePart) {
     EXPECT_EQ(placed(0, *batch), placed(1, *batch));
     EXPECT_EQ(containers_[0]->GetItems(batch->beginbuffer)->GetTypeOfGeometry(), kStrip);
   }
-  EXPECT_EQ(placed(0, layer.mGeometryBatch), layer.geom.vertices);
+  // The containers hold the vertices; the layer keeps its templates.
+  EXPECT_TRUE(layer.geom.vertices.empty());
+  EXPECT_EQ(layer.geom.indices.size(), 20u);
   EXPECT_FALSE(IsValidBatch(layer.mGeometryBatchAlias));
 }
 
@@ -413,8 +437,11 @@ TEST_F(LayerMeshes, RebuildingKeepsThePlacesOfMeshesOfTheSameSize) {
   layer.createGeometry(false);
   EXPECT_EQ(layer.mGeometryBatch, picture);
   EXPECT_NE(layer.mShadowBatch, shadow);
-  EXPECT_EQ(placed(0, layer.mShadowBatch), layer.mGeomShadow.vertices);
-  EXPECT_EQ(placed(1, layer.mShadowBatch), layer.mGeomShadow.vertices);
+  EXPECT_EQ(placed(0, layer.mShadowBatch).size(), 3u * 40u);
+  EXPECT_EQ(placed(1, layer.mShadowBatch), placed(0, layer.mShadowBatch));
+  // The rebuilt outline: its outer ring is its template of 40 points.
+  ASSERT_EQ(layer.mGeomShadow.beginVertices.size(), 40u);
+  EXPECT_EQ(ringVertex(held(layer, layer.mGeomShadow), 2, 39).position, layer.mGeomShadow.beginVertices[39].position);
 }
 
 TEST_F(LayerMeshes, EdgeFactorIsAboutOnePercentOfTheScreenWithBlurAndNoMask) {
@@ -437,8 +464,8 @@ TEST_F(LayerMeshes, EdgeFactorIsAboutOnePercentOfTheScreenWithBlurAndNoMask) {
     layer.updateGeometry(0, screen);
     EXPECT_NEAR(layer.GetKeyFrameOldValue(KeyFrameValueContur, 0), c.e, 1e-6) << c.what;
     // The picture's inner rings shrink by the factor, the outer one stays.
-    EXPECT_NEAR(ringVertex(layer.geom, 1, 2).position.x, 0.8 / c.e, 1e-6) << c.what;
-    EXPECT_NEAR(ringVertex(layer.geom, 2, 2).position.x, 0.8, 1e-6) << c.what;
+    EXPECT_NEAR(ringVertex(held(layer, layer.geom), 1, 2).position.x, 0.8 / c.e, 1e-6) << c.what;
+    EXPECT_NEAR(ringVertex(held(layer, layer.geom), 2, 2).position.x, 0.8, 1e-6) << c.what;
   }
   // A larger scale makes the edge finer: twice the size, half the margin.
   TLayerImage layer;
@@ -469,7 +496,7 @@ TEST_F(LayerMeshes, BorderBandIsEquallyWideOnAllSidesOfAPhoto) {
     firstKeyFrame(layer)[KeyFrameValueBorder] = c.border;
     layer.createGeometry(true);
     layer.updateGeometry(0, screen);
-    const TCustomVertex& outer = ringVertex(layer.mGeomBorder, 2, 2);
+    const TCustomVertex& outer = ringVertex(held(layer, layer.mGeomBorder), 2, 2);
     EXPECT_NEAR(outer.position.x / 0.8, c.ringX, 1e-6) << c.name << " " << c.border;
     EXPECT_NEAR(outer.position.y / 0.6, c.ringY, 1e-6) << c.name << " " << c.border;
     if (c.border > 1) {
@@ -492,11 +519,11 @@ TEST_F(LayerMeshes, MaskWindowOfAPhotoReachesUnderThePictureAroundIt) {
   layer.updateGeometry(0, screen);
   // The picture's window ring is half the picture; the window's fill reaches
   // further by twice the raw edge margin (C = 1.12 -> 1.24).
-  EXPECT_NEAR(ringVertex(layer.geom, 0, 2).position.x, 0.4, 1e-6);
-  EXPECT_NEAR(ringVertex(layer.geom, 0, 2).position.y, 0.3, 1e-6);
-  EXPECT_NEAR(ringVertex(layer.mGeomDirka, 1, 2).position.x, 0.8 * 0.5 * 1.24, 1e-6);
-  EXPECT_NEAR(ringVertex(layer.mGeomDirka, 0, 2).position.x, 0, 1e-6);  // the window's centre
-  EXPECT_NEAR(ringVertex(layer.mGeomDirkaShadow, 1, 2).position.x, 0.8 * 0.5 * 1.24 / 1.2, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.geom), 0, 2).position.x, 0.4, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.geom), 0, 2).position.y, 0.3, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomDirka), 1, 2).position.x, 0.8 * 0.5 * 1.24, 1e-6);
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomDirka), 0, 2).position.x, 0, 1e-6);  // the window's centre
+  EXPECT_NEAR(ringVertex(held(layer, layer.mGeomDirkaShadow), 1, 2).position.x, 0.8 * 0.5 * 1.24 / 1.2, 1e-6);
 }
 
 TEST_F(LayerMeshes, AChangeOnOneSlotRefreshesThatSlotOnly) {
@@ -544,11 +571,11 @@ TEST_F(LayerMeshes, ContourChangeAloneDoesNotChangeARefreshedPicture) {
   asPhoto(layer, 800, 600, 1024, 1024);
   layer.createGeometry(true);
   layer.updateGeometry(0, screen);
-  const std::vector<TCustomVertex> before = layer.geom.vertices;
+  const std::vector<TCustomVertex> before = placed(0, layer.mGeometryBatch);
   layer.SetKeyFrameValue(KeyFrameValueContur, 3);
   layer.update(0, 0, 1);
   layer.updateGeometry(0, screen);
-  EXPECT_EQ(layer.geom.vertices, before);
+  EXPECT_EQ(placed(0, layer.mGeometryBatch), before);
 }
 
 TEST_F(LayerMeshes, DegenerateValuesFromDocumentsGiveFiniteMeshes) {
@@ -595,11 +622,12 @@ TEST_F(LayerMeshes, PlateWithoutAPictureSpansThePlatesUsedPart) {
   layer.createGeometry(true);
   // No picture texture: w = h = 0, yet the plate maps its own used part.
   EXPECT_EQ(layer.w, 0);
-  const TCustomVertex& corner = ringVertex(layer.mGeomBackground, 1, 2);
+  const TCustomVertex& corner = ringVertex(held(layer, layer.mGeomBackground), 1, 2);
   EXPECT_NEAR(corner.texCoord.x, 300 / 512.0, 1e-6);
   EXPECT_NEAR(corner.texCoord.y, 200 / 256.0, 1e-6);
   float maxU = 0;
-  for (const TCustomVertex& v : layer.mGeomBackgroundShadow.vertices) maxU = std::max(maxU, v.texCoord.x);
+  for (const TCustomVertex& v : held(layer, layer.mGeomBackgroundShadow).vertices)
+    maxU = std::max(maxU, v.texCoord.x);
   EXPECT_NEAR(maxU, 300 / 512.0, 1e-4);
 
   // With a picture the plate's coordinates are the picture's scaled to it.
@@ -610,8 +638,8 @@ TEST_F(LayerMeshes, PlateWithoutAPictureSpansThePlatesUsedPart) {
   photo.mBackgroundWidth2 = 512;
   photo.mBackgroundHeight2 = 512;
   photo.createGeometry(true);
-  EXPECT_NEAR(ringVertex(photo.mGeomBackground, 1, 2).texCoord.x, 0.5, 1e-6);
-  EXPECT_NEAR(ringVertex(photo.mGeomBackground, 1, 2).texCoord.y, 0.5, 1e-6);
+  EXPECT_NEAR(ringVertex(held(photo, photo.mGeomBackground), 1, 2).texCoord.x, 0.5, 1e-6);
+  EXPECT_NEAR(ringVertex(held(photo, photo.mGeomBackground), 1, 2).texCoord.y, 0.5, 1e-6);
 }
 
 TEST_F(LayerMeshes, CopyTakesPicturesAndColourButBuildsNothing) {
@@ -649,12 +677,12 @@ TEST_F(LayerMeshes, BackgroundCoversTheScreenBoxAndFollowsItsChanges) {
   EXPECT_EQ(layer.mScreenAabb.min, screen.min);
   EXPECT_EQ(layer.mScreenAabb.max, screen.max);
   // The window mesh fills the whole box with the picture's used part.
-  const TCustomVertex& corner = ringVertex(layer.mGeomDirka, 1, 2);
+  const TCustomVertex& corner = ringVertex(held(layer, layer.mGeomDirka), 1, 2);
   EXPECT_FLOAT_EQ(corner.position.x, 4.145f);
   EXPECT_FLOAT_EQ(corner.position.y, 2.3315f);
   EXPECT_FLOAT_EQ(corner.texCoord.x, 1600 / 2048.0f);
   EXPECT_FLOAT_EQ(corner.texCoord.y, 900 / 1024.0f);
-  EXPECT_FLOAT_EQ(ringVertex(layer.mGeomDirka, 1, 0).position.x, -4.145f);
+  EXPECT_FLOAT_EQ(ringVertex(held(layer, layer.mGeomDirka), 1, 0).position.x, -4.145f);
   EXPECT_FLOAT_EQ(layer.aabb.max.x, 4.145f);
   const TGeometryBatch window = layer.mDirkaBatch;
   const std::vector<TCustomVertex> first = placed(0, window);

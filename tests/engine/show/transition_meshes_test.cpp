@@ -108,7 +108,15 @@ class TransitionMeshes : public ::testing::Test {
   TGeometryContainer& container(int slot) { return *containers_[slot]; }
   FakeBufferBackend& backend(int slot) { return *backends_[slot]; }
   // The CPU copy of block 0 of a slot.
-  const TSmallGeometry& block(int slot) { return containers_[slot]->GetItems(0)->Geometry; }
+  // The CPU copy of a slot's first block.
+  struct Block {
+    std::vector<TCustomVertex> vertices;
+    std::vector<std::uint16_t> indices;
+  };
+  Block block(int slot) {
+    const TGeometryMemory* b = containers_[slot]->GetItems(0);
+    return {{b->Vertices().begin(), b->Vertices().end()}, {b->Indices().begin(), b->Indices().end()}};
+  }
 
   RecordingState state_;
   std::shared_ptr<FakeBufferBackend> backends_[kGpuSlotCount];
