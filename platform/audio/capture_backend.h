@@ -45,6 +45,9 @@ class CaptureBackend {
                                                   CaptureSink* sink) = 0;
   // Stops the device; no call of the sink is running or comes after it.
   virtual void close() = 0;
+  // True when the open device went away without telling its sink (a device
+  // that only stops calling back); asked now and then while waiting.
+  virtual bool lost() { return false; }
 };
 
 }  // namespace zt::audio

@@ -131,11 +131,20 @@ int CaptureSource::ReadPacket(std::vector<std::uint8_t>& packet) {
     }
     if (!dataReady_.wait_for(lock, wait_, [&] { return !queue_.empty() || stopped_; })) {
       lock.unlock();
+      if (deviceLost()) {
+        captureClosed();
+        continue;
+      }
       log(kCaptureLogDebug, "wait timeout, need read again\n");
       return kCaptureAgain;
     }
   }
   return kCapturePipe;
+}
+
+bool CaptureSource::deviceLost() {
+  std::lock_guard<std::mutex> lock(deviceMutex_);
+  return deviceOpen_ && backend_.lost();
 }
 
 void CaptureSource::closeDevice() {

@@ -116,6 +116,7 @@ class CaptureSource : private CaptureSink {
   void captureFailed(const std::string& why) override;
   void log(int level, const std::string& line) const;
   void closeDevice();
+  bool deviceLost();
 
   CaptureBackend& backend_;
   CaptureLog log_;
