@@ -4,7 +4,11 @@
 // file that cannot be made, a device that goes away, a full disk).
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -230,6 +234,43 @@ TEST_P(AudioRecorderFormats, ADeviceThatGoesAwayEndsWithAPlayableFileAndTheReaso
   } else {
     expectSamples(decoded, input);
   }
+}
+
+// A child process records from a device paced in real time and is killed
+// once it has recorded three seconds; the file it leaves decodes to at least
+// the two seconds before its last flush.
+TEST_P(AudioRecorderFormats, AKilledRecorderLeavesAFileThatPlays) {
+  const SoundFileFormat format = GetParam();
+  const std::string path = tempPath(std::string("killed") + soundFileExtension(format));
+  fs::remove(path);
+  void* shared = mmap(nullptr, sizeof(std::atomic<std::int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* progress = new (shared) std::atomic<std::int64_t>(0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ScriptedCapture device;
+    device.setPaced(true);
+    AudioRecorder recorder(device, {[progress](std::int64_t micros) { progress->store(micros); }, {}, {}});
+    if (!recorder.start(path, stereo(format)).ok()) _exit(2);
+    while (!recorder.capturing()) std::this_thread::sleep_for(1ms);
+    device.push(asBytes(tone(kRate * 20)));
+    std::this_thread::sleep_for(60s);  // killed long before
+    _exit(3);
+  }
+  const bool passed = eventually([&] { return progress->load() > 3000000; });
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(passed);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  munmap(shared, sizeof(std::atomic<std::int64_t>));
+  const auto decoded = decodeAll(path);
+  EXPECT_GE(decoded.size() / 2, std::size_t(2 * kRate));
+  const auto input = tone(2 * kRate);
+  if (format != SoundFileFormat::Mp3)
+    expectSamples(std::vector<float>(decoded.begin(), decoded.begin() + std::ptrdiff_t(std::min(decoded.size(), input.size()))),
+                  input);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, AudioRecorderFormats,
