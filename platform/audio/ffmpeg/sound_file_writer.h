@@ -94,7 +94,8 @@ class SoundFileWriter {
   // the file in place of the target.
   zt::platform::Status finish();
 
-  // Drops the file being written; the target is untouched.
+  // Drops the file being written; the target is untouched. A live writer
+  // stops, leaving the file as it was at its last flush.
   void abandon();
 
   bool isOpen() const;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -87,6 +88,14 @@ void expectSamples(const std::vector<float>& decoded, const std::vector<std::int
   EXPECT_EQ(wrong, 0u);
 }
 
+// The file at `path` holds the stereo frames `expected`: exactly, or for
+// an MP3 their length.
+void expectRecording(SoundFileFormat format, const std::string& path, const std::vector<std::int16_t>& expected) {
+  const auto decoded = decodeAll(path);
+  if (format == SoundFileFormat::Mp3) expectMp3Length(decoded, static_cast<std::int64_t>(expected.size() / 2));
+  else expectSamples(decoded, expected);
+}
+
 struct Outcome {
   std::mutex mutex;
   int finishedCalls = 0;
@@ -144,12 +153,7 @@ TEST_P(AudioRecorderFormats, OneSecondDecodesToTheInput) {
     EXPECT_EQ(outcome.finishedCalls, 1);
     EXPECT_TRUE(outcome.status.ok()) << outcome.status.message;
     EXPECT_EQ(outcome.lastProgress.load(), 1000000);
-    const auto decoded = decodeAll(path);
-    if (format == SoundFileFormat::Mp3) {
-      expectMp3Length(decoded, kRate);
-    } else {
-      expectSamples(decoded, input);
-    }
+    expectRecording(format, path, input);
   }
   EXPECT_FALSE(device.isOpen());
 }
@@ -175,12 +179,7 @@ TEST_P(AudioRecorderFormats, PausedSoundIsLeftOut) {
   EXPECT_EQ(recorder.recordedFrames(), 30000);
   std::vector<std::int16_t> kept = first;
   kept.insert(kept.end(), last.begin(), last.end());
-  const auto decoded = decodeAll(path);
-  if (format == SoundFileFormat::Mp3) {
-    expectMp3Length(decoded, 30000);
-  } else {
-    expectSamples(decoded, kept);
-  }
+  expectRecording(format, path, kept);
 }
 
 // A copy of the file taken while the recording runs, after a flush and with
@@ -202,9 +201,11 @@ TEST_P(AudioRecorderFormats, TheFileAsAFlushLeftItPlays) {
   // The encoder may still hold its last frame or two.
   EXPECT_GE(double(decoded.size() / 2), double(kRate / 2) - 2 * 4608);
   EXPECT_LE(decoded.size(), input.size() + 2 * 1152);
+  if (format == SoundFileFormat::Flac)
+    expectSamples(decoded, std::vector<std::int16_t>(input.begin(), input.begin() + std::ptrdiff_t(std::min(decoded.size(), input.size()))));
   if (format == SoundFileFormat::Wav) {
     expectSamples(decoded, input);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(copy, std::ios::binary);
     char header[44] = {};
     in.read(header, sizeof header);
     EXPECT_EQ(std::string(header + 36, 4), "data");  // the plain 44-byte header
@@ -228,12 +229,7 @@ TEST_P(AudioRecorderFormats, ADeviceThatGoesAwayEndsWithAPlayableFileAndTheReaso
   EXPECT_EQ(outcome.finishedCalls, 1);
   EXPECT_EQ(outcome.status.kind, ErrorKind::ReadFailed);
   EXPECT_NE(outcome.status.message.find("the microphone was unplugged"), std::string::npos) << outcome.status.message;
-  const auto decoded = decodeAll(path);
-  if (format == SoundFileFormat::Mp3) {
-    expectMp3Length(decoded, 30000);
-  } else {
-    expectSamples(decoded, input);
-  }
+  expectRecording(format, path, input);
 }
 
 // A child process records from a device paced in real time and is killed
