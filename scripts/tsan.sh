@@ -3,7 +3,8 @@
 # (the texture managers with their real loader thread, and the render thread
 # with the editing handles driven from a second thread, all on recording
 # graphics: Mesa's own threads stay out), and HTTP transfers cancelled from
-# another thread, run once. Any report fails it.
+# another thread, and recordings from a capture device on the recorder's
+# worker, run once. Any report fails it.
 # Expects the packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,10 @@ programs=(zt_engine_thread_tests zt_engine_render_thread_tests)
 # The sound player and playlists, and the mixer, with their sync, start-timer and mixing
 # threads, on synthetic sound (no decoder, no device).
 programs+=(zt_engine_audio_tests zt_platform_audio_tests)
+# Recordings: the capture source's queue filled from the scripted device's
+# thread, the recorder's worker, the pause flag flipped from a third thread,
+# and SDL's disk capture driver.
+programs+=(zt_platform_audio_recorder_tests)
 # Opening a project, whose picture layers' meshes are built on a helper thread.
 programs+=(zt_engine_document_tests)
 # HTTP transfers cancelled from another thread, against the loopback server.

@@ -10,6 +10,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio/ffmpeg/ffmpeg_support.h"
+#include "platform/shell/file_descriptor.h"
 #include "platform/shell/file_replacement.h"
 
 namespace zt::audio {
@@ -85,6 +87,10 @@ bool takesSampleRate(const AVCodec* codec, int rate) {
 struct SoundFileWriter::Encoder {
   std::string path;
   zt::platform::FileReplacement file;
+  zt::platform::FileDescriptor direct;  // a live writer's file
+  bool live = false;
+  bool wav = false;
+  std::int64_t dataStart = 0;  // a WAV file's first sample byte
   Status ioStatus;  // the first failed write or seek of the file
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
@@ -96,6 +102,7 @@ struct SoundFileWriter::Encoder {
   AVPacket* packet = nullptr;
   int frameSize = kChunkFrames;
   bool smallLastFrame = true;
+  bool anySize = false;  // the encoder takes frames of any size
   int inputBytesPerFrame = 0;
   std::int64_t sent = 0;  // frames given to the encoder
   std::vector<std::uint8_t> converted;
@@ -125,6 +132,7 @@ struct SoundFileWriter::Encoder {
   static int writeFile(void* opaque, std::uint8_t* bytes, int size) {
     auto* self = static_cast<Encoder*>(opaque);
     if (!self->ioStatus.ok()) return AVERROR(EIO);
+    if (self->live) return self->writeDirect(bytes, size);
     Status s = self->file.write(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
     if (!s.ok()) {
       self->ioStatus = std::move(s);
@@ -133,9 +141,54 @@ struct SoundFileWriter::Encoder {
     return size;
   }
 
+  int fd() const { return live ? direct.get() : file.fd(); }
+
+  int writeDirect(const std::uint8_t* bytes, int size) {
+    for (int done = 0; done < size;) {
+      const ssize_t n = ::write(direct.get(), bytes + done, static_cast<std::size_t>(size - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int error = n < 0 ? errno : ENOSPC;
+        ioStatus = Status::fromErrno(ErrorKind::WriteFailed, "cannot write " + path, error);
+        return AVERROR(error);
+      }
+      done += static_cast<int>(n);
+    }
+    return size;
+  }
+
+  // Puts the little-endian `value` at `offset` without moving the file's
+  // position.
+  Status patch(std::int64_t offset, std::uint32_t value) {
+    const std::uint8_t b[4] = {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+                               std::uint8_t(value >> 24)};
+    if (::pwrite(direct.get(), b, 4, static_cast<off_t>(offset)) != 4)
+      return Status::fromErrno(ErrorKind::WriteFailed, "cannot write " + path, errno ? errno : ENOSPC);
+    return Status::success();
+  }
+
+  Status flush() {
+    if (!live) return Status::success();
+    // An encoder that takes any frame size gets what is queued now.
+    const int queued = av_audio_fifo_size(fifo);
+    if (anySize && queued > 0) {
+      Status status = encodeQueued(queued, 0);
+      if (!status.ok()) return status;
+    }
+    avio_flush(io);
+    if (io->error < 0 || !ioStatus.ok()) return failAv("cannot write", io->error < 0 ? io->error : AVERROR(EIO));
+    if (!wav) return Status::success();
+    const std::int64_t size = avio_tell(io);
+    const auto clamp = [](std::int64_t v) { return static_cast<std::uint32_t>(std::min<std::int64_t>(v, 0xFFFFFFFF)); };
+    Status status = patch(4, clamp(size - 8));
+    if (status.ok()) status = patch(dataStart - 4, clamp(size - dataStart));
+    if (!status.ok()) return fail(status.kind, status.message);
+    return Status::success();
+  }
+
   static std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
     auto* self = static_cast<Encoder*>(opaque);
-    const int fd = self->file.fd();
+    const int fd = self->fd();
     if (whence == AVSEEK_SIZE) {
       struct stat st = {};
       return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : AVERROR(errno);
@@ -187,7 +240,7 @@ struct SoundFileWriter::Encoder {
     if (rc >= 0) rc = avcodec_open2(codec, encoder, nullptr);
     if (rc < 0) return fail(ErrorKind::Unsupported, std::string("cannot start the ") + info.codec + " encoder: " +
                                                         avErrorText(rc));
-    const bool anySize = (encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
+    anySize = (encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
     frameSize = codec->frame_size > 0 && !anySize ? codec->frame_size : kChunkFrames;
     smallLastFrame = anySize || (encoder->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) != 0;
 
@@ -201,8 +254,18 @@ struct SoundFileWriter::Encoder {
     if (!fifo || convertedBytes <= 0) return fail(ErrorKind::TooLarge, "out of memory for the encoder");
     converted.resize(static_cast<std::size_t>(convertedBytes));
 
-    Status status = file.begin(path);
-    if (!status.ok()) return fail(status.kind, status.message);
+    live = settings.live;
+    wav = settings.format == SoundFileFormat::Wav;
+    if (live) {
+      direct.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (!direct.valid()) {
+        const Status status = Status::fromErrno(ErrorKind::WriteFailed, "cannot make the file", errno);
+        return fail(status.kind, status.message);
+      }
+    } else {
+      Status status = file.begin(path);
+      if (!status.ok()) return fail(status.kind, status.message);
+    }
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
     if (buffer)
       io = avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, &Encoder::writeFile, &Encoder::seekFile);
@@ -213,12 +276,20 @@ struct SoundFileWriter::Encoder {
     rc = avformat_alloc_output_context2(&format, muxer, nullptr, nullptr);
     if (rc < 0 || !format) return failAv("cannot start the file", rc < 0 ? rc : AVERROR(ENOMEM));
     format->pb = io;
+    // A live WAV file's header is the plain 44 bytes whose sizes flush()
+    // rewrites, without the encoder's name in a list chunk.
+    if (live && wav) format->flags |= AVFMT_FLAG_BITEXACT;
     stream = avformat_new_stream(format, nullptr);
     if (!stream) return fail(ErrorKind::TooLarge, "out of memory for the file");
     stream->time_base = codec->time_base;
     rc = avcodec_parameters_from_context(stream->codecpar, codec);
-    if (rc >= 0) rc = avformat_write_header(format, nullptr);
+    AVDictionary* options = nullptr;
+    if (live && settings.format == SoundFileFormat::Mp3) av_dict_set(&options, "write_xing", "0", 0);
+    if (rc >= 0) rc = avformat_write_header(format, &options);
+    av_dict_free(&options);
     if (rc < 0) return failAv("cannot write the header", rc);
+    dataStart = avio_tell(io);
+    if (live) return flush();
     return Status::success();
   }
 
@@ -292,6 +363,10 @@ struct SoundFileWriter::Encoder {
     if (rc < 0) return failAv("cannot write the trailer", rc);
     avio_flush(io);
     if (io->error < 0 || !ioStatus.ok()) return failAv("cannot write", io->error < 0 ? io->error : AVERROR(EIO));
+    if (live) {
+      if (::close(direct.release()) != 0) return fail(ErrorKind::WriteFailed, "cannot close the file");
+      return Status::success();
+    }
     status = file.commit();
     if (!status.ok()) return fail(status.kind, status.message);
     return Status::success();
@@ -316,7 +391,10 @@ Status SoundFileWriter::open(const std::string& path, const SoundFileSettings& s
   auto encoder = std::make_unique<Encoder>();
   encoder->path = path;
   Status status = encoder->open(settings);
-  if (!status.ok()) return status;
+  if (!status.ok()) {
+    if (encoder->direct.valid()) ::unlink(path.c_str());
+    return status;
+  }
   encoder_ = std::move(encoder);
   return Status::success();
 }
@@ -327,6 +405,13 @@ Status SoundFileWriter::write(const void* samples, std::size_t frames) {
   Status status = encoder_->write(static_cast<const std::uint8_t*>(samples), frames);
   if (status.ok()) framesWritten_ += static_cast<std::int64_t>(frames);
   else encoder_.reset();
+  return status;
+}
+
+Status SoundFileWriter::flush() {
+  if (!encoder_) return Status::failure(ErrorKind::Failed, "no sound file is being written");
+  Status status = encoder_->flush();
+  if (!status.ok()) encoder_.reset();
   return status;
 }
 

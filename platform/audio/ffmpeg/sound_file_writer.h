@@ -14,6 +14,15 @@
 // once the encoder is drained and the trailer written. A failure, abandon()
 // or a writer destroyed unfinished leaves the target as it was.
 //
+// A live writer (settings.live, for recordings) writes in place instead, so
+// that the file on disk plays at every moment, whatever stops the program:
+// flush() hands everything encoded so far to the file (written, not synced)
+// and rewrites a WAV file's header sizes; an MP3 has no Xing frame (which
+// only the end could fill in) and a FLAC file's sample count stays 0,
+// "unknown", until finish(). A failure, abandon() or a destroyed writer
+// leave the file as it was at its last flush; only a failed open() removes
+// the file it made.
+//
 // A writer belongs to one thread at a time, but to no thread in particular:
 // it may be opened on one thread and fed and finished on another. Every
 // failure is a status with the reason; after one the writer is closed.
@@ -48,6 +57,7 @@ struct SoundFileSettings {
   int channels = kChannels;            // 1 to kMaxSoundFileChannels
   std::int64_t bitRate = 128000;       // bits a second; MP3 only
   PcmSampleType input = PcmSampleType::Float32;
+  bool live = false;                   // written in place, flushable
 };
 
 inline constexpr int kMaxSoundFileChannels = 8;
@@ -76,11 +86,16 @@ class SoundFileWriter {
   // `samples`; what the encoder has made so far goes to the file.
   zt::platform::Status write(const void* samples, std::size_t frames);
 
+  // A live writer's file gets everything encoded so far, a WAV file's
+  // header with its sizes; a writer that is not live only checks it is open.
+  zt::platform::Status flush();
+
   // Encodes what is left, drains the encoder, writes the trailer and puts
   // the file in place of the target.
   zt::platform::Status finish();
 
-  // Drops the file being written; the target is untouched.
+  // Drops the file being written; the target is untouched. A live writer
+  // stops, leaving the file as it was at its last flush.
   void abandon();
 
   bool isOpen() const;
