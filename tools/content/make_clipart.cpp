@@ -9,19 +9,15 @@
 // it, naming the file and line.
 
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "../tree_pictures.h"
 #include "clipart_drawing.h"
-#include "engine/base/usable_cpus.h"
-#include "platform/shell/file_replacement.h"
 #include "tree_output.h"
 
 namespace {
@@ -50,25 +46,14 @@ bool isPictureName(const std::string& name) {
          std::isdigit(static_cast<unsigned char>(name[n - 1]));
 }
 
-struct Job {
-  const ClipartSpec* spec;
-  const std::string* file;
-  fs::path target;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <program folder> <description>...\n", argv[0]);
-    return 2;
-  }
-  zt::platform::ignoreFileSizeSignal();
-  catchInterruptions();
-  const fs::path root = programFolderArgument(argv[1]);
+  const std::optional<fs::path> start = startGenerator(argc, argv, 2, "<program folder> <description>...");
+  if (!start) return 2;
+  const fs::path& root = *start;
 
   std::vector<ClipartFolder> folders;
-  std::vector<Job> jobs;
   try {
     for (int i = 2; i < argc; ++i) {
       folders.push_back(readClipartDescription(argv[i]));
@@ -88,6 +73,7 @@ int main(int argc, char** argv) {
   }
 
   constexpr std::array<std::string_view, 1> kPng = {".png"};
+  std::vector<PictureJob> jobs;
   for (const ClipartFolder& folder : folders) {
     const fs::path path = root / folder.folder;
     std::error_code ec;
@@ -95,36 +81,11 @@ int main(int argc, char** argv) {
     removeLeftovers(path);
     std::set<std::string> kept;
     for (const ClipartSpec& spec : folder.pictures) {
-      jobs.push_back(Job{&spec, &folder.file, path / (spec.name + ".png")});
+      jobs.push_back(
+          PictureJob{[&spec, &folder] { return drawClipart(spec, folder.file); }, path / (spec.name + ".png"), 95});
       kept.insert(spec.name + ".png");
     }
     removeStaleFiles(path, kept, kPng);
   }
-
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> ok{true};
-  std::string failure;
-  std::atomic<bool> failed{false};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !interrupted() && !failed; i = next++) {
-      try {
-        if (!writeTreePicture(drawClipart(*jobs[i].spec, *jobs[i].file), jobs[i].target, 95)) ok = false;
-      } catch (const DescriptionError& e) {
-        if (!failed.exchange(true)) failure = e.what();
-      }
-    }
-  };
-  std::vector<std::thread> workers;
-  const unsigned count = std::max(1u, std::min(zt::engine::UsableCpuCount(), 4u));
-  for (unsigned w = 0; w < count; ++w) workers.emplace_back(work);
-  for (std::thread& t : workers) t.join();
-  if (failed) {
-    std::fprintf(stderr, "%s\n", failure.c_str());
-    return 1;
-  }
-  if (interrupted()) {
-    std::fprintf(stderr, "%s: interrupted\n", argv[0]);
-    return 130;
-  }
-  return ok ? 0 : 1;
+  return writePictures(jobs, argv[0]);
 }

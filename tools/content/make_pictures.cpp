@@ -13,18 +13,14 @@
 // line.
 
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "../tree_pictures.h"
-#include "engine/base/usable_cpus.h"
 #include "picture_kinds.h"
-#include "platform/shell/file_replacement.h"
 #include "tree_output.h"
 
 namespace {
@@ -46,23 +42,12 @@ const std::array<FolderKind, 4> kFolders = {{
     {"Resources/Shapes", figureKinds, {".png"}, 512, 512, 95},
 }};
 
-struct Job {
-  const FolderKind* kind;
-  const DrawingKind* drawing;
-  const PictureSpec* spec;
-  fs::path target;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <program folder> <description>...\n", argv[0]);
-    return 2;
-  }
-  zt::platform::ignoreFileSizeSignal();
-  catchInterruptions();
-  const fs::path root = programFolderArgument(argv[1]);
+  const std::optional<fs::path> start = startGenerator(argc, argv, 2, "<program folder> <description>...");
+  if (!start) return 2;
+  const fs::path& root = *start;
 
   std::vector<PictureFolder> folders;
   std::vector<const FolderKind*> folderKinds;
@@ -87,7 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<Job> jobs;
+  std::vector<PictureJob> jobs;
   for (std::size_t f = 0; f < folders.size(); ++f) {
     const fs::path folder = root / folders[f].folder;
     std::error_code ec;
@@ -99,28 +84,13 @@ int main(int argc, char** argv) {
       for (const DrawingKind& k : folderKinds[f]->kinds()) {
         if (k.kind.name == spec.kind) drawing = &k;
       }
-      jobs.push_back(Job{folderKinds[f], drawing, &spec, folder / spec.name});
+      const FolderKind* kind = folderKinds[f];
+      jobs.push_back(PictureJob{[drawing, kind, &spec] { return drawing->draw(spec, kind->width, kind->height); },
+                                folder / spec.name, kind->quality});
       kept.insert(spec.name);
     }
     removeStaleFiles(folder, kept, folderKinds[f]->extensions);
   }
 
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> ok{true};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !interrupted(); i = next++) {
-      const Job& job = jobs[i];
-      const zt::raster::Bitmap32 picture = job.drawing->draw(*job.spec, job.kind->width, job.kind->height);
-      if (!zt::tools::writeTreePicture(picture, job.target, job.kind->quality)) ok = false;
-    }
-  };
-  std::vector<std::thread> workers;
-  const unsigned count = std::max(1u, std::min(zt::engine::UsableCpuCount(), 4u));
-  for (unsigned w = 0; w < count; ++w) workers.emplace_back(work);
-  for (std::thread& t : workers) t.join();
-  if (interrupted()) {
-    std::fprintf(stderr, "%s: interrupted\n", argv[0]);
-    return 130;
-  }
-  return ok ? 0 : 1;
+  return writePictures(jobs, argv[0]);
 }

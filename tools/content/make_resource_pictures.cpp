@@ -13,36 +13,27 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "../tree_pictures.h"
-#include "platform/shell/file_replacement.h"
 #include "resource_pictures.h"
 #include "scenes.h"
 #include "tree_output.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <program folder> [<folder of the sample photos>]\n", argv[0]);
-    return 2;
-  }
-  zt::platform::ignoreFileSizeSignal();
-  zt::tools::catchInterruptions();
-  const std::filesystem::path root = zt::tools::programFolderArgument(argv[1]);
-  bool ok = true;
+  const std::optional<std::filesystem::path> start =
+      zt::tools::startGenerator(argc, argv, 1, "<program folder> [<folder of the sample photos>]");
+  if (!start) return 2;
+  const std::filesystem::path& root = *start;
+  std::vector<zt::tools::PictureJob> jobs;
   for (const zt::tools::ResourcePicture& picture : zt::tools::resourcePictures()) {
-    if (zt::tools::interrupted()) {
-      std::fprintf(stderr, "%s: interrupted\n", argv[0]);
-      return 130;
-    }
-    ok = zt::tools::writeTreePicture(picture.picture, root / picture.path, picture.quality) && ok;
+    jobs.push_back({picture.draw, root / picture.path, picture.quality});
   }
-  if (argc == 3) {
-    for (int i = 0; i < zt::tools::kSceneCount && ok; ++i) {
-      const zt::raster::Bitmap32 photo =
-          zt::tools::drawScene(zt::tools::Scene(i), zt::tools::kSampleWidth, zt::tools::kSampleHeight);
-      ok = zt::tools::writeTreePicture(photo, std::filesystem::path(argv[2]) / (std::to_string(i) + ".jpg"), 90);
-    }
+  for (int i = 0; argc == 3 && i < zt::tools::kSceneCount; ++i) {
+    jobs.push_back(
+        {[i] { return zt::tools::drawScene(zt::tools::Scene(i), zt::tools::kSampleWidth, zt::tools::kSampleHeight); },
+         std::filesystem::path(argv[2]) / (std::to_string(i) + ".jpg"), 90});
   }
-  return ok ? 0 : 1;
+  return zt::tools::writePictures(jobs, argv[0]);
 }

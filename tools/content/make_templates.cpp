@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,13 +177,10 @@ int makeTemplates(const std::vector<SlideFolder>& folders, const fs::path& rootP
 int main(int argc, char** argv) {
   const bool withSamples = argc > 3 && std::string(argv[2]) == "--samples";
   const int first = withSamples ? 4 : 2;
-  if (argc <= first) {
-    std::fprintf(stderr, "usage: %s <program folder> [--samples <folder>] <description>...\n", argv[0]);
-    return 2;
-  }
-  zt::platform::ignoreFileSizeSignal();
-  catchInterruptions();
-  const fs::path root = programFolderArgument(argv[1]);
+  const std::optional<fs::path> start =
+      startGenerator(argc, argv, first, "<program folder> [--samples <folder>] <description>...");
+  if (!start) return 2;
+  const fs::path& root = *start;
   // Media of the program folder are stored as its tails.
   ::setenv("ZENTAVO_HOME", root.c_str(), 1);
   const std::vector<std::string> samples = withSamples ? samplePhotos(argv[3]) : std::vector<std::string>{};

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
-#include "engine/base/usable_cpus.h"
+#include "parallel_jobs.h"
 #include "platform/raster/blend.h"
 #include "platform/raster/glyph_outlines.h"
 #include "platform/raster/outline.h"
@@ -37,22 +36,6 @@ class GradientSpans final : public raster::SpanSource {
   std::function<double(double, double)> position_;
   Color32 c0_, c1_;
 };
-
-// Runs body(y) for every row, the rows shared among the processors.
-void forRows(int height, const std::function<void(int)>& body) {
-  const unsigned workers = std::max(1u, std::min(engine::UsableCpuCount(), 8u));
-  if (workers == 1 || height < 64) {
-    for (int y = 0; y < height; ++y) body(y);
-    return;
-  }
-  std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back([&, w] {
-      for (int y = int(w); y < height; y += int(workers)) body(y);
-    });
-  }
-  for (std::thread& t : threads) t.join();
-}
 
 }  // namespace
 
@@ -199,16 +182,16 @@ void strokeLine(Bitmap32& target, const FloatContour& points, double width, Colo
 }
 
 void paintPixels(Bitmap32& target, const std::function<Color32(double, double)>& f) {
-  forRows(target.height(), [&](int y) {
-    Color32* row = target.scanLine(y);
-    for (int x = 0; x < target.width(); ++x) row[x] = f(x + 0.5, y + 0.5);
+  runInParallel(std::size_t(std::max(0, target.height())), [&](std::size_t y) {
+    Color32* row = target.scanLine(int(y));
+    for (int x = 0; x < target.width(); ++x) row[x] = f(x + 0.5, double(y) + 0.5);
   });
 }
 
 void blendPixels(Bitmap32& target, const std::function<Color32(double, double, Color32)>& f) {
-  forRows(target.height(), [&](int y) {
-    Color32* row = target.scanLine(y);
-    for (int x = 0; x < target.width(); ++x) row[x] = raster::mergeColor(f(x + 0.5, y + 0.5, row[x]), row[x]);
+  runInParallel(std::size_t(std::max(0, target.height())), [&](std::size_t y) {
+    Color32* row = target.scanLine(int(y));
+    for (int x = 0; x < target.width(); ++x) row[x] = raster::mergeColor(f(x + 0.5, double(y) + 0.5, row[x]), row[x]);
   });
 }
 

@@ -59,7 +59,7 @@ void fillRadial(Bitmap32& target, const FloatPolygon& polygon, double cx, double
 void strokePolygon(Bitmap32& target, const FloatPolygon& polygon, double width, Color32 colour);
 void strokeLine(Bitmap32& target, const FloatContour& points, double width, Color32 colour, bool round = true);
 
-// Every pixel of the bitmap from f(x, y) (x, y the pixel's centre),
+// Every pixel of the bitmap from f(x, y) (x, y the pixel's centre), the
 // rows shared among the usable processors.
 void paintPixels(Bitmap32& target, const std::function<Color32(double x, double y)>& f);
 // The same, f given the colour there, to put over it.

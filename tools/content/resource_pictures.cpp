@@ -116,18 +116,22 @@ Bitmap32 drawFolder() {
   return b;
 }
 
+Bitmap32 drawEffectsSample() { return drawScene(Scene::Mountains, kPhotoWidth, kPhotoHeight); }
+
 std::vector<ResourcePicture> resourcePictures() {
-  std::vector<ResourcePicture> list;
-  list.push_back({"Resources/gray_image_lumaret_pro.jpg", drawPhotoPlace(), 92});
-  list.push_back({"Resources/DoubleClick.jpg", drawDoubleClickPlace(), 92});
-  list.push_back({"Resources/Effects.jpg", drawScene(Scene::Mountains, kPhotoWidth, kPhotoHeight), 92});
-  list.push_back({"Resources/Project.png", drawProjectIcon(), 0});
-  list.push_back({"Resources/NoImageMini.png", drawNoImageMini(), 0});
-  list.push_back({"Resources/Folder.bmp", drawFolder(), 0});
-  for (int step = 1; step <= 5; ++step) {
-    list.push_back({"Resources/Helps/Screen_" + std::to_string(step) + ".png", drawHelpScreen(step), 0});
-  }
-  return list;
+  return {
+      {"Resources/gray_image_lumaret_pro.jpg", drawPhotoPlace, 92},
+      {"Resources/DoubleClick.jpg", drawDoubleClickPlace, 92},
+      {"Resources/Effects.jpg", drawEffectsSample, 92},
+      {"Resources/Project.png", drawProjectIcon, 0},
+      {"Resources/NoImageMini.png", drawNoImageMini, 0},
+      {"Resources/Folder.bmp", drawFolder, 0},
+      {"Resources/Helps/Screen_1.png", [] { return drawHelpScreen(1); }, 0},
+      {"Resources/Helps/Screen_2.png", [] { return drawHelpScreen(2); }, 0},
+      {"Resources/Helps/Screen_3.png", [] { return drawHelpScreen(3); }, 0},
+      {"Resources/Helps/Screen_4.png", [] { return drawHelpScreen(4); }, 0},
+      {"Resources/Helps/Screen_5.png", [] { return drawHelpScreen(5); }, 0},
+  };
 }
 
 }  // namespace zt::tools

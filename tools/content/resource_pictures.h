@@ -14,7 +14,7 @@ namespace zt::tools {
 
 struct ResourcePicture {
   std::string path;  // under the program folder, "/" separators
-  raster::Bitmap32 picture;
+  raster::Bitmap32 (*draw)();
   int quality;  // JPEG quality where the file is a JPEG
 };
 
@@ -35,6 +35,8 @@ raster::Bitmap32 drawNoImageMini();
 raster::Bitmap32 drawFolder();
 // Screen 1 .. 5: the main window sketched for that step with its title.
 raster::Bitmap32 drawHelpScreen(int step);
+// The sample photo of the effects.
+raster::Bitmap32 drawEffectsSample();
 
 // Every picture above with its place in the tree.
 std::vector<ResourcePicture> resourcePictures();

@@ -4,7 +4,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <mutex>
 #include <system_error>
+
+#include "../tree_pictures.h"
+#include "description_lines.h"
+#include "parallel_jobs.h"
+#include "platform/shell/file_replacement.h"
 
 namespace zt::tools {
 
@@ -113,6 +120,36 @@ std::string writeFolderWhole(const fs::path& target,
   }
   fs::remove_all(old, ec);
   return {};
+}
+
+int writePictures(const std::vector<PictureJob>& jobs, const char* program) {
+  std::atomic<bool> failed{false};
+  std::mutex reportLock;
+  runInParallel(jobs.size(), [&](std::size_t i) {
+    if (interrupted() || failed) return;
+    try {
+      if (!writeTreePicture(jobs[i].draw(), jobs[i].target, jobs[i].quality)) failed = true;
+    } catch (const DescriptionError& e) {
+      // The first fault is the one told.
+      std::lock_guard lock(reportLock);
+      if (!failed.exchange(true)) std::fprintf(stderr, "%s\n", e.what());
+    }
+  });
+  if (interrupted()) {
+    std::fprintf(stderr, "%s: interrupted\n", program);
+    return 130;
+  }
+  return failed ? 1 : 0;
+}
+
+std::optional<fs::path> startGenerator(int argc, char** argv, int least, const char* usage) {
+  if (argc < least + 1) {
+    std::fprintf(stderr, "usage: %s %s\n", argv[0], usage);
+    return std::nullopt;
+  }
+  platform::ignoreFileSizeSignal();
+  catchInterruptions();
+  return programFolderArgument(argv[1]);
 }
 
 fs::path programFolderArgument(const char* argument) {

@@ -9,10 +9,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/raster/bitmap32.h"
 
 namespace zt::tools {
 
@@ -44,5 +48,25 @@ std::string writeFolderWhole(const std::filesystem::path& target,
 // The program folder given on a generator's command line: absolute, without
 // "." or ".." parts and without a final separator.
 std::filesystem::path programFolderArgument(const char* argument);
+
+// The start every generator makes: with at least `least` arguments (the
+// program folder first) the size limit's signal is made an error, the
+// interruptions are caught and the program folder is answered; with fewer,
+// the usage is told and nothing is answered.
+std::optional<std::filesystem::path> startGenerator(int argc, char** argv, int least, const char* usage);
+
+// A picture to draw and the file it goes to (JPEG at `quality` where the
+// name says JPEG).
+struct PictureJob {
+  std::function<raster::Bitmap32()> draw;  // may throw a DescriptionError
+  std::filesystem::path target;
+  int quality = 90;
+};
+
+// Draws and writes the pictures on the usable processors, each file
+// replaced whole. The generator's exit status: 0; 1 when a picture failed
+// (a description's fault or a file that could not be written, told on
+// standard error); 130 when interrupted (the pictures begun are finished).
+int writePictures(const std::vector<PictureJob>& jobs, const char* program);
 
 }  // namespace zt::tools
