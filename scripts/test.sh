@@ -6,11 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-build=${ZT_BUILD_DIR:-build}
-werror=OFF
-if [ -n "${CI:-}" ]; then werror=ON; fi
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTAVO_WERROR="$werror"
+source scripts/configure.sh
 cmake --build "$build" --parallel
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

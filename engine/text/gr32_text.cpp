@@ -344,12 +344,14 @@ void TGR32_Text::Draw(raster::Bitmap32& Buffer, const raster::FloatRect& Rect) {
     const float w = m.widths[i];
     if (i == 0) y -= h + r.top;
     y += h;
-    float x;
-    if (!object.mirrored) {
-      x = FCoreHAlign == tahLeft ? Rect.left : FCoreHAlign == tahCenter ? centre.x - w / 2 : Rect.right - w;
-    } else {
-      x = FCoreHAlign == tahLeft ? Rect.left + w : FCoreHAlign == tahCenter ? centre.x + w / 2 : Rect.right;
-    }
+    // Where the line's ink begins on the buffer: against the rectangle's
+    // left or right edge, which a mirrored rectangle has the other way
+    // round. The pen stands r.left before the ink (the first glyph's left
+    // bearing, or the mirrored ink's whole width).
+    float inkLeft = centre.x - w / 2;
+    if (FCoreHAlign == tahLeft) inkLeft = object.mirrored ? Rect.left - w : Rect.left;
+    if (FCoreHAlign == tahRight) inkLeft = object.mirrored ? Rect.right : Rect.right - w;
+    const float x = inkLeft - r.left;
     const float yy = FCoreVAlign == tavTop      ? Rect.top + y
                      : FCoreVAlign == tavCenter ? centre.y - m.height / 2 + y
                                                 : Rect.bottom - m.height + y;

@@ -155,6 +155,41 @@ TEST(GR32TextTest, AlignmentPlacesTheInkInTheRectangle) {
   }
 }
 
+// A word whose first glyph stands well off its pen position (a wide left
+// bearing at a large height) keeps all its ink inside the rectangle at each
+// alignment, also mirrored: the ink, not the pen, is placed.
+TEST(GR32TextTest, TheInkAndNotThePenIsAligned) {
+  struct Case {
+    bool mirrored;
+    TGR32_TextHAlign h;
+    bool atLeft;  // the ink against the buffer's left edge, else its right one
+  } cases[] = {{false, tahLeft, true},  {false, tahRight, false}, {true, tahLeft, false},
+               {true, tahRight, true}, {false, tahCenter, true}, {true, tahCenter, true}};
+  for (const Case& c : cases) {
+    TGR32_Text t;
+    t.SetText("Мастера");
+    t.SetFontName("DejaVu Sans");
+    t.SetFontHeight(90);
+    t.SetContureEnable(false);
+    t.SetCoreHAlign(c.h);
+    float w = 0, h = 0;
+    t.CallSize(w, h, true);
+    const int width = 500;
+    const raster::Bitmap32 b = drawn(t, width, 150, c.mirrored ? raster::FloatRect{500, 0, 0, 150} : raster::FloatRect{0, 0, 500, 150});
+    const InkBox ink = inkBox(b, 0);
+    SCOPED_TRACE(std::to_string(c.mirrored) + " " + std::to_string(int(c.h)));
+    ASSERT_FALSE(ink.empty());
+    EXPECT_NEAR(ink.right + 1 - ink.left, w, 1.5);
+    if (c.h == tahCenter) {
+      EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, width / 2.0, 1);
+    } else if (c.atLeft) {
+      EXPECT_LE(ink.left, 1);
+    } else {
+      EXPECT_GE(ink.right, width - 2);
+    }
+  }
+}
+
 TEST(GR32TextTest, ReversedRectanglesMirrorAndTurnTheText) {
   TGR32_Text t;
   t.SetFontHeight(60);
