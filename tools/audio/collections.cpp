@@ -1,6 +1,6 @@
 #include "collections.h"
 
-#include "pieces.h"
+#include "tunes.h"
 
 namespace zt::tools::synth {
 

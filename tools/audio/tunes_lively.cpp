@@ -1,7 +1,7 @@
 // The pieces with a beat: Country, Holiday and Triumphant.
 
 #include "arrangement.h"
-#include "pieces.h"
+#include "tunes.h"
 
 namespace zt::tools::synth {
 

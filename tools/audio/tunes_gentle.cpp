@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "arrangement.h"
-#include "pieces.h"
+#include "tunes.h"
 
 namespace zt::tools::synth {
 
