@@ -80,13 +80,21 @@ class TActionsProject : public TController {
   void ShowFormFitPhotosMode();
 
   // Automatic backups and recent projects: filled by their own work.
+  void CreateBackupProject() {}
   void LoadRecentProjects() {}
   void SaveRecentProjects() {}
+  void UpdateRecentProjects() {}
   void AddRecentProject(const std::string& /*FileName*/) {}
+  void OpenRecentProject(int /*Index*/) {}
   void DeleteBackupProject();
   std::string FoundBackup(const std::string& FileName) { return FileName; }
   // The slide clipboard: filled by its own work.
   void ClearClipboard() {}
+  void CopySlideToClipboard() {}
+  void PasteClipboardSlide() {}
+  void DoublicateSlide() {}
+  void UpdateClipboardItems() {}
+  void ClearAnimation() {}
 
   // The main window's commands over these.
   void CommandNewProject();
