@@ -1,5 +1,6 @@
 #include "preview_renderer.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -121,6 +122,13 @@ bool PreviewRenderer::render(std::vector<std::unique_ptr<TSlide>> slides, std::v
     });
     // The frames are wanted as soon as their pictures are there.
     thread.SetFrameLimit(0);
+    // Nobody waits on a build tool: on a machine busy with the rest of the
+    // build a slide's pictures may take far longer than a viewer would wait.
+    TRenderThreadLimits limits;
+    limits.oneFramePolls = 12000;  // two minutes in 10 ms polls
+    limits.closeWait = std::chrono::seconds(60);
+    limits.createWait = std::chrono::seconds(120);
+    thread.SetLimits(limits);
     thread.Resize(width, height);
     thread.Start();
     if (!thread.waitUntilCreated()) {
