@@ -1,5 +1,7 @@
 #include "support/x11_driver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -19,6 +21,10 @@ using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
 std::string number(int value) { return std::to_string(value); }
+
+// Whether an X tool ended because the server refused one of its requests
+// (a window it asked about had gone).
+bool diedOfXError(const ToolRun& run) { return run.finished && run.error.find("X Error") != std::string::npos; }
 
 }  // namespace
 
@@ -63,11 +69,21 @@ std::vector<std::string> X11Driver::searchCommand(const std::string& caption, pi
 }
 
 AssertionResult X11Driver::waitForWindow(const std::string& caption, WindowId& window, pid_t pid) const {
-  std::string found;
-  if (AssertionResult searched = xdotool(searchCommand(caption, pid, true), &found); !searched)
-    return AssertionFailure() << "no window \"" << caption << "\" appeared: " << searched.message();
-  window = std::strtoul(found.c_str(), nullptr, 10);
-  if (window == 0) return AssertionFailure() << "xdotool search gave no window id: \"" << found << "\"";
+  std::vector<std::string> command = {"xdotool"};
+  const std::vector<std::string> search = searchCommand(caption, pid, true);
+  command.insert(command.end(), search.begin(), search.end());
+  // A window that goes away while xdotool looks at it (a progress window
+  // closing) makes it die with an X error: search again, within the limit.
+  const auto end = std::chrono::steady_clock::now() + limit_;
+  ToolRun run;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    run = runTool(command, std::max(left, std::chrono::milliseconds(1)));
+    if (run.ok() || !diedOfXError(run) || std::chrono::steady_clock::now() >= end) break;
+  }
+  if (!run.ok()) return AssertionFailure() << "no window \"" << caption << "\" appeared: " << run.describe(command);
+  window = std::strtoul(run.output.c_str(), nullptr, 10);
+  if (window == 0) return AssertionFailure() << "xdotool search gave no window id: \"" << run.output << "\"";
   return AssertionSuccess();
 }
 
@@ -75,11 +91,12 @@ AssertionResult X11Driver::waitForNoWindow(const std::string& caption, pid_t pid
   std::vector<std::string> command = {"xdotool"};
   const std::vector<std::string> search = searchCommand(caption, pid, false);
   command.insert(command.end(), search.begin(), search.end());
-  // xdotool search ends with status 1 when nothing matches.
+  // xdotool search ends with status 1 when nothing matches, and also when
+  // it died of an X error, which proves nothing.
   const bool gone = eventually(
       [&] {
         const ToolRun run = runTool(command, limit_);
-        return run.finished && run.exitCode == 1;
+        return run.finished && run.exitCode == 1 && !diedOfXError(run);
       },
       limit_);
   if (!gone) return AssertionFailure() << "the window \"" << caption << "\" stayed on the screen";
