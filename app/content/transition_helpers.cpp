@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/content/transition_tables.h"
-#include "app/preview/actions_opengl.h"
 #include "engine/layers/optional_show_lock.h"
 #include "engine/layers/slide_transition_params.h"
 #include "engine/pictures/texture_container_group.h"
@@ -24,7 +23,7 @@ namespace {
 // Loads mask n for the slide; a slide outside the show keeps its mask index.
 void loadMask(TSlideContainer* show, TSlide* slide, int n) {
   if (show == nullptr) return;
-  const int index = IndexOfSlide(*show, slide);
+  const int index = show->IndexOf(slide);
   if (index >= 0) show->loadGradientMask(index, TransitionMaskPath(n));
 }
 

@@ -67,12 +67,7 @@ std::unique_ptr<engine::TSlide> SnapshotCopy(const engine::TSlide& slide) {
   return copy;
 }
 
-int IndexOfSlide(const engine::TSlideContainer& show, const engine::TSlide* slide) {
-  for (int i = 0; i < show.Count(); ++i) {
-    if (show.Get(i) == slide) return i;
-  }
-  return -1;
-}
+int IndexOfSlide(const engine::TSlideContainer& show, const engine::TSlide* slide) { return show.IndexOf(slide); }
 
 namespace {
 

@@ -142,6 +142,13 @@ void TSlideContainer::endLock() {
 // ---------------------------------------------------------------------------
 // The slide list
 
+int TSlideContainer::IndexOf(const TSlide* slide) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (mItems[static_cast<std::size_t>(i)].get() == slide) return i;
+  }
+  return -1;
+}
+
 TSlide* TSlideContainer::Get(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;
   return mItems[std::size_t(Index)].get();

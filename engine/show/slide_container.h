@@ -146,6 +146,8 @@ class TSlideContainer {
   // The slide at Index (no lock); null outside the list.
   TSlide* Get(int Index) const;
   TSlide* GetItems(int Index) const { return Get(Index); }
+  // The slide's index in the list (no lock), -1 when it is none of its slides.
+  int IndexOf(const TSlide* slide) const;
   // Under the lock, puts aValue at Index and frees the slide that was there.
   // Nothing (aValue is freed) for an index outside the list or a null slide.
   void SetItems(int Index, std::unique_ptr<TSlide> aValue);
