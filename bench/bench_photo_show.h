@@ -2,8 +2,9 @@
 // Pieces the photo benchmarks share: photo-like JPEG files the benchmark
 // makes itself, a project of photo slides made from them as the program adds
 // photos to a show (each slide its background and one fitted photo layer,
-// geometry built), the child processes a benchmark measures in, and the
-// resident set of the process.
+// geometry built), the child processes a benchmark measures in, the driver's
+// part of making new textures measured alone, and the resident set of the
+// process.
 
 #include <GL/gl.h>
 #include <fcntl.h>
@@ -11,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +31,7 @@
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "engine/text/generated_pictures.h"
+#include "platform/gl/egl_pbuffer_context.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 
@@ -146,6 +150,57 @@ inline int runChild(const std::vector<std::string>& args, const std::string& out
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The driver's part of a picture's first showing, alone: `count` new
+// textures of w x h with three colours, each defined level by level with its
+// pixels, as the manager defines a new texture, on an EGL context of its own.
+// Seconds for them all (printed); run in a process of its own (the bench
+// program started again with "--store count w h", see storeRun), so that what
+// it frees cannot serve the manager's textures in this one. The driver keeps
+// every new texture's storage in memory the process has not used before and
+// clears it when it is made, whatever pixels it is given: on this kind of
+// driver that storage, not the copy of the pixels, is most of the cost.
+inline int storeTextures(int count, int w, int h) {
+  zt::gl::EglPbufferContext context({.width = 16, .height = 16});
+  if (const std::string error = context.create().message; !error.empty()) {
+    std::fprintf(stderr, "EGL: %s\n", error.c_str());
+    return 1;
+  }
+  std::size_t chain = 0;
+  for (int lw = w, lh = h; lw >= 1 && lh >= 1; lw /= 2, lh /= 2) chain += std::size_t(lw) * lh * 3;
+  std::vector<std::uint8_t> pixels(chain);
+  for (std::size_t i = 0; i < chain; ++i) pixels[i] = std::uint8_t(i * 7 + i / 4096);
+  std::vector<GLuint> names(static_cast<std::size_t>(count));
+  const auto start = std::chrono::steady_clock::now();
+  glGenTextures(count, names.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (const GLuint name : names) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    std::size_t offset = 0;
+    int level = 0;
+    for (int lw = w, lh = h; lw >= 1 && lh >= 1; lw /= 2, lh /= 2, ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, lw, lh, 0, GL_BGR, GL_UNSIGNED_BYTE, pixels.data() + offset);
+      offset += std::size_t(lw) * lh * 3;
+    }
+  }
+  glFinish();
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const bool ok = glGetError() == GL_NO_ERROR;
+  std::printf("%.6f\n", ok ? took : -1.0);
+  std::fflush(stdout);
+  std::_Exit(ok ? 0 : 1);
+}
+
+// Seconds of storeTextures in a child process; negative on failure.
+inline double storeRun(int count, int w, int h, const std::string& scratch) {
+  if (zt::bench::runChild({"--store", std::to_string(count), std::to_string(w), std::to_string(h)}, scratch) != 0)
+    return -1;
+  std::ifstream in(scratch);
+  double took = -1;
+  return in >> took ? took : -1;
 }
 
 // The resident set of this process in KiB (VmRSS), 0 when unknown.

@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/base/freed_memory.h"
 #include "engine/base/usable_cpus.h"
 #include "engine/document/kept_thread.h"
 #include "foundation/project_file.h"
@@ -76,7 +77,13 @@ void TDocumentParseRelay::Free(std::unique_ptr<TProjectFile> File) noexcept {
   if (thread_ != nullptr) {
     TProjectFile* file = File.get();
     try {
-      thread_->Post([file] { delete file; });
+      // The parsed document is the peak of an opening: what it held is
+      // handed back once it is freed, rather than kept by the parsing
+      // thread's pool, which only the next opening's parse would reuse.
+      thread_->Post([file] {
+        delete file;
+        ReturnFreedMemory();
+      });
       (void)File.release();
       return;
     } catch (const std::bad_alloc&) {
@@ -84,6 +91,7 @@ void TDocumentParseRelay::Free(std::unique_ptr<TProjectFile> File) noexcept {
     }
   }
   File.reset();
+  ReturnFreedMemory();
 }
 
 }  // namespace zt::engine

@@ -31,6 +31,7 @@ struct TLayerGeometryBatch::TWork {
   std::vector<TLayerImage*> layers;  // handed over, in reading order
   std::vector<char> built;           // per layer: its meshes are built
   std::size_t next = 0;              // the first layer nobody took yet
+  std::size_t placed = 0;            // the layers before it are placed
   bool stopped = false;              // a build failed: nobody takes more
   bool ending = false;               // the helper leaves once nothing is left
   std::size_t failedAt = 0;          // the earliest failed layer, with its failure
@@ -126,6 +127,23 @@ void TLayerGeometryBatch::HandOver() {
   }
   work_->wake.notify_one();
   added_.clear();
+  placeBuiltRun();
+}
+
+// The layers the helper built, from the first not placed on as long as they
+// follow each other, are placed now rather than at the end: their vertices
+// go from the layers into the containers' copies while the show is still
+// being read, and the next layers' meshes are reserved in the room they
+// leave. Kept to the end, every layer's vertices would be alive at once and
+// leave that much freed memory scattered between the layers' lasting parts.
+void TLayerGeometryBatch::placeBuiltRun() {
+  std::vector<TLayerImage*> run;
+  {
+    std::lock_guard lock(work_->mutex);
+    if (work_->stopped) return;  // Finish raises the failure
+    while (work_->placed < work_->next && work_->built[work_->placed]) run.push_back(work_->layers[work_->placed++]);
+  }
+  for (TLayerImage* layer : run) layer->placeMeshes();
 }
 
 bool TLayerGeometryBatch::drain(const TGoOn& GoOn) {
@@ -165,6 +183,7 @@ bool TLayerGeometryBatch::Finish(const TGoOn& GoOn) {
   std::vector<TLayerImage*> layers;
   std::vector<char> built;
   std::exception_ptr failure;
+  std::size_t placed = 0;  // placed while the show was read
   if (work_ != nullptr) {
     HandOver();
     if (!drain(GoOn)) {
@@ -174,6 +193,7 @@ bool TLayerGeometryBatch::Finish(const TGoOn& GoOn) {
     layers = std::move(work_->layers);
     built = std::move(work_->built);
     failure = work_->failure;
+    placed = work_->placed;
     work_.reset();
   }
   // What was never handed over is built here, in order; a failure stops it.
@@ -194,7 +214,7 @@ bool TLayerGeometryBatch::Finish(const TGoOn& GoOn) {
       failure = std::current_exception();
     }
   }
-  for (std::size_t i = 0; i < layers.size(); ++i) {
+  for (std::size_t i = placed; i < layers.size(); ++i) {
     if (!built[i]) continue;
     if (!goingOn()) return false;
     layers[i]->placeMeshes();

@@ -8,8 +8,9 @@
 // While a TLayerGeometryBatch lives on a thread, LoadSlideFromXML on that
 // thread hands it every plain picture layer it reads instead of building the
 // layer's geometry at once. HandOver lets the helper (when a second CPU is
-// usable) start on the layers added so far; Finish builds what is left on
-// both threads and then places the meshes in the geometry containers, on
+// usable) start on the layers added so far, and places those the helper has
+// built by then; Finish builds what is left on both threads and then places
+// the rest of the meshes in the geometry containers. Placing is always on
 // the calling thread, in reading order. Without a helper Finish builds them
 // all there. Layers of every other kind are built as they are read, as they
 // are without a batch. Nested batches hand their layers to the outermost.
@@ -50,7 +51,9 @@ class TLayerGeometryBatch {
   void Recycle(TLayer& Layer);
 
   // The layers added so far may be built on the helper from now on: until
-  // Finish the caller neither reads nor writes them.
+  // Finish the caller neither reads nor writes them. The layers the helper
+  // has built by now are placed, in reading order, as far as they follow the
+  // last one placed.
   void HandOver();
 
   // Asked now and then while Finish works on this thread (it may let the
@@ -67,7 +70,7 @@ class TLayerGeometryBatch {
 
   // Stops the building where it is, for layers about to be freed unused
   // (an opening the user stopped): the helper ends with the piece it is on
-  // and nothing is placed (placing is most of the cost of a mesh); the
+  // and nothing more is placed (placing is most of the cost of a mesh); the
   // layers, built or not, are then freed as layers never built are. Never
   // throws.
   void Abandon() noexcept;
@@ -84,6 +87,8 @@ class TLayerGeometryBatch {
   bool drain(const TGoOn& GoOn);
   // drain without a question. Never throws.
   void drainQuietly() noexcept;
+  // Places the built layers that follow the last one placed.
+  void placeBuiltRun();
 
   bool installed_ = false;
   std::vector<TLayerImage*> added_;  // not handed over yet

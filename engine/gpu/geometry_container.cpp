@@ -110,10 +110,22 @@ void TGeometryMemory::Append(std::span<const TCustomVertex> vertices, std::span<
 
 void TGeometryMemory::UpdateVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart,
                                      std::int32_t& aCount, bool aFirst) {
-  makeOwn();
-  TSmallGeometry& copy = *store_;
   aCount = aFirst ? 0 : cpuVertexBegin;
   const std::size_t sourceCount = vertices.size();
+  // Vertices written as they already are leave a shared copy shared: both
+  // slots are refreshed with the same mesh one after the other, and a layer
+  // placed again unchanged would otherwise part the copies of its block for
+  // good (every mesh appended later is then held twice).
+  if (store_.use_count() > 1 && aCount >= 0 && std::size_t(aCount) < sourceCount && aStart < vertexCount_) {
+    const std::size_t n = std::min(sourceCount - std::size_t(aCount), std::size_t(vertexCount_ - aStart));
+    if (std::memcmp(store_->vertices.data() + aStart, vertices.data() + aCount, n * sizeof(TCustomVertex)) == 0) {
+      aCount += std::int32_t(n);
+      shouldUpdate.store(1, std::memory_order_release);
+      return;
+    }
+  }
+  makeOwn();
+  TSmallGeometry& copy = *store_;
   const std::size_t blockCount = copy.vertices.size();
   for (std::size_t position = aStart;
        position < std::size_t(aStart) + sourceCount && position < blockCount && aCount >= 0 &&
@@ -362,10 +374,48 @@ void TGeometryContainer::Update(const TGeometryBatch& aBatch, const TGeometry& a
   // the first one included (its first group need not use vertex 0), also
   // when the whole mesh landed in one piece.
   first.UpdateVertices(vertices, aBatch.vertexBegin, counter, !first.splitPiece);
+  shareWithTwin(aBatch.beginbuffer, aBatch.vertexBegin, std::size_t(counter));
   if (aBatch.beginbuffer == aBatch.endBuffer) return;
   for (std::size_t i = std::size_t(aBatch.beginbuffer) + 1; i <= aBatch.endBuffer && i < blocks_.size(); ++i) {
+    const std::int32_t before = counter;
     blocks_[i]->UpdateVertices(vertices, 0, counter, false);
+    shareWithTwin(std::uint32_t(i), 0, std::size_t(counter - before));
   }
+}
+
+// A mesh placed again is refreshed in slot 0 and then in slot 1 with the same
+// vertices: slot 0's block made a copy of its own to write, and once slot 1
+// has written the same, the two copies are equal again. Slot 1 then takes
+// slot 0's copy, so that the block and the meshes appended to it later are
+// held once. The vertices just written are compared first: when the slots
+// were refreshed apart (each slot's own frame), they differ there and the
+// comparison stops at once.
+void TGeometryContainer::shareWithTwin(std::uint32_t aBlock, std::uint32_t aStart, std::size_t aCount) {
+  TGeometryContainer* other = twin();
+  if (other == nullptr) return;
+  std::lock_guard twinLock(other->mCs);
+  if (aBlock >= other->blocks_.size()) return;
+  TGeometryMemory& mine = *blocks_[aBlock];
+  const TGeometryMemory& peer = *other->blocks_[aBlock];
+  if (mine.store_ == peer.store_ || mine.vertexCount_ != peer.vertexCount_ || mine.indexCount_ != peer.indexCount_ ||
+      mine.typeGeometry != peer.typeGeometry || mine.allocatedVertices_ != peer.allocatedVertices_ ||
+      mine.allocatedIndices_ != peer.allocatedIndices_ || mine.cpuVertexBegin != peer.cpuVertexBegin)
+    return;
+  // The peer's copy may hold more than its part only when it is shared
+  // again (with an older twin copy): it must end where both parts end.
+  if (peer.store_->vertices.size() != peer.vertexCount_ || peer.store_->indices.size() != peer.indexCount_) return;
+  const std::span<const TCustomVertex> a = mine.Vertices(), b = peer.Vertices();
+  const std::span<const std::uint16_t> ai = mine.Indices(), bi = peer.Indices();
+  const std::size_t start = std::min<std::size_t>(aStart, a.size());
+  const std::size_t count = std::min(aCount, a.size() - start);
+  const auto same = [](const auto* x, const auto* y, std::size_t n) {
+    return n == 0 || std::memcmp(x, y, n * sizeof(*x)) == 0;
+  };
+  if (!same(a.data() + start, b.data() + start, count) || !same(a.data(), b.data(), start) ||
+      !same(a.data() + start + count, b.data() + start + count, a.size() - start - count) ||
+      !same(ai.data(), bi.data(), ai.size()))
+    return;
+  mine.store_ = peer.store_;
 }
 
 TGeometryContainer* TGeometryContainer::twin() const {

@@ -94,6 +94,10 @@ class TGeometryMemory {
   std::uint32_t GetTypeOfUpdate() const { return typeUpdate; }
   // Whether the CPU copy is shared with the twin block of the other slot.
   bool SharesCopy() const { return store_.use_count() > 1; }
+  // The bytes the CPU copy's buffers were given (what it costs in memory).
+  std::size_t CopyCapacityBytes() const {
+    return store_->vertices.capacity() * sizeof(TCustomVertex) + store_->indices.capacity() * sizeof(std::uint16_t);
+  }
 
   // Appends vertices[vertexBegin, vertexEnd) and indices[indexBegin,
   // indexEnd), rebased (TSmallGeometry::add).
@@ -200,6 +204,9 @@ class TGeometryContainer {
   // The container of slot 0 when this is the one of slot 1 (the twin whose
   // blocks' copies new blocks share), else null.
   TGeometryContainer* twin() const;
+  // After aCount vertices from aStart of block aBlock were written: takes
+  // the twin block's copy when it holds the same (see the definition).
+  void shareWithTwin(std::uint32_t aBlock, std::uint32_t aStart, std::size_t aCount);
 
   std::shared_ptr<TBufferBackend> backend_;
   TWaitClock clock_;

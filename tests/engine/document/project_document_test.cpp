@@ -297,6 +297,22 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
       EXPECT_EQ(loaded->aabb.max.y, alone.aabb.max.y) << i;
     }
   }
+  // The meshes lie in the containers in reading order (the layer written
+  // first in a slide is the second once sorted), whichever thread built them
+  // and whenever they were placed while the show was read.
+  std::pair<std::uint32_t, std::uint32_t> last{0, 0};
+  bool first = true;
+  for (int i = 0; i < kSlides; ++i) {
+    for (int k : {1, 0}) {
+      auto* layer = dynamic_cast<TLayerImage*>(show().Get(i)->GetItems(k));
+      ASSERT_NE(layer, nullptr);
+      const std::pair<std::uint32_t, std::uint32_t> at{layer->mGeometryBatch.beginbuffer,
+                                                       layer->mGeometryBatch.vertexBegin};
+      if (!first) EXPECT_LT(last, at) << "slide " << i << " place " << k;
+      last = at;
+      first = false;
+    }
+  }
 }
 
 // A show opened over another builds its picture layers in the mesh buffers
@@ -325,8 +341,16 @@ TEST_F(ProjectDocument, PictureLayersOpenedOverAnotherShowAreBuiltAsEachOnItsOwn
   saveShow(project(), 60);
   saveShow(other, 10);
   for (const std::string& path : {project(), project(), other, project()}) {
+    const std::size_t blocksBefore = GeometryContainers[1].load()->Count();
     ASSERT_TRUE(LoadSlideShow(path, nullptr, nullptr, nullptr, false)) << path;
     ASSERT_EQ(show().Count(), kSlides);
+    // Both slots were given the same meshes: every block of the opening is
+    // held once, its copy shared by the two (the backgrounds are placed
+    // twice while they are read, the second time over the first).
+    const TGeometryContainer& slot1 = *GeometryContainers[1].load();
+    ASSERT_GT(slot1.Count(), blocksBefore) << path;
+    for (std::size_t b = blocksBefore; b < slot1.Count(); ++b)
+      EXPECT_TRUE(slot1.GetItems(b)->SharesCopy()) << path << " block " << b;
     for (int i = 0; i < kSlides; ++i) {
       const TSlide& slide = *show().Get(i);
       ASSERT_EQ(slide.Count(), 3) << i;

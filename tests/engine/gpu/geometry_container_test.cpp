@@ -482,6 +482,40 @@ TEST(GeometryContainer, TheSlotsShareTheCopyOfTheirMeshesUntilOneWritesIt) {
   EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), shiftedBy(c.indices, 5000));
 }
 
+TEST(GeometryContainer, SlotsRefreshedAlikeShareTheirCopyAgain) {
+  TwoSlots slots;
+  const TGeometry a = strip(100, 120), b = movedBy(strip(200, 200), 1000), c = movedBy(strip(50, 50), 3000);
+  TGeometryBatch batchA, batchB;
+  slots.load(a, &batchA);
+  slots.load(b, &batchB);
+  // A mesh placed again with other vertices, in both slots one after the
+  // other: slot 0 writes a copy of its own, slot 1 then holds the same.
+  const TGeometry a2 = movedBy(a, 500);
+  slots.slot0.container.Update(batchA, a2);
+  slots.slot1.container.Update(batchA, a2);
+  EXPECT_TRUE(slots.slot1.container.GetItems(0)->SharesCopy());
+  // What is appended next is held once and read alike by both.
+  slots.load(c);
+  ASSERT_EQ(slots.slot1.container.Count(), 1u);
+  EXPECT_TRUE(slots.slot1.container.GetItems(0)->SharesCopy());
+  std::vector<std::int32_t> want;
+  for (std::int32_t i = 0; i < 100; ++i) want.push_back(500 + i);
+  for (std::int32_t i = 0; i < 200; ++i) want.push_back(1000 + i);
+  for (std::int32_t i = 0; i < 50; ++i) want.push_back(3000 + i);
+  EXPECT_EQ(copyOf(slots.slot0.container, 0), want);
+  EXPECT_EQ(copyOf(slots.slot1.container, 0), want);
+  // Written again in slot 0 alone, the copies part: slot 1 keeps what it had.
+  slots.slot0.container.Update(batchB, movedBy(b, 10000));
+  EXPECT_FALSE(slots.slot1.container.GetItems(0)->SharesCopy());
+  EXPECT_EQ(copyOf(slots.slot1.container, 0)[150], copyOf(slots.slot0.container, 0)[150] - 10000);
+  // Slot 1 refreshed with vertices that differ from slot 0's stays apart.
+  slots.slot1.container.Update(batchB, movedBy(b, 20000));
+  EXPECT_FALSE(slots.slot1.container.GetItems(0)->SharesCopy());
+  EXPECT_EQ(copyOf(slots.slot1.container, 0)[150], copyOf(slots.slot0.container, 0)[150] + 10000);
+  slots.slot1.container.Render(batchA);
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), shiftedBy(a.indices, 500));
+}
+
 TEST(GeometryContainer, ASlotGivenAnotherMeshThanItsTwinKeepsItsOwn) {
   TwoSlots slots;
   const TGeometry a = strip(100, 120), b = movedBy(strip(200, 200), 1000), other = movedBy(strip(200, 200), 7000);
