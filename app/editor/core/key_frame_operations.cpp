@@ -14,6 +14,14 @@ using engine::TKeyFrame;
 using engine::TKeyFrames;
 using engine::TVrxEasingMode;
 
+AddKeyFrameAnswer AddKeyFrameRequest(const engine::TLayer* layer, bool doubleClickOnMark) {
+  if (!layer) return AddKeyFrameAnswer::ChooseLayer;
+  if (layer->name == engine::kLayerRoleBackground || layer->name == engine::kLayerRoleRamka || doubleClickOnMark) {
+    return AddKeyFrameAnswer::Nothing;
+  }
+  return AddKeyFrameAnswer::Add;
+}
+
 int AddKeyFrame(TKeyFrames& list, double barTime, int defaultSecondKeyFrame) {
   auto added = std::make_unique<TKeyFrame>();
   if (const TKeyFrame* current = list.GetCurrent()) {

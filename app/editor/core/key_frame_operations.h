@@ -24,6 +24,13 @@ class TLayer;
 
 namespace zt::app::editor {
 
+// What a request to add a key frame (the add buttons, a double click on the
+// position bar or on the key-frame strip) comes to: without a layer the
+// editor tells the user to pick one; "background" and "ramka" layers get
+// none, nor does a double click on a mark of the strip.
+enum class AddKeyFrameAnswer : std::uint8_t { ChooseLayer, Nothing, Add };
+AddKeyFrameAnswer AddKeyFrameRequest(const engine::TLayer* layer, bool doubleClickOnMark);
+
 // Adding puts the new key frame at least this far after the current one,
 // and moving the others left to make room keeps this gap.
 inline constexpr double kAddKeyFrameStep = 0.1;

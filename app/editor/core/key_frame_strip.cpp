@@ -196,4 +196,36 @@ void TKeyFrameBrowserCore::drag(int x) {
   if (OnChangeKeyFrame) OnChangeKeyFrame();
 }
 
+namespace {
+
+int milliseconds(double seconds) {
+  const double ms = std::nearbyint(seconds * 1000);
+  if (!(ms == ms)) return 0;
+  return static_cast<int>(std::clamp<double>(ms, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+KeyFrameStripTimes KeyFrameStripTimesOf(double slideBegin, double slideLength, double previousTransition,
+                                        double ownTransition) {
+  return {milliseconds(slideBegin), milliseconds(slideLength + slideBegin), milliseconds(previousTransition),
+          milliseconds(ownTransition)};
+}
+
+void ApplyKeyFrameStripTimes(TKeyFrameBrowserCore& strip, const KeyFrameStripTimes& times) {
+  strip.StartTime = times.StartTime;
+  strip.EndTime = times.EndTime;
+  strip.OffsetLeftTime = times.OffsetLeftTime;
+  strip.OffsetRightTime = times.OffsetRightTime;
+}
+
+std::int64_t KeyFrameBrowserBarPosition(const TKeyFrameBrowserCore& strip, std::int64_t min, std::int64_t max) {
+  double place = strip.MousePosition;
+  const engine::TKeyFrames* keyFrames = strip.KeyFrames;
+  if (keyFrames && keyFrames->Count() > 0 && strip.ActiveKeyFrame >= 0 && strip.ActiveKeyFrame < keyFrames->Count()) {
+    place = keyFrames->GetItems(strip.ActiveKeyFrame)->time;
+  }
+  return min + static_cast<std::int64_t>(std::nearbyint(static_cast<double>(max - min) * place));
+}
+
 }  // namespace zt::app::editor

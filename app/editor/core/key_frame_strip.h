@@ -127,4 +127,23 @@ class TKeyFrameBrowserCore {
   int mouseDx_ = 0;
 };
 
+// What the editor gives the strip for a slide (UpdateKeyFrameBrowser): the
+// slide's begin and end in the show and its transitions' lengths, seconds
+// rounded to whole milliseconds (previousTransition 0 for the first slide).
+struct KeyFrameStripTimes {
+  int StartTime = 0;
+  int EndTime = 0;
+  int OffsetLeftTime = 0;
+  int OffsetRightTime = 0;
+  friend bool operator==(const KeyFrameStripTimes&, const KeyFrameStripTimes&) = default;
+};
+KeyFrameStripTimes KeyFrameStripTimesOf(double slideBegin, double slideLength, double previousTransition,
+                                        double ownTransition);
+void ApplyKeyFrameStripTimes(TKeyFrameBrowserCore& strip, const KeyFrameStripTimes& times);
+
+// Where the editor's position bar (min..max) goes on a strip change
+// (KeyFrameBrowserChange): to the active key frame's time, or to the
+// pointer's place when there are no key frames or none is active.
+std::int64_t KeyFrameBrowserBarPosition(const TKeyFrameBrowserCore& strip, std::int64_t min, std::int64_t max);
+
 }  // namespace zt::app::editor

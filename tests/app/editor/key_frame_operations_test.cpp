@@ -35,6 +35,17 @@ std::vector<double> times(const TKeyFrames& list) {
   return t;
 }
 
+TEST(AddKeyFrameTest, WhoGetsAKeyFrame) {
+  TOrvLayerRectangle rectangle;
+  TOrvLayerBackground background;
+  EXPECT_EQ(AddKeyFrameRequest(nullptr, false), AddKeyFrameAnswer::ChooseLayer);
+  EXPECT_EQ(AddKeyFrameRequest(&rectangle, false), AddKeyFrameAnswer::Add);
+  EXPECT_EQ(AddKeyFrameRequest(&rectangle, true), AddKeyFrameAnswer::Nothing);
+  EXPECT_EQ(AddKeyFrameRequest(&background, false), AddKeyFrameAnswer::Nothing);
+  rectangle.name = "ramka";
+  EXPECT_EQ(AddKeyFrameRequest(&rectangle, false), AddKeyFrameAnswer::Nothing);
+}
+
 TEST(AddKeyFrameTest, SecondKeyFrameGoesToTheProjectDefault) {
   TKeyFrames list;
   list.GetItems(0)->KeyFrameValue[KeyFrameValueAlpha] = 0.3;

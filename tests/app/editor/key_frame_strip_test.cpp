@@ -235,6 +235,25 @@ TEST_F(StripTest, WithoutAShowNoKeyFrameChanges) {
   EXPECT_EQ(changes_, 2);
 }
 
+TEST_F(StripTest, TheEditorsTimesAndBarPosition) {
+  const KeyFrameStripTimes t = KeyFrameStripTimesOf(12.5, 5.0004, 1.9996, 0);
+  EXPECT_EQ(t, (KeyFrameStripTimes{12500, 17500, 2000, 0}));
+  ApplyKeyFrameStripTimes(core_, t);
+  EXPECT_EQ(core_.EndTime, 17500);
+  EXPECT_EQ(core_.OffsetLeftTime, 2000);
+
+  // No key frames: the pointer's place decides.
+  core_.MouseDown(108, 40, false);
+  EXPECT_EQ(KeyFrameBrowserBarPosition(core_, 0, 10000), 2500);
+  setTimes({0, 0.6});
+  core_.ActiveKeyFrame = -1;
+  EXPECT_EQ(KeyFrameBrowserBarPosition(core_, 0, 10000), 2500);
+  core_.ActiveKeyFrame = 1;
+  EXPECT_EQ(KeyFrameBrowserBarPosition(core_, 100, 1100), 700);
+  core_.ActiveKeyFrame = 5;  // a mark that is gone
+  EXPECT_EQ(KeyFrameBrowserBarPosition(core_, 0, 10000), 2500);
+}
+
 TEST(KeyFrameMarkTest, ThePictureHasItsPinnedSize) {
   const raster::Bitmap32 mark = drawKeyFrameMark(1);
   EXPECT_EQ(mark.width(), kKeyFrameMarkWidth);
