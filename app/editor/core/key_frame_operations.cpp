@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "engine/layers/layer_kinds.h"
+#include "engine/layers/optional_show_lock.h"
 #include "engine/layers/layer_placement.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/layer_image.h"
 
 namespace zt::app::editor {
 
@@ -129,6 +131,23 @@ void QuarterTurn(TKeyFrame& keyFrame, bool left) {
   angle = static_cast<double>(whole / 90 * 90 + (left ? -90 : 90));
 }
 
+bool ApplyKeyFrameButton(engine::TSlideContainer* show, engine::TLayer* layer, double barTime,
+                         KeyFrameButton button) {
+  if (!dynamic_cast<engine::TLayerImage*>(layer)) return false;
+  engine::TOptionalShowLock lock(show);
+  TKeyFrame* keyFrame = CurrentOrPrecedingKeyFrame(layer->mKeyFrames, barTime);
+  if (!keyFrame) return false;
+  switch (button) {
+    case KeyFrameButton::ZoomIn: return ZoomKeyFrame(*keyFrame, true);
+    case KeyFrameButton::ZoomOut: return ZoomKeyFrame(*keyFrame, false);
+    case KeyFrameButton::MaskZoomIn: return ZoomMask(*keyFrame, true);
+    case KeyFrameButton::MaskZoomOut: return ZoomMask(*keyFrame, false);
+    case KeyFrameButton::TurnLeft: QuarterTurn(*keyFrame, true); return true;
+    case KeyFrameButton::TurnRight: QuarterTurn(*keyFrame, false); return true;
+  }
+  return false;
+}
+
 void ResetKeyFrame(engine::TLayer& layer, TKeyFrame& keyFrame) {
   keyFrame.AssignDefaults();
   if (engine::IsPhotoLayer(&layer) || layer.kind() == engine::TLayerKind::OrvClipart) {
@@ -159,6 +178,19 @@ std::optional<int> EasingItemOfMode(TVrxEasingMode mode) {
     if (kEasingItemModes[static_cast<std::size_t>(i)] == mode) return i;
   }
   return std::nullopt;
+}
+
+bool SetLayerEasingItem(engine::TSlideContainer* show, engine::TLayer* layer, int item) {
+  const std::optional<TVrxEasingMode> mode = EasingModeOfItem(item);
+  if (!layer || !mode) return false;
+  engine::TOptionalShowLock lock(show);
+  layer->mKeyFrames.animation.mMode = *mode;
+  return true;
+}
+
+std::optional<int> LayerEasingItem(const engine::TLayer* layer) {
+  if (!layer) return std::nullopt;
+  return EasingItemOfMode(layer->mKeyFrames.animation.mMode);
 }
 
 }  // namespace zt::app::editor

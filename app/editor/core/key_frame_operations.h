@@ -20,7 +20,8 @@
 
 namespace zt::engine {
 class TLayer;
-}
+class TSlideContainer;
+}  // namespace zt::engine
 
 namespace zt::app::editor {
 
@@ -86,6 +87,14 @@ bool ZoomMask(engine::TKeyFrame& keyFrame, bool zoomIn);
 // division truncating toward zero (left -90, right +90).
 void QuarterTurn(engine::TKeyFrame& keyFrame, bool left);
 
+// The buttons of the layer pages that change a picture layer's key frame
+// directly: the current key frame, or the one before the bar's time.
+enum class KeyFrameButton : std::uint8_t { ZoomIn, ZoomOut, TurnLeft, TurnRight, MaskZoomIn, MaskZoomOut };
+// Runs the button inside the show's lock (null: no lock); false when there
+// is no picture layer or key frame, or a limit left the values as they were.
+bool ApplyKeyFrameButton(engine::TSlideContainer* show, engine::TLayer* layer, double barTime,
+                         KeyFrameButton button);
+
 // "Сбросить параметры": the default values; then a photo or clip-art layer
 // is fitted to the screen at 0.4 and a rectangle gets scales of 2. The key
 // frame is the layer's selected one.
@@ -102,5 +111,12 @@ std::optional<engine::TVrxEasingMode> EasingModeOfItem(int item);
 // The item that shows a mode; none for a mode outside the table (the combo
 // then stays as it was).
 std::optional<int> EasingItemOfMode(engine::TVrxEasingMode mode);
+
+// The easing combo of a layer page: the item sets the easing of all the
+// layer's key frames inside the show's lock (null: no lock); false for no
+// layer or an item outside the list. The item a layer's easing shows; none
+// without a layer or for a mode outside the table.
+bool SetLayerEasingItem(engine::TSlideContainer* show, engine::TLayer* layer, int item);
+std::optional<int> LayerEasingItem(const engine::TLayer* layer);
 
 }  // namespace zt::app::editor

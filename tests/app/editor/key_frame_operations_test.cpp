@@ -10,6 +10,8 @@
 #include "app/editor/core/key_frame_operations.h"
 #include "engine/layers/orv_layers.h"
 #include "engine/scene/layer_camera.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
 
 namespace zt::app::editor {
 namespace {
@@ -206,6 +208,33 @@ TEST(ResetKeyFrameTest, DefaultsThenTheKindsOwnScale) {
   e.KeyFrameValue[KeyFrameValueScaleX] = 3;
   ResetKeyFrame(ellipse, e);
   EXPECT_DOUBLE_EQ(e.KeyFrameValue[KeyFrameValueScaleX], 1);
+}
+
+TEST(KeyFrameButtonTest, WorksOnTheKeyFrameBeforeTheBar) {
+  TSlideContainer show;
+  TOrvLayerRectangle layer;
+  fill(layer.mKeyFrames, {0, 0.5});
+  layer.mKeyFrames.SetCurrent(-1);  // the bar stands between key frames
+  EXPECT_TRUE(ApplyKeyFrameButton(&show, &layer, 0.7, KeyFrameButton::ZoomIn));
+  EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(1)->KeyFrameValue[KeyFrameValueScaleX], 1.08);
+  EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueScaleX], 1);
+  EXPECT_TRUE(ApplyKeyFrameButton(&show, &layer, 0.2, KeyFrameButton::TurnRight));
+  EXPECT_DOUBLE_EQ(layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueAngleOXY], 90);
+  layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueMaskScaleX] = 0.04;
+  EXPECT_FALSE(ApplyKeyFrameButton(nullptr, &layer, 0.2, KeyFrameButton::MaskZoomOut));
+  EXPECT_FALSE(ApplyKeyFrameButton(&show, nullptr, 0.2, KeyFrameButton::ZoomIn));
+}
+
+TEST(EasingItemsTest, ALayersEasing) {
+  TOrvLayerRectangle layer;
+  EXPECT_EQ(LayerEasingItem(&layer), 1);  // a new layer eases sine in-out
+  EXPECT_TRUE(SetLayerEasingItem(nullptr, &layer, 2));
+  EXPECT_EQ(layer.mKeyFrames.animation.mMode, TVrxEasingMode::em_BounceOut);
+  EXPECT_FALSE(SetLayerEasingItem(nullptr, &layer, 9));
+  EXPECT_EQ(layer.mKeyFrames.animation.mMode, TVrxEasingMode::em_BounceOut);
+  layer.mKeyFrames.animation.mMode = TVrxEasingMode::em_ExpoIn;
+  EXPECT_EQ(LayerEasingItem(&layer), std::nullopt);
+  EXPECT_EQ(LayerEasingItem(nullptr), std::nullopt);
 }
 
 TEST(EasingItemsTest, ItemsAndModes) {
