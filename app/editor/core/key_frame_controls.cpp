@@ -317,6 +317,8 @@ bool UnitEditAcceptsKey(const KeyControlRow& row, char32_t key) {
   return false;
 }
 
+std::string UnitEditText(const KeyControlRow& row, int number) { return withUnit(number, row.unit); }
+
 std::string ShadowCheckText(bool checked) { return checked ? "80%" : "0%"; }
 
 std::optional<KeyNudge> RotateNudgeFromTag(int tag, bool camera) {

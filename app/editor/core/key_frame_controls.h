@@ -182,6 +182,17 @@ std::string UnitEditStep(const KeyControlRow& row, std::string_view text, int di
 // "-" only when MinValue is below 0 or the bounds are equal.
 bool UnitEditAcceptsKey(const KeyControlRow& row, char32_t key);
 
+// A unit edit's text for a number: what a companion track bar copies into
+// its edit ("80%", "-15°").
+std::string UnitEditText(const KeyControlRow& row, int number);
+
+// The camera page's track bars beside EditCameraRotate and EditCameraScaleZ
+// (the edits themselves reach further).
+inline constexpr int kCameraRotateTrackMin = -180;
+inline constexpr int kCameraRotateTrackMax = 180;
+inline constexpr int kCameraZoomTrackMin = -100;
+inline constexpr int kCameraZoomTrackMax = 100;
+
 // "Тень" checked or unchecked writes "80%" or "0%" into EditAlphaShadow.
 std::string ShadowCheckText(bool checked);
 

@@ -187,6 +187,8 @@ TEST(KeyFrameControlsTest, ControlsWriteBackInto) {
   EXPECT_TRUE(KeyFrameToControls(v).shadowChecked);
   EXPECT_EQ(KeyFrameToControls(v)[C::EditAlphaShadow], "80%");
   EXPECT_EQ(ShadowCheckText(false), "0%");
+  EXPECT_EQ(UnitEditText(keyControlRow(C::EditCameraRotate), -15), "-15" + kDeg);
+  EXPECT_EQ(UnitEditText(keyControlRow(C::EditSoftShadow), 40), "40%");
 
   // The camera's controls override the layer controls' view values.
   KeyFrameControls camera = KeyFrameToControls(v);
