@@ -31,7 +31,9 @@ void THttpThread::Start(QPointer<TFormUpdate> form, std::shared_ptr<platform::Ht
                         platform::HttpLimits limits) {
   if (thread_.joinable()) return;
   cancel_ = std::make_shared<platform::HttpCancellation>();
-  thread_ = std::thread([form, client = std::move(client), url = std::move(url), limits, cancel = cancel_] {
+  finished_ = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([form, client = std::move(client), url = std::move(url), limits, cancel = cancel_,
+                         finished = finished_] {
     // FetchUpdateList catches everything: no exception leaves the thread.
     web::UpdateListFetch fetch;
     if (client) {
@@ -40,7 +42,10 @@ void THttpThread::Start(QPointer<TFormUpdate> form, std::shared_ptr<platform::Ht
       fetch.Err = "no HTTP client";
     }
     QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) return;
+    if (application == nullptr) {
+      *finished = true;
+      return;
+    }
     // The call runs on the UI thread; the window may be gone by then.
     QMetaObject::invokeMethod(
         application,
@@ -48,6 +53,7 @@ void THttpThread::Start(QPointer<TFormUpdate> form, std::shared_ptr<platform::Ht
           if (form) guarded([&] { form->ShowResult(fetch); });
         },
         Qt::QueuedConnection);
+    *finished = true;
   });
 }
 

@@ -29,6 +29,7 @@
 #include <QPointer>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -62,9 +63,12 @@ class THttpThread {
   // Ends the transfer under way; its result is then a failure.
   void Cancel();
   bool Started() const { return thread_.joinable(); }
+  // Whether the thread has handed its result over (queued it).
+  bool Finished() const { return finished_ && *finished_; }
 
  private:
   std::shared_ptr<platform::HttpCancellation> cancel_;
+  std::shared_ptr<std::atomic<bool>> finished_;
   std::thread thread_;
 };
 
@@ -93,6 +97,8 @@ class TFormUpdate : public QDialog {
   // The outcome ShowResult last showed (CheckFailed until one came).
   web::UpdateOutcome outcome() const { return outcome_; }
   bool resultShown() const { return resultShown_; }
+  // Whether the worker has handed its result over.
+  bool checkFinished() const { return UpdateThread.Finished(); }
 
   QWidget* PanelCheck = nullptr;
   QLabel* ImageCheck = nullptr;
