@@ -32,6 +32,8 @@ namespace zt::app::testing {
 namespace {
 
 using namespace zt::testing;
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
 
 // ZT_KEEP_SCREEN_GRAB names a folder that keeps the grabs, to look at.
 AssertionResult grabFor(const X11Driver& display, const std::string& name, const std::string& fallbackFolder) {
