@@ -48,10 +48,11 @@ class FormUpdateTest : public ::testing::Test {
 
   // A manual check of the list the route gives: the window shown, its
   // result awaited.
-  std::unique_ptr<TFormUpdate> check(const zt::testing::HttpRoute& route) {
+  std::unique_ptr<TFormUpdate> check(const zt::testing::HttpRoute& route,
+                                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
     web.server.setRoute("/updates.txt", route);
     auto form = std::make_unique<TFormUpdate>(web.context(), nullptr);
-    form->limits.totalTimeout = std::chrono::milliseconds(2000);
+    form->limits.totalTimeout = timeout;
     form->show();
     EXPECT_TRUE(processUntil([&] { return form->resultShown(); }));
     return form;
@@ -102,6 +103,8 @@ TEST_F(FormUpdateTest, EveryOtherAnswerKeepsTheCheckPanelWithItsText) {
       {"500", answerRoute("broken", 500), "Не удалось проверить обновления...", false},
       {"an HTML page", answerRoute("<html><body>Wi-Fi login</body></html>", 200, "text/html"),
        "Не удалось проверить обновления...", false},
+      {"an answer slower than the time-out", delayedRoute(kNewerList, std::chrono::milliseconds(1500)),
+       "Не удалось проверить обновления...", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,13 +115,24 @@ TEST_F(FormUpdateTest, EveryOtherAnswerKeepsTheCheckPanelWithItsText) {
         (void)s.closeKey();
       }
     }
-    auto form = check(c.route);
+    const bool slow = c.route.delay.count() > 0;
+    auto form = check(c.route, slow ? std::chrono::milliseconds(300) : std::chrono::milliseconds(5000));
     EXPECT_FALSE(form->PanelCheck->isHidden());
     EXPECT_TRUE(form->PanelClient->isHidden());
     EXPECT_EQ(text(form->LabelCheck), c.shown);
     EXPECT_EQ(form->ButtonCancel->text().toStdString(), "Закрыть");
     EXPECT_EQ(storedCheck().has_value(), c.recorded);
   }
+}
+
+TEST_F(FormUpdateTest, ARefusedConnectionFailsTheCheck) {
+  zt::testing::RefusingLoopbackPort refusing;
+  web.context().webHosts.site = refusing.host();
+  auto form = check(answerRoute(kNewerList));
+  EXPECT_EQ(form->outcome(), web::UpdateOutcome::CheckFailed);
+  EXPECT_EQ(text(form->LabelCheck), "Не удалось проверить обновления...");
+  EXPECT_FALSE(storedCheck().has_value());
+  EXPECT_EQ(web.server.requestCount(), 0u);
 }
 
 TEST_F(FormUpdateTest, AListOfFourLinesFillsTheFirstNoteOnly) {
