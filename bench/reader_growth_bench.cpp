@@ -2,7 +2,9 @@
 // XML dialect on a text full of unterminated CDATA markers and the settings
 // file on one section of distinct value names (opening its key on a file
 // this process has not parsed yet), from 1 MB to 16 MB; the 2D library's XML
-// on one element of distinct attributes, from 1 MB to 16 MB; and projects of
+// on one element of distinct attributes, from 1 MB to 16 MB; a video's data
+// feed whose title is a run of near-miss closing tags and the statistics
+// document with as many videos as fit, from 1 MB to 16 MB; and projects of
 // one slide of many picture layers and of many 3D text layers, whose memory
 // is measured too (the heap the opened show holds). Each size is measured a
 // few times, in rounds over all sizes, and the best processor time kept (of
@@ -29,6 +31,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/web/core/feed_text.h"
+#include "app/web/core/statistics_document.h"
+#include "app/web/core/video_feed.h"
 #include "bench_folder.h"
 #include "engine/document/project_document.h"
 #include "engine/layers/orv_layer_3d_text.h"
@@ -104,6 +109,38 @@ std::string settingsText(std::size_t bytes, std::string& lastName) {
   return text;
 }
 
+// A video feed of about `bytes` whose title is "</titl" over and over, so
+// that every search for a closing tag meets a near miss at each step; the
+// title's length is `title`.
+std::string feedText(std::size_t bytes, std::size_t& title) {
+  std::string text = "<entry><id>v</id><published>2013-05-02T10:20:30.000Z</published><title>";
+  text.reserve(bytes);
+  const std::size_t start = text.size();
+  while (text.size() + 6 + 200 <= bytes) text += "</titl";
+  title = text.size() - start;
+  text += "</title><author>a</author><media:title>t</media:title><yt:duration seconds='215'/>"
+          "<yt:statistics favoriteCount='17' viewCount='1234567'/></entry>";
+  return text;
+}
+
+// The statistics entries of a document of about `bytes` (each takes about
+// 600 bytes of its UTF-16 text).
+std::vector<zt::app::web::TYInfos> statisticsVideos(std::size_t bytes) {
+  zt::app::web::TYInfos v;
+  v.YID = "Ab3_dEf-9Xy";
+  v.VideoTitle = "Наша поездка на море";
+  v.DataPublished = v.DataUpload = "2013-05-02T10:20:30.000Z";
+  v.DataUpd = "2013-06-11T08:00:01.000Z";
+  v.Duration = 215;
+  v.Like = "321";
+  v.Dislike = "4";
+  v.ViewCount = "1234567";
+  v.FavCount = "17";
+  v.Found = 1;
+  v.CommentValue = 42;
+  return std::vector<zt::app::web::TYInfos>(bytes / 600, v);
+}
+
 struct Growth {
   std::vector<std::size_t> bytes;  // the input of every size measured
   std::vector<double> seconds;     // the best time of every size measured
@@ -160,7 +197,7 @@ Growth measure(const Reader& reader) {
   g.seconds.resize(sizes);
   g.heap.resize(reader.memory ? sizes : 0);
   for (std::size_t k = 0; k < sizes; ++k) {
-    std::printf("  %-13s %6zu KiB: %8.1f ms", reader.name, g.bytes[k] / kKiB, g.seconds[k] * 1000);
+    std::printf("  %-19s %6zu KiB: %8.1f ms", reader.name, g.bytes[k] / kKiB, g.seconds[k] * 1000);
     if (reader.memory) std::printf(", %8.1f MiB held", g.heap[k] / double(kMiB));
     std::printf("\n");
   }
@@ -328,6 +365,44 @@ int main() {
                                          doc.root().attributeNames().size() == attributeCount;
                                 }};
 
+  std::string feed;
+  std::size_t titleLength = 0;
+  const Reader feedReader{"video feed", kTextStart,
+                          [&](std::size_t bytes, int) { feed = feedText(bytes, titleLength); },
+                          [&] {
+                            zt::app::web::TYInfos info;
+                            zt::app::web::ParseVideoFeed(zt::app::web::StreamToUTF8Text(feed), info);
+                            return info.VideoTitle.size() == titleLength && info.ViewCount == "1234567" &&
+                                   info.Duration == 215;
+                          }};
+
+  // One document of each size, written once (reading leaves it as it is).
+  std::map<std::size_t, std::pair<std::string, std::size_t>> documents;
+  std::string documentPath;
+  std::size_t documentVideos = 0;
+  const zt::TDateTime written{2025, 6, 30};
+  const Reader statisticsReader{
+      "statistics document", kTextStart,
+      [&](std::size_t bytes, int) {
+        auto& [path, count] = documents[bytes];
+        if (path.empty()) {
+          path = folder + "/statistics-" + std::to_string(bytes) + ".xml";
+          const auto videos = statisticsVideos(bytes);
+          count = videos.size();
+          std::string error;
+          if (!zt::app::web::WriteStatisticsDocument(path, videos, written, error)) path.clear();
+        }
+        documentPath = path;
+        documentVideos = count;
+      },
+      [&] {
+        zt::app::web::StatisticsRead read;
+        std::string error;
+        return !documentPath.empty() &&
+               zt::app::web::ReadStatisticsDocument(documentPath, written, read, error) &&
+               read.videos.size() == documentVideos;
+      }};
+
   // The projects open into a show of their own, with texture managers
   // (nothing is drawn, so nothing reaches a GPU).
   for (auto& manager : zt::engine::TEXTURES) {
@@ -360,7 +435,8 @@ int main() {
       });
 
   bool ok = true;
-  for (const Reader* reader : {&xmlReader, &settingsReader, &attributesReader, &pictureLayers, &textLayers})
+  for (const Reader* reader : {&xmlReader, &settingsReader, &attributesReader, &feedReader, &statisticsReader,
+                               &pictureLayers, &textLayers})
     ok = report(reader->name, measure(*reader)) && ok;
   show.Clear();
   zt::engine::SlideShow.store(nullptr);

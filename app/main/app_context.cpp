@@ -8,10 +8,13 @@
 #include "app/project/project_documents.h"
 #include "app/main/qt_message_service.h"
 #include "foundation/app_log.h"
+#include "foundation/date_time.h"
+#include "foundation/folder_helpers.h"
 #include "foundation/identity.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/shell_open.h"
+#include "platform/http/http_client.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_association.h"
 #include "platform/shell/launch.h"
@@ -34,7 +37,9 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->renderThreads = makeEngineRenderThreadFactory();
   context->fileDialogs = makeQtFileDialogs();
   context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
-  context->productSite = WebSiteAddress(ReadWebHosts());
+  context->webHosts = ReadWebHosts();
+  context->productSite = WebSiteAddress(context->webHosts);
+  context->http = platform::makeCurlHttpClient();
   context->launchProgram = &AppContext::launchWithSpawn;
   context->registerFileType = &platform::registerFileType;
   installProjectDocuments(*context);
@@ -64,6 +69,17 @@ std::unique_ptr<platform::Settings> AppContext::settings() const {
 
 int AppContext::showMessageBox(const std::string& text, unsigned flags) const {
   return ShowMessageBox(text, flags);
+}
+
+TDateTime AppContext::Now() const {
+  if (now) return now();
+  return LocalDateTime(std::chrono::system_clock::now());
+}
+
+std::string AppContext::DataFolder() {
+  std::string folder = GetAppDataFolder() + std::string(kCompanyName) + "/" + std::string(kProductName) + "/";
+  (void)ForceFolders(folder);
+  return folder;
 }
 
 bool AppContext::seedRandomOnce() {

@@ -3,8 +3,8 @@
 // outside themselves through: the settings store, message boxes, the URL
 // opener, the program launcher, the file type's registration, the file
 // dialogs, the render-thread factory, the playback clock's tick source, the
-// random generator's seed, the project reader and writer, and the command
-// line. It is made before the main window, which keeps a reference; tests
+// random generator's seed, the project reader and writer, the wall clock,
+// the HTTP client with the web hosts it may reach, and the command line. It is made before the main window, which keeps a reference; tests
 // fill it with fakes.
 
 #include <cstdint>
@@ -15,11 +15,14 @@
 
 #include "app/main/file_dialogs.h"
 #include "app/preview/preview_render_thread.h"
+#include "foundation/identity.h"
+#include "foundation/project_file.h"
 
 namespace zt {
 class MessageService;
 class MessageWindowProvider;
 namespace platform {
+class HttpClient;
 class Settings;
 struct FileTypeRegistration;
 struct Status;
@@ -77,6 +80,13 @@ class AppContext {
   // Where the seed of the process-wide random generator comes from (the
   // wall clock when empty).
   std::function<std::uint32_t()> randomSeedSource;
+  // The wall clock in local time (the system clock when empty).
+  std::function<TDateTime()> now;
+  // Downloads from the web (shared with the workers that run them).
+  std::shared_ptr<platform::HttpClient> http;
+  // The hosts of the product's web site, the feedback forms and the video
+  // service.
+  WebHosts webHosts;
   // The product's web site, without a final "/".
   std::string productSite = "https://zentavo.example";
   // The command line without the program's name.
@@ -91,6 +101,10 @@ class AppContext {
   // ---- helpers over the services
   // A settings object (an unopened one on the default file when no factory).
   std::unique_ptr<platform::Settings> settings() const;
+  // The wall clock's time now.
+  TDateTime Now() const;
+  // The per-user data folder, with a final "/" (made when missing).
+  static std::string DataFolder();
   // The classic message box (foundation/message_box.h) over the installed
   // service, captioned by the active window's rule.
   int showMessageBox(const std::string& text, unsigned flags) const;

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "app/main/picture_filter.h"
 #include "platform/raster/color.h"
 #include "platform/ui/qt/dark_style.h"
+#include "support/as_a_user.h"
 #include "support/control_map_file.h"
 #include "support/picture_files.h"
 #include "support/x11_application.h"
@@ -94,20 +94,6 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   EXPECT_EQ(log.back(), "APPEND");
   EXPECT_EQ(log[log.size() - 2], "I: Application.End");
   EXPECT_NE(std::find(log.begin(), log.end(), "I: Application.CloseRequest"), log.end());
-}
-
-// What a user does on another thread, while this one runs the window's
-// events; its result once it is done.
-::testing::AssertionResult asAUser(QApplication& application, const std::function<::testing::AssertionResult()>& steps) {
-  ::testing::AssertionResult result = ::testing::AssertionFailure() << "not done";
-  bool done = false;
-  std::thread user([&] {
-    result = steps();
-    QMetaObject::invokeMethod(&application, [&done] { done = true; }, Qt::QueuedConnection);
-  });
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  user.join();
-  return result;
 }
 
 // A pad that keeps the mouse events it gets, in its own pixels.
