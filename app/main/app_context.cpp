@@ -12,6 +12,7 @@
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/shell_open.h"
+#include "platform/audio/device/sdl_capture.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_association.h"
 #include "platform/shell/launch.h"
@@ -37,6 +38,7 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->productSite = WebSiteAddress(ReadWebHosts());
   context->launchProgram = &AppContext::launchWithSpawn;
   context->registerFileType = &platform::registerFileType;
+  context->captureDevices = [] { return std::make_unique<audio::SdlCapture>(); };
   installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);

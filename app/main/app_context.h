@@ -3,9 +3,9 @@
 // outside themselves through: the settings store, message boxes, the URL
 // opener, the program launcher, the file type's registration, the file
 // dialogs, the render-thread factory, the playback clock's tick source, the
-// random generator's seed, the project reader and writer, and the command
-// line. It is made before the main window, which keeps a reference; tests
-// fill it with fakes.
+// random generator's seed, the project reader and writer, the command line,
+// and the sound capture devices. It is made before the main window, which
+// keeps a reference; tests fill it with fakes.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,9 @@
 #include "app/preview/preview_render_thread.h"
 
 namespace zt {
+namespace audio {
+class CaptureBackend;
+}  // namespace audio
 class MessageService;
 class MessageWindowProvider;
 namespace platform {
@@ -72,6 +75,9 @@ class AppContext {
   std::function<bool(engine::TSlideContainer& show, const std::string& path, const ProjectParts& parts,
                      std::string& error)>
       writeProject;
+  // The sound capture devices recordings are made from (the microphone);
+  // each call gives a backend of its own.
+  std::function<std::unique_ptr<audio::CaptureBackend>()> captureDevices;
   // The ticks of the preview's playback clock (the steady clock when null).
   std::shared_ptr<const engine::TTickSource> clockTicks;
   // Where the seed of the process-wide random generator comes from (the
