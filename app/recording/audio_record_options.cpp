@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/main/ui_texts.h"
+#include "foundation/case_fold.h"
 #include "foundation/number_text.h"
 #include "foundation/text_helpers.h"
 
@@ -23,18 +24,11 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
   return entries;
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 std::optional<bool> booleanText(std::string_view text) {
   text = TrimText(text);
   if (const auto number = parseInteger(text)) return *number != 0;
-  if (sameLetters(text, "true")) return true;
-  if (sameLetters(text, "false")) return false;
+  if (SameAsciiIgnoringCase(text, "true")) return true;
+  if (SameAsciiIgnoringCase(text, "false")) return false;
   return std::nullopt;
 }
 

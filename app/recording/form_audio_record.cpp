@@ -173,7 +173,8 @@ void TFormAudioRecord::UpdateCodecControls() {
 }
 
 void TFormAudioRecord::UpdateRecordButtons() {
-  guarded([this] {
+  // A failure while the buttons are refreshed leaves them as they were.
+  try {
     ButtonSave->setEnabled(!FRecordFileName.empty() && IsRegularFile(FRecordFileName));
     const bool works = EncoderWorks();
     ButtonStopRecord->setVisible(works);
@@ -187,7 +188,8 @@ void TFormAudioRecord::UpdateRecordButtons() {
     ButtonStartRecord->setText(QString::fromUtf8(ButtonSave->isEnabled() ? texts::kRecordStartNew : texts::kRecordStart));
     if (!works) setTextColour(*LabelTime, kMaroon);
     UpdateCodecControls();
-  });
+  } catch (...) {
+  }
 }
 
 TAudioOutputOptions TFormAudioRecord::FillOutputOptions() const {
