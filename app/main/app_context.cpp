@@ -14,6 +14,7 @@
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "foundation/shell_open.h"
+#include "platform/audio/device/sdl_capture.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_association.h"
@@ -42,6 +43,7 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->http = platform::makeCurlHttpClient();
   context->launchProgram = &AppContext::launchWithSpawn;
   context->registerFileType = &platform::registerFileType;
+  context->captureDevices = [] { return std::make_unique<audio::SdlCapture>(); };
   installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);

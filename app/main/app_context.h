@@ -4,8 +4,9 @@
 // opener, the program launcher, the file type's registration, the file
 // dialogs, the render-thread factory, the playback clock's tick source, the
 // random generator's seed, the project reader and writer, the wall clock,
-// the HTTP client with the web hosts it may reach, and the command line. It is made before the main window, which keeps a reference; tests
-// fill it with fakes.
+// the HTTP client with the web hosts it may reach, the command line, and the
+// sound capture devices. It is made before the main window, which keeps a
+// reference; tests fill it with fakes.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,9 @@
 #include "foundation/project_file.h"
 
 namespace zt {
+namespace audio {
+class CaptureBackend;
+}  // namespace audio
 class MessageService;
 class MessageWindowProvider;
 namespace platform {
@@ -75,6 +79,9 @@ class AppContext {
   std::function<bool(engine::TSlideContainer& show, const std::string& path, const ProjectParts& parts,
                      std::string& error)>
       writeProject;
+  // The sound capture devices recordings are made from (the microphone);
+  // each call gives a backend of its own.
+  std::function<std::unique_ptr<audio::CaptureBackend>()> captureDevices;
   // The ticks of the preview's playback clock (the steady clock when null).
   std::shared_ptr<const engine::TTickSource> clockTicks;
   // Where the seed of the process-wide random generator comes from (the

@@ -67,4 +67,35 @@ inline constexpr char kAllPictures[] = "Все изображения";
 inline constexpr char kAllFiles[] = "Все файлы";
 inline constexpr char kReplaceFile[] = "%1 уже существует.\nВы хотите заменить его?";
 
+// The microphone recording.
+inline constexpr char kRecordCaption[] = "Запись с микрофона";
+inline constexpr char kRecordInfo[] = "Запись звука будет происходить с микрофона по умолчанию";
+inline constexpr char kRecordFormat[] = "Формат:";
+inline constexpr char kRecordMode[] = "Режим:";
+inline constexpr char kRecordSampleRate[] = "Частота:";
+inline constexpr char kRecordBitrate[] = "Битрейт:";
+inline constexpr const char* kRecordFormats[] = {"WAV", "MP3", "FLAC"};
+inline constexpr const char* kRecordModes[] = {"Моно", "Стерео"};
+inline constexpr const char* kRecordSampleRates[] = {"48000 Гц", "44100 Гц", "32000 Гц", "22050 Гц"};
+inline constexpr const char* kRecordBitrates[] = {"320 Кбит", "256 Кбит", "192 Кбит", "160 Кбит",
+                                                  "128 Кбит", "96 Кбит",  "64 Кбит",  "48 Кбит"};
+inline constexpr char kRecordTimeZero[] = "0:00:00";
+inline constexpr char kRecordStart[] = "Начать запись";
+inline constexpr char kRecordStartNew[] = "Начать новую запись";
+inline constexpr char kRecordPause[] = "Пауза";
+inline constexpr char kRecordResume[] = "Возобновить";
+inline constexpr char kRecordStop[] = "Остановить";
+inline constexpr char kRecordAddToSlide[] = "Добавить к слайду";
+inline constexpr char kRecordSaveCaption[] = "Сохранить как";
+inline constexpr char kRecordDefaultName[] = "Запись";
+// "Аудио в формате MP3 (*.mp3)": the word, then the extension.
+inline constexpr char kRecordFilter[] = "Аудио в формате";
+inline constexpr char kRecordNoEncoder[] = "Не удалось загрузить модули FFmpeg.";
+inline constexpr char kRecordNoMicrophone[] = "Не удалось запустить запись с микрофона, возможно он не подключен.";
+inline constexpr char kRecordFileUnavailable[] =
+    "Запись в указанный файл недоступна. Возможно он открыт в другой программе, либо нет доступа на запись данных.";
+inline constexpr char kRecordFailed[] = "В процессе записи произошла ошибка";
+inline constexpr char kRecordDeviceLost[] = "Микрофон отключен или перестал передавать звук.";
+inline constexpr char kRecordWriteFailed[] = "Не удалось записать данные в файл.";
+
 }  // namespace zt::app::texts

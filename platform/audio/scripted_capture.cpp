@@ -21,6 +21,12 @@ void ScriptedCapture::push(const std::vector<std::uint8_t>& bytes) {
   changed_.notify_all();
 }
 
+void ScriptedCapture::push(std::vector<std::uint8_t>&& bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  steps_.push_back({Step::Data, std::move(bytes), {}});
+  changed_.notify_all();
+}
+
 void ScriptedCapture::pushClose() {
   std::lock_guard<std::mutex> lock(mutex_);
   steps_.push_back({Step::Close, {}, {}});

@@ -33,6 +33,7 @@ class ScriptedCapture : public CaptureBackend {
   void setPaced(bool paced) { paced_ = paced; }
   // Bytes to deliver, cut into buffers; a short last piece goes as it is.
   void push(const std::vector<std::uint8_t>& bytes);
+  void push(std::vector<std::uint8_t>&& bytes);
   // The device goes away, or fails with `why`, after what was pushed.
   void pushClose();
   void pushFailure(std::string why);

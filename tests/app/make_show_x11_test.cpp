@@ -27,13 +27,6 @@ constexpr raster::Color32 kRed = 0xFFE61E28u;
 constexpr raster::Color32 kGreen = 0xFF14C83Cu;
 constexpr raster::Color32 kBlue = 0xFF2846E6u;
 
-// ZT_KEEP_SCREEN_GRAB names a PNG file that keeps the last grab, to look at.
-void keepForAPerson(const raster::Bitmap32& screen) {
-  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
-    EXPECT_TRUE(X11Driver::savePng(screen, keep));
-  }
-}
-
 // Waits until the screen shows the colours at the points (the program
 // draws them in its own time); the last grab in `screen`.
 ::testing::AssertionResult waitForColours(X11Driver& display, const std::vector<ScreenPoint>& points,
@@ -124,7 +117,7 @@ TEST(MakeShowX11, PhotosBecomeSlidesAreReorderedWithTheMouseSavedAndOpenedAgain)
   ASSERT_TRUE(waitForColours(program.display(), {thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2])},
                              {kBlue, kRed, kGreen}, screen))
       << "the cells follow the drag";
-  keepForAPerson(screen);
+  EXPECT_TRUE(X11Driver::keepForAPerson(screen));
 
   // Saved: the notice of the first save, then the save dialog.
   ASSERT_TRUE(program.display().key("ctrl+s"));
@@ -162,7 +155,7 @@ TEST(MakeShowX11, PhotosBecomeSlidesAreReorderedWithTheMouseSavedAndOpenedAgain)
                              {thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2]), panel.centre()},
                              {kBlue, kRed, kGreen, kBlue}, screen))
       << "the reopened show keeps the order and the preview shows its first slide";
-  keepForAPerson(screen);
+  EXPECT_TRUE(X11Driver::keepForAPerson(screen));
   ASSERT_TRUE(program.terminate());
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();

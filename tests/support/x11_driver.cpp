@@ -176,6 +176,12 @@ AssertionResult X11Driver::shows(const raster::Bitmap32& screen, ScreenPoint poi
   return AssertionFailure() << "(" << point.x << ", " << point.y << ") " << text;
 }
 
+AssertionResult X11Driver::keepForAPerson(const raster::Bitmap32& screen) {
+  const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB");
+  if (keep == nullptr || *keep == '\0') return AssertionSuccess();
+  return savePng(screen, keep);
+}
+
 AssertionResult X11Driver::savePng(const raster::Bitmap32& picture, const std::string& path) {
   const platform::Status saved = imaging::saveImage(picture, path);
   if (!saved.ok()) return AssertionFailure() << path << ": " << saved.message;

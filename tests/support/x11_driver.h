@@ -79,6 +79,9 @@ class X11Driver {
                                           int tolerance = 10);
   // A grab (or any picture) as a PNG for a person to look at.
   static ::testing::AssertionResult savePng(const raster::Bitmap32& picture, const std::string& path);
+  // When ZT_KEEP_SCREEN_GRAB names a PNG file, the grab is kept there for a
+  // person to look at; success when it is not asked for.
+  static ::testing::AssertionResult keepForAPerson(const raster::Bitmap32& screen);
 
   // The caption as a pattern for `xdotool search --name` (anchored, Qt's
   // " — <application>" allowed after it).

@@ -48,7 +48,8 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-X11Program::X11Program(std::chrono::milliseconds limit) : driver_(limit), map_({}, limit) {
+X11Program::X11Program(std::chrono::milliseconds limit, std::string program)
+    : program_(std::move(program)), driver_(limit), map_({}, limit) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zentavo-XXXXXX";
   if (::mkdtemp(pattern.data()) != nullptr) {
@@ -67,8 +68,8 @@ X11Program::~X11Program() {
   }
 }
 
-std::string X11Program::programPath() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zentavo").string();
+std::string X11Program::programPath(const std::string& name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
 std::string X11Program::settingsFile() const {
@@ -94,7 +95,7 @@ AssertionResult X11Program::start(const std::vector<std::string>& arguments) {
   if (root_.empty() || configHome_.empty() || dataHome_.empty() || runtimeDir_.empty())
     return AssertionFailure() << "the program's folders could not be made";
   if (running()) return AssertionFailure() << "the program is running already";
-  const std::string program = programPath();
+  const std::string program = programPath(program_);
   if (::access(program.c_str(), X_OK) != 0) return AssertionFailure() << program << " is not there";
 
   std::vector<std::string> entries;

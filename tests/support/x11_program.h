@@ -1,8 +1,9 @@
 #pragma once
-// The real program (zentavo, beside the test programs) run by an x11 test
-// as a user runs it: with folders of its own for settings, data and runtime
-// files (XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR in a temporary
-// folder, kept over restarts), settings written before it starts, its log
+// The real program (zentavo, beside the test programs), or a test program
+// that shows one of its windows, run by an x11 test as a user runs it: with
+// folders of its own for settings, data and runtime files (XDG_CONFIG_HOME,
+// XDG_DATA_HOME and XDG_RUNTIME_DIR in a temporary folder, kept over
+// restarts), settings written before it starts, its log
 // (Log.txt in its data folder) read line by line, and the list of its named
 // controls on the screen that it writes when ZENTAVO_CONTROL_MAP names a
 // file (app/main/control_map.h), which the driver sets. Waits are for
@@ -33,13 +34,15 @@ namespace zt::testing {
 
 class X11Program {
  public:
-  explicit X11Program(std::chrono::milliseconds limit = X11Driver::kDefaultLimit);
+  // `program` names the executable beside the test programs: the real
+  // program, or a test program that shows one of its windows.
+  explicit X11Program(std::chrono::milliseconds limit = X11Driver::kDefaultLimit, std::string program = "zentavo");
   ~X11Program();
   X11Program(const X11Program&) = delete;
   X11Program& operator=(const X11Program&) = delete;
 
-  // The built program: "zentavo" in the test program's own folder.
-  static std::string programPath();
+  // A built program in the test program's own folder ("zentavo").
+  static std::string programPath(const std::string& name = "zentavo");
 
   // ---- before a start
   // The program's settings file (platform/settings), in its own folders.
@@ -94,6 +97,7 @@ class X11Program {
   std::string logPath() const;
   std::string outputPath() const { return root_ + "/printed.txt"; }
 
+  std::string program_;
   X11Driver driver_;
   ControlMapFile map_;
   std::string root_, configHome_, dataHome_, runtimeDir_;

@@ -29,6 +29,7 @@ std::string AudioRecorder::lastError() const {
 
 Status AudioRecorder::start(const std::string& path, const RecordingSettings& settings, std::atomic<int>* pause) {
   stop();
+  deviceFailed_ = false;
   {
     std::lock_guard<std::mutex> lock(errorMutex_);
     lastError_.clear();
@@ -40,6 +41,7 @@ Status AudioRecorder::start(const std::string& path, const RecordingSettings& se
                               ";c=" + std::to_string(settings.channels) + ";f=16";
   if (source_->ReadHeader(options, pause) != 0) {
     source_.reset();
+    deviceFailed_ = true;
     return Status::failure(ErrorKind::FileNotFound, "cannot record from the microphone: " + lastError());
   }
   SoundFileSettings file;

@@ -68,6 +68,9 @@ class AudioRecorder {
   // the recording. A recording that runs is stopped first.
   zt::platform::Status start(const std::string& path, const RecordingSettings& settings,
                              std::atomic<int>* pause = nullptr);
+  // True when the last start() failed because the device did not open (no
+  // file was made then); false when it started or the file failed.
+  bool deviceFailed() const { return deviceFailed_; }
   // Ends the recording: what the device queued is encoded, the encoder
   // drained and the file closed; finished has run when it returns.
   void stop();
@@ -95,6 +98,7 @@ class AudioRecorder {
   RecordingSettings settings_;
   mutable std::mutex errorMutex_;
   std::string lastError_;  // the capture's last error line, without its line feed
+  bool deviceFailed_ = false;
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> running_{false};
   std::atomic<std::int64_t> recorded_{0};

@@ -286,6 +286,7 @@ TEST(AudioRecorder, WithoutADeviceFailsClearlyAndMakesNoFile) {
               std::string::npos)
         << status.message;
     EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(recorder.deviceFailed());
     EXPECT_FALSE(fs::exists(path));
   }
 }
@@ -299,6 +300,7 @@ TEST(AudioRecorder, AFileThatCannotBeMadeFailsAndLetsTheDeviceGo) {
     const Status status = recorder.start(path, stereo(SoundFileFormat::Mp3));
     EXPECT_EQ(status.kind, ErrorKind::WriteFailed) << path;
     EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
+    EXPECT_FALSE(recorder.deviceFailed());
     EXPECT_FALSE(recorder.recording());
     EXPECT_FALSE(device.isOpen());
   }
