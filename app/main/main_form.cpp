@@ -54,6 +54,7 @@ constexpr char kSettingsKey[] = "\\Software\\Orvane Software\\Zentavo";
 constexpr int kTopBarHeight = 30;
 constexpr int kBottomBarHeight = 44;
 constexpr int kHintAnimationHeight = 28;
+constexpr int kMinPageControlWidth = 240;
 
 // The main window as the placement rules see it.
 class FormPlacement final : public PlacementWindow {
@@ -99,6 +100,26 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
   button->setCheckable(checkable);
   return button;
 }
+
+// Hands Escape to the window while it plays full screen.
+class KeyPreview final : public QObject {
+ public:
+  explicit KeyPreview(MainForm& form) : QObject(&form), form_(form) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && watched != &form_ && form_.ButtonFullscreen != nullptr &&
+        form_.ButtonFullscreen->isChecked() && QApplication::activeWindow() == &form_ &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      guarded([this] { form_.FormKeyDown(Qt::Key_Escape); });
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  MainForm& form_;
+};
 
 }  // namespace
 
@@ -153,7 +174,9 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   buildPages();
   BindMainFormCommands(*this);
   hookTimeLine();
-  qApp->installEventFilter(this);
+  // The window sees Escape first in full screen, wherever the key went
+  // (the player's own window, a button of the player bar).
+  new KeyPreview(*this);
   log.LogI("MainForm.FormCreate.End");
 }
 
@@ -182,10 +205,14 @@ void MainForm::buildControls() {
 
   SplitterLeft = new QSplitter(Qt::Horizontal, PanelMain);
   SplitterLeft->setObjectName("SplitterLeft");
+  SplitterLeft->setChildrenCollapsible(false);
   mainLayout->addWidget(SplitterLeft, 1);
 
   PageControl = makePageTabs(SplitterLeft);
   PageControl->setObjectName("PageControl");
+  // The pages' buttons collapse on narrow panels: the splitter may make the
+  // pages narrower than their buttons' captions need.
+  PageControl->setMinimumWidth(kMinPageControlWidth);
   SplitterLeft->addWidget(PageControl);
 
   PanelRight = new QWidget(SplitterLeft);
@@ -341,9 +368,8 @@ void MainForm::buildPlayerSide() {
   if (auto* panel = dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer)) {
     panel->OnMouseDown = [this](const gl::PanelMouseEvent&) { guarded([this] { PanelPlayerMouseDown(false); }); };
     panel->OnDblClick = [this](const gl::PanelMouseEvent&) { guarded([this] { PanelPlayerDblClick(false); }); };
-  } else {
-    PanelPlayer->installEventFilter(this);
   }
+  // Otherwise the panel's presses reach PanelRight, whose filter takes them.
 }
 
 void MainForm::layoutPanelRight() {
@@ -354,14 +380,6 @@ void MainForm::layoutPanelRight() {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  // The window sees Escape first in full screen, wherever the key went
-  // (the player's own window, a button of the player bar).
-  if (event->type() == QEvent::KeyPress && watched != this && ButtonFullscreen != nullptr &&
-      ButtonFullscreen->isChecked() && QApplication::activeWindow() == this &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    guarded([this] { FormKeyDown(Qt::Key_Escape); });
-    return true;
-  }
   if (watched == PanelRight && event->type() == QEvent::Resize) {
     layoutPanelRight();
     if (!shown_) {
@@ -370,10 +388,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
       guarded([this] { PanelRightResize(); });
     }
   }
-  if ((watched == PanelRight || watched == PanelPlayer) && event->type() == QEvent::MouseButtonPress) {
+  if (watched == PanelRight && event->type() == QEvent::MouseButtonPress) {
     guarded([this] { PanelPlayerMouseDown(false); });
   }
-  if ((watched == PanelRight || watched == PanelPlayer) && event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == PanelRight && event->type() == QEvent::MouseButtonDblClick) {
     guarded([this] { PanelPlayerDblClick(false); });
   }
   return QMainWindow::eventFilter(watched, event);

@@ -306,6 +306,7 @@ class MainForm : public QMainWindow {
   AppContext& context_;
   std::unique_ptr<TCommandRegistry> commands_;
   bool shown_ = false;
+  bool pushingBack_ = false;
   bool startupDone_ = false;
   bool destroyed_ = false;
 };

@@ -138,9 +138,13 @@ void MainForm::UpdateSlideButtonCaptions() {
 void MainForm::PageControlResize() {
   UpdateSubPageControl();
   if (auto* bar = PageControl->tabBar()) {
-    bar->setProperty("tabWidth", PageControl->width() / 5 - 1);
-    bar->updateGeometry();
-    bar->adjustSize();
+    const int tabWidth = PageControl->width() / 5 - 1;
+    if (bar->property("tabWidth").toInt() != tabWidth) {
+      bar->setProperty("tabWidth", tabWidth);
+      // Lays the tabs out again with the new width.
+      bar->setIconSize(bar->iconSize());
+      bar->updateGeometry();
+    }
   }
   switch (PageControl->currentIndex()) {
     case kPageAdd:
@@ -187,12 +191,22 @@ void MainForm::PageControlResize() {
 }
 
 void MainForm::PanelRightResize() {
-  if (PanelRight->width() < kMinPanelRightWidth && SplitterLeft->width() > kMinPanelRightWidth) {
-    // Pushes the splitter back, with the window's updates held meanwhile.
-    setUpdatesEnabled(false);
-    ScopeExit updates([this] { setUpdatesEnabled(true); });
-    const int pages = std::max(0, SplitterLeft->width() - SplitterLeft->handleWidth() - kMinPanelRightWidth);
-    SplitterLeft->setSizes({pages, kMinPanelRightWidth});
+  if (PanelRight->width() < kMinPanelRightWidth && SplitterLeft->width() > kMinPanelRightWidth && !pushingBack_) {
+    // Pushes the splitter back once the splitter's own move is done, with
+    // the window's updates held meanwhile.
+    pushingBack_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          pushingBack_ = false;
+          guarded([this] {
+            setUpdatesEnabled(false);
+            ScopeExit updates([this] { setUpdatesEnabled(true); });
+            const int pages = std::max(0, SplitterLeft->width() - SplitterLeft->handleWidth() - kMinPanelRightWidth);
+            SplitterLeft->setSizes({pages, kMinPanelRightWidth});
+          });
+        },
+        Qt::QueuedConnection);
   }
   applyRule(ButtonFitImages, PanelRight->width(), kFitImages);
   TimerResize.start();

@@ -55,7 +55,11 @@ class PageTabBar final : public QTabBar {
 
 class PageTabs final : public QTabWidget {
  public:
-  explicit PageTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new PageTabBar(this)); }
+  explicit PageTabs(QWidget* parent) : QTabWidget(parent) {
+    auto* bar = new PageTabBar(this);
+    bar->setObjectName("PageControlTabs");
+    setTabBar(bar);
+  }
 };
 
 void writeFlag(AppContext& context, const char* name, bool value) {

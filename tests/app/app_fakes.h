@@ -77,6 +77,7 @@ class FakeRenderThread final : public IRenderThread {
     return true;
   }
   void Resize(int width, int height) override {
+    ++resizes;
     view_.width = view_.windowWidth = width;
     view_.height = view_.windowHeight = height;
   }
@@ -93,6 +94,8 @@ class FakeRenderThread final : public IRenderThread {
   static constexpr raster::Color32 kGrabColour = 0xFF2080C0u;
 
   int framesAsked = 0;
+  // How often the preview was laid out again.
+  int resizes = 0;
   std::vector<double> grabTimes;
   std::vector<bool> grabPresenting;
   std::function<void()> onSaveFrame;

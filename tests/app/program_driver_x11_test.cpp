@@ -32,13 +32,6 @@
 namespace zt::testing {
 namespace {
 
-// ZT_KEEP_SCREEN_GRAB names a PNG file that keeps a grab, to look at.
-void keepForAPerson(const raster::Bitmap32& screen) {
-  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
-    EXPECT_TRUE(X11Driver::savePng(screen, keep));
-  }
-}
-
 TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTerminationSignal) {
   if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
   X11Program program;
@@ -65,7 +58,7 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
 
   raster::Bitmap32 screen;
   ASSERT_TRUE(program.display().grab(screen));
-  keepForAPerson(screen);
+  X11Driver::keepForAPerson(screen);
   ASSERT_TRUE(X11Driver::savePng(screen, program.dataHome() + "/screen.png"));
   EXPECT_GE(screen.width(), form.x + form.width);
   EXPECT_GE(screen.height(), form.y + form.height);
@@ -83,7 +76,7 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   // A click on the fourth of the five tabs shows the Create page's first
   // button.
   ScreenRect tabs, label;
-  ASSERT_TRUE(program.waitForControl("qt_tabwidget_tabbar", tabs));
+  ASSERT_TRUE(program.waitForControl("PageControlTabs", tabs));
   ASSERT_TRUE(program.controlMap().text().find("ButtonSave1 ") == std::string::npos);
   ASSERT_TRUE(program.display().click({tabs.x + pages.width * 7 / 10, tabs.y + tabs.height / 2}));
   ASSERT_TRUE(program.waitForControl("ButtonSave1", label));
