@@ -35,6 +35,8 @@ packages=(
   # the ".zent" file type for the user: the MIME and desktop databases'
   # refreshers
   shared-mime-info desktop-file-utils
+  # the product's web pages open in the user's browser through xdg-open
+  xdg-utils
   # the reference of the show-opening benchmark: djpeg decoding the same photos
   libjpeg-turbo-progs
 )

@@ -77,6 +77,7 @@ class FakeRenderThread final : public IRenderThread {
     return true;
   }
   void Resize(int width, int height) override {
+    ++resizes;
     view_.width = view_.windowWidth = width;
     view_.height = view_.windowHeight = height;
   }
@@ -93,6 +94,8 @@ class FakeRenderThread final : public IRenderThread {
   static constexpr raster::Color32 kGrabColour = 0xFF2080C0u;
 
   int framesAsked = 0;
+  // How often the preview was laid out again.
+  int resizes = 0;
   std::vector<double> grabTimes;
   std::vector<bool> grabPresenting;
   std::function<void()> onSaveFrame;
@@ -161,11 +164,14 @@ struct FakeWorld {
       return 12345u;
     };
     context.onLifeEvent = [this](const std::string& what) { journal.push_back(what); };
+    context.onCall = [this](const std::string& what) { calls.push_back(what); };
     auto fileDialogs = std::make_unique<ScriptedFileDialogs>();
     dialogs = fileDialogs.get();
     context.fileDialogs = std::move(fileDialogs);
   }
   std::vector<std::string> journal;
+  // What the controllers still to come were asked ("ActionsMusic.AddMusic").
+  std::vector<std::string> calls;
   std::vector<std::string> urls;
   int seeds = 0;
   std::shared_ptr<ManualTicks> ticks = std::make_shared<ManualTicks>();

@@ -27,26 +27,6 @@ constexpr raster::Color32 kRed = 0xFFE61E28u;
 constexpr raster::Color32 kGreen = 0xFF14C83Cu;
 constexpr raster::Color32 kBlue = 0xFF2846E6u;
 
-// Waits until the screen shows the colours at the points (the program
-// draws them in its own time); the last grab in `screen`.
-::testing::AssertionResult waitForColours(X11Driver& display, const std::vector<ScreenPoint>& points,
-                                          const std::vector<raster::Color32>& colours, raster::Bitmap32& screen,
-                                          int tolerance = 40) {
-  const auto until = std::chrono::steady_clock::now() + display.limit();
-  ::testing::AssertionResult last = ::testing::AssertionFailure() << "no grab";
-  do {
-    if (!display.grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
-    last = ::testing::AssertionSuccess();
-    for (std::size_t i = 0; i < points.size() && last; ++i) {
-      last = X11Driver::shows(screen, points[i], colours[i], tolerance);
-      if (!last) last << " at point " << i;
-    }
-    if (last) return last;
-    std::this_thread::yield();
-  } while (std::chrono::steady_clock::now() < until);
-  return last;
-}
-
 ::testing::AssertionResult waitForFile(const std::string& path, std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
   std::error_code error;
@@ -106,7 +86,7 @@ TEST(MakeShowX11, PhotosBecomeSlidesAreReorderedWithTheMouseSavedAndOpenedAgain)
   ASSERT_TRUE(program.waitForControl("TimeLine.Frame0", cells[0]));
   ASSERT_TRUE(program.waitForControl("TimeLine.Frame1", cells[1]));
   raster::Bitmap32 screen;
-  ASSERT_TRUE(waitForColours(program.display(), {thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2])},
+  ASSERT_TRUE(program.display().waitForColours({thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2])},
                              {kRed, kGreen, kBlue}, screen))
       << "the cells show their photos in the order added";
 
@@ -114,7 +94,7 @@ TEST(MakeShowX11, PhotosBecomeSlidesAreReorderedWithTheMouseSavedAndOpenedAgain)
   ASSERT_TRUE(program.focusWindow("Проект 1 - Zentavo"));
   ASSERT_TRUE(program.display().drag(thumbnailPoint(cells[2]), {cells[0].x + 4, thumbnailPoint(cells[0]).y}, 20));
   ASSERT_TRUE(program.waitForLogLine("I: TimeLineOnMoving - End"));
-  ASSERT_TRUE(waitForColours(program.display(), {thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2])},
+  ASSERT_TRUE(program.display().waitForColours({thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2])},
                              {kBlue, kRed, kGreen}, screen))
       << "the cells follow the drag";
   EXPECT_TRUE(X11Driver::keepForAPerson(screen));
@@ -151,7 +131,7 @@ TEST(MakeShowX11, PhotosBecomeSlidesAreReorderedWithTheMouseSavedAndOpenedAgain)
   ASSERT_TRUE(program.waitForControl("TimeLine.Frame1", cells[1]));
   ScreenRect panel;
   ASSERT_TRUE(program.waitForControl("PanelPlayer", panel));
-  ASSERT_TRUE(waitForColours(program.display(),
+  ASSERT_TRUE(program.display().waitForColours(
                              {thumbnailPoint(cells[0]), thumbnailPoint(cells[1]), thumbnailPoint(cells[2]), panel.centre()},
                              {kBlue, kRed, kGreen, kBlue}, screen))
       << "the reopened show keeps the order and the preview shows its first slide";

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <QCursor>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,6 +180,8 @@ TEST_F(StoryBoardMoveTest, SelectedCellsGoToTheBackInTheirOrder) {
 
 TEST_F(StoryBoardMoveTest, ACompletedDragReordersTheShowAndOneDroppedOutsideDoesNot) {
   timeline().MoveFrame(5, 0);
+  // Dropped away from the pages (over them the dragged slides are deleted).
+  QCursor::setPos(form->TimeLine->mapToGlobal(QPoint(10, form->TimeLine->height() + 40)));
   timeline().OnMoveFrames(&timeline(), 0, false);
   EXPECT_EQ(showPhotos()[0], "p0.jpg");
   timeline().OnMoveFrames(&timeline(), 0, true);

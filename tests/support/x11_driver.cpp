@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <thread>
 
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/color.h"
@@ -186,6 +187,24 @@ AssertionResult X11Driver::savePng(const raster::Bitmap32& picture, const std::s
   const platform::Status saved = imaging::saveImage(picture, path);
   if (!saved.ok()) return AssertionFailure() << path << ": " << saved.message;
   return AssertionSuccess();
+}
+
+::testing::AssertionResult X11Driver::waitForColours(const std::vector<ScreenPoint>& points,
+                                                     const std::vector<raster::Color32>& colours,
+                                                     raster::Bitmap32& screen, int tolerance) const {
+  const auto until = std::chrono::steady_clock::now() + limit_;
+  ::testing::AssertionResult last = ::testing::AssertionFailure() << "no grab";
+  do {
+    if (!grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
+    last = ::testing::AssertionSuccess();
+    for (std::size_t i = 0; i < points.size() && last; ++i) {
+      last = shows(screen, points[i], colours[i], tolerance);
+      if (!last) last << " at point " << i;
+    }
+    if (last) return last;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  return last;
 }
 
 }  // namespace zt::testing

@@ -77,6 +77,11 @@ class X11Driver {
   // tolerance; the colour it shows when not.
   static ::testing::AssertionResult shows(const raster::Bitmap32& screen, ScreenPoint point, raster::Color32 colour,
                                           int tolerance = 10);
+  // Waits until the screen shows the colours at the points (a program
+  // draws them in its own time); the last grab in `screen`.
+  ::testing::AssertionResult waitForColours(const std::vector<ScreenPoint>& points,
+                                            const std::vector<raster::Color32>& colours, raster::Bitmap32& screen,
+                                            int tolerance = 40) const;
   // A grab (or any picture) as a PNG for a person to look at.
   static ::testing::AssertionResult savePng(const raster::Bitmap32& picture, const std::string& path);
   // When ZT_KEEP_SCREEN_GRAB names a PNG file, the grab is kept there for a
