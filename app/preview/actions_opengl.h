@@ -83,6 +83,10 @@ class TActionsOpenGL {
   void Stop(bool IngorePlaying);
   void RenderAndStop();
   void PrepareEditor();
+  // Opens the slide editor on the selected slide (with AudioPage on its
+  // sounds page); nothing without a selected cell or slides. Gives the
+  // editor's modal result, 0 when it did not open.
+  int ShowEditor(bool AudioPage);
   void SetFullscreenMode(bool Mode, int FromBegin = 0);
 
   // The clock of slot 0 (null before CreateOpenGL).
