@@ -6,14 +6,16 @@
 //
 // <Name> is the property the picture is set to ("ScrollThumbC", "ArrowLeft2",
 // ...) or, for the storyboard timeline, its property ("StoryBoardFrameL"). Every
-// picture is drawn in code (controls/widgets/picture_controls_skin.h and
-// storyboard_skin.h).
+// picture is drawn in code (controls/widgets/picture_controls_skin.h,
+// storyboard_skin.h and posbar_skin.h, and the key-frame strip's mark of
+// app/editor/core/key_frame_mark.h).
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "app/editor/core/key_frame_mark.h"
 #include "controls/widgets/picture_controls_skin.h"
 #include "controls/widgets/posbar_skin.h"
 #include "controls/widgets/storyboard_skin.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     auto files = zt::controls::pictureControlsSkinFiles(scale);
     for (auto& file : zt::controls::storyBoardSkinFiles(scale)) files.push_back(std::move(file));
     for (auto& file : zt::controls::posbarSkinFiles(scale)) files.push_back(std::move(file));
+    files.emplace_back(std::string(zt::app::editor::kKeyFrameMarkName), zt::app::editor::drawKeyFrameMark(scale));
     for (const auto& [name, picture] : files) {
       const std::filesystem::path path = folder / (name + ".png");
       const zt::imaging::Status status = zt::imaging::saveImage(picture, path.string(), options);
