@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/editor/key_frame_browser.h"
 #include "app/main/app_context.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
@@ -157,9 +158,12 @@ void TFormEditor::buildControls() {
 
   PanelPlayerBottom = new QWidget(centre);
   PanelPlayerBottom->setObjectName("PanelPlayerBottom");
-  PanelPlayerBottom->setFixedHeight(64);
-  auto* bottom = new QHBoxLayout(PanelPlayerBottom);
-  bottom->setContentsMargins(2, 2, 2, 2);
+  PanelPlayerBottom->setFixedHeight(100);
+  auto* bottomRows = new QVBoxLayout(PanelPlayerBottom);
+  bottomRows->setContentsMargins(2, 2, 2, 2);
+  bottomRows->setSpacing(2);
+  auto* bottom = new QHBoxLayout;
+  bottomRows->addLayout(bottom);
   ButtonPlay = new QToolButton(PanelPlayerBottom);
   ButtonPlay->setObjectName("ButtonPlay");
   ButtonPlay->setCheckable(true);
@@ -182,6 +186,11 @@ void TFormEditor::buildControls() {
   bottom->addWidget(LabelTime1);
   bottom->addWidget(LabelTimeSeparator);
   bottom->addWidget(LabelTime2);
+  KeyFrameBrowser = new TKeyFrameBrowser(PanelPlayerBottom);
+  KeyFrameBrowser->setObjectName("KeyFrameBrowser");
+  KeyFrameBrowser->setMinimumHeight(56);
+  KeyFrameBrowser->OnChangeKeyFrame = [this] { guarded([this] { KeyFrameBrowserChange(); }); };
+  bottomRows->addWidget(KeyFrameBrowser, 1);
   centreLayout->addWidget(PanelPlayerBottom);
 
   PageControl = new QTabWidget(this);
@@ -253,6 +262,8 @@ void TFormEditor::buildControls() {
   keyButtons->addWidget(ButtonDeleteKeyFrame);
   keyFramesLayout->addWidget(PanelKeyFrameButtons);
   animationLayout->addWidget(PanelKeyFrames, 1);
+  buildAnimationControls(PageAnimation, animationLayout);
+  connect(ButtonDeleteKeyFrame, &QPushButton::clicked, this, [this] { guarded([this] { ButtonDeleteKeyFrameClick(); }); });
   connect(ButtonAddKeyFrame, &QPushButton::clicked, this, [this] { guarded([this] { ButtonAddKeyFrameClick(); }); });
   connect(ListBoxKeyFrames, &QListWidget::currentRowChanged, this, [this](int) {
     guarded([this] { KeyFrameListToComponents(); });
@@ -294,7 +305,7 @@ void TFormEditor::buildControls() {
   };
 
   buildPopupMenu();
-  connectPanel(true);
+  SetOnlyPreviewMode(false);
 }
 
 void TFormEditor::buildPopupMenu() {
@@ -388,6 +399,8 @@ void TFormEditor::SetOnlyPreviewMode(bool PreviewMode) {
   if (PreviewMode) {
     PopupMenuEdit->setEnabled(false);
     TrackBar->core().OnDblClick = nullptr;
+    KeyFrameBrowser->OnDblClick = nullptr;
+    KeyFrameBrowser->SetShowKeyFrames(false);
     ButtonCancel->setText(qs(texts::kEditorClose));
     setWindowTitle(qs(texts::kEditorPreviewCaption));
     setWindowState(Qt::WindowNoState);
@@ -395,6 +408,8 @@ void TFormEditor::SetOnlyPreviewMode(bool PreviewMode) {
   } else {
     PopupMenuEdit->setEnabled(true);
     TrackBar->core().OnDblClick = [this] { guarded([this] { ButtonAddKeyFrameClick(); }); };
+    KeyFrameBrowser->OnDblClick = [this] { guarded([this] { KeyFrameBrowserDblClick(); }); };
+    KeyFrameBrowser->SetShowKeyFrames(true);
     ButtonCancel->setText(qs(texts::kEditorCancel));
     setWindowTitle(qs(IsEditTemplateMode ? texts::kEditorTemplateCaption : texts::kEditorCaption));
   }

@@ -25,17 +25,23 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/editor/core/key_frame_controls.h"
 #include "app/editor/editor_cursors.h"
 #include "app/preview/preview_render_thread.h"
 #include "platform/gl/panel_input.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QVBoxLayout;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -47,6 +53,7 @@ namespace zt::controls {
 class TPosbar;
 }
 namespace zt::engine {
+class TKeyFrame;
 class TMyTimer;
 class TSlide;
 class TSlideContainer;
@@ -60,6 +67,7 @@ namespace zt::app {
 
 class AppContext;
 class MainForm;
+class TKeyFrameBrowser;
 
 // Modal results of the editor.
 inline constexpr int kEditorResultSaved = 1;
@@ -142,7 +150,31 @@ class TFormEditor : public QDialog {
   // The add-key-frame command (buttons, a double click on the bar or the
   // strip).
   void ButtonAddKeyFrameClick();
+  void ButtonDeleteKeyFrameClick();
   void KeyFrameListToComponents();
+  // The strip shows the selected layer's key frames over the slide's time.
+  void UpdateKeyFrameBrowser();
+  void KeyFrameBrowserChange();
+  void KeyFrameBrowserDblClick();
+
+  // ---- the animation page
+  // Shows the current key frame of the selected layer in the controls.
+  void KeyFrameToComponents();
+  // Writes the controls into it (asking to add one between key frames).
+  void ComponentsToKeyFrame();
+  // Any control's change: tidies a unit edit's text, restarts the debounce.
+  void EditAlphaChange(QLineEdit* edit);
+  void TimerUpdateKeyFrameTimer();
+  void ComboBoxAnimationChange(int item);
+  void ButtonZoomInClick();
+  void ButtonZoomOutClick();
+  void ButtonRotateLeftClick();
+  void ButtonRotateRightClick();
+  void ButtonMaskZoomInClick();
+  void ButtonMaskZoomOutClick();
+  // The edit of a control of the table; null for controls not on the page.
+  QLineEdit* KeyEdit(editor::KeyControl control) const { return keyEdits_[std::size_t(control)]; }
+  engine::TLayer* SelectedLayer() const;
 
   // The edited slide (the show's selected one), null when none.
   engine::TSlide* Slide() const;
@@ -222,6 +254,9 @@ class TFormEditor : public QDialog {
   QPushButton* ButtonSaveAsTemplate = nullptr;
   QPushButton* ButtonAddToPresentation = nullptr;
   QMenu* PopupMenuEdit = nullptr;
+  TKeyFrameBrowser* KeyFrameBrowser = nullptr;
+  QCheckBox* CheckBoxShadow = nullptr;
+  QComboBox* ComboBoxAnimation = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -233,6 +268,10 @@ class TFormEditor : public QDialog {
  private:
   void buildControls();
   void buildPopupMenu();
+  void buildAnimationControls(QWidget* page, QVBoxLayout* layout);
+  void moveBarToKeyFrameTime(double time);
+  void changeKeyFrame(const std::function<void(engine::TKeyFrame&)>& change);
+  double barTime() const;
   void connectPanel(bool connect);
   void LoadFormLayout();
   void SaveFormLayout();
@@ -251,6 +290,7 @@ class TFormEditor : public QDialog {
   engine::TSlideContainer& show_;
   std::unique_ptr<engine::TMyTimer> clock_;
   gl::PanelCursor cursor_ = gl::PanelCursor::Default;
+  std::array<QLineEdit*, editor::kKeyControlCount> keyEdits_{};
   bool shownOnce_ = false;
   bool hidden_ = false;
   bool saving_ = false;

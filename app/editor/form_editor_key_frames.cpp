@@ -1,15 +1,18 @@
-// The editor's key-frame commands: adding a key frame at the clock's time,
-// snapping the bar to the nearest one, and the key-frame list.
+// The editor's key-frame commands over the key-frame rules
+// (app/editor/core): adding a key frame at the bar's time, snapping the bar
+// to the nearest one, the key-frame list and its buttons, and the strip
+// under the panel.
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <cmath>
-#include <memory>
 
+#include "app/editor/core/key_frame_operations.h"
+#include "app/editor/core/key_frame_page_enabling.h"
 #include "app/editor/form_editor.h"
+#include "app/editor/key_frame_browser.h"
 #include "app/main/app_context.h"
 #include "app/main/main_form.h"
 #include "app/main/ui_texts.h"
@@ -19,64 +22,33 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "foundation/app_log.h"
 #include "foundation/message_box.h"
 
 namespace zt::app {
 
-namespace {
-
-// The bar's share of the slide, 0..1.
-double barShare(const controls::TPosbar& bar) {
-  const std::int64_t min = bar.core().GetMin(), max = bar.core().GetMax();
-  return max > min ? double(bar.core().GetPosition() - min) / double(max - min) : 0.0;
+void TFormEditor::moveBarToKeyFrameTime(double time) {
+  TrackBar->core().SetPosition(editor::KeyFrameBarPosition(time, TrackBar->core().GetMin(), TrackBar->core().GetMax()));
+  SetTimeFromTrackBar();
 }
-
-void moveBar(controls::TPosbar& bar, double share) {
-  const std::int64_t min = bar.core().GetMin(), max = bar.core().GetMax();
-  bar.core().SetPosition(min + std::int64_t(std::nearbyint(double(max - min) * share)));
-}
-
-}  // namespace
 
 void TFormEditor::AddKeyFrame(engine::TLayer& Layer) {
-  engine::TKeyFrames& frames = Layer.mKeyFrames;
-  auto frame = std::make_unique<engine::TKeyFrame>();
+  double time = 0;
   {
     engine::TShowLock lock(show_);
-    if (engine::TKeyFrame* current = frames.GetCurrent()) {
-      frame->Assign(*current, false);
-      frame->time = frames.Count() < 2 ? owner_.ActionsProject->Settings.DefaultSecondKeyFrame / 100.0
-                                       : std::min(current->time + 0.1, 1.0);
-      if (frame->time > 0.995) {
-        for (int i = 1; i < frames.Count(); ++i) {
-          engine::TKeyFrame* item = frames.GetItems(i);
-          const double previous = frames.GetItems(i - 1)->time;
-          item->time = std::min(1.0, std::max(previous + 0.01, item->time - 0.08));
-        }
-      }
-    } else {
-      frame->Assign(frames);
-      frame->time = barShare(*TrackBar);
-    }
-    if (frames.Count() > 0) frame->KeyFrameImage = frames.GetItems(0)->KeyFrameImage;
-    const double time = frame->time;
-    frames.SetCurrent(frames.AddWithSort(std::move(frame)));
-    moveBar(*TrackBar, time);
+    const int index = editor::AddKeyFrame(Layer.mKeyFrames, barTime(),
+                                          owner_.ActionsProject->Settings.DefaultSecondKeyFrame);
+    time = Layer.mKeyFrames.GetItems(index)->time;
   }
-  SetTimeFromTrackBar();
+  moveBarToKeyFrameTime(time);
   mSelectedUpdate = 1;
 }
 
 void TFormEditor::SnapToNearestKeyFrame(engine::TLayer& Layer) {
-  const engine::TKeyFrames& frames = Layer.mKeyFrames;
-  if (frames.Count() == 0) return;
-  const double d = barShare(*TrackBar);
-  double nearest = frames.GetItems(0)->time;
-  for (int i = 1; i < frames.Count(); ++i) {
-    const double time = frames.GetItems(i)->time;
-    if (std::abs(time - d) < std::abs(nearest - d)) nearest = time;
-  }
-  moveBar(*TrackBar, nearest);
+  const auto position = editor::SnapToNearestKeyFrame(Layer.mKeyFrames, TrackBar->core().GetPosition(),
+                                                      TrackBar->core().GetMin(), TrackBar->core().GetMax());
+  if (!position) return;
+  TrackBar->core().SetPosition(*position);
   SetTimeFromTrackBar();
 }
 
@@ -88,9 +60,30 @@ void TFormEditor::ButtonAddKeyFrameClick() {
     context_.showMessageBox(texts::kEditorChooseLayer, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (layer->name == "background" || layer->name == "ramka") return;
+  if (editor::isFixedLayer(*layer)) return;
   AddKeyFrame(*layer);
+  AppLog().LogI("DlgEditor - AddKeyFrame " + std::to_string(layer->mKeyFrames.Count()));
   PageControl->setCurrentWidget(PageAnimation);
+  IsModified = true;
+}
+
+void TFormEditor::ButtonDeleteKeyFrameClick() {
+  PauseAudioPreview();
+  engine::TSlide* slide = Slide();
+  engine::TLayer* layer = slide != nullptr ? slide->GetCurrentLayer() : nullptr;
+  if (layer == nullptr || editor::isFixedLayer(*layer)) return;
+  if (context_.showMessageBox(texts::kEditorDeleteKeyFrame, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  int index = ListBoxKeyFrames->currentRow();
+  if (!editor::CanDeleteKeyFrame(layer->mKeyFrames, index)) return;
+  if (index == ListBoxKeyFrames->count() - 1) {
+    // The list first shows the key frame before the last one.
+    ListBoxKeyFrames->setCurrentRow(index - 1);
+  }
+  {
+    engine::TShowLock lock(show_);
+    editor::DeleteKeyFrame(layer->mKeyFrames, index);
+  }
+  mSelectedUpdate = 1;
   IsModified = true;
 }
 
@@ -99,13 +92,47 @@ void TFormEditor::KeyFrameListToComponents() {
   engine::TSlide* slide = Slide();
   engine::TLayer* layer = slide != nullptr ? slide->GetCurrentLayer() : nullptr;
   const int row = ListBoxKeyFrames->currentRow();
-  const bool any = layer != nullptr && layer->mKeyFrames.GetCurrent() != nullptr;
-  ButtonDeleteKeyFrame->setEnabled(any && row >= 1 && ListBoxKeyFrames->count() > 1);
-  if (layer == nullptr || row < 0 || row >= layer->mKeyFrames.Count()) return;
-  if (layer->mKeyFrames.getSelection() == row) return;
-  layer->mKeyFrames.SetCurrent(row);
-  moveBar(*TrackBar, layer->mKeyFrames.GetItems(row)->time);
+  if (layer != nullptr && row >= 0 && row < layer->mKeyFrames.Count() && layer->mKeyFrames.getSelection() != row) {
+    layer->mKeyFrames.SetCurrent(row);
+    moveBarToKeyFrameTime(layer->mKeyFrames.GetItems(row)->time);
+  }
+  KeyFrameToComponents();
+}
+
+void TFormEditor::UpdateKeyFrameBrowser() {
+  engine::TSlide* slide = Slide();
+  engine::TLayer* layer = slide != nullptr ? slide->GetCurrentLayer() : nullptr;
+  KeyFrameBrowser->SetKeyFrames(layer != nullptr ? &layer->mKeyFrames : nullptr);
+  KeyFrameBrowser->SetSlideShow(&show_);
+  if (slide != nullptr) {
+    const int index = show_.GetSelectedSlide();
+    const engine::TSlide* previous = index > 0 ? show_.Get(index - 1) : nullptr;
+    KeyFrameBrowser->SetStartTime(int(std::nearbyint(slide->mBeginTime * 1000)));
+    KeyFrameBrowser->SetEndTime(int(std::nearbyint((slide->mTimeLength + slide->mBeginTime) * 1000)));
+    KeyFrameBrowser->SetOffsetLeftTime(previous != nullptr ? int(std::nearbyint(previous->mAnimationLength * 1000)) : 0);
+    KeyFrameBrowser->SetOffsetRightTime(int(std::nearbyint(slide->mAnimationLength * 1000)));
+  }
+  KeyFrameBrowser->update();
+}
+
+void TFormEditor::KeyFrameBrowserChange() {
+  engine::TKeyFrames* frames = KeyFrameBrowser->KeyFrames();
+  const int active = KeyFrameBrowser->ActiveKeyFrame();
+  const std::int64_t min = TrackBar->core().GetMin(), max = TrackBar->core().GetMax();
+  if (frames == nullptr || frames->Count() == 0 || active < 0 || active >= frames->Count()) {
+    TrackBar->core().SetPosition(min + std::int64_t(std::nearbyint(double(max - min) * KeyFrameBrowser->MousePosition())));
+  } else {
+    TrackBar->core().SetPosition(min + std::int64_t(std::nearbyint(double(max - min) * frames->GetItems(active)->time)));
+    if (ListBoxKeyFrames->currentRow() != active) ListBoxKeyFrames->setCurrentRow(active);
+  }
   SetTimeFromTrackBar();
+  if (frames != nullptr && frames->Count() > 0) IsModified = true;
+}
+
+void TFormEditor::KeyFrameBrowserDblClick() {
+  // A double click on a mark only picks it.
+  if (KeyFrameBrowser->ActiveKeyFrame() >= 0) return;
+  ButtonAddKeyFrameClick();
 }
 
 }  // namespace zt::app

@@ -104,6 +104,7 @@ void TFormEditor::FormShow() {
   TimerOpenGL.start();
   log.LogI("FormShow Updates 2");
 
+  UpdateKeyFrameBrowser();
   IsModified = false;
   log.LogI("DlgEditor - FormShowEnd");
 }
@@ -174,6 +175,7 @@ void TFormEditor::updatePages() {
   }
   PageControl->setTabText(1, QString::fromUtf8(texts::kEditorPageLayer));
   LabelEmptyLayer->setVisible(layer == nullptr);
+  UpdateKeyFrameBrowser();
   KeyFrameListToComponents();
   if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
 }
