@@ -1,7 +1,8 @@
 // The slide editor in the real program with real X input: a project of one
 // dark slide with a light rectangle is opened; a double click on the main
 // preview opens the editor, the rectangle is dragged 120 px to the right on
-// the editor's panel and saved: the main preview shows it moved right by the
+// the editor's panel, a double click on the key-frame strip adds a key
+// frame, and the slide is saved: the main preview shows it moved right by the
 // same share of the picture. A second round drags it back left and closes
 // with "Отмена" and "Нет": the rectangle stays where the first round left
 // it, and the program's threads are those it had before the editor opened.
@@ -190,6 +191,16 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   ASSERT_TRUE(waitForRun(display, panel, [&](std::pair<int, int> r) { return std::abs(r.first - (shown.first + 120)) <= 4; },
                          dragged))
       << "the editor's panel follows the drag";
+
+  // A double click on the strip, off its marks, adds a key frame there.
+  ScreenRect strip;
+  ASSERT_TRUE(program.waitForControl("KeyFrameBrowser", strip));
+  ASSERT_TRUE(display.doubleClick({strip.x + strip.width * 3 / 5, strip.y + 16}));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - AddKeyFrame 2"));
+  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+    raster::Bitmap32 editorScreen;
+    if (display.grab(editorScreen)) (void)X11Driver::savePng(editorScreen, std::string(keep) + ".editor.png");
+  }
 
   ScreenRect save;
   ASSERT_TRUE(program.waitForControl("ButtonSave", save));
