@@ -63,12 +63,8 @@ int main() {
   zt::AppLog().SetLineWriter(nullptr);
   const zt::bench::BenchFolder benchFolder("editor");
   if (benchFolder.path().empty()) return 1;
-  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-    const std::string path = benchFolder.path() + "/" + variable;
-    std::filesystem::create_directory(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    ::setenv(variable, path.c_str(), 1);
-  }
+  // The main window reads and writes its settings: in the bench's folder.
+  benchFolder.useForXdgFolders();
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;

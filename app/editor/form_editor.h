@@ -149,6 +149,10 @@ class TFormEditor : public QDialog {
   void SnapToNearestKeyFrame(engine::TLayer& Layer);
   // The add-key-frame command (buttons, a double click on the bar or the
   // strip).
+  // The clock stands between the key frames of the slide's layer at index:
+  // asks whether to add one there. Yes adds it (true); No moves the bar to
+  // the nearest key frame. Either way the layer is selected again.
+  bool AskAddKeyFrameHere(engine::TSlide& slide, int index);
   void ButtonAddKeyFrameClick();
   void ButtonDeleteKeyFrameClick();
   void KeyFrameListToComponents();

@@ -146,18 +146,8 @@ void TFormEditor::ComponentsToKeyFrame() {
   if (UpdatingBackground) return;
   engine::TSlide* slide = Slide();
   engine::TLayer* layer = SelectedLayer();
-  if (layer != nullptr && layer->mKeyFrames.GetCurrent() == nullptr) {
-    const int index = slide->getSelected();
-    if (context_.showMessageBox(texts::kEditorAddKeyFrameHere, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-      AddKeyFrame(*layer);
-      slide->setSelected(index);
-      IsModified = true;
-    } else {
-      SnapToNearestKeyFrame(*layer);
-      slide->setSelected(index);
-      mSelectedUpdate = 1;
-      return;
-    }
+  if (layer != nullptr && layer->mKeyFrames.GetCurrent() == nullptr && !AskAddKeyFrameHere(*slide, slide->getSelected())) {
+    return;
   }
   if (layer == nullptr) return;
   engine::TKeyFrame* frame = layer->mKeyFrames.GetCurrent();

@@ -52,6 +52,21 @@ void TFormEditor::SnapToNearestKeyFrame(engine::TLayer& Layer) {
   SetTimeFromTrackBar();
 }
 
+bool TFormEditor::AskAddKeyFrameHere(engine::TSlide& slide, int index) {
+  engine::TLayer* layer = slide.GetItems(index);
+  if (layer == nullptr) return false;
+  const bool add = context_.showMessageBox(texts::kEditorAddKeyFrameHere, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  if (add) {
+    AddKeyFrame(*layer);
+    IsModified = true;
+  } else {
+    SnapToNearestKeyFrame(*layer);
+    mSelectedUpdate = 1;
+  }
+  slide.setSelected(index);
+  return add;
+}
+
 void TFormEditor::ButtonAddKeyFrameClick() {
   PauseAudioPreview();
   engine::TSlide* slide = Slide();

@@ -58,15 +58,7 @@ void TFormEditor::PanelPlayerMouseDown(const gl::PanelMouseEvent& e) {
       }
       return -1;
     }();
-    if (context_.showMessageBox(texts::kEditorAddKeyFrameHere, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-      AddKeyFrame(*under);
-      slide->setSelected(index);
-      IsModified = true;
-    } else {
-      SnapToNearestKeyFrame(*under);
-      slide->setSelected(index);
-      mSelectedUpdate = 1;
-    }
+    AskAddKeyFrameHere(*slide, index);
     return;
   }
   if (code != kHandleNone || under != nullptr) {
