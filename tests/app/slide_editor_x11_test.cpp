@@ -103,7 +103,9 @@ std::vector<std::string> threadNames(pid_t pid) {
   for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
-    if (std::getline(comm, name)) names.push_back(name);
+    // The sound output's device thread opens with the first pause of the
+    // main preview, whoever asked for it: it is not the editor's.
+    if (std::getline(comm, name) && name.find('$') == std::string::npos) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -117,9 +119,11 @@ std::vector<std::string> threadNames(pid_t pid) {
     if (now == expected) return ::testing::AssertionSuccess();
     std::this_thread::yield();
   } while (std::chrono::steady_clock::now() < until);
-  std::string text;
+  std::string text = "threads now: ";
   for (const auto& name : now) text += name + " ";
-  return ::testing::AssertionFailure() << "threads now: " << text;
+  text += "; before: ";
+  for (const auto& name : expected) text += name + " ";
+  return ::testing::AssertionFailure() << text;
 }
 
 // A project of one slide: a dark background and the default light
