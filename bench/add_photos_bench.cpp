@@ -66,12 +66,7 @@ int main() {
   if (benchFolder.path().empty()) return 1;
   const std::string& folder = benchFolder.path();
   // The main window reads and writes its settings: in the bench's folder.
-  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-    const std::string path = folder + "/" + variable;
-    std::filesystem::create_directory(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    ::setenv(variable, path.c_str(), 1);
-  }
+  benchFolder.useForXdgFolders();
 
   std::printf("making %d photos of %d x %d, %d of them distinct\n", photos, kWidth, kHeight, kDistinct);
   std::fflush(stdout);

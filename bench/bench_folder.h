@@ -34,6 +34,17 @@ class BenchFolder {
 
   const std::string& path() const { return path_; }
 
+  // Points XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR at folders of
+  // their own in here, so that a window's settings and data stay inside.
+  void useForXdgFolders() const {
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+      const std::string folder = path_ + "/" + variable;
+      std::filesystem::create_directory(folder);
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+      ::setenv(variable, folder.c_str(), 1);
+    }
+  }
+
  private:
   std::string path_;
 };

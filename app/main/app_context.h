@@ -101,6 +101,10 @@ class AppContext {
   std::string proposalsForm = "https://forms.zentavo.example/proposal";
   // The command line without the program's name.
   std::vector<std::string> arguments;
+  // Shows the slide editor modally on the show's selected slide, owned by
+  // the main window (with AudioPage on its sounds page), and gives its modal
+  // result; the window is freed when it returns. Empty: there is no editor.
+  std::function<int(MainForm& owner, bool AudioPage)> runSlideEditor;
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
   // Told "<controller>.<operation>(<arguments>)" by the operations of the

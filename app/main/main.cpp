@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/form_editor.h"
 #include "app/main/app_context.h"
 #include "app/main/control_map.h"
 #include "app/main/guarded.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   auto context = zt::app::AppContext::makeDefault(std::move(arguments));
+  context->runSlideEditor = [&context](zt::app::MainForm& owner, bool AudioPage) {
+    return zt::app::RunSlideEditor(owner, *context, AudioPage);
+  };
 
   log.LogI("Application.CreateForm");
   auto form = std::make_unique<zt::app::MainForm>(*context);

@@ -35,6 +35,7 @@
 #include "app/main/main_dialogs.h"
 #include "app/main/main_form_commands.h"
 #include "app/main/main_form_parts.h"
+#include "controls/widgets/panel_engine_3d.h"
 #include "app/main/scope_exit.h"
 #include "app/storyboard/main_time_line.h"
 #include "app/main/ui_texts.h"
@@ -233,6 +234,13 @@ void MainForm::buildControls() {
     PanelPlayer->setPalette(palette);
     PanelPlayer->setAutoFillBackground(true);
   }
+  // A double click on the preview opens the slide editor: the GL panel
+  // reports it from its window, a plain panel as a widget event.
+  if (auto* glPanel = dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer)) {
+    glPanel->OnDblClick = [this](const gl::PanelMouseEvent&) { guarded([this] { PanelPlayerDblClick(); }); };
+  } else {
+    PanelPlayer->installEventFilter(this);
+  }
   PanelButtonEdit = new QWidget(PanelRight);
   PanelButtonEdit->setObjectName("PanelButtonEdit");
   PanelButtonEdit->resize(200, 32);
@@ -379,7 +387,27 @@ void MainForm::layoutPanelRight() {
   PanelHintAnimation->setGeometry(0, PanelPlayerBottom->y() - kHintAnimationHeight, width, kHintAnimationHeight);
 }
 
+void MainForm::PanelPlayerDblClick() {
+  if (ButtonFullscreen->isChecked()) {
+    ButtonFullscreen->setChecked(false);
+    ActionsOpenGL->SetFullscreenMode(false);
+    return;
+  }
+  ActionsStoryBoard->TimeLineOnSelect(false);
+  ActionsTransitions->RestoreTransition();
+  ActionsOpenGL->ShowEditor(false);
+  ActionsStoryBoard->UpdateAttachSlides();
+  ActionsOpenGL->PlayPause(true, true);
+  ActionsBrowser->UpdateButtons();
+  ActionsBrowser->UpdateBrowserAddedImage();
+  TimeLine->setFocus();
+}
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == PanelPlayer || watched == PanelRight) && event->type() == QEvent::MouseButtonDblClick) {
+    guarded([this] { PanelPlayerDblClick(); });
+    return true;
+  }
   if (watched == PanelRight && event->type() == QEvent::Resize) {
     layoutPanelRight();
     if (!shown_) {

@@ -82,6 +82,9 @@ class MainForm : public QMainWindow {
   // Whether the window may close; asks to save a modified project.
   bool FormCloseQuery();
   void FormKeyDown(int key);
+  // A double click on the preview: leaves full screen, else opens the slide
+  // editor on the selected slide.
+  void PanelPlayerDblClick();
 
   void LoadMainFormLayout();
   void SaveMainFormLayout();

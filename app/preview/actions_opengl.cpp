@@ -14,6 +14,7 @@
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app/main/app_context.h"
+#include "app/main/form_progress.h"
 #include "app/browser/actions_browser.h"
 #include "app/content/actions_transitions.h"
 #include "app/music/actions_music.h"
@@ -120,7 +121,7 @@ void TActionsOpenGL::CreateOpenGL() {
 
   log.LogI("RenderThread.Create");
   if (context_.renderThreads) {
-    RenderThread = context_.renderThreads->create(*show_, form_.PanelPlayer, previewError_);
+    RenderThread = context_.renderThreads->create(*show_, form_.PanelPlayer, 0, previewError_);
   } else {
     previewError_ = "no render thread factory";
   }
@@ -406,6 +407,35 @@ void TActionsOpenGL::PrepareEditor() {
     appendCopies(*show_, *SavedSlideShow);
   }
   form_.TimerOpenGL.stop();
+}
+
+int TActionsOpenGL::ShowEditor(bool AudioPage) {
+  if (!show_ || !context_.runSlideEditor) return 0;
+  controls::TTimeLineCore& timeline = form_.TimeLine->core();
+  if (timeline.FrameList().Count() <= 0 || show_->Count() <= 0 || timeline.GetFrameIndex() == -1) return 0;
+  PrepareEditor();
+  int result = 0;
+  {
+    // Whatever the editor did, the timeline takes the slides' times and the
+    // main preview draws again.
+    ScopeExit resume([&] {
+      form_.ActionsStoryBoard->UpdateTime();
+      // A paused preview draws its one frame and waits, as after any pause.
+      if (RenderThread) {
+        if (IsPlaying()) {
+          RenderThread->Play();
+        } else {
+          RenderThread->renderOneFrameAndStop();
+        }
+      }
+    });
+    result = context_.runSlideEditor(form_, AudioPage);
+    if (result == mrOk) {
+      show_->UpdatePathList();
+      form_.ActionsProject->IsModified = true;
+    }
+  }
+  return result;
 }
 
 void TActionsOpenGL::SetFullscreenMode(bool Mode, int /*FromBegin*/) {

@@ -84,6 +84,10 @@ class TActionsOpenGL {
   void Stop(bool IngorePlaying);
   void RenderAndStop();
   void PrepareEditor();
+  // Opens the slide editor on the selected slide (with AudioPage on its
+  // sounds page); nothing without a selected cell or slides. Gives the
+  // editor's modal result, 0 when it did not open.
+  int ShowEditor(bool AudioPage);
   void SetFullscreenMode(bool Mode, int FromBegin = 0);
   // Opens the slide editor on the selected slide (SoundsPage: on its sounds
   // page); the editor comes with its own work, until then this only tells

@@ -35,13 +35,14 @@ class PanelListener final : public gl::PanelInputListener {
 
 class EngineRenderThread final : public IRenderThread {
  public:
-  EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel)
-      : panel_(panel),
+  EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel, int gpuNum)
+      : gpuNum_(gpuNum == 1 ? 1 : 0),
+        panel_(panel),
         window_(panel.panelWindow()),
         thread_(true, false, show,
                 engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
         listener_(thread_) {
-    thread_.setGpuNum(0);
+    thread_.setGpuNum(gpuNum_);
     panel_.setSurfaceListener(&listener_);
   }
   ~EngineRenderThread() override { panel_.setSurfaceListener(nullptr); }
@@ -68,10 +69,13 @@ class EngineRenderThread final : public IRenderThread {
   void renderOneFrameAndStop() override { thread_.renderOneFrameAndStop(); }
   bool renderOneFrameAndWait() override { return thread_.renderOneFrameAndWait(); }
   bool isStopped() const override { return thread_.isStopped(); }
+  bool allPicturesLoaded() const override { return thread_.mWasAllLoaded.load(); }
   bool saveFrame(raster::Bitmap32* Bitmap32) override { return thread_.saveFrame(Bitmap32); }
   void setSwapBufferEnabled(int value) override { thread_.mSwapBufferEnabled.store(value); }
   int swapBufferEnabled() const override { return thread_.mSwapBufferEnabled.load(); }
-  bool releaseResources() override { return engine::ReleaseMainPreviewResources(&thread_); }
+  // Its own slot only: the editor's thread closing must leave the main
+  // preview's pictures alone.
+  bool releaseResources() override { return engine::ReleaseGpuSlotResources(&thread_, gpuNum_); }
   void Resize(int width, int height) override {
     // The panel's own listener passes physical pixels; a call in logical
     // pixels from the layout is turned into the drawable's size.
@@ -92,6 +96,7 @@ class EngineRenderThread final : public IRenderThread {
   void setStopFrames(int value) override { thread_.mStopFrames = value; }
 
  private:
+  int gpuNum_;
   controls::TPanelEngine3D& panel_;
   gl::GlPanelWindow* window_;
   engine::TRenderThread thread_;
@@ -105,14 +110,14 @@ class EngineRenderThreadFactory final : public RenderThreadFactory {
     gl_ = true;
     return new controls::TPanelEngine3D(parent);
   }
-  std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel,
+  std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel, int gpuNum,
                                         std::string& error) override {
-    auto* glPanel = gl_ ? static_cast<controls::TPanelEngine3D*>(panel) : nullptr;
+    auto* glPanel = gl_ ? dynamic_cast<controls::TPanelEngine3D*>(panel) : nullptr;
     if (glPanel == nullptr) {
       error = "no OpenGL context can be created on this display";
       return nullptr;
     }
-    return std::make_unique<EngineRenderThread>(show, *glPanel);
+    return std::make_unique<EngineRenderThread>(show, *glPanel, gpuNum);
   }
 
  private:

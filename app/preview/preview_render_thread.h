@@ -1,6 +1,6 @@
 #pragma once
-// The main preview's render thread as the preview controller sees it: the
-// calls it makes and the fields it reads. The program's one draws through the
+// A preview's render thread as its window sees it (the main preview's on
+// GPU slot 0, the slide editor's on slot 1): the calls it makes and the fields it reads. The program's one draws through the
 // engine's TRenderThread into a GL panel (engine_render_threads.h); tests give
 // a recording one, so the controller's rules run without a GL context.
 //
@@ -42,6 +42,8 @@ class IRenderThread {
   virtual void renderOneFrameAndStop() = 0;
   virtual bool renderOneFrameAndWait() = 0;
   virtual bool isStopped() const = 0;
+  // Every picture of the last frame drawn was resident (mWasAllLoaded).
+  virtual bool allPicturesLoaded() const = 0;
   // Draws the next frame that has every picture and copies it (opaque) into
   // *Bitmap32; false, the bitmap untouched, when no such frame came in time.
   // Leaves the loop paused.
@@ -50,9 +52,9 @@ class IRenderThread {
   // (the panel keeps its picture), 1 presents them.
   virtual void setSwapBufferEnabled(int value) = 0;
   virtual int swapBufferEnabled() const = 0;
-  // Hands every picture and buffer of slot 0 back through the running loop
-  // (the first step of emptying the show); false when that was not answered
-  // in time.
+  // Hands every picture and buffer of the thread's own GPU slot back through
+  // the running loop (for slot 0 the first step of emptying the show); false
+  // when that was not answered in time.
   virtual bool releaseResources() = 0;
   virtual void Resize(int width, int height) = 0;
   // Hands the slot's pictures and geometry back through the running loop,
@@ -66,11 +68,12 @@ class IRenderThread {
 class RenderThreadFactory {
  public:
   virtual ~RenderThreadFactory() = default;
-  // The widget the main preview draws into, a child of parent.
+  // The widget a preview draws into, a child of parent.
   virtual QWidget* createPanel(QWidget* parent) = 0;
-  // The render thread of GPU slot 0 on that panel, created suspended; null
-  // with a reason when no OpenGL context can be made here.
-  virtual std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel,
+  // The render thread of GPU slot gpuNum (0 the main preview, 1 the slide
+  // editor) on a panel this factory made, created suspended; null with a
+  // reason when no OpenGL context can be made there.
+  virtual std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel, int gpuNum,
                                                 std::string& error) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "engine/base/gpu_slots.h"
 #include "engine/gpu/geometry_container.h"
@@ -13,20 +14,25 @@
 
 namespace zt::engine {
 
-bool ReleaseMainPreviewResources(TRenderThread* RenderThread) {
+bool ReleaseGpuSlotResources(TRenderThread* RenderThread, int aGpuNum) {
+  if (!IsGpuSlot(aGpuNum)) return false;
+  const auto slot = std::size_t(aGpuNum);
+  const std::string prefix = aGpuNum == 0 ? "ClearSlideContainer" : "ReleaseGpuSlot " + std::to_string(aGpuNum);
   bool released = true;
   try {
     if (RenderThread != nullptr) RenderThread->mStopFrames.store(0);
-    AppLog().LogI("ClearSlideContainer - TEXTURES.releaseAll");
-    if (TEXTURES[0]) released = TEXTURES[0]->releaseAll();
-    AppLog().LogI("ClearSlideContainer - GEOMETRIES.Release");
-    if (TGeometryContainer* geometries = GeometryContainers[0].load()) released = geometries->Release() && released;
+    AppLog().LogI(prefix + " - TEXTURES.releaseAll");
+    if (TEXTURES[slot]) released = TEXTURES[slot]->releaseAll();
+    AppLog().LogI(prefix + " - GEOMETRIES.Release");
+    if (TGeometryContainer* geometries = GeometryContainers[slot].load()) released = geometries->Release() && released;
   } catch (const std::exception& e) {
     AppLog().LogE(e);
     return false;
   }
   return released;
 }
+
+bool ReleaseMainPreviewResources(TRenderThread* RenderThread) { return ReleaseGpuSlotResources(RenderThread, 0); }
 
 bool ResetSlideContainer() {
   TSlideContainer* show = SlideShow.load();

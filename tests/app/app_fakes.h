@@ -57,6 +57,7 @@ class FakeRenderThread final : public IRenderThread {
     return true;
   }
   bool isStopped() const override { return stopped_; }
+  bool allPicturesLoaded() const override { return allLoaded; }
   // The fixed picture: kGrabWidth x kGrabHeight of kGrabColour. Each grab
   // notes clock 0's time and whether frames were being presented.
   bool saveFrame(raster::Bitmap32* Bitmap32) override {
@@ -96,12 +97,21 @@ class FakeRenderThread final : public IRenderThread {
   int framesAsked = 0;
   // How often the preview was laid out again.
   int resizes = 0;
+  // What allPicturesLoaded answers.
+  bool allLoaded = true;
   std::vector<double> grabTimes;
   std::vector<bool> grabPresenting;
   std::function<void()> onSaveFrame;
 
  private:
-  void note(const std::string& what) { journal_.push_back("RenderThread." + what); }
+  void note(const std::string& what) { journal_.push_back(prefix + what); }
+
+ public:
+  // The journal's prefix: "RenderThread." for slot 0, "EditorThread." for
+  // slot 1.
+  std::string prefix = "RenderThread.";
+
+ private:
   std::vector<std::string>& journal_;
   bool stopped_ = true;
   int swapBufferEnabled_ = 1;
@@ -115,13 +125,18 @@ class FakeRenderThreads final : public RenderThreadFactory {
   explicit FakeRenderThreads(std::vector<std::string>& journal, bool noOpenGL = false)
       : journal_(journal), noOpenGL_(noOpenGL) {}
   QWidget* createPanel(QWidget* parent) override { return new QWidget(parent); }
-  std::unique_ptr<IRenderThread> create(engine::TSlideContainer&, QWidget*, std::string& error) override {
-    if (noOpenGL_) {
+  std::unique_ptr<IRenderThread> create(engine::TSlideContainer&, QWidget*, int gpuNum, std::string& error) override {
+    if (noOpenGL_ || (gpuNum == 1 && noEditorOpenGL)) {
       error = "no context";
       return nullptr;
     }
     auto thread = std::make_unique<FakeRenderThread>(journal_);
-    last = thread.get();
+    if (gpuNum == 1) {
+      thread->prefix = "EditorThread.";
+      editor = thread.get();
+    } else {
+      last = thread.get();
+    }
     // As a render thread does once it has its context: the texture managers
     // learn the largest texture, after which pictures register (measured,
     // never decoded nor uploaded here).
@@ -131,6 +146,10 @@ class FakeRenderThreads final : public RenderThreadFactory {
     return thread;
   }
   FakeRenderThread* last = nullptr;
+  // The slide editor's thread (slot 1), the last one made.
+  FakeRenderThread* editor = nullptr;
+  // Only the editor's panel gets no context.
+  bool noEditorOpenGL = false;
 
  private:
   std::vector<std::string>& journal_;

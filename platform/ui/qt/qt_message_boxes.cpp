@@ -77,6 +77,10 @@ MessageButton QtMessageBoxes::show(const MessageBoxSpec& spec) {
   const MessageButton close = closeAnswer(spec);
   for (MessageButton b : shownButtons(spec)) {
     QPushButton* button = box.addButton(messageButtonText(b), role(b));
+    // Named by its answer, so that a test driving the program finds it.
+    static constexpr const char* kNames[] = {"Ok",     "Cancel", "Abort",    "Retry",   "Ignore",
+                                             "Yes",    "No",     "TryAgain", "Continue"};
+    button->setObjectName(QStringLiteral("MessageButton") + QString::fromLatin1(kNames[int(b)]));
     answers[button] = b;
     if (b == enter) box.setDefaultButton(button);
     if (b == close) box.setEscapeButton(button);

@@ -1,0 +1,303 @@
+#pragma once
+// The slide editor: a modal window that edits the show's selected slide in
+// place and previews it live on its own panel, drawn by the render thread of
+// GPU slot 1 with its own clock. The caller (the preview controller) stops
+// the main preview and keeps a snapshot of the show before it opens the
+// window; hiding the window hands slot 1's pictures and buffers back through
+// the editor's thread, ends that thread and resumes the main preview,
+// rebuilt from the snapshot unless the slide was saved.
+//
+// Three modes: normal ("Редактор слайда"), template editing ("Редактор
+// заставок", Save writes a slide template) and preview-only ("Просмотр",
+// nothing editable, plays by itself, nothing restored or stored). Modal
+// results: 1 after Save, 2 after Cancel or the close box, 10 from
+// "Добавить в презентацию".
+//
+// The 1 ms pump (TimerOpenGLTimer) keeps the pages, the time labels and the
+// position bar in step with the show and does work only on change. Mouse
+// and keyboard editing on the panel (form_editor_mouse.cpp) pass points to
+// the engine's editing handles; the render thread applies a drag while it
+// draws.
+//
+// The controls keep their names as object names; the timers and handlers are
+// public so that tests call them directly.
+
+#include <QDialog>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/editor/core/key_frame_controls.h"
+#include "app/editor/editor_cursors.h"
+#include "app/preview/preview_render_thread.h"
+#include "platform/gl/panel_input.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QMenu;
+class QStackedWidget;
+
+namespace zt::controls {
+class TPosbar;
+}
+namespace zt::engine {
+class TKeyFrame;
+class TMyTimer;
+class TSlide;
+class TSlideContainer;
+class TLayer;
+}  // namespace zt::engine
+namespace zt::raster {
+class Bitmap32;
+}
+
+namespace zt::app {
+
+class AppContext;
+class MainForm;
+class TKeyFrameBrowser;
+
+// Modal results of the editor.
+inline constexpr int kEditorResultSaved = 1;
+inline constexpr int kEditorResultCancel = 2;
+inline constexpr int kEditorResultAddToShow = 10;
+
+// The position bar's range in the editor.
+inline constexpr std::int64_t kEditorTrackBarMax = 10000;
+// The timeline cell's picture after Save, and a template's preview.
+inline constexpr int kCellPictureWidth = 140;
+inline constexpr int kCellPictureHeight = 80;
+inline constexpr int kTemplatePreviewSide = 800;
+
+// The name a template is saved under: an existing file keeps its full path;
+// another non-empty path gives the name of the folder that holds it; an
+// empty one asks (askName; no answer ends Save with nothing saved).
+std::optional<std::string> TemplateSaveName(const std::string& TemplateName,
+                                            const std::function<std::optional<std::string>()>& askName);
+
+// ShowEditor's window: made owned by the main window, on its sounds page
+// with AudioPage, shown modally and freed; its modal result.
+int RunSlideEditor(MainForm& owner, AppContext& context, bool AudioPage);
+
+class TFormEditor : public QDialog {
+ public:
+  static constexpr int kMinWidth = 900;
+  static constexpr int kMinHeight = 688;
+  static constexpr int kTabWidth = 85;
+  static constexpr int kCameraTabWidth = 150;
+
+  TFormEditor(MainForm& owner, AppContext& context);
+  ~TFormEditor() override;
+
+  void SetTemplateMode(const std::string& aTemplateName);
+  void SetOnlyPreviewMode(bool PreviewMode);
+  // The close box, Escape and "Отмена": asks when the slide was changed.
+  void reject() override;
+
+  // ---- window events
+  void FormCreate();
+  void FormShow();
+  void FormHide();
+  // Whether the window may close (asks when the slide was changed).
+  bool FormCloseQuery();
+  void FormDestroy();
+  void FormPaint();
+  void FormResize();
+
+  // ---- the pump and playback
+  void TimerOpenGLTimer();
+  void TimerPlayPreviewTimer();
+  void ButtonPlayClick(bool fromPlayButton = true);
+  void ButtonStopClick();
+  void TrackBarChangeBegin();
+  void TrackBarChange();
+  void TrackBarChangeEnd();
+  bool IsPlaying() const;
+  void PausePlaying();
+  void PauseAudioPreview();
+  void ButtonSaveClick();
+  // The clock set from the bar's position; one frame drawn.
+  void SetTimeFromTrackBar();
+
+  // ---- mouse and keyboard on the panel
+  void PanelPlayerMouseDown(const gl::PanelMouseEvent& e);
+  void PanelPlayerMouseMove(const gl::PanelMouseEvent& e);
+  void PanelPlayerMouseUp(const gl::PanelMouseEvent& e);
+  void PanelPlayerMouseLeave();
+  void PanelPlayerKeyDown(const gl::PanelKeyEvent& e);
+  void PanelPlayerDblClick();
+  // The cursor last set on the panel.
+  gl::PanelCursor PanelCursor() const { return cursor_; }
+
+  // ---- key frames (the animation page's entry points used here)
+  // Adds a key frame to the layer at the clock's time (or after the current
+  // one) and selects it; the bar moves to it.
+  void AddKeyFrame(engine::TLayer& Layer);
+  // Moves the bar to the layer's key frame nearest to it.
+  void SnapToNearestKeyFrame(engine::TLayer& Layer);
+  // The add-key-frame command (buttons, a double click on the bar or the
+  // strip).
+  // The clock stands between the key frames of the slide's layer at index:
+  // asks whether to add one there. Yes adds it (true); No moves the bar to
+  // the nearest key frame. Either way the layer is selected again.
+  bool AskAddKeyFrameHere(engine::TSlide& slide, int index);
+  void ButtonAddKeyFrameClick();
+  void ButtonDeleteKeyFrameClick();
+  void KeyFrameListToComponents();
+  // The strip shows the selected layer's key frames over the slide's time.
+  void UpdateKeyFrameBrowser();
+  void KeyFrameBrowserChange();
+  void KeyFrameBrowserDblClick();
+
+  // ---- the animation page
+  // Shows the current key frame of the selected layer in the controls.
+  void KeyFrameToComponents();
+  // Writes the controls into it (asking to add one between key frames).
+  void ComponentsToKeyFrame();
+  // Any control's change: tidies a unit edit's text, restarts the debounce.
+  void EditAlphaChange(QLineEdit* edit);
+  void TimerUpdateKeyFrameTimer();
+  void ComboBoxAnimationChange(int item);
+  void ButtonZoomInClick();
+  void ButtonZoomOutClick();
+  void ButtonRotateLeftClick();
+  void ButtonRotateRightClick();
+  void ButtonMaskZoomInClick();
+  void ButtonMaskZoomOutClick();
+  // The edit of a control of the table; null for controls not on the page.
+  QLineEdit* KeyEdit(editor::KeyControl control) const { return keyEdits_[std::size_t(control)]; }
+  engine::TLayer* SelectedLayer() const;
+
+  // The edited slide (the show's selected one), null when none.
+  engine::TSlide* Slide() const;
+  engine::TSlideContainer& Show() const { return show_; }
+  // The slot-1 clock while the window is shown.
+  engine::TMyTimer* Clock() const { return clock_.get(); }
+
+  // ---- replaceable steps (stand-ins until their dialogs and writers come)
+  // The template name question; no answer is a cancel.
+  std::function<std::optional<std::string>()> AskTemplateName;
+  // Checks a typed template name; false with a reason refuses it.
+  std::function<bool(const std::string& name, std::string& reason)> CheckSaveTemplate;
+  // Writes the slide as a template with its 800 x 800 preview; false with a
+  // reason when it could not.
+  std::function<bool(engine::TSlide& slide, const std::string& name, const raster::Bitmap32& preview,
+                     std::string& reason)>
+      SaveAsTemplate;
+
+  // ---- fields
+  std::unique_ptr<IRenderThread> RenderThread;
+  int mSelectedLayer = -1;
+  std::atomic<int> mSelectedUpdate{0};
+  int mWasCreate = 0;
+  bool mRestore = false;
+  bool mWasMouseDown = false;
+  bool UpdatingBackground = false;
+  bool UpdatingKeyFrame = false;
+  bool UpdatingShape = false;
+  bool UpdatingText = false;
+  bool Updating3dText = false;
+  bool UpdatingCamera = false;
+  bool IsModified = false;
+  bool UpdatingAudio = false;
+  bool PlayOnTrackBar = false;
+  bool OnlyPreviewMode = false;
+  bool IsEditTemplateMode = false;
+  std::string TemplateName;
+
+  // ---- timers
+  QTimer TimerOpenGL;
+  QTimer TimerPlayPreview;
+  QTimer TimerUpdateKeyFrame;
+  QTimer TimerUpdateShape;
+  QTimer TimerUpdateText;
+  QTimer TimerUpdate3dText;
+  QTimer TimerUpdateStyle;
+  QTimer TimerCostylFor3dTextBorder;
+  int TimerOpenGLTag = 0;
+
+  // ---- controls
+  QWidget* PanelPlayerTop = nullptr;
+  QToolButton* ButtonCamera = nullptr;
+  QWidget* PanelPlayer = nullptr;
+  QWidget* PanelPlayerBottom = nullptr;
+  QToolButton* ButtonPlay = nullptr;
+  QToolButton* ButtonStop = nullptr;
+  controls::TPosbar* TrackBar = nullptr;
+  QLabel* LabelTime1 = nullptr;
+  QLabel* LabelTimeSeparator = nullptr;
+  QLabel* LabelTime2 = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* PageSlide = nullptr;
+  QWidget* PageLayer = nullptr;
+  QWidget* PageAnimation = nullptr;
+  QWidget* PageAudio = nullptr;
+  QListWidget* ListBoxLayers = nullptr;
+  QLabel* LabelEmptyLayer = nullptr;
+  QWidget* PanelKeyFrames = nullptr;
+  QListWidget* ListBoxKeyFrames = nullptr;
+  QWidget* PanelKeyFrameButtons = nullptr;
+  QPushButton* ButtonAddKeyFrame = nullptr;
+  QPushButton* ButtonDeleteKeyFrame = nullptr;
+  QWidget* PanelLesson = nullptr;
+  QWidget* PanelCameraHint = nullptr;
+  QPushButton* ButtonSave = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+  QPushButton* ButtonSaveAsTemplate = nullptr;
+  QPushButton* ButtonAddToPresentation = nullptr;
+  QMenu* PopupMenuEdit = nullptr;
+  TKeyFrameBrowser* KeyFrameBrowser = nullptr;
+  QCheckBox* CheckBoxShadow = nullptr;
+  QComboBox* ComboBoxAnimation = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildPopupMenu();
+  void buildAnimationControls(QWidget* page, QVBoxLayout* layout);
+  void moveBarToKeyFrameTime(double time);
+  void changeKeyFrame(const std::function<void(engine::TKeyFrame&)>& change);
+  double barTime() const;
+  void connectPanel(bool connect);
+  void LoadFormLayout();
+  void SaveFormLayout();
+  bool createRenderThread();
+  void updateLayerList();
+  void updatePages();
+  void updateTimeDisplay();
+  void setCursor(gl::PanelCursor cursor);
+  bool saveSlide(std::string& reason);
+  double slideBegin() const;
+  double slideLength() const;
+  void setLabel(QLabel* label, const std::string& text);
+
+  MainForm& owner_;
+  AppContext& context_;
+  engine::TSlideContainer& show_;
+  std::unique_ptr<engine::TMyTimer> clock_;
+  gl::PanelCursor cursor_ = gl::PanelCursor::Default;
+  std::array<QLineEdit*, editor::kKeyControlCount> keyEdits_{};
+  bool shownOnce_ = false;
+  bool hidden_ = false;
+  bool saving_ = false;
+};
+
+}  // namespace zt::app

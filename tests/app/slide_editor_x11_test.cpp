@@ -1,0 +1,256 @@
+// The slide editor in the real program with real X input: a project of one
+// dark slide with a light rectangle is opened; a double click on the main
+// preview opens the editor, the rectangle is dragged 120 px to the right on
+// the editor's panel, a double click on the key-frame strip adds a key
+// frame, and the slide is saved: the main preview shows it moved right by the
+// same share of the picture. A second round drags it back left and closes
+// with "Отмена" and "Нет": the rectangle stays where the first round left
+// it, and the program's threads are those it had before the editor opened.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/layers/layer_adding.h"
+#include "engine/layers/show_settings.h"
+#include "engine/document/project_document.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
+#include "engine/text/background_data.h"
+#include "platform/raster/bitmap32.h"
+#include "support/picture_files.h"
+#include "support/x11_program.h"
+
+namespace zt::testing {
+namespace {
+
+// The show's aspect (16:9) letter-boxed into a panel: the picture's width.
+int pictureWidth(const ScreenRect& panel) { return std::min(panel.width, panel.height * 16 / 9); }
+
+bool light(raster::Color32 c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200; }
+
+// The light run of the row through the panel's middle: its left and right
+// ends in screen pixels, none when the row has no light pixel.
+std::optional<std::pair<int, int>> lightRun(const raster::Bitmap32& screen, const ScreenRect& panel) {
+  const int y = panel.y + panel.height / 2;
+  int left = -1, right = -1;
+  for (int x = panel.x + 2; x < panel.x + panel.width - 2; ++x) {
+    if (!light(screen.pixel(x, y))) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  if (left < 0) return std::nullopt;
+  return std::make_pair(left, right);
+}
+
+// Waits until the panel's light run satisfies the test; the last run seen.
+::testing::AssertionResult waitForRun(X11Driver& display, const ScreenRect& panel,
+                                      const std::function<bool(std::pair<int, int>)>& wanted,
+                                      std::pair<int, int>& run) {
+  const auto until = std::chrono::steady_clock::now() + display.limit();
+  raster::Bitmap32 screen;
+  std::string last = "no light run";
+  do {
+    if (!display.grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
+    if (const auto found = lightRun(screen, panel)) {
+      run = *found;
+      if (wanted(run)) {
+        if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+          (void)X11Driver::savePng(screen, keep);
+        }
+        return ::testing::AssertionSuccess();
+      }
+      last = "light from " + std::to_string(run.first) + " to " + std::to_string(run.second);
+    }
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+    (void)X11Driver::savePng(screen, keep);
+  }
+  return ::testing::AssertionFailure() << last;
+}
+
+// The editor's panel: the control named PanelPlayer that is not the main
+// window's.
+::testing::AssertionResult waitForEditorPanel(X11Program& program, const ScreenRect& main, ScreenRect& panel) {
+  const auto until = std::chrono::steady_clock::now() + program.display().limit();
+  do {
+    for (const ProgramControl& control : program.controlMap().controls()) {
+      if (control.name != "PanelPlayer") continue;
+      if (control.rect.x == main.x && control.rect.y == main.y && control.rect.width == main.width) continue;
+      panel = control.rect;
+      return ::testing::AssertionSuccess();
+    }
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  return ::testing::AssertionFailure() << "no second PanelPlayer: " << program.controlMap().text();
+}
+
+// The names of the program's threads, sorted.
+std::vector<std::string> threadNames(pid_t pid) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    // The sound output's device thread opens with the first pause of the
+    // main preview, whoever asked for it: it is not the editor's.
+    if (std::getline(comm, name) && name.find('$') == std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+::testing::AssertionResult waitForThreads(const X11Driver& display, pid_t pid, const std::vector<std::string>& expected) {
+  const auto until = std::chrono::steady_clock::now() + display.limit();
+  std::vector<std::string> now;
+  do {
+    now = threadNames(pid);
+    if (now == expected) return ::testing::AssertionSuccess();
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  std::string text = "threads now: ";
+  for (const auto& name : now) text += name + " ";
+  text += "; before: ";
+  for (const auto& name : expected) text += name + " ";
+  return ::testing::AssertionFailure() << text;
+}
+
+// A project of one slide: a dark background and the default light
+// rectangle in the middle, at its own size.
+bool writeProject(const std::string& path) {
+  engine::TSlideContainer show;
+  engine::TSlideContainer* previous = engine::SlideShow.exchange(&show);
+  show.Clear();
+  auto slide = std::make_unique<engine::TSlide>();
+  engine::TSlide* raw = slide.get();
+  show.Add(std::move(slide));
+  engine::TBackgroundData dark;
+  dark.BackgroundType = engine::btColor;
+  dark.SingleColor = 0x302020;
+  bool ok = engine::AddBackgroundLayer(raw, &dark, &show);
+  engine::TLayer* rectangle = engine::AddRectangleLayer(raw, nullptr);
+  ok = ok && rectangle != nullptr;
+  if (ok) {
+    auto& values = rectangle->mKeyFrames.GetItems(0)->KeyFrameValue;
+    values[std::size_t(engine::KeyFrameValueScaleX)] = 1;
+    values[std::size_t(engine::KeyFrameValueScaleY)] = 1;
+  }
+  engine::TSlideShowSettings settings;
+  std::string error;
+  ok = ok && engine::SaveSlideShow(path, nullptr, &settings, nullptr, &error);
+  engine::SlideShow = previous;
+  if (!error.empty()) ADD_FAILURE() << error;
+  return ok;
+}
+
+TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
+  if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
+  const std::string folder = temporaryFolder() + "/slide_editor";
+  std::filesystem::create_directories(folder);
+  const std::string project = folder + "/show.zent";
+  ASSERT_TRUE(writeProject(project));
+
+  X11Program program;
+  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
+  ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
+  ASSERT_TRUE(program.start({project}));
+  ASSERT_TRUE(program.focusWindow("show - Zentavo")) << program.printed();
+  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
+  X11Driver& display = program.display();
+
+  ScreenRect main;
+  ASSERT_TRUE(program.waitForControl("PanelPlayer", main)) << program.controlMap().text();
+  std::pair<int, int> before;
+  ASSERT_TRUE(waitForRun(display, main, [&](std::pair<int, int> r) {
+    return r.first > main.x + main.width / 4 && r.second < main.x + main.width * 3 / 4;
+  }, before)) << "the rectangle in the middle of the preview";
+  const std::vector<std::string> threads = threadNames(program.pid());
+
+  // ---- round 1: drag right, Save.
+  ASSERT_TRUE(display.doubleClick(main.centre()));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - FormShowEnd"));
+  ASSERT_TRUE(program.focusWindow("Редактор слайда"));
+  ScreenRect panel;
+  ASSERT_TRUE(waitForEditorPanel(program, main, panel));
+  std::pair<int, int> shown;
+  ASSERT_TRUE(waitForRun(display, panel, [](std::pair<int, int>) { return true; }, shown))
+      << "the editor shows the slide";
+  const ScreenPoint centre{(shown.first + shown.second) / 2, panel.y + panel.height / 2};
+  // A click selects the layer; the drag then moves it.
+  ASSERT_TRUE(display.click(centre));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - SelectedLayer 1"));
+  ASSERT_TRUE(display.drag(centre, {centre.x + 120, centre.y}, 24));
+  std::pair<int, int> dragged;
+  ASSERT_TRUE(waitForRun(display, panel, [&](std::pair<int, int> r) { return std::abs(r.first - (shown.first + 120)) <= 4; },
+                         dragged))
+      << "the editor's panel follows the drag";
+
+  // A double click on the strip, off its marks, adds a key frame there.
+  ScreenRect strip;
+  ASSERT_TRUE(program.waitForControl("KeyFrameBrowser", strip));
+  ASSERT_TRUE(display.doubleClick({strip.x + strip.width * 3 / 5, strip.y + 16}));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - AddKeyFrame 2"));
+  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+    raster::Bitmap32 editorScreen;
+    if (display.grab(editorScreen)) (void)X11Driver::savePng(editorScreen, std::string(keep) + ".editor.png");
+  }
+
+  ScreenRect save;
+  ASSERT_TRUE(program.waitForControl("ButtonSave", save));
+  ASSERT_TRUE(display.click(save.centre()));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor.SaveEnd"));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - FormHideEnd"));
+  ASSERT_TRUE(program.focusWindow("show - Zentavo"));
+  const double share = 120.0 * pictureWidth(main) / pictureWidth(panel);
+  std::pair<int, int> after;
+  EXPECT_TRUE(waitForRun(display, main, [&](std::pair<int, int> r) {
+    return std::abs(r.first - before.first - share) <= 4 && std::abs(r.second - before.second - share) <= 4;
+  }, after)) << "moved right by " << share << " px in the main preview";
+
+  // ---- round 2: drag left, Cancel, No.
+  ASSERT_TRUE(display.doubleClick({(after.first + after.second) / 2, main.y + main.height / 2}));
+  ASSERT_TRUE(program.focusWindow("Редактор слайда"));
+  ASSERT_TRUE(waitForEditorPanel(program, main, panel));
+  ASSERT_TRUE(waitForRun(display, panel, [&](std::pair<int, int> r) { return std::abs(r.first - dragged.first) <= 4; },
+                         shown))
+      << "the editor opens on the saved slide";
+  const ScreenPoint moved{(shown.first + shown.second) / 2, panel.y + panel.height / 2};
+  ASSERT_TRUE(display.click(moved));
+  ASSERT_TRUE(display.drag(moved, {moved.x - 120, moved.y}, 24));
+  ASSERT_TRUE(waitForRun(display, panel, [&](std::pair<int, int> r) { return r.first < shown.first - 100; }, dragged));
+  ScreenRect cancel;
+  ASSERT_TRUE(program.waitForControl("ButtonCancel", cancel));
+  ASSERT_TRUE(display.click(cancel.centre()));
+  ScreenRect no;
+  ASSERT_TRUE(program.waitForControl("MessageButtonNo", no)) << program.controlMap().text();
+  ASSERT_TRUE(display.click(no.centre()));
+  ASSERT_TRUE(program.waitForNoControl("ButtonCancel"));
+  ASSERT_TRUE(program.focusWindow("show - Zentavo"));
+  std::pair<int, int> kept;
+  EXPECT_TRUE(waitForRun(display, main, [&](std::pair<int, int> r) { return std::abs(r.first - after.first) <= 2; }, kept))
+      << "the rectangle stays where the first round left it";
+  EXPECT_TRUE(waitForThreads(display, program.pid(), threads));
+
+  // The saved edit left the project changed: the closing question is
+  // answered "Нет".
+  ASSERT_TRUE(program.terminate());
+  ASSERT_TRUE(program.waitForControl("MessageButtonNo", no));
+  ASSERT_TRUE(display.click(no.centre()));
+  int status = -1;
+  ASSERT_TRUE(program.waitForExit(status));
+  EXPECT_EQ(status, 0) << program.printed();
+}
+
+}  // namespace
+}  // namespace zt::testing
