@@ -8,6 +8,7 @@
 #include "app/project/project_documents.h"
 #include "app/main/qt_message_service.h"
 #include "foundation/app_log.h"
+#include "foundation/date_time.h"
 #include "foundation/identity.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
@@ -64,6 +65,11 @@ std::unique_ptr<platform::Settings> AppContext::settings() const {
 
 int AppContext::showMessageBox(const std::string& text, unsigned flags) const {
   return ShowMessageBox(text, flags);
+}
+
+TDateTime AppContext::now() const {
+  if (wallClock) return wallClock();
+  return LocalDateTime(std::chrono::system_clock::now());
 }
 
 bool AppContext::seedRandomOnce() {

@@ -17,6 +17,7 @@
 #include "app/preview/preview_render_thread.h"
 
 namespace zt {
+struct TDateTime;
 class MessageService;
 class MessageWindowProvider;
 namespace platform {
@@ -74,6 +75,9 @@ class AppContext {
       writeProject;
   // The ticks of the preview's playback clock (the steady clock when null).
   std::shared_ptr<const engine::TTickSource> clockTicks;
+  // The wall clock in local time (the system clock when empty): the dates
+  // the program keeps in its settings, such as its review schedule.
+  std::function<TDateTime()> wallClock;
   // Where the seed of the process-wide random generator comes from (the
   // wall clock when empty).
   std::function<std::uint32_t()> randomSeedSource;
@@ -94,6 +98,8 @@ class AppContext {
   // The classic message box (foundation/message_box.h) over the installed
   // service, captioned by the active window's rule.
   int showMessageBox(const std::string& text, unsigned flags) const;
+  // The wall clock's time now.
+  TDateTime now() const;
   // Seeds the process-wide generator the first time only; true when it did.
   bool seedRandomOnce();
   void lifeEvent(const std::string& what) const {
