@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -102,7 +103,9 @@ void SetExceptionReportContext(AppContext* context) { reportContext.store(contex
 void ShowExceptionReport(const std::exception* exception) {
   const std::runtime_error unknown("unknown exception");
   AppLog().LogE(exception != nullptr ? *exception : unknown);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  // Windows belong to the UI thread: a worker's exception is only logged.
+  const QCoreApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (application == nullptr || QThread::currentThread() != application->thread()) return;
   if (reportOpen) return;
   reportOpen = true;
   struct Closed {

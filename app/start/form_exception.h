@@ -37,9 +37,10 @@ class TFormException : public QDialog {
   AppContext* context_;
 };
 
-// Shows the report for the exception modally, owned by the main window of
-// the context when there is one, with its preview's thread and state.
-// Without an application object it only logs.
+// Logs the exception and shows its report modally, owned by the main window
+// of the context when there is one, with its preview's thread and state.
+// Without an application object, or on a thread other than the UI thread,
+// it only logs.
 void ShowExceptionReport(const std::exception* exception);
 
 // The context whose main window the reports use (the main window sets it

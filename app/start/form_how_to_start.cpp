@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/main/app_context.h"
+#include "app/main/form_progress.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
 #include "app/main/ui_texts.h"

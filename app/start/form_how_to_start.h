@@ -29,7 +29,6 @@ inline constexpr char kTutorialPagePath[] = "/tutorial.php";
 inline constexpr int kHowToStartPages = 5;
 inline constexpr int kCircleSteps = 16;
 inline constexpr int kHowToStartSeconds = 5;
-inline constexpr int mrClose = 11;
 
 class TFormHowToStart : public QDialog {
  public:

@@ -172,10 +172,12 @@ TFrameStart::TFrameStart(MainForm& form) : QWidget(&form), TController(form.cont
 
 TFrameStart::~TFrameStart() {
   form_.removeEventFilter(this);
-  guarded([this] {
+  try {
     auto settings = context_.settings();
     if (OpenSettingsKey(settings.get())) settings->writeBool(kFormStartValue, CheckBoxStart->isChecked());
-  });
+  } catch (...) {
+    // The program is closing: a setting it cannot keep is not worth a window.
+  }
 }
 
 void TFrameStart::UpdateRecentFiles() {

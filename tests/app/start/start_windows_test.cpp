@@ -14,9 +14,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main/commands.h"
+#include "app/main/form_progress.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
 #include "app/main/ui_texts.h"
@@ -227,6 +229,18 @@ TEST_F(Windows, AnExceptionWhileAReportIsOpenOnlyGoesToTheLog) {
   EXPECT_FALSE(guarded([] { throw std::runtime_error("first"); }));
   EXPECT_EQ(inner, 1);
   EXPECT_EQ(script.names(), (std::vector<std::string>{"FormException"}));
+}
+
+TEST_F(Windows, AnExceptionOnAWorkerThreadIsOnlyLogged) {
+  ProjectWorld w;
+  w.start();
+  ModalScript script;
+  bool finished = true;
+  std::thread worker([&] { finished = guarded([] { throw std::runtime_error("in the worker"); }); });
+  worker.join();
+  QApplication::processEvents();
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(script.seen.empty()) << "no window opens off the UI thread";
 }
 
 }  // namespace
