@@ -1,5 +1,6 @@
 #include "support/x11_driver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -64,8 +65,16 @@ std::vector<std::string> X11Driver::searchCommand(const std::string& caption, pi
 
 AssertionResult X11Driver::waitForWindow(const std::string& caption, WindowId& window, pid_t pid) const {
   std::string found;
-  if (AssertionResult searched = xdotool(searchCommand(caption, pid, true), &found); !searched)
-    return AssertionFailure() << "no window \"" << caption << "\" appeared: " << searched.message();
+  const auto until = std::chrono::steady_clock::now() + limit_;
+  for (;;) {
+    AssertionResult searched = xdotool(searchCommand(caption, pid, true), &found);
+    if (searched) break;
+    // A window of any program that goes while the search reads the screen's
+    // windows fails the search with BadWindow: search again.
+    const bool vanished = std::string(searched.message()).find("BadWindow") != std::string::npos;
+    if (!vanished || std::chrono::steady_clock::now() >= until)
+      return AssertionFailure() << "no window \"" << caption << "\" appeared: " << searched.message();
+  }
   window = std::strtoul(found.c_str(), nullptr, 10);
   if (window == 0) return AssertionFailure() << "xdotool search gave no window id: \"" << found << "\"";
   return AssertionSuccess();
