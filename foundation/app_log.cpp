@@ -46,7 +46,11 @@ std::string ExceptionClassName(const std::exception& e) {
       // fall back to the type name
     }
   }
-  const char* raw = typeid(e).name();
+  return DemangledTypeName(typeid(e));
+}
+
+std::string DemangledTypeName(const std::type_info& type) {
+  const char* raw = type.name();
   int status = 0;
   char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
   std::string name = (status == 0 && demangled != nullptr) ? demangled : raw;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace zt {
@@ -36,6 +37,8 @@ class NamedException {
 // The class name reported for an exception: NamedException::ClassName when the
 // exception has one, else its demangled dynamic type ("std::runtime_error").
 std::string ExceptionClassName(const std::exception& e);
+// A type's name as the source writes it ("zt::app::TFormAbout").
+std::string DemangledTypeName(const std::type_info& type);
 
 // "YYYY-MM-DD HH:MM:SS.mmm" in local time, independent of the C locale.
 std::string LogStamp(std::chrono::system_clock::time_point when);

@@ -23,6 +23,7 @@ namespace zt {
 namespace audio {
 class CaptureBackend;
 }  // namespace audio
+struct TDateTime;
 class MessageService;
 class MessageWindowProvider;
 namespace platform {
@@ -87,7 +88,9 @@ class AppContext {
   // Where the seed of the process-wide random generator comes from (the
   // wall clock when empty).
   std::function<std::uint32_t()> randomSeedSource;
-  // The wall clock in local time (the system clock when empty).
+  // The wall clock in local time (the system clock when empty): the dates
+  // the program keeps in its settings, such as its review schedule and the
+  // day of the last update check.
   std::function<TDateTime()> now;
   // Downloads from the web (shared with the workers that run them).
   std::shared_ptr<platform::HttpClient> http;

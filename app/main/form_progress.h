@@ -23,6 +23,7 @@ namespace zt::app {
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
+inline constexpr int mrClose = 11;
 
 class TFormProgress : public QDialog {
  public:

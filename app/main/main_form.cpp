@@ -28,7 +28,9 @@
 #include "app/content/actions_transitions.h"
 #include "app/content/style_manager.h"
 #include "app/music/actions_music.h"
+#include "app/start/form_exception.h"
 #include "app/start/frame_start.h"
+#include "app/start/review_schedule.h"
 #include "app/main/commands.h"
 #include "app/main/event_hook.h"
 #include "app/main/guarded.h"
@@ -128,6 +130,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   // FormCreate.
   TAppLog& log = AppLog();
   context_.mainForm = this;
+  SetExceptionReportContext(&context_);
   log.LogI("MainForm.FormCreate.Begin");
   context_.seedRandomOnce();
   setObjectName("MainForm");
@@ -163,7 +166,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ActionsProject->RegistryExt();
   log.LogI("MainForm.ClearImagePreview");
   ActionsBrowser->ClearImagePreview();
-  FrameStart = std::make_unique<TFrameStart>(context_);
+  FrameStart = std::make_unique<TFrameStart>(*this);
   StyleManager->StartFillStyles("Templates\\Styles\\");
   {
     auto settings = context_.settings();
@@ -183,7 +186,10 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
 
 MainForm::~MainForm() {
   FormDestroy();
-  if (context_.mainForm == this) context_.mainForm = nullptr;
+  if (context_.mainForm == this) {
+    context_.mainForm = nullptr;
+    SetExceptionReportContext(nullptr);
+  }
 }
 
 void MainForm::buildControls() {
@@ -506,6 +512,7 @@ void MainForm::TimerOnActivateTimer() {
     FrameStart->ShowFrame();
     log.LogI("TimerActivate.TransitionAlphaBlend.Execute");
   }
+  ShowReviewIfDue(context_);
   log.LogI("TimerActivate.WWW_WELCOME");
   if (IsFirstRun && context_.openUrl) context_.openUrl(context_.productSite + "/welcome.php");
   log.LogI("TimerActivate.FoundBackup");

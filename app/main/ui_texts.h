@@ -19,7 +19,6 @@ inline constexpr char kFullscreenLeave[] = "Выход из полноэкран
 inline constexpr char kPlayTemplateHint[] = "Для просмотра анимации нажмите кнопку Play на середине слайда...";
 inline constexpr char kDeleteAllSlides[] = "Удалить все слайды из проекта?";
 inline constexpr char kRandomTransitions[] = "Заменить текущие переходы на случайные?";
-inline constexpr char kErrorReport[] = "В программе произошла ошибка:";
 
 // The slide editor.
 inline constexpr char kEditorCaption[] = "Редактор слайда";
@@ -108,6 +107,48 @@ inline constexpr char kCancel[] = "Отмена";
 inline constexpr char kProgressCaption[] = "Загрузка...";
 inline constexpr char kProgressGroup[] = "Пожалуйста подождите...";
 inline constexpr char kProgressCancel[] = "Отмена";
+
+// The start page.
+inline constexpr char kStartNewProject[] = "Новый проект";
+inline constexpr char kStartOpenProject[] = "Открыть проект";
+inline constexpr char kStartRecentProjects[] = "Недавние проекты:";
+inline constexpr char kStartEmpty[] = "Пусто";
+inline constexpr char kStartShowAtStart[] = "Показывать этот диалог при запуске программы";
+
+// The review prompt.
+inline constexpr char kReviewCaption[] = "Оставьте ваш отзыв о программе";
+inline constexpr char kReviewTitle[] = "Вам нравится Zentavo?";
+inline constexpr char kReviewText[] =
+    "Помогите нам сделать программу ещё лучше, оставив свой отзыв или предложив новые функции.";
+inline constexpr char kReviewAdd[] = "Добавить отзыв";
+inline constexpr char kReviewPropose[] = "Предложить новую функцию";
+inline constexpr char kReviewNoShow[] = "Не показывать это окно";
+inline constexpr char kClose[] = "Закрыть";
+
+// The getting-started tour.
+inline constexpr char kHowToStartCaption[] = "Как начать работу в программе Zentavo?";
+inline constexpr const char* kHowToStartSteps[] = {
+    "Шаг 1. Добавьте готовые слайды",       "Шаг 2. Выберите желаемый стиль",
+    "Шаг 3. Отредактируйте тексты слайдов", "Шаг 4. Добавьте фотографии и музыку",
+    "Шаг 5. Создайте видео в нужном формате",
+};
+inline constexpr char kHowToStartTutorial[] = "Он-лайн учебник";
+inline constexpr char kHowToStartDoNotShow[] = "Больше не показывать";
+
+// The about box.
+inline constexpr char kAboutCaption[] = "О программе...";
+inline constexpr char kAboutVersion[] = "Версия";
+inline constexpr char kAboutInfo[] =
+    "Zentavo - программа для создания презентаций и видеороликов из фотографий, текста и музыки: готовые слайды, "
+    "стили, переходы и эффекты помогают быстро сделать яркое видео для вашего дела.";
+inline constexpr char kAboutSite[] = "Сайт программы";
+inline constexpr char kAboutSupport[] = "Техническая поддержка";
+
+// The error report.
+inline constexpr char kExceptionText1[] =
+    "В процессе работы программы обнаружена ошибка. Просьба сообщить о ней в службу поддержки.";
+inline constexpr char kExceptionText2[] = "Пожалуйста, скопируйте и отправьте сообщение:";
+inline constexpr char kExceptionSupport[] = "Служба поддержки";
 
 // The file dialogs: the filter entries of every picture and of every file,
 // and the question before a file is replaced ("%1": its name).

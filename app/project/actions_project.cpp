@@ -13,6 +13,7 @@
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
+#include "app/start/form_how_to_start.h"
 #include "app/music/actions_music.h"
 #include "app/preview/actions_opengl.h"
 #include "app/start/frame_start.h"
@@ -131,6 +132,7 @@ void TActionsProject::CommandNewProject() {
     form_.PanelStyleEdit->hide();
     form_.ActionsBrowser->ClearImagePreview();
   }
+  ShowHowToStartIfWanted(form_);
 }
 
 void TActionsProject::CommandOpenProject() {

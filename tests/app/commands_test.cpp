@@ -12,8 +12,12 @@
 
 #include <stdexcept>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 #include "app/main/commands.h"
-#include "foundation/scripted_message_service.h"
+#include "app/start/form_exception.h"
+#include "modal_script.h"
 #include "support/offscreen_application.h"
 
 namespace zt::app {
@@ -95,10 +99,16 @@ TEST_F(CommandRegistryTest, MistakesInTheTablesAreRefusedAndAThrowingHandlerIsRe
   EXPECT_THROW(commands.addSeparator("MenuNone", "SepX"), std::logic_error);
   EXPECT_THROW(commands.menu({"ItemSub", "Sub", false, "MenuNone"}), std::logic_error);
 
-  ScriptedMessageService boxes({IDOK});
-  commands.action("ItemA")->trigger();  // reported, not thrown through Qt
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_NE(boxes.shown()[0].text.find("broken"), std::string::npos);
+  // Reported in the error report, not thrown through Qt.
+  std::string report;
+  testing::ModalScript script;
+  script.then("FormException", [&](QWidget& window) {
+    report = static_cast<TFormException&>(window).Memo->toPlainText().toStdString();
+    static_cast<TFormException&>(window).ButtonCancel->click();
+  });
+  commands.action("ItemA")->trigger();
+  EXPECT_TRUE(script.done());
+  EXPECT_NE(report.find("Message: broken"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app/main/main_form.h"
+#include "app/start/frame_start.h"
 #include "app/preview/show_change.h"
 #include "app_fakes.h"
 #include "controls/widgets/posbar.h"
@@ -214,6 +215,8 @@ TEST_F(PreviewTest, MovingTheWindowWhileStoppedKeepsTheClockAndRedraws) {
 
 TEST_F(PreviewTest, FullScreenFromPauseStartsPlayAndLeavingRestoresTheWindow) {
   open({5, 5});
+  // The working area, not the start page, as once a project is open.
+  form->FrameStart->HideFrame();
   form->showNormal();
   form->setGeometry(100, 80, 900, 700);
   const QSize size = form->size();

@@ -37,6 +37,8 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   X11Program program;
   // Not a first run, which would open the product's site.
   ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
+  // The working area at start, not the start page.
+  ASSERT_TRUE(program.writeSetting("FormStart", 0));
   ASSERT_TRUE(program.start());
   WindowId window = 0;
   ASSERT_TRUE(program.focusWindow("Проект 1 - Zentavo", &window)) << program.printed();

@@ -331,6 +331,12 @@ TEST_F(ProjectTest, TracksWhoseFilesAreMissingAreKeptAndWrittenBackButNotIntoANe
 }
 
 TEST_F(ProjectTest, TheCommandsAskAboutAModifiedProjectFirst) {
+  {
+    // No getting-started tour after the new projects here.
+    platform::Settings settings;
+    ASSERT_TRUE(settings.openKey("\\Software\\Orvane Software\\Zentavo", true));
+    settings.writeBool("ShowHowToStart", false);
+  }
   const struct {
     const char* name;
     bool modified;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,13 +77,25 @@ std::string X11Program::settingsFile() const {
   return configHome_ + "/" + std::string(kCompanyName) + "/" + std::string(kProductName) + ".ini";
 }
 
-AssertionResult X11Program::writeSetting(const std::string& name, int value) const {
-  platform::Settings settings(settingsFile());
+namespace {
+
+AssertionResult writeOneSetting(const std::string& file, const std::function<void(platform::Settings&)>& write) {
+  platform::Settings settings(file);
   if (!settings.openKey(std::string(kSettingsKey), true)) return AssertionFailure() << "the settings key did not open";
-  settings.writeInteger(name, value);
+  write(settings);
   const platform::Status closed = settings.closeKey();
-  if (!closed.ok()) return AssertionFailure() << settingsFile() << ": " << closed.message;
+  if (!closed.ok()) return AssertionFailure() << file << ": " << closed.message;
   return AssertionSuccess();
+}
+
+}  // namespace
+
+AssertionResult X11Program::writeSetting(const std::string& name, int value) const {
+  return writeOneSetting(settingsFile(), [&](platform::Settings& settings) { settings.writeInteger(name, value); });
+}
+
+AssertionResult X11Program::writeSetting(const std::string& name, const std::string& value) const {
+  return writeOneSetting(settingsFile(), [&](platform::Settings& settings) { settings.writeString(name, value); });
 }
 
 std::string X11Program::programDataFolder() const {
