@@ -243,6 +243,7 @@ void MainForm::buildControls() {
   TimerUpdatePreview.setSingleShot(true);
   connect(&TimerOpenGL, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->UpdateTimer(); }); });
   connect(&TimerOnActivate, &QTimer::timeout, this, [this] { guarded([this] { TimerOnActivateTimer(); }); });
+  connect(&TimerBackup, &QTimer::timeout, this, [this] { guarded([this] { ActionsProject->CreateBackupProject(); }); });
   connect(&TimerResize, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->FormOnResize(); }); });
 }
 
@@ -387,6 +388,12 @@ void MainForm::TimerOnActivateTimer() {
   log.LogI("TimerActivate.WWW_WELCOME");
   if (IsFirstRun && context_.openUrl) context_.openUrl(context_.productSite + "/welcome.php");
   log.LogI("TimerActivate.FoundBackup");
+  const std::string backup = ActionsProject->FoundBackup({});
+  if (!backup.empty()) {
+    // A backup that could not be read leaves the new project as it was.
+    if (ActionsProject->LoadProject(backup, true)) ActionsProject->IsModified = true;
+    FrameStart->HideFrame();
+  }
   log.LogI("TimerActivate.END");
 }
 

@@ -67,4 +67,14 @@ inline constexpr char kAllPictures[] = "Все изображения";
 inline constexpr char kAllFiles[] = "Все файлы";
 inline constexpr char kReplaceFile[] = "%1 уже существует.\nВы хотите заменить его?";
 
+// Automatic backups.
+inline constexpr char kProjectBackupFound[] = "Для данного проекта была создана резервная копия. Загрузить ее?";
+inline constexpr char kNewProjectBackupFound[] =
+    "Предыдущий новый проект не был сохранен, загрузить его резервную копию?";
+inline constexpr char kLastProjectBackupFound[] = "Предыдущий проект не был сохранен, загрузить его резервную копию?";
+
+// The animation reset.
+inline constexpr char kClearAnimationOne[] = "Вся анимация слоев на выделенном слайде будет очищена. Продолжить?";
+inline constexpr char kClearAnimationMany[] = "Вся анимация слоев на выделенных слайдах будет очищена. Продолжить?";
+
 }  // namespace zt::app::texts
