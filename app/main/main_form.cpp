@@ -141,6 +141,8 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
     if (OpenSettingsKey(settings.get())) ShowHintEffects = settings->readBool("ShowHintEffects", true);
   }
   BindMainFormCommands(*this);
+  // The recent list was read before its menu items existed.
+  ActionsProject->UpdateRecentProjects();
   log.LogI("MainForm.FormCreate.End");
 }
 
