@@ -33,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The File menu's name.
-constexpr char kFileMenu[] = "MenuFile";
+// The File menu's item on the menu bar.
+constexpr char kFileMenuItem[] = "MainMenu.MenuFile";
 
 // A project of `slides` slides written by the program's own writer.
 ::testing::AssertionResult writeProject(const std::string& path, int slides) {
@@ -93,7 +93,7 @@ constexpr char kFileMenu[] = "MenuFile";
 // mouse, as a user does.
 ::testing::AssertionResult openRecentProject(X11Program& program, int k) {
   ScreenRect rect;
-  if (auto found = program.waitForControl(std::string("MainMenu.") + kFileMenu, rect); !found) return found;
+  if (auto found = program.waitForControl(kFileMenuItem, rect); !found) return found;
   if (auto clicked = program.display().click(rect.centre()); !clicked) return clicked;
   if (auto found = waitForControlEndingWith(program, ".ItemRecentProjects", rect); !found) return found;
   if (auto clicked = program.display().click(rect.centre()); !clicked) return clicked;
