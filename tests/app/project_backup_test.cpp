@@ -11,7 +11,9 @@
 #include <fstream>
 #include <thread>
 
+#include "app/main/commands.h"
 #include "app/main/form_progress.h"
+#include <QAction>
 #include "app/main/ui_texts.h"
 #include "app/start/frame_start.h"
 #include "foundation/message_box.h"
@@ -351,6 +353,32 @@ TEST(ProjectBackupTest, TheRecentList) {
   EXPECT_EQ(w.show().Count(), 3);
   EXPECT_EQ(p.ProjectFile, files[1]);
   EXPECT_EQ(p.RecentProjects.front(), files[1]);
+}
+
+TEST(ProjectBackupTest, TheRecentProjectsMenuShowsTheListWithItsCaptions) {
+  ProjectWorld w;
+  w.start();
+  TCommandRegistry& commands = w.form->Commands();
+  // The submenu and its items as the File menu holds them (made here when
+  // the window has none).
+  if (commands.action("ItemRecentProjects") == nullptr) commands.menu({"ItemRecentProjects", "Недавние проекты", false, "MenuFile"});
+  for (int k = 1; k <= kMaxRecentProjects; ++k) {
+    const std::string name = "ItemRecentProject" + std::to_string(k);
+    if (commands.action(name) == nullptr) commands.add({{name, "", {}, "ItemRecentProjects", [] {}, k - 1}});
+  }
+  TActionsProject& p = w.project();
+  p.RecentProjects.clear();
+  p.UpdateRecentProjects();
+  EXPECT_FALSE(commands.isEnabled("ItemRecentProjects"));
+  for (int k = 1; k <= kMaxRecentProjects; ++k) EXPECT_FALSE(commands.action("ItemRecentProject" + std::to_string(k))->isVisible()) << k;
+
+  p.AddRecentProject("/p/Tom & Jerry.zent");
+  p.AddRecentProject("/p/Demo.zent");
+  EXPECT_TRUE(commands.isEnabled("ItemRecentProjects"));
+  EXPECT_EQ(commands.action("ItemRecentProject1")->text().toStdString(), "1. Demo.zent");
+  EXPECT_EQ(commands.action("ItemRecentProject2")->text().toStdString(), "2. Tom && Jerry.zent");
+  EXPECT_TRUE(commands.action("ItemRecentProject2")->isVisible());
+  EXPECT_FALSE(commands.action("ItemRecentProject3")->isVisible());
 }
 
 }  // namespace
