@@ -34,7 +34,9 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->renderThreads = makeEngineRenderThreadFactory();
   context->fileDialogs = makeQtFileDialogs();
   context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
-  context->productSite = WebSiteAddress(ReadWebHosts());
+  const WebHosts hosts = ReadWebHosts();
+  context->productSite = WebSiteAddress(hosts);
+  context->proposalsForm = hosts.siteScheme + "://" + hosts.feedback + "/proposal";
   context->launchProgram = &AppContext::launchWithSpawn;
   context->registerFileType = &platform::registerFileType;
   installProjectDocuments(*context);

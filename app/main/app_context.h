@@ -79,10 +79,17 @@ class AppContext {
   std::function<std::uint32_t()> randomSeedSource;
   // The product's web site, without a final "/".
   std::string productSite = "https://zentavo.example";
+  // The outside web form for proposals of new functions (its host is the
+  // feedback host setting).
+  std::string proposalsForm = "https://forms.zentavo.example/proposal";
   // The command line without the program's name.
   std::vector<std::string> arguments;
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
+  // Told "<controller>.<operation>(<arguments>)" by the operations of the
+  // controllers whose own work is still to come, so that tests see which of
+  // them a menu item, button or shortcut reached. Nothing when empty.
+  std::function<void(const std::string&)> onCall;
 
   // The program's own launcher (posix_spawn; the child is reaped).
   static bool launchWithSpawn(const std::string& program, const std::vector<std::string>& arguments,
@@ -98,6 +105,9 @@ class AppContext {
   bool seedRandomOnce();
   void lifeEvent(const std::string& what) const {
     if (onLifeEvent) onLifeEvent(what);
+  }
+  void call(const std::string& what) const {
+    if (onCall) onCall(what);
   }
 
   MainForm* mainForm = nullptr;

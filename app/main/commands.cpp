@@ -45,10 +45,14 @@ QMenu* TCommandRegistry::findMenu(const std::string& name) const {
 void TCommandRegistry::add(const std::vector<TCommand>& commands) {
   for (const TCommand& command : commands) {
     if (actions_.count(command.name) != 0) throw std::logic_error("command added twice: " + command.name);
-    auto* item = new QAction(QString::fromStdString(command.caption), &window_);
+    QString text = QString::fromStdString(command.caption);
+    if (command.sharedShortcut && !command.shortcut.isEmpty()) {
+      text += QLatin1Char('\t') + command.shortcut.toString(QKeySequence::NativeText);
+    }
+    auto* item = new QAction(text, &window_);
     item->setObjectName(QString::fromStdString(command.name));
     item->setData(command.tag);
-    if (!command.shortcut.isEmpty()) {
+    if (!command.shortcut.isEmpty() && !command.sharedShortcut) {
       item->setShortcut(command.shortcut);
       item->setShortcutContext(Qt::WindowShortcut);
     }
@@ -75,6 +79,25 @@ void TCommandRegistry::addSeparator(const std::string& menuName, const std::stri
   separator->setObjectName(QString::fromStdString(separatorName));
   actions_[separatorName] = separator;
   order_.push_back(separator);
+}
+
+void TCommandRegistry::addShared(const std::string& name, const QKeySequence& shortcut,
+                                  std::function<std::string()> target) {
+  if (actions_.count(name) != 0) throw std::logic_error("command added twice: " + name);
+  auto* forward = new QAction(&window_);
+  forward->setObjectName(QString::fromStdString(name));
+  forward->setShortcut(shortcut);
+  forward->setShortcutContext(Qt::WindowShortcut);
+  window_.addAction(forward);
+  QObject::connect(forward, &QAction::triggered, forward, [this, target = std::move(target)] {
+    guarded([&] {
+      const std::string meant = target ? target() : std::string();
+      QAction* item = meant.empty() ? nullptr : action(meant);
+      if (item != nullptr && item->isEnabled()) item->trigger();
+    });
+  });
+  actions_[name] = forward;
+  order_.push_back(forward);
 }
 
 QAction* TCommandRegistry::action(const std::string& name) const {

@@ -29,6 +29,10 @@ struct TCommand {
   std::function<void()> handler;
   // The item's Tag (seconds of the duration items and the like).
   int tag = 0;
+  // The shortcut is one that items of several menus show: the item only
+  // shows it, and one forwarding action of the registry (addShared) takes
+  // the key. Qt drops a shortcut that two actions hold without a word.
+  bool sharedShortcut = false;
 };
 
 // A menu of the main menu bar, a pop-up menu, or a submenu of another menu
@@ -54,6 +58,11 @@ class TCommandRegistry {
   // (std::logic_error).
   void add(const std::vector<TCommand>& commands);
   void addSeparator(const std::string& menuName, const std::string& separatorName);
+  // The action that holds a shortcut several items show: on the key it
+  // asks `target` for the name of the item meant now (the one of the list
+  // that has the focus) and triggers that item when it is enabled; nothing
+  // for an empty or unknown name. Found under `name` like a command.
+  void addShared(const std::string& name, const QKeySequence& shortcut, std::function<std::string()> target);
   // The item of that name (commands and separators), null when none.
   QAction* action(const std::string& name) const;
   // Every item, in the order added.

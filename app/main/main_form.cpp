@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -29,11 +30,15 @@
 #include "app/music/actions_music.h"
 #include "app/start/frame_start.h"
 #include "app/main/commands.h"
+#include "app/main/event_hook.h"
 #include "app/main/guarded.h"
+#include "app/main/main_dialogs.h"
 #include "app/main/main_form_commands.h"
+#include "app/main/main_form_parts.h"
 #include "app/main/scope_exit.h"
 #include "app/storyboard/main_time_line.h"
 #include "app/main/ui_texts.h"
+#include "controls/widgets/panel_engine_3d.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/posbar_skin.h"
 #include "controls/widgets/timeline.h"
@@ -48,6 +53,7 @@ namespace {
 constexpr char kSettingsKey[] = "\\Software\\Orvane Software\\Zentavo";
 constexpr int kTopBarHeight = 30;
 constexpr int kBottomBarHeight = 44;
+constexpr int kHintAnimationHeight = 28;
 
 // The main window as the placement rules see it.
 class FormPlacement final : public PlacementWindow {
@@ -120,6 +126,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ActionsStoryBoard = std::make_unique<TActionsStoryBoard>(*this);
   ActionsTransitions = std::make_unique<TActionsTransitions>(context_);
   StyleManager = std::make_unique<TStyleManager>(context_);
+  Dialogs = std::make_unique<MainDialogs>(context_);
 
   log.LogI("MainForm.CreateOpenGL");
   ActionsOpenGL->CreateOpenGL();
@@ -138,11 +145,17 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   StyleManager->StartFillStyles("Templates\\Styles\\");
   {
     auto settings = context_.settings();
-    if (OpenSettingsKey(settings.get())) ShowHintEffects = settings->readBool("ShowHintEffects", true);
+    if (OpenSettingsKey(settings.get())) {
+      ShowHintEffects = settings->readBool("ShowHintEffects", true);
+      ShowHintCollageActions = settings->readBool("ShowHintCollageActions", true);
+    }
   }
+  buildPages();
   BindMainFormCommands(*this);
   // The recent list was read before its menu items existed.
   ActionsProject->UpdateRecentProjects();
+  hookTimeLine();
+  qApp->installEventFilter(this);
   log.LogI("MainForm.FormCreate.End");
 }
 
@@ -173,13 +186,8 @@ void MainForm::buildControls() {
   SplitterLeft->setObjectName("SplitterLeft");
   mainLayout->addWidget(SplitterLeft, 1);
 
-  PageControl = new QTabWidget(SplitterLeft);
+  PageControl = makePageTabs(SplitterLeft);
   PageControl->setObjectName("PageControl");
-  for (const char* title : {"Добавить", "Переходы", "Музыка"}) PageControl->addTab(new QWidget, QString::fromUtf8(title));
-  LabelMusicTime2 = new QLabel(PageControl->widget(2));
-  LabelMusicTime2->setObjectName("LabelMusicTime2");
-  LabelMusicTime2->move(8, 8);
-  LabelMusicTime2->setMinimumWidth(360);
   SplitterLeft->addWidget(PageControl);
 
   PanelRight = new QWidget(SplitterLeft);
@@ -208,6 +216,7 @@ void MainForm::buildControls() {
   PanelStyleEdit->setObjectName("PanelStyleEdit");
   PanelStyleEdit->resize(120, 32);
   PanelStyleEdit->hide();
+  buildPlayerSide();
   buildPlayerBar();
 
   TimeLine = makeMainTimeLine(PanelMain);
@@ -246,7 +255,10 @@ void MainForm::buildControls() {
   connect(&TimerOpenGL, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->UpdateTimer(); }); });
   connect(&TimerOnActivate, &QTimer::timeout, this, [this] { guarded([this] { TimerOnActivateTimer(); }); });
   connect(&TimerBackup, &QTimer::timeout, this, [this] { guarded([this] { ActionsProject->CreateBackupProject(); }); });
-  connect(&TimerResize, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->FormOnResize(); }); });
+  connect(&TimerResize, &QTimer::timeout, this, [this] { guarded([this] { FormResize(true); }); });
+  connect(&TimerUpdatePreview, &QTimer::timeout, this, [this] { guarded([this] { TimerUpdatePreviewTimer(); }); });
+  connect(&TimerFullscreen, &QTimer::timeout, this, [this] { guarded([this] { TimerFullscreenTimer(); }); });
+  connect(&TimerCheckUpdates, &QTimer::timeout, this, [this] { guarded([this] { TimerCheckUpdatesTimer(); }); });
 }
 
 void MainForm::buildPlayerBar() {
@@ -289,25 +301,83 @@ void MainForm::buildPlayerBar() {
   };
   connect(ButtonPlay, &QToolButton::clicked, this, [this] { guarded([this] { ActionsOpenGL->PlayPause(true, false); }); });
   connect(ButtonStop, &QToolButton::clicked, this, [this] { guarded([this] { ActionsOpenGL->Stop(false); }); });
-  connect(ButtonFullscreen, &QToolButton::clicked, this, [this](bool down) {
-    guarded([this, down] { ActionsOpenGL->SetFullscreenMode(down); });
-  });
+  connect(ButtonFullscreen, &QToolButton::clicked, this,
+          [this] { guarded([this] { ButtonFullscreenClick(FullscreenFrom::Button); }); });
+}
+
+void MainForm::buildPlayerSide() {
+  // The picture preview of a chosen thumbnail lies over the player, the big
+  // play button on its centre; the browsers show it.
+  Image32Preview = new QLabel(PanelRight);
+  Image32Preview->setObjectName("Image32Preview");
+  Image32Preview->setAlignment(Qt::AlignCenter);
+  Image32Preview->setAutoFillBackground(true);
+  Image32Preview->setPalette(QPalette(Qt::black));
+  Image32Preview->hide();
+  ButtonPlayTemplate = toolButton(PanelRight, "ButtonPlayTemplate", QString::fromUtf8("▶"), false);
+  ButtonPlayTemplate->setFixedSize(64, 64);
+  ButtonPlayTemplate->hide();
+  connect(ButtonPlayTemplate, &QToolButton::clicked, this, [this] { guarded([this] { ButtonPlayTemplateClick(); }); });
+  onEvent(Image32Preview, {QEvent::Resize, QEvent::Move}, [this](QEvent*) { Image32PreviewResize(); });
+  onEvent(PanelPlayer, {QEvent::Resize, QEvent::Move},
+          [this](QEvent*) { Image32Preview->setGeometry(PanelPlayer->geometry()); });
+
+  PanelHintAnimation = new QWidget(PanelRight);
+  PanelHintAnimation->setObjectName("PanelHintAnimation");
+  PanelHintAnimation->setAutoFillBackground(true);
+  auto* hint = new QHBoxLayout(PanelHintAnimation);
+  hint->setContentsMargins(8, 2, 2, 2);
+  hint->addWidget(new QLabel(QString::fromUtf8(texts::kPlayTemplateHint), PanelHintAnimation), 1);
+  QToolButton* close = toolButton(PanelHintAnimation, "ButtonCloseVideo", QString::fromUtf8("✕"), false);
+  hint->addWidget(close);
+  connect(close, &QToolButton::clicked, this, [this] { guarded([this] { ButtonCloseVideoClick(); }); });
+  PanelHintAnimation->hide();
+
+  auto* edit = new QHBoxLayout(PanelButtonEdit);
+  edit->setContentsMargins(0, 0, 0, 0);
+  edit->addWidget(pageButton(PanelButtonEdit, "ButtonEdit", "Редактировать слайд", [this] { PanelPlayerDblClick(false); }));
+  auto* style = new QHBoxLayout(PanelStyleEdit);
+  style->setContentsMargins(0, 0, 0, 0);
+  style->addWidget(pageButton(PanelStyleEdit, "BtnImgApplyStyle", "Выбрать стиль", [this] { BtnImgApplyStyleClick(); }));
+
+  // Clicks on the player: on the GL panel's own window, else on the widget.
+  if (auto* panel = dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer)) {
+    panel->OnMouseDown = [this](const gl::PanelMouseEvent&) { guarded([this] { PanelPlayerMouseDown(false); }); };
+    panel->OnDblClick = [this](const gl::PanelMouseEvent&) { guarded([this] { PanelPlayerDblClick(false); }); };
+  } else {
+    PanelPlayer->installEventFilter(this);
+  }
 }
 
 void MainForm::layoutPanelRight() {
   const int width = PanelRight->width();
   PanelPlayerTop->setGeometry(0, 0, width, kTopBarHeight);
   PanelPlayerBottom->setGeometry(0, PanelRight->height() - kBottomBarHeight, width, kBottomBarHeight);
+  PanelHintAnimation->setGeometry(0, PanelPlayerBottom->y() - kHintAnimationHeight, width, kHintAnimationHeight);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The window sees Escape first in full screen, wherever the key went
+  // (the player's own window, a button of the player bar).
+  if (event->type() == QEvent::KeyPress && watched != this && ButtonFullscreen != nullptr &&
+      ButtonFullscreen->isChecked() && QApplication::activeWindow() == this &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    guarded([this] { FormKeyDown(Qt::Key_Escape); });
+    return true;
+  }
   if (watched == PanelRight && event->type() == QEvent::Resize) {
     layoutPanelRight();
     if (!shown_) {
       guarded([this] { ActionsOpenGL->FormOnResize(); });
     } else {
-      TimerResize.start();
+      guarded([this] { PanelRightResize(); });
     }
+  }
+  if ((watched == PanelRight || watched == PanelPlayer) && event->type() == QEvent::MouseButtonPress) {
+    guarded([this] { PanelPlayerMouseDown(false); });
+  }
+  if ((watched == PanelRight || watched == PanelPlayer) && event->type() == QEvent::MouseButtonDblClick) {
+    guarded([this] { PanelPlayerDblClick(false); });
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -318,6 +388,11 @@ bool MainForm::event(QEvent* event) {
     case QEvent::WindowDeactivate: guarded([this] { FormDeactivate(); }); break;
     case QEvent::Move:
       if (ActionsOpenGL) guarded([this] { ActionsOpenGL->DoExitSizeMove(); });
+      break;
+    case QEvent::Resize:
+      // The panels' own resizes come through PanelRight; the player panel
+      // is sized by the relayout itself, so it restarts nothing.
+      if (shown_ && ActionsOpenGL) guarded([this] { FormResize(false); });
       break;
     default: break;
   }
@@ -343,6 +418,7 @@ void MainForm::FormShow() {
   PanelButtonEdit->hide();
   PanelStyleEdit->hide();
   log.LogI("UpdateSubPageControl");
+  UpdateSubPageControl();
   log.LogI("Update");
   ActionsProject->UpdateProportions();
   ActionsProject->UpdateProjectName();
@@ -443,10 +519,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainForm::FormKeyDown(int key) {
-  if (key == Qt::Key_Escape && ButtonFullscreen->isChecked()) {
-    ButtonFullscreen->setChecked(false);
-    ActionsOpenGL->SetFullscreenMode(false);
-  }
+  if (key == Qt::Key_Escape && ButtonFullscreen->isChecked()) ButtonFullscreenClick(FullscreenFrom::Position);
 }
 
 void MainForm::LoadMainFormLayout() {
@@ -493,6 +566,23 @@ void MainForm::FormDestroy() {
   TAppLog& log = AppLog();
   log.LogI("MainForm.FormDestroy.Begin");
   TimerOpenGL.stop();
+  TimerFullscreen.stop();
+  TimerUpdatePreview.stop();
+  TimerResize.stop();
+  {
+    // The timeline outlives the controllers: its events must not reach them.
+    controls::TTimeLineCore& t = TimeLine->core();
+    t.OnDblClickFrame = nullptr;
+    t.OnStarClick = nullptr;
+    t.OnTextClick = nullptr;
+    t.OnTracksDblClick = nullptr;
+    t.OnAddTrackClick = nullptr;
+    t.onMouseDownHook = nullptr;
+  }
+  if (auto* panel = dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer)) {
+    panel->OnMouseDown = nullptr;
+    panel->OnDblClick = nullptr;
+  }
   guarded([this] { SaveMainFormLayout(); });
   ActionsProject->SaveRecentProjects();
   ActionsOpenGL->DestroyOpenGL();
@@ -506,6 +596,7 @@ void MainForm::FormDestroy() {
   ActionsMusic.reset();
   StyleManager.reset();
   FrameStart.reset();
+  Dialogs.reset();
   log.LogI("MainForm.FormDestroy.End");
 }
 

@@ -17,6 +17,8 @@ inline constexpr char kShowLength[] = "Длительность презента
 inline constexpr char kFullscreenEnter[] = "Полноэкранный просмотр";
 inline constexpr char kFullscreenLeave[] = "Выход из полноэкранного режима";
 inline constexpr char kPlayTemplateHint[] = "Для просмотра анимации нажмите кнопку Play на середине слайда...";
+inline constexpr char kDeleteAllSlides[] = "Удалить все слайды из проекта?";
+inline constexpr char kRandomTransitions[] = "Заменить текущие переходы на случайные?";
 inline constexpr char kErrorReport[] = "В программе произошла ошибка:";
 
 // The project.

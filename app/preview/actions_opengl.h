@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main/app_context.h"
 #include "app/preview/preview_render_thread.h"
 
 class QLabel;
@@ -84,6 +85,12 @@ class TActionsOpenGL {
   void RenderAndStop();
   void PrepareEditor();
   void SetFullscreenMode(bool Mode, int FromBegin = 0);
+  // Opens the slide editor on the selected slide (SoundsPage: on its sounds
+  // page); the editor comes with its own work, until then this only tells
+  // the context's call hook.
+  void ShowEditor(bool SoundsPage) {
+    context_.call(std::string("ActionsOpenGL.ShowEditor(") + (SoundsPage ? "1" : "0") + ")");
+  }
 
   // The clock of slot 0 (null before CreateOpenGL).
   engine::TMyTimer* Clock() const { return clock_.get(); }

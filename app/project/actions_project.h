@@ -79,8 +79,7 @@ std::string AppDataBackupFile();
 // a second one (Show.backup: Show.backup.backup), so a backup never is the
 // project; no file (or one that does not exist): the per-user backup.
 std::string BackupFileName(const std::string& ProjectFile);
-// A recent-project item's caption: "1. Demo.zent" (k from 1), with every "&"
-// doubled so that the menu shows it.
+// A recent-project item's caption: "1. Demo.zent" (k from 1).
 std::string RecentProjectCaption(int k, const std::string& FileName);
 
 class TActionsProject : public TController {

@@ -2,13 +2,10 @@
 // settings store as "RecentFile_1" to "RecentFile_9" and listed in the File
 // menu's "Недавние проекты".
 
-#include <QAction>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "app/main/app_context.h"
-#include "app/main/commands.h"
 #include "app/main/main_form.h"
 #include "app/main/ui_texts.h"
 #include "app/project/actions_project.h"
@@ -23,8 +20,6 @@ namespace zt::app {
 namespace {
 
 constexpr char kRecentValue[] = "RecentFile_";
-constexpr char kRecentMenu[] = "ItemRecentProjects";
-constexpr char kRecentItem[] = "ItemRecentProject";
 
 bool isFile(const std::string& path) {
   std::error_code error;
@@ -34,13 +29,7 @@ bool isFile(const std::string& path) {
 }  // namespace
 
 std::string RecentProjectCaption(int k, const std::string& FileName) {
-  const std::string name = std::filesystem::path(toNativePath(FileName)).filename().string();
-  std::string caption = std::to_string(k) + ". ";
-  for (char c : name) {
-    caption += c;
-    if (c == '&') caption += '&';
-  }
-  return caption;
+  return std::to_string(k) + ". " + std::filesystem::path(toNativePath(FileName)).filename().string();
 }
 
 void TActionsProject::LoadRecentProjects() {
@@ -65,14 +54,11 @@ void TActionsProject::SaveRecentProjects() {
 }
 
 void TActionsProject::UpdateRecentProjects() {
-  TCommandRegistry& commands = form_.Commands();
-  commands.setEnabled(kRecentMenu, !RecentProjects.empty());
+  // The window's items show a "&" of a name as it is and enable the submenu
+  // while any item shows.
   for (int k = 1; k <= kMaxRecentProjects; ++k) {
-    const std::string name = kRecentItem + std::to_string(k);
     const bool listed = int(RecentProjects.size()) >= k;
-    commands.setVisible(name, listed);
-    if (QAction* item = commands.action(name); item != nullptr && listed)
-      item->setText(QString::fromStdString(RecentProjectCaption(k, RecentProjects[std::size_t(k - 1)])));
+    form_.SetRecentProjectItem(k - 1, listed ? RecentProjectCaption(k, RecentProjects[std::size_t(k - 1)]) : "", listed);
   }
 }
 

@@ -161,11 +161,14 @@ struct FakeWorld {
       return 12345u;
     };
     context.onLifeEvent = [this](const std::string& what) { journal.push_back(what); };
+    context.onCall = [this](const std::string& what) { calls.push_back(what); };
     auto fileDialogs = std::make_unique<ScriptedFileDialogs>();
     dialogs = fileDialogs.get();
     context.fileDialogs = std::move(fileDialogs);
   }
   std::vector<std::string> journal;
+  // What the controllers still to come were asked ("ActionsMusic.AddMusic").
+  std::vector<std::string> calls;
   std::vector<std::string> urls;
   int seeds = 0;
   std::shared_ptr<ManualTicks> ticks = std::make_shared<ManualTicks>();

@@ -69,19 +69,23 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   ASSERT_TRUE(X11Driver::savePng(screen, program.dataHome() + "/screen.png"));
   EXPECT_GE(screen.width(), form.x + form.width);
   EXPECT_GE(screen.height(), form.y + form.height);
-  // The empty first page shows the style's window colour; the bare screen
-  // beside the window (no window manager, no desktop) is black.
-  ScreenRect pages;
+  // The first page's ready slides are an empty list in the style's colour
+  // of lists; the bare screen beside the window (no window manager, no
+  // desktop) is black.
+  ScreenRect pages, collages;
   ASSERT_TRUE(program.waitForControl("PageControl", pages));
-  EXPECT_TRUE(X11Driver::shows(screen, pages.centre(), ui::dark::kWindow, 3));
+  ASSERT_TRUE(program.waitForControl("BrowserCollages", collages));
+  EXPECT_TRUE(pages.contains(collages.centre()));
+  EXPECT_TRUE(X11Driver::shows(screen, collages.centre(), ui::dark::kBase, 3));
   EXPECT_TRUE(X11Driver::shows(screen, {form.x - 10, form.y + form.height / 2}, 0xFF000000u, 3));
   EXPECT_TRUE(X11Driver::shows(screen, {form.x + form.width / 2, form.y + form.height + 10}, 0xFF000000u, 3));
 
-  // A click on the last tab shows the Create page's first button.
+  // A click on the fourth of the five tabs shows the Create page's first
+  // button.
   ScreenRect tabs, label;
   ASSERT_TRUE(program.waitForControl("qt_tabwidget_tabbar", tabs));
   ASSERT_TRUE(program.controlMap().text().find("ButtonSave1 ") == std::string::npos);
-  ASSERT_TRUE(program.display().click({tabs.x + tabs.width - 8, tabs.y + tabs.height / 2}));
+  ASSERT_TRUE(program.display().click({tabs.x + pages.width * 7 / 10, tabs.y + tabs.height / 2}));
   ASSERT_TRUE(program.waitForControl("ButtonSave1", label));
   EXPECT_TRUE(pages.contains(label.centre()));
 

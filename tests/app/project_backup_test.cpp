@@ -74,7 +74,7 @@ TEST(ProjectBackupTest, BackupNames) {
   EXPECT_EQ(BackupFileName(""), appData);
   EXPECT_EQ(BackupFileName(tempPath("gone.zent")), appData);  // no such file
   EXPECT_EQ(RecentProjectCaption(1, "/p/Demo.zent"), "1. Demo.zent");
-  EXPECT_EQ(RecentProjectCaption(9, "/p/Tom & Jerry.zent"), "9. Tom && Jerry.zent");
+  EXPECT_EQ(RecentProjectCaption(9, "/p/Tom & Jerry.zent"), "9. Tom & Jerry.zent");
 }
 
 TEST(ProjectBackupTest, TheHandlerWritesOnlyAModifiedProjectAndRetriesWhileTheShowIsBusy) {
@@ -359,13 +359,6 @@ TEST(ProjectBackupTest, TheRecentProjectsMenuShowsTheListWithItsCaptions) {
   ProjectWorld w;
   w.start();
   TCommandRegistry& commands = w.form->Commands();
-  // The submenu and its items as the File menu holds them (made here when
-  // the window has none).
-  if (commands.action("ItemRecentProjects") == nullptr) commands.menu({"ItemRecentProjects", "Недавние проекты", false, "MenuFile"});
-  for (int k = 1; k <= kMaxRecentProjects; ++k) {
-    const std::string name = "ItemRecentProject" + std::to_string(k);
-    if (commands.action(name) == nullptr) commands.add({{name, "", {}, "ItemRecentProjects", [] {}, k - 1}});
-  }
   TActionsProject& p = w.project();
   p.RecentProjects.clear();
   p.UpdateRecentProjects();

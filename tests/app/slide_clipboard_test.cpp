@@ -184,17 +184,9 @@ TEST_F(SlideClipboardTest, DuplicatingPutsAnUnselectedCopyRightBehindTheSlide) {
 }
 
 TEST_F(SlideClipboardTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
-  TCommandRegistry& commands = form->Commands();
   const std::vector<std::string> selectionItems = {"ItemCopySlide1", "ItemCopySlide2", "ItemCutSlide1",
                                                    "ItemCutSlide2", "ItemDoubleSlide1", "ItemDoubleSlide2"};
   const std::vector<std::string> pasteItems = {"ItemPasteSlide1", "ItemPasteSlide2"};
-  // The items as the menus hold them (made here when the window has none).
-  std::vector<std::string> all = selectionItems;
-  all.insert(all.end(), pasteItems.begin(), pasteItems.end());
-  all.push_back("ItemEdit");
-  for (const std::string& name : all) {
-    if (commands.action(name) == nullptr) commands.add({{name, name, {}, {}, [] {}}});
-  }
   struct Case {
     const char* name;
     bool slides, selected, copied, panelShown;
@@ -212,9 +204,6 @@ TEST_F(SlideClipboardTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    for (const std::string& name : all) {
-      if (form->Commands().action(name) == nullptr) form->Commands().add({{name, name, {}, {}, [] {}}});
-    }
     if (c.slides || c.copied) fourSlides();
     if (c.copied) {
       select({0});

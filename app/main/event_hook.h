@@ -1,0 +1,32 @@
+#pragma once
+// Hands chosen events of a widget to a function, guarded, without a
+// subclass: onEvent(widget, {QEvent::Resize}, [..](QEvent* e) { ... }).
+// The function answers true to stop the event there. The hook is a child
+// of the widget and goes with it.
+
+#include <QEvent>
+#include <QObject>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace zt::app {
+
+class EventHook final : public QObject {
+ public:
+  EventHook(QObject* watched, std::initializer_list<QEvent::Type> types, std::function<bool(QEvent*)> handler);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::vector<QEvent::Type> types_;
+  std::function<bool(QEvent*)> handler_;
+};
+
+// Installs a hook on the widget; a handler that answers nothing lets the
+// event go on.
+EventHook* onEvent(QObject* watched, std::initializer_list<QEvent::Type> types, std::function<void(QEvent*)> handler);
+
+}  // namespace zt::app
