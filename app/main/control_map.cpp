@@ -1,6 +1,9 @@
 #include "app/main/control_map.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QEvent>
 #include <QWidget>
 
@@ -37,6 +40,19 @@ void addTimeLineCells(std::string& text, const std::string& name, const controls
   if (!core.FAddFrameRect.isEmpty()) addLine(text, name + ".AddFrame", timeLine, qtRect(core.FAddFrameRect));
 }
 
+// The items of a menu or a menu bar as "<menu>.<item>": the item's object
+// name, or its submenu's.
+template <typename Menu>
+void addMenuItems(std::string& text, const std::string& name, const Menu& menu) {
+  for (QAction* action : menu.actions()) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    QString item = action->objectName();
+    if (item.isEmpty() && action->menu() != nullptr) item = action->menu()->objectName();
+    const QRect geometry = menu.actionGeometry(action);
+    if (!item.isEmpty() && !geometry.isEmpty()) addLine(text, name + '.' + item.toStdString(), menu, geometry);
+  }
+}
+
 void describeWidget(std::string& text, const QWidget& widget) {
   if (!widget.isVisible()) return;
   const QString objectName = widget.objectName();
@@ -44,6 +60,8 @@ void describeWidget(std::string& text, const QWidget& widget) {
     const std::string name = objectName.toStdString();
     addLine(text, name, widget, widget.rect());
     if (const auto* timeLine = dynamic_cast<const controls::TTimeLine*>(&widget)) addTimeLineCells(text, name, *timeLine);
+    if (const auto* menu = dynamic_cast<const QMenu*>(&widget)) addMenuItems(text, name, *menu);
+    if (const auto* bar = dynamic_cast<const QMenuBar*>(&widget)) addMenuItems(text, name, *bar);
   }
   for (const QObject* child : widget.children()) {
     if (child->isWidgetType()) {

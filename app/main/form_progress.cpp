@@ -52,6 +52,12 @@ TFormProgress::TFormProgress(QWidget* owner) : QDialog(owner) {
   DataInt = -1;
 }
 
+int TFormProgress::ShowModal() {
+  ++showing_;
+  ScopeExit shown([] { --showing_; });
+  return exec();
+}
+
 void TFormProgress::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormShow();

@@ -34,7 +34,10 @@ class TFormProgress : public QDialog {
   explicit TFormProgress(QWidget* owner = nullptr);
 
   // Runs the window modally; the modal result.
-  int ShowModal() { return exec(); }
+  int ShowModal();
+  // How many progress windows are inside ShowModal now (timers that fire in
+  // their modal loop keep off the show while one is).
+  static int Showing() { return showing_; }
   // What the task sets when it ends.
   void SetModalResult(int result);
   int ModalResult() const { return modalResult_; }
@@ -66,6 +69,7 @@ class TFormProgress : public QDialog {
  private:
   void finishIfResult();
 
+  static inline int showing_ = 0;
   bool started_ = false;
   bool running_ = false;
   int modalResult_ = mrNone;

@@ -177,6 +177,8 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   }
   buildPages();
   BindMainFormCommands(*this);
+  // The recent list was read before its menu items existed.
+  ActionsProject->UpdateRecentProjects();
   hookTimeLine();
   // The window sees Escape first in full screen, wherever the key went
   // (the player's own window, a button of the player bar).
@@ -293,6 +295,7 @@ void MainForm::buildControls() {
   TimerUpdatePreview.setSingleShot(true);
   connect(&TimerOpenGL, &QTimer::timeout, this, [this] { guarded([this] { ActionsOpenGL->UpdateTimer(); }); });
   connect(&TimerOnActivate, &QTimer::timeout, this, [this] { guarded([this] { TimerOnActivateTimer(); }); });
+  connect(&TimerBackup, &QTimer::timeout, this, [this] { guarded([this] { ActionsProject->CreateBackupProject(); }); });
   connect(&TimerResize, &QTimer::timeout, this, [this] { guarded([this] { FormResize(true); }); });
   connect(&TimerUpdatePreview, &QTimer::timeout, this, [this] { guarded([this] { TimerUpdatePreviewTimer(); }); });
   connect(&TimerFullscreen, &QTimer::timeout, this, [this] { guarded([this] { TimerFullscreenTimer(); }); });
@@ -516,6 +519,12 @@ void MainForm::TimerOnActivateTimer() {
   log.LogI("TimerActivate.WWW_WELCOME");
   if (IsFirstRun && context_.openUrl) context_.openUrl(context_.productSite + "/welcome.php");
   log.LogI("TimerActivate.FoundBackup");
+  const std::string backup = ActionsProject->FoundBackup({});
+  if (!backup.empty()) {
+    // A backup that could not be read leaves the new project as it was.
+    if (ActionsProject->LoadProject(backup, true)) ActionsProject->IsModified = true;
+    FrameStart->HideFrame();
+  }
   log.LogI("TimerActivate.END");
 }
 

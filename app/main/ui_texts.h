@@ -187,4 +187,14 @@ inline constexpr char kRecordFailed[] = "В процессе записи про
 inline constexpr char kRecordDeviceLost[] = "Микрофон отключен или перестал передавать звук.";
 inline constexpr char kRecordWriteFailed[] = "Не удалось записать данные в файл.";
 
+// Automatic backups.
+inline constexpr char kProjectBackupFound[] = "Для данного проекта была создана резервная копия. Загрузить ее?";
+inline constexpr char kNewProjectBackupFound[] =
+    "Предыдущий новый проект не был сохранен, загрузить его резервную копию?";
+inline constexpr char kLastProjectBackupFound[] = "Предыдущий проект не был сохранен, загрузить его резервную копию?";
+
+// The animation reset.
+inline constexpr char kClearAnimationOne[] = "Вся анимация слоев на выделенном слайде будет очищена. Продолжить?";
+inline constexpr char kClearAnimationMany[] = "Вся анимация слоев на выделенных слайдах будет очищена. Продолжить?";
+
 }  // namespace zt::app::texts

@@ -109,13 +109,6 @@ void TActionsProject::ApplyDefaultAnimation(engine::TSlide* Slide) {
   }
 }
 
-void TActionsProject::DeleteBackupProject() {
-  if (BackupFile.empty()) return;
-  std::error_code error;
-  std::filesystem::remove(BackupFile, error);
-  BackupFile.clear();
-}
-
 bool TActionsProject::askToSaveChanges() {
   if (!IsModified) return true;
   const int answer = context_.showMessageBox(texts::kSaveChanges, MB_YESNOCANCEL | MB_ICONQUESTION);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/main/controller.h"
+#include "app/storyboard/slide_clipboard.h"
 #include "engine/document/project_document.h"
 #include "engine/layers/show_settings.h"
 
@@ -49,6 +50,19 @@ inline constexpr int kPreviewWidth = 140;
 inline constexpr int kPreviewHeight = 80;
 // From this many slides on, the thumbnails are redrawn in the progress window.
 inline constexpr int kPreviewDialogSlides = 3;
+// The backup timer's interval, and the one after a try that found the show
+// busy.
+inline constexpr int kBackupIntervalMs = 240000;
+inline constexpr int kBackupRetryMs = 15000;
+// A backup's extension, and the backup of a project that has no file yet
+// (in the per-user data folder).
+inline constexpr char kBackupExt[] = ".backup";
+inline constexpr char kAppDataBackupName[] = "LastProject.backup";
+// The recent projects the File menu lists.
+inline constexpr int kMaxRecentProjects = 9;
+// From this many selected cells on, the animation reset redraws their
+// thumbnails in the progress window.
+inline constexpr int kClearAnimationDialogCells = 3;
 
 // The proportions button's caption for an aspect type.
 std::string ProportionsCaption(int AspectType);
@@ -58,6 +72,15 @@ std::string ProjectDisplayName(const std::string& ProjectFile);
 // The video program's arguments: the project's absolute path and, for modes
 // 1, 2 and 3, "dvd", "web" or "ytube".
 std::vector<std::string> VideoProgramArguments(const std::string& ProjectFile, int Mode);
+// The per-user backup: "LastProject.backup" in the per-user data folder.
+std::string AppDataBackupFile();
+// The backup of a project: its folder and name with ".backup" (Demo.zent:
+// Demo.backup); a project whose own extension is ".backup" keeps it and gets
+// a second one (Show.backup: Show.backup.backup), so a backup never is the
+// project; no file (or one that does not exist): the per-user backup.
+std::string BackupFileName(const std::string& ProjectFile);
+// A recent-project item's caption: "1. Demo.zent" (k from 1).
+std::string RecentProjectCaption(int k, const std::string& FileName);
 
 class TActionsProject : public TController {
  public:
@@ -79,22 +102,30 @@ class TActionsProject : public TController {
   void ApplyDefaultAnimation(engine::TSlide* Slide);
   void ShowFormFitPhotosMode();
 
-  // Automatic backups and recent projects: filled by their own work.
-  void CreateBackupProject() {}
-  void LoadRecentProjects() {}
-  void SaveRecentProjects() {}
-  void UpdateRecentProjects() {}
-  void AddRecentProject(const std::string& /*FileName*/) {}
-  void OpenRecentProject(int /*Index*/) {}
+  // Automatic backups (project_backup.cpp). TimerBackup runs
+  // CreateBackupProject: a modified project is written to its backup unless
+  // the show is busy (playing, a progress window, a cell drag, a project
+  // being read or written, or the show's lock held), which retries sooner.
+  void CreateBackupProject();
+  // Deletes this run's backup and restarts the backup interval.
   void DeleteBackupProject();
-  std::string FoundBackup(const std::string& FileName) { return FileName; }
-  // The slide clipboard: filled by its own work.
-  void ClearClipboard() {}
-  void CopySlideToClipboard() {}
-  void PasteClipboardSlide() {}
-  void DoublicateSlide() {}
-  void UpdateClipboardItems() {}
-  void ClearAnimation() {}
+  // Looks for a backup of FileName (empty: one left by an earlier run), asks
+  // whether to load it and returns the file to open (FileName when none).
+  std::string FoundBackup(const std::string& FileName);
+  // The recent projects (project_recent.cpp), newest first, at most nine.
+  void LoadRecentProjects();
+  void SaveRecentProjects();
+  void UpdateRecentProjects();
+  void AddRecentProject(const std::string& FileName);
+  void OpenRecentProject(int Index);
+  // The slide clipboard (project_clipboard.cpp).
+  void ClearClipboard();
+  void CopySlideToClipboard();
+  void PasteClipboardSlide();
+  void DoublicateSlide();
+  void UpdateClipboardItems();
+  void ClearAnimation();
+  const TSlideClipboard& ClipboardSlides() const { return clipboard_; }
 
   // The main window's commands over these.
   void CommandNewProject();
@@ -107,6 +138,8 @@ class TActionsProject : public TController {
   bool DeferClose();
   // A project is being read.
   bool Loading() const { return loading_; }
+  // A project is being written.
+  bool Saving() const { return saving_; }
   // The stored tracks whose files were missing when the project was opened.
   const engine::TKeptTracks& keptTracks() const { return keptTracks_; }
 
@@ -134,7 +167,9 @@ class TActionsProject : public TController {
   engine::TKeptTracks keptTracks_;
   TFormProgress* loadWindow_ = nullptr;  // the window a project is read in
   bool loading_ = false;
+  bool saving_ = false;  // a project is being written
   bool closeAsked_ = false;
+  TSlideClipboard clipboard_;
 };
 
 }  // namespace zt::app

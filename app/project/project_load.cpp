@@ -29,8 +29,6 @@
 namespace zt::app {
 namespace {
 
-constexpr char kBackupExt[] = ".backup";
-
 bool hasProjectExt(const std::string& FileName) {
   return LowerCase(std::filesystem::path(FileName).extension().string()) == engine::kProjectFileExt;
 }

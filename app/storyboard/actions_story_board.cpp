@@ -217,6 +217,18 @@ std::unique_ptr<controls::TFrame> TActionsStoryBoard::newCell(engine::TSlide& Sl
   return frame;
 }
 
+int TActionsStoryBoard::InsertSlideCell(engine::TSlide& Slide, const raster::Bitmap32& Thumbnail, int Index) {
+  controls::TTimeLineCore& t = timeline();
+  std::unique_ptr<controls::TFrame> frame = newCell(Slide);
+  frame->EffectIconShow = !Slide.AudioParams.TransitionTrack.IsEmpty();
+  frame->TextEnabled = !Slide.AudioParams.SlideTrack.IsEmpty() || frame->EffectIconShow;
+  frame->SetBitmap32(Thumbnail);
+  const bool append = Index < 0 || Index >= t.FrameList().Count();
+  const int at = append ? t.AddFrame(std::move(frame)) : t.InsertFrame(Index, std::move(frame));
+  if (const controls::TFrame* cell = t.FrameList().GetFrame(at)) attachPreview(Slide, *cell);
+  return at;
+}
+
 void TActionsStoryBoard::UpdateAttachSlides() {
   engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
   if (show == nullptr) return;

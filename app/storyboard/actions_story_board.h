@@ -64,6 +64,11 @@ class TActionsStoryBoard : public TController {
   // into the placeholder.
   engine::TSlide* NewSlide(const engine::TSlide& Slide, int InsertIndex);
 
+  // A cell for Slide (its times, its transition cell, its sound marks and a
+  // copy of Thumbnail) put at Index (negative or past the end: appended);
+  // the slide then looks at the cell's picture. The cell's index.
+  int InsertSlideCell(engine::TSlide& Slide, const raster::Bitmap32& Thumbnail, int Index);
+
   // The position bar (and with FromStoryBoard the clock) to the slide, just
   // past its incoming transition, or with SeekToEffect to the start of its
   // outgoing one; the show selects it. False for null or a slide of no show.

@@ -18,6 +18,7 @@
 #define ZT_REQUIRES(...) ZT_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
 #define ZT_ACQUIRE(...) ZT_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define ZT_RELEASE(...) ZT_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
+#define ZT_TRY_ACQUIRE(...) ZT_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))
 #define ZT_EXCLUDES(...) ZT_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 #define ZT_NO_THREAD_SAFETY_ANALYSIS ZT_THREAD_ANNOTATION(no_thread_safety_analysis)
 
@@ -39,6 +40,8 @@ class ZT_CAPABILITY("mutex") TRecursiveMutex {
  public:
   void lock() ZT_ACQUIRE() { mutex_.lock(); }
   void unlock() ZT_RELEASE() { mutex_.unlock(); }
+  // Takes it when it is free (or already this thread's); never waits.
+  bool try_lock() ZT_TRY_ACQUIRE(true) { return mutex_.try_lock(); }
 
  private:
   std::recursive_mutex mutex_;

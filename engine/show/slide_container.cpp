@@ -134,6 +134,13 @@ void TSlideContainer::beginLock() {
   NoteShowLockTaken();
 }
 
+bool TSlideContainer::TryEnter() {
+  if (ShowLockHeldByThisThread()) return false;
+  if (!mCS.try_lock()) return false;
+  NoteShowLockTaken();
+  return true;
+}
+
 void TSlideContainer::endLock() {
   NoteShowLockReleased();
   mCS.unlock();

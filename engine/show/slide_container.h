@@ -139,6 +139,10 @@ class TSlideContainer {
   // The same, so that std::lock_guard and std::unique_lock work.
   void lock() { beginLock(); }
   void unlock() { endLock(); }
+  // Takes the lock only when no thread holds it, this one included (a
+  // thread that holds it may be inside a change, serving events); never
+  // waits. True when taken: endLock releases it.
+  bool TryEnter() ZT_NO_THREAD_SAFETY_ANALYSIS;
 
   // --- the slide list -------------------------------------------------------
 

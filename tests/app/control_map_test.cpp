@@ -2,7 +2,11 @@
 // outside: what it lists, where, the timeline's cells, and a file that
 // follows the windows as they change.
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -121,6 +125,40 @@ TEST_F(ControlMapTest, ATimeLineAddsItsPaintedCells) {
     EXPECT_NE(lineOf(map, "TimeLine.Effect" + std::to_string(cell.Index)), "");
   }
   EXPECT_EQ(lineOf(map, "TimeLine.Frame3"), "");
+}
+
+TEST_F(ControlMapTest, MenusAddTheirItemsByNameWhereTheyAreDrawn) {
+  QMainWindow window;
+  window.setGeometry(60, 40, 500, 300);
+  window.menuBar()->setObjectName("MainMenu");
+  QMenu* file = window.menuBar()->addMenu("Файл");
+  file->setObjectName("MenuFile");
+  file->menuAction()->setObjectName("MenuFile");
+  file->addAction("Открыть")->setObjectName("ItemOpen");
+  file->addSeparator()->setObjectName("Sep1");
+  file->addAction("unnamed");
+  QAction* hidden = file->addAction("Скрытый");
+  hidden->setObjectName("ItemHidden");
+  hidden->setVisible(false);
+  QMenu* recent = file->addMenu("Недавние проекты");
+  recent->setObjectName("ItemRecentProjects");
+  window.show();
+  ASSERT_TRUE(processUntil([&] { return window.isVisible(); }));
+  const QRect barItem = window.menuBar()->actionGeometry(file->menuAction());
+  EXPECT_TRUE(hasLine(ControlMap::describe(),
+                      rectLine("MainMenu.MenuFile", window.menuBar()->mapToGlobal(barItem.topLeft()), barItem.size())));
+
+  file->popup(QPoint(200, 200));
+  ASSERT_TRUE(processUntil([&] { return file->isVisible(); }));
+  const std::string map = ControlMap::describe();
+  for (QAction* item : {file->actions()[0], recent->menuAction()}) {
+    const QRect r = file->actionGeometry(item);
+    const std::string name = "MenuFile." + (item->objectName().isEmpty() ? recent->objectName() : item->objectName()).toStdString();
+    EXPECT_TRUE(hasLine(map, rectLine(name, file->mapToGlobal(r.topLeft()), r.size()))) << map;
+  }
+  EXPECT_EQ(lineOf(map, "MenuFile.ItemHidden"), "");
+  EXPECT_EQ(lineOf(map, "MenuFile.Sep1"), "");
+  file->hide();
 }
 
 TEST_F(ControlMapTest, TheFileFollowsWindowsShownMovedAndHidden) {

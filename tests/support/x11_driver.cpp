@@ -109,6 +109,19 @@ AssertionResult X11Driver::focus(WindowId window) const {
   return xdotool({"windowraise", id, "windowfocus", "--sync", id});
 }
 
+AssertionResult X11Driver::windowAt(ScreenPoint point, WindowId& window) const {
+  std::string found;
+  if (AssertionResult moved = xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y),
+                                       "getmouselocation", "--shell"},
+                                      &found);
+      !moved)
+    return moved;
+  const std::size_t at = found.find("WINDOW=");
+  window = at == std::string::npos ? 0 : std::strtoul(found.c_str() + at + 7, nullptr, 10);
+  if (window == 0) return AssertionFailure() << "no window under " << point.x << "," << point.y << ": " << found;
+  return AssertionSuccess();
+}
+
 AssertionResult X11Driver::type(const std::string& text) const {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)

@@ -54,6 +54,9 @@ class X11Driver {
   ::testing::AssertionResult waitForNoWindow(const std::string& caption, pid_t pid = 0) const;
   // Gives the window the keyboard focus and waits until it has it.
   ::testing::AssertionResult focus(WindowId window) const;
+  // The window under the point (the mouse is moved there): to tell apart
+  // windows that share a caption, such as a message box and its owner.
+  ::testing::AssertionResult windowAt(ScreenPoint point, WindowId& window) const;
 
   // To the window with the focus: text as typed, and keys by their X names,
   // with modifiers ("ctrl+n", "Return", "Insert", "Delete", "F9"). Text is
