@@ -242,13 +242,6 @@ void MainForm::buildControls() {
     PanelPlayer->setPalette(palette);
     PanelPlayer->setAutoFillBackground(true);
   }
-  // A double click on the preview opens the slide editor: the GL panel
-  // reports it from its window, a plain panel as a widget event.
-  if (auto* glPanel = dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer)) {
-    glPanel->OnDblClick = [this](const gl::PanelMouseEvent&) { guarded([this] { PanelPlayerDblClick(); }); };
-  } else {
-    PanelPlayer->installEventFilter(this);
-  }
   PanelButtonEdit = new QWidget(PanelRight);
   PanelButtonEdit->setObjectName("PanelButtonEdit");
   PanelButtonEdit->resize(200, 32);
@@ -396,25 +389,9 @@ void MainForm::layoutPanelRight() {
   PanelHintAnimation->setGeometry(0, PanelPlayerBottom->y() - kHintAnimationHeight, width, kHintAnimationHeight);
 }
 
-void MainForm::PanelPlayerDblClick() {
-  if (ButtonFullscreen->isChecked()) {
-    ButtonFullscreen->setChecked(false);
-    ActionsOpenGL->SetFullscreenMode(false);
-    return;
-  }
-  ActionsStoryBoard->TimeLineOnSelect(false);
-  ActionsTransitions->RestoreTransition();
-  ActionsOpenGL->ShowEditor(false);
-  ActionsStoryBoard->UpdateAttachSlides();
-  ActionsOpenGL->PlayPause(true, true);
-  ActionsBrowser->UpdateButtons();
-  ActionsBrowser->UpdateBrowserAddedImage();
-  TimeLine->setFocus();
-}
-
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == PanelPlayer || watched == PanelRight) && event->type() == QEvent::MouseButtonDblClick) {
-    guarded([this] { PanelPlayerDblClick(); });
+  if (watched == PanelRight && event->type() == QEvent::MouseButtonDblClick) {
+    guarded([this] { PanelPlayerDblClick(false); });
     return true;
   }
   if (watched == PanelRight && event->type() == QEvent::Resize) {
@@ -427,9 +404,6 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == PanelRight && event->type() == QEvent::MouseButtonPress) {
     guarded([this] { PanelPlayerMouseDown(false); });
-  }
-  if (watched == PanelRight && event->type() == QEvent::MouseButtonDblClick) {
-    guarded([this] { PanelPlayerDblClick(false); });
   }
   return QMainWindow::eventFilter(watched, event);
 }

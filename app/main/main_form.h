@@ -82,9 +82,6 @@ class MainForm : public QMainWindow {
   // Whether the window may close; asks to save a modified project.
   bool FormCloseQuery();
   void FormKeyDown(int key);
-  // A double click on the preview: leaves full screen, else opens the slide
-  // editor on the selected slide.
-  void PanelPlayerDblClick();
 
   void LoadMainFormLayout();
   void SaveMainFormLayout();
@@ -125,7 +122,8 @@ class MainForm : public QMainWindow {
   void TimeLineMouseDown();
   void TimeLineSelectFrame(bool FromTransitions);
   void TimeLineMoveFrames(bool MovingComplete);
-  // NoSender: the slide editor opens on its sounds page.
+  // A double click on the preview: leaves full screen, else opens the slide
+  // editor on the selected slide (NoSender: on its sounds page).
   void PanelPlayerDblClick(bool NoSender);
   // From the start ("Просмотр"), from the position, or a toggle.
   enum class FullscreenFrom { Button, Start, Position };

@@ -23,7 +23,7 @@
 #include "app/main/main_form_parts.h"
 #include "app/music/actions_music.h"
 #include "app/preview/actions_opengl.h"
-#include "app/statistics/frame_analitics.h"
+#include "app/web/frame_analitics.h"
 #include "foundation/form_placement.h"
 #include "platform/settings/settings.h"
 
@@ -167,6 +167,7 @@ void MainForm::PageControlChange() {
     FrameAnalitics = new TFrameAnalitics(context_, PageAnalytics);
     PageAnalytics->layout()->addWidget(FrameAnalitics);
     FrameAnalitics->show();
+    FrameAnalitics->ShowFrame();
   }
   UpdateSubPageControl();
   PageControlResize();

@@ -410,6 +410,7 @@ void TActionsOpenGL::PrepareEditor() {
 }
 
 int TActionsOpenGL::ShowEditor(bool AudioPage) {
+  context_.call(std::string("ActionsOpenGL.ShowEditor(") + (AudioPage ? "1" : "0") + ")");
   if (!show_ || !context_.runSlideEditor) return 0;
   controls::TTimeLineCore& timeline = form_.TimeLine->core();
   if (timeline.FrameList().Count() <= 0 || show_->Count() <= 0 || timeline.GetFrameIndex() == -1) return 0;

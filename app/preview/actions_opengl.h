@@ -89,12 +89,6 @@ class TActionsOpenGL {
   // editor's modal result, 0 when it did not open.
   int ShowEditor(bool AudioPage);
   void SetFullscreenMode(bool Mode, int FromBegin = 0);
-  // Opens the slide editor on the selected slide (SoundsPage: on its sounds
-  // page); the editor comes with its own work, until then this only tells
-  // the context's call hook.
-  void ShowEditor(bool SoundsPage) {
-    context_.call(std::string("ActionsOpenGL.ShowEditor(") + (SoundsPage ? "1" : "0") + ")");
-  }
 
   // The clock of slot 0 (null before CreateOpenGL).
   engine::TMyTimer* Clock() const { return clock_.get(); }

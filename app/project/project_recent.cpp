@@ -60,6 +60,8 @@ void TActionsProject::UpdateRecentProjects() {
     const bool listed = int(RecentProjects.size()) >= k;
     form_.SetRecentProjectItem(k - 1, listed ? RecentProjectCaption(k, RecentProjects[std::size_t(k - 1)]) : "", listed);
   }
+  // The start page shows the first of them too.
+  if (form_.FrameStart) form_.FrameStart->UpdateRecentFiles();
 }
 
 void TActionsProject::AddRecentProject(const std::string& FileName) {

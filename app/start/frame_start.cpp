@@ -80,10 +80,6 @@ QPixmap projectIcon() {
 
 }  // namespace
 
-std::string RecentProjectCaption(int index, const std::string& path) {
-  return std::to_string(index + 1) + ". " + std::filesystem::path(path).filename().string();
-}
-
 TFrameStart::TFrameStart(MainForm& form) : QWidget(&form), TController(form.context(), "FrameStart"), form_(form) {
   setObjectName("FrameStart");
   setAutoFillBackground(true);
@@ -185,7 +181,7 @@ void TFrameStart::UpdateRecentFiles() {
   for (int i = 0; i < kStartRecentCount; ++i) {
     const bool present = i < int(recent.size());
     LabelProject[i]->setEnabled(present);
-    LabelProject[i]->setText(present ? QString::fromStdString(RecentProjectCaption(i, recent[i]))
+    LabelProject[i]->setText(present ? QString::fromStdString(RecentProjectCaption(i + 1, recent[i]))
                                      : QString::fromUtf8(texts::kStartEmpty));
     if (!present) LabelProjectMouseLeave(LabelProject[i]);
   }

@@ -30,9 +30,6 @@ inline constexpr char kFormStartValue[] = "FormStart";
 inline constexpr int kStartRecentCount = 4;
 inline constexpr int kStartImageMargin = 16;
 
-// The caption of recent project `index` (0-based) in the menu and on the
-// start page: its number, ". ", and its file name with the extension.
-std::string RecentProjectCaption(int index, const std::string& path);
 
 class TFrameStart : public QWidget, public TController {
  public:

@@ -67,8 +67,6 @@ TActionsStoryBoard::TActionsStoryBoard(MainForm& form)
   t.OnDblClickHintFrame = [this](controls::TTimeLineCore*) {
     if (QAction* add = form_.Commands().action(kAddPhotosCommand)) add->trigger();
   };
-  // A double click on a slide's cell edits that slide (the click selected it).
-  t.OnDblClickFrame = [this](controls::TTimeLineCore*, int) { guarded([this] { form_.PanelPlayerDblClick(); }); };
 }
 
 TActionsStoryBoard::~TActionsStoryBoard() {
@@ -79,7 +77,6 @@ TActionsStoryBoard::~TActionsStoryBoard() {
   t.OnMoveFrames = nullptr;
   t.OnDeleteDown = nullptr;
   t.OnDblClickHintFrame = nullptr;
-  t.OnDblClickFrame = nullptr;
 }
 
 controls::TTimeLineCore& TActionsStoryBoard::timeline() const { return TimeLine->core(); }

@@ -21,6 +21,7 @@
 #include "app/browser/thumbnail_list_view.h"
 #include "app/main/commands.h"
 #include "app/main/main_form_parts.h"
+#include "app/start/frame_start.h"
 #include "app/main/ui_texts.h"
 #include "platform/settings/settings.h"
 #include "story_board_fixture.h"
@@ -34,6 +35,9 @@ class MainWindowCommandsTest : public StoryBoardTest {
  protected:
   void SetUp() override {
     StoryBoardTest::SetUp();
+    // The working area, not the start page, as once a project is open.
+    form->FrameStart->HideFrame();
+    QApplication::processEvents();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     // Every item that fires, by its name.

@@ -25,6 +25,8 @@ constexpr raster::Color32 kGreen = 0xFF14C83Cu;
 ::testing::AssertionResult startProgram(X11Program& program) {
   if (auto r = program.writeSetting("MainForm_PageW", 500); !r) return r;
   if (auto r = program.writeSetting("ShowHowToStart", 0); !r) return r;
+  // The working area at start, not the start page.
+  if (auto r = program.writeSetting("FormStart", 0); !r) return r;
   if (auto r = program.start(); !r) return r;
   if (auto r = program.focusWindow("Проект 1 - Zentavo"); !r) return r << program.printed();
   return program.waitForLogLine("I: TimerActivate.END");

@@ -26,7 +26,6 @@ QImage colour(QColor c) {
 class ThumbnailListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zt::testing::offscreenApplication();
     view.setThumbnailSize({100, 80});
     for (int i = 0; i < 30; ++i) view.addItem({colour(QColor(10 * i, 100, 200)), "item " + std::to_string(i), 0, i == 0 ? 1 : 0});
   }
@@ -36,6 +35,10 @@ class ThumbnailListViewTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   }
   QPoint centre(int index) const { return view.visualRect(view.model()->index(index, 0)).center(); }
+  // The application comes before the view: a test run alone makes it here.
+  struct Application {
+    Application() { zt::testing::offscreenApplication(); }
+  } application;
   TThumbnailListView view;
 };
 

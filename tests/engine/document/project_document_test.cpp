@@ -5,6 +5,8 @@
 
 #include "engine/document/project_document.h"
 
+#include <sched.h>
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -636,6 +638,23 @@ TEST_F(ProjectDocument, StopDuringLoadGivesFalseAndPendingEventsSeeTheDocumentBu
 // interface is let through meanwhile, and a stop there ends the opening
 // without placing what is left.
 TEST_F(ProjectDocument, AStopWhileTheLastMeshesAreBuiltEndsTheOpeningWithoutThem) {
+  // On one processor the reader builds every mesh itself after the last
+  // slide; with a helper thread how many are left then depends on timing.
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+  struct RestoreAffinity {
+    cpu_set_t mask;
+    ~RestoreAffinity() { (void)sched_setaffinity(0, sizeof(mask), &mask); }
+  } restore{before};
   const std::string photo = picture(root_ + "/photos/wide.png", 40, 20);
   constexpr int kSlides = 200;
   show().Clear();
