@@ -310,7 +310,9 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
       ASSERT_NE(layer, nullptr);
       const std::pair<std::uint32_t, std::uint32_t> at{layer->mGeometryBatch.beginbuffer,
                                                        layer->mGeometryBatch.vertexBegin};
-      if (!first) EXPECT_LT(last, at) << "slide " << i << " place " << k;
+      if (!first) {
+        EXPECT_LT(last, at) << "slide " << i << " place " << k;
+      }
       last = at;
       first = false;
     }
