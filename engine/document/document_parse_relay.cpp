@@ -3,7 +3,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/base/freed_memory.h"
 #include "engine/base/usable_cpus.h"
 #include "engine/document/kept_thread.h"
 #include "foundation/project_file.h"
@@ -77,13 +76,7 @@ void TDocumentParseRelay::Free(std::unique_ptr<TProjectFile> File) noexcept {
   if (thread_ != nullptr) {
     TProjectFile* file = File.get();
     try {
-      // The parsed document is the peak of an opening: what it held is
-      // handed back once it is freed, rather than kept by the parsing
-      // thread's pool, which only the next opening's parse would reuse.
-      thread_->Post([file] {
-        delete file;
-        ReturnFreedMemory();
-      });
+      thread_->Post([file] { delete file; });
       (void)File.release();
       return;
     } catch (const std::bad_alloc&) {
@@ -91,7 +84,6 @@ void TDocumentParseRelay::Free(std::unique_ptr<TProjectFile> File) noexcept {
     }
   }
   File.reset();
-  ReturnFreedMemory();
 }
 
 }  // namespace zt::engine
