@@ -40,6 +40,10 @@ inline constexpr std::string_view kDefaultVideoShortLinkHost = "short.video.exam
 inline constexpr std::string_view kWebSiteSchemeValue = "WebSiteScheme";
 inline constexpr std::string_view kDefaultWebSiteScheme = "https";
 
+// Pages of the product's site, after its address.
+inline constexpr char kTutorialPagePath[] = "/tutorial.php";
+inline constexpr char kSupportPagePath[] = "/support.php";
+
 struct WebHosts {
   std::string site;                                                 // the product's web site
   std::string feedback;                                             // the service of the feedback forms

@@ -41,7 +41,6 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->webHosts = ReadWebHosts();
   context->productSite = WebSiteAddress(context->webHosts);
   context->http = platform::makeCurlHttpClient();
-  context->proposalsForm = context->webHosts.siteScheme + "://" + context->webHosts.feedback + "/proposal";
   context->launchProgram = &AppContext::launchWithSpawn;
   context->registerFileType = &platform::registerFileType;
   context->captureDevices = [] { return std::make_unique<audio::SdlCapture>(); };

@@ -99,9 +99,6 @@ class AppContext {
   WebHosts webHosts;
   // The product's web site, without a final "/".
   std::string productSite = "https://zentavo.example";
-  // The outside web form for proposals of new functions (its host is the
-  // feedback host setting).
-  std::string proposalsForm = "https://forms.zentavo.example/proposal";
   // The command line without the program's name.
   std::vector<std::string> arguments;
   // Shows the slide editor modally on the show's selected slide, owned by

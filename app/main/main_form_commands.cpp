@@ -18,6 +18,7 @@
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "controls/widgets/timeline.h"
+#include "foundation/identity.h"
 
 namespace zt::app {
 
@@ -53,10 +54,10 @@ void addWindowItems(MainForm& form) {
       {"ItemSettings", "Настройки проекта", QKeySequence("Ctrl+P"), kMenuSettings, [&form] { form.ButtonSettingsClick(); }},
       {"ItemSettings1", "Основные настройки", {}, kMenuSettings, [&form] { form.ButtonSettingsClick(); }},
       {"ItemWatermark", "Вставить логотип", {}, kMenuSettings, [&form] { form.ButtonWatermarkSettingsClick(); }},
-      {"ItemTutorial", "Он-лайн учебник", {}, kMenuHelp, [&form] { form.OpenSitePage("/tutorial.php"); }},
+      {"ItemTutorial", "Он-лайн учебник", {}, kMenuHelp, [&form] { form.OpenSitePage(kTutorialPagePath); }},
       {"ItemExamples", "Примеры презентаций", {}, kMenuHelp, [&form] { form.OpenSitePage("/presentations.php"); }},
       {"ItemSite", "Сайт программы", {}, kMenuHelp, [&form] { form.OpenSitePage(""); }},
-      {"ItemSupport", "Техническая поддержка", {}, kMenuHelp, [&form] { form.OpenSitePage("/support.php"); }},
+      {"ItemSupport", "Техническая поддержка", {}, kMenuHelp, [&form] { form.OpenSitePage(kSupportPagePath); }},
       {"ItemProposal", "Предложить новую функцию", {}, kMenuHelp, [&form] { form.OpenProposals(); }},
   });
   commands.addSeparator(kMenuHelp, "SepHelp1");

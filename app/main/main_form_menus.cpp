@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "foundation/identity.h"
 #include "app/browser/thumbnail_list_view.h"
 #include "app/content/actions_effects.h"
 #include "app/content/actions_transitions.h"
@@ -24,6 +25,7 @@
 #include "app/main/ui_texts.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
+#include "app/start/review_schedule.h"
 #include "controls/widgets/timeline.h"
 #include "foundation/message_box.h"
 
@@ -99,7 +101,7 @@ void MainForm::OpenSitePage(const std::string& Path) {
 }
 
 void MainForm::OpenProposals() {
-  if (context_.openUrl) context_.openUrl(context_.proposalsForm);
+  if (context_.openUrl) context_.openUrl(ProposalFormUrl(context_.webHosts));
 }
 
 std::string MainForm::FocusedList() const {

@@ -18,7 +18,6 @@ namespace zt::app {
 class AppContext;
 class IRenderThread;
 
-inline constexpr char kSupportPagePath[] = "/support.php";
 
 class TFormException : public QDialog {
  public:

@@ -19,6 +19,7 @@
 #include "foundation/form_placement.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/places.h"
+#include "foundation/identity.h"
 
 namespace zt::app {
 namespace {

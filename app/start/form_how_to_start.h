@@ -25,7 +25,6 @@ class AppContext;
 class MainForm;
 
 inline constexpr char kShowHowToStartValue[] = "ShowHowToStart";
-inline constexpr char kTutorialPagePath[] = "/tutorial.php";
 inline constexpr int kHowToStartPages = 5;
 inline constexpr int kCircleSteps = 16;
 inline constexpr int kHowToStartSeconds = 5;

@@ -16,7 +16,7 @@ namespace zt::app {
 
 std::string ReviewFormUrl(const WebHosts& hosts) { return hosts.siteScheme + "://" + hosts.feedback + "/review"; }
 
-std::string ProposalFormUrl(const WebHosts& hosts) { return hosts.siteScheme + "://" + hosts.feedback + "/propose"; }
+std::string ProposalFormUrl(const WebHosts& hosts) { return hosts.siteScheme + "://" + hosts.feedback + "/proposal"; }
 
 bool ReviewDue(platform::Settings& settings, const TDateTime& now) {
   if (settings.valueExists(kReviewNoShowValue)) return false;

@@ -23,6 +23,7 @@
 #include "app/main/main_form_parts.h"
 #include "app/start/frame_start.h"
 #include "app/main/ui_texts.h"
+#include "app/start/review_schedule.h"
 #include "platform/settings/settings.h"
 #include "story_board_fixture.h"
 
@@ -177,7 +178,7 @@ TEST_F(MainWindowCommandsTest, TheHelpItemsOpenTheSitesPagesAndTheProposalsForm)
                {"ItemExamples", world->context.productSite + "/presentations.php"},
                {"ItemSite", world->context.productSite + "/"},
                {"ItemSupport", world->context.productSite + "/support.php"},
-               {"ItemProposal", world->context.proposalsForm}};
+               {"ItemProposal", ProposalFormUrl(world->context.webHosts)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     world->urls.clear();

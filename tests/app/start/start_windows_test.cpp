@@ -162,7 +162,7 @@ TEST_F(Windows, TheReviewPromptOpensEitherFormAndCloses) {
     review.show();
     (propose ? review.ButtonReview2 : review.ButtonReview1)->click();
     EXPECT_EQ(review.result(), 1);
-    EXPECT_EQ(world.urls, (std::vector<std::string>{propose ? "https://forms.example.org/propose"
+    EXPECT_EQ(world.urls, (std::vector<std::string>{propose ? "https://forms.example.org/proposal"
                                                             : "https://forms.example.org/review"}));
   }
 }
