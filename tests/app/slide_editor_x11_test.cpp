@@ -34,6 +34,10 @@
 namespace zt::testing {
 namespace {
 
+// How far from the selecting click a drag's press lands: beyond the
+// distance within which two presses make a double click.
+constexpr int kGripOffset = 16;
+
 // The show's aspect (16:9) letter-boxed into a panel: the picture's width.
 int pictureWidth(const ScreenRect& panel) { return std::min(panel.width, panel.height * 16 / 9); }
 
@@ -187,14 +191,17 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   ASSERT_TRUE(waitForRun(display, panel, [](std::pair<int, int>) { return true; }, shown))
       << "the editor shows the slide";
   const ScreenPoint centre{(shown.first + shown.second) / 2, panel.y + panel.height / 2};
-  // A click selects the layer; the drag then moves it.
+  // A click selects the layer; the drag then moves it. The drag's press
+  // lands away from the click, as a person's does: a second press at the
+  // same spot soon after the first is a double click, not a drag.
   ASSERT_TRUE(display.click(centre));
   ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - SelectedLayer 1"));
-  ASSERT_TRUE(display.drag(centre, {centre.x + 120, centre.y}, 24));
+  const ScreenPoint grip{centre.x - kGripOffset, centre.y};
+  ASSERT_TRUE(display.drag(grip, {grip.x + 120, grip.y}, 24));
   std::pair<int, int> dragged;
   ASSERT_TRUE(waitForRun(display, panel, [&](std::pair<int, int> r) { return std::abs(r.first - (shown.first + 120)) <= 4; },
                          dragged))
-      << "the editor's panel follows the drag";
+      << "the editor's panel follows the drag; the layer was shown from " << shown.first << " to " << shown.second;
 
   // A double click on the strip, off its marks, adds a key frame there.
   ScreenRect strip;
@@ -227,7 +234,8 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
       << "the editor opens on the saved slide";
   const ScreenPoint moved{(shown.first + shown.second) / 2, panel.y + panel.height / 2};
   ASSERT_TRUE(display.click(moved));
-  ASSERT_TRUE(display.drag(moved, {moved.x - 120, moved.y}, 24));
+  const ScreenPoint movedGrip{moved.x + kGripOffset, moved.y};
+  ASSERT_TRUE(display.drag(movedGrip, {movedGrip.x - 120, movedGrip.y}, 24));
   ASSERT_TRUE(waitForRun(display, panel, [&](std::pair<int, int> r) { return r.first < shown.first - 100; }, dragged));
   ScreenRect cancel;
   ASSERT_TRUE(program.waitForControl("ButtonCancel", cancel));
