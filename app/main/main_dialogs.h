@@ -1,24 +1,30 @@
 #pragma once
 // The dialogs the main window opens itself: the project settings (on its
 // first page or on the logo page), the update check and the about box.
-// Their own work is still to come: each operation tells the context's call
-// hook that it ran.
+// Each operation also tells the context's call hook that it ran; the
+// settings dialog's own work is still to come.
 
 #include "app/main/controller.h"
 
 namespace zt::app {
 
+class MainForm;
+
 class MainDialogs : public TController {
  public:
-  explicit MainDialogs(AppContext& context) : TController(context, "MainDialogs") {}
+  MainDialogs(AppContext& context, MainForm& form) : TController(context, "MainDialogs"), form_(form) {}
   // The settings dialog, modal; LogoPage: opened on its "Логотип" page.
   void ShowSettings(bool LogoPage) { called("ShowSettings", LogoPage ? 1 : 0); }
-  // The update dialog, modal.
-  void ShowUpdate() { called("ShowUpdate"); }
-  // The automatic update check a while after the start.
-  void CheckUpdatesOnStart() { called("CheckUpdatesOnStart"); }
+  // "Проверить обновление...": the update window, modal.
+  void ShowUpdate();
+  // The automatic update check a while after the start: a hidden window
+  // that shows itself only when a newer version is found.
+  void CheckUpdatesOnStart();
   // The about box, modal.
-  void ShowAbout() { called("ShowAbout"); }
+  void ShowAbout();
+
+ private:
+  MainForm& form_;
 };
 
 }  // namespace zt::app

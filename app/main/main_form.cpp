@@ -151,7 +151,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ActionsStoryBoard = std::make_unique<TActionsStoryBoard>(*this);
   ActionsTransitions = std::make_unique<TActionsTransitions>(context_);
   StyleManager = std::make_unique<TStyleManager>(context_);
-  Dialogs = std::make_unique<MainDialogs>(context_);
+  Dialogs = std::make_unique<MainDialogs>(context_, *this);
 
   log.LogI("MainForm.CreateOpenGL");
   ActionsOpenGL->CreateOpenGL();

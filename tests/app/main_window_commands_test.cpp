@@ -5,6 +5,7 @@
 // two questions; the recent projects' items.
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/browser/thumbnail_list_view.h"
@@ -26,6 +28,13 @@
 #include "app/start/review_schedule.h"
 #include "platform/settings/settings.h"
 #include "story_board_fixture.h"
+#include "app/start/form_about.h"
+#include "app/web/form_update.h"
+#include "foundation/date_time.h"
+#include "modal_script.h"
+#include "platform/http/http_client.h"
+#include "support/loopback_http_server.h"
+#include "web_world.h"
 
 namespace zt::app {
 namespace {
@@ -100,8 +109,6 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
       {"ItemSettings", "MainDialogs.ShowSettings(0)"},
       {"ItemSettings1", "MainDialogs.ShowSettings(0)"},
       {"ItemWatermark", "MainDialogs.ShowSettings(1)"},
-      {"ItemCheckUpdates", "MainDialogs.ShowUpdate"},
-      {"ItemAbout", "MainDialogs.ShowAbout"},
       {"MainItemSelectStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"PopUpItemSelectStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"ItemEditSlide1", "ActionsOpenGL.ShowEditor(0)"},
@@ -119,6 +126,74 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
   // The style dialog answered nothing: no style is applied.
   item("MainItemSelectStyle")->trigger();
   EXPECT_FALSE(has(takeCalls(), "StyleManager.ApplyStylesOk"));
+}
+
+// The site answers the update list; the window's context points there.
+class MainWindowHelpTest : public MainWindowCommandsTest {
+ protected:
+  void SetUp() override {
+    MainWindowCommandsTest::SetUp();
+    server.setRoute("/updates.txt",
+                    zt::testing::answerRoute(testing::updateListBody("1.3\r\n01.06.2025\r\nНовые переходы\r\n")));
+    world->context.http = platform::makeCurlHttpClient();
+    world->context.webHosts.site = server.host();
+    world->context.webHosts.siteScheme = "http";
+    world->context.now = [] { return TDateTime{2025, 6, 30, 14, 5, 0}; };
+  }
+  // The update window's answer as the person reads it, then "Напомнить
+  // позже".
+  std::function<void(QWidget&)> readAndClose() {
+    return [this](QWidget& window) {
+      auto& update = static_cast<TFormUpdate&>(window);
+      owner = update.parentWidget();
+      // A window made while its owner's updates were held never paints.
+      EXPECT_TRUE(update.updatesEnabled());
+      EXPECT_TRUE(testing::processUntil([&] { return update.resultShown(); }));
+      shown = update.LabelVersion->text().toStdString() + " | " + update.Labels[0]->text().toStdString();
+      update.ButtonClose->click();
+    };
+  }
+  zt::testing::LoopbackHttpServer server;
+  QWidget* owner = nullptr;
+  std::string shown;
+};
+
+TEST_F(MainWindowHelpTest, CheckForUpdatesShowsTheSitesNewVersionAndAboutShowsTheBoxOverTheWindow) {
+  testing::ModalScript script;
+  QWidget* aboutOwner = nullptr;
+  script.then("FormUpdate", readAndClose()).then("FormAbout", [&](QWidget& window) {
+    aboutOwner = window.parentWidget();
+    EXPECT_TRUE(window.updatesEnabled());
+    static_cast<TFormAbout&>(window).CloseButton->click();
+  });
+  item("ItemCheckUpdates")->trigger();
+  EXPECT_EQ(shown, "1.3 | • Новые переходы");
+  EXPECT_EQ(owner, form.get());
+  EXPECT_EQ(server.requestCount(), 1u);
+  item("ItemAbout")->trigger();
+  EXPECT_TRUE(script.done());
+  EXPECT_EQ(aboutOwner, form.get());
+  EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(MainWindowHelpTest, TheStartUpCheckAsksTheSiteOnlyWhenItIsDueAndShowsANewerVersion) {
+  platform::Settings settings;
+  ASSERT_TRUE(settings.openKey(std::string(kSettingsKey), true));
+  WriteSettingsDateTime(settings, web::kCheckUpdatesValue, {2025, 6, 27, 9, 0, 0});
+  ASSERT_TRUE(settings.closeKey().ok());
+  form->TimerCheckUpdatesTimer();
+  QApplication::processEvents();
+  EXPECT_EQ(server.requestCount(), 0u) << "three days since the last check";
+
+  ASSERT_TRUE(settings.openKey(std::string(kSettingsKey), true));
+  WriteSettingsDateTime(settings, web::kCheckUpdatesValue, {2025, 6, 24, 9, 0, 0});
+  ASSERT_TRUE(settings.closeKey().ok());
+  testing::ModalScript script;
+  script.then("FormUpdate", readAndClose());
+  form->TimerCheckUpdatesTimer();
+  EXPECT_TRUE(testing::processUntil([&] { return script.done(); }));
+  EXPECT_EQ(shown, "1.3 | • Новые переходы");
+  EXPECT_EQ(owner, form.get());
 }
 
 TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {

@@ -98,6 +98,10 @@ AssertionResult X11Program::writeSetting(const std::string& name, const std::str
   return writeOneSetting(settingsFile(), [&](platform::Settings& settings) { settings.writeString(name, value); });
 }
 
+AssertionResult X11Program::writeSetting(const std::string& name, double value) const {
+  return writeOneSetting(settingsFile(), [&](platform::Settings& settings) { settings.writeFloat(name, value); });
+}
+
 std::string X11Program::programDataFolder() const {
   return dataHome_ + "/" + std::string(kCompanyName) + "/" + std::string(kProductName) + "/";
 }

@@ -50,6 +50,7 @@ class X11Program {
   // A value under the program's key, as the program reads it.
   ::testing::AssertionResult writeSetting(const std::string& name, int value) const;
   ::testing::AssertionResult writeSetting(const std::string& name, const std::string& value) const;
+  ::testing::AssertionResult writeSetting(const std::string& name, double value) const;
   // Variables added to the program's environment (the test's own, without
   // Qt's and the program's variables and the XDG folders).
   std::vector<std::pair<std::string, std::string>> environment;
