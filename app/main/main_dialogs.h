@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs the main window opens itself: the project settings (on its
 // first page or on the logo page), the update check and the about box.
-// Their own work is still to come: each operation tells the context's call
-// hook that it ran.
+// The update check and the about box are still to come: each of their
+// operations tells the context's call hook that it ran.
 
 #include "app/main/controller.h"
 
@@ -11,8 +11,9 @@ namespace zt::app {
 class MainDialogs : public TController {
  public:
   explicit MainDialogs(AppContext& context) : TController(context, "MainDialogs") {}
-  // The settings dialog, modal; LogoPage: opened on its "Логотип" page.
-  void ShowSettings(bool LogoPage) { called("ShowSettings", LogoPage ? 1 : 0); }
+  // The settings dialog, modal; LogoPage: opened on its "Логотип" page
+  // (form_settings_save.cpp).
+  void ShowSettings(bool LogoPage);
   // The update dialog, modal.
   void ShowUpdate() { called("ShowUpdate"); }
   // The automatic update check a while after the start.
