@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/project/core/settings_apply.h"
+#include "app/project/project_dialogs.h"
 #include "engine/text/background_data.h"
 
 class QCheckBox;
@@ -41,9 +42,11 @@ class MainForm;
 
 // The question shown when the logo is on but its file is missing: choose a
 // file (mrOk) or switch the logo off (kWaterMarkOffResult, also Escape).
-class TFormWaterMarkFile : public QDialog {
+class TFormWaterMarkFile : public TProjectDialog {
  public:
   static constexpr int kWaterMarkOffResult = 9;
+  static constexpr int kClientWidth = 440;
+  static constexpr int kClientHeight = 150;
   explicit TFormWaterMarkFile(QWidget* owner);
   void reject() override;
 

@@ -22,6 +22,7 @@
 #include "app/preview/actions_opengl.h"
 #include "app/project/actions_project.h"
 #include "app/project/form_settings.h"
+#include "app/project/project_dialogs.h"
 #include "app/project/settings_texts.h"
 #include "app/storyboard/actions_story_board.h"
 #include "controls/widgets/spin_edit.h"
@@ -47,11 +48,8 @@ bool fileExists(const QString& name) {
 
 }  // namespace
 
-TFormWaterMarkFile::TFormWaterMarkFile(QWidget* owner) : QDialog(owner) {
-  setObjectName("FormWaterMarkFile");
-  setWindowTitle(QString::fromUtf8(texts::kWaterMarkCaption));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setModal(true);
+TFormWaterMarkFile::TFormWaterMarkFile(QWidget* owner)
+    : TProjectDialog(owner, "FormWaterMarkFile", texts::kWaterMarkCaption, kClientWidth, kClientHeight) {
   auto* layout = new QVBoxLayout(this);
   LabelTitle = new QLabel(QString::fromUtf8(texts::kWaterMarkTitle), this);
   LabelTitle->setObjectName("LabelTitle");
