@@ -41,14 +41,21 @@ namespace zt::app {
 class MainForm;
 
 // The question shown when the logo is on but its file is missing: choose a
-// file (mrOk) or switch the logo off (kWaterMarkOffResult, also Escape).
+// file (mrOk) or switch the logo off (kWaterMarkOffResult, also Escape);
+// closing its window answers mrCancel.
 class TFormWaterMarkFile : public TProjectDialog {
  public:
   static constexpr int kWaterMarkOffResult = 9;
   static constexpr int kClientWidth = 440;
   static constexpr int kClientHeight = 150;
   explicit TFormWaterMarkFile(QWidget* owner);
+  // The cancel key switches the logo off; closing the window is Cancel.
   void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ public:
 
   QLabel* LabelTitle = nullptr;
   QLabel* LabelText = nullptr;

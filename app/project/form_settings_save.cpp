@@ -2,6 +2,7 @@
 // reset to the standard values, and saving with its two questions.
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,9 +72,12 @@ TFormWaterMarkFile::TFormWaterMarkFile(QWidget* owner)
   connect(ButtonOff, &QPushButton::clicked, this, [this] { done(kWaterMarkOffResult); });
 }
 
-// The cancel key answers as "Отключить логотип"; only closing the window
-// answers Cancel.
 void TFormWaterMarkFile::reject() { done(kWaterMarkOffResult); }
+
+void TFormWaterMarkFile::closeEvent(QCloseEvent* event) {
+  done(mrCancel);
+  event->accept();
+}
 
 void TFormSettings::SettingsToComponents() {
   const engine::TSlideShowSettings& s = form_.ActionsProject->Settings;

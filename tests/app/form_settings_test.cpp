@@ -184,7 +184,7 @@ TEST_F(FormSettingsTest, ALogoOnWithoutItsFileIsAskedAboutWithThreeAnswers) {
   testing::writeText(logo, "picture");
   struct Case {
     const char* what;
-    const char* button;  // nullptr: the question's window is closed
+    const char* button;  // "Escape", or nullptr: the question's window is closed
     std::vector<std::string> files;
     bool saved;
     bool use;
@@ -192,6 +192,7 @@ TEST_F(FormSettingsTest, ALogoOnWithoutItsFileIsAskedAboutWithThreeAnswers) {
   };
   const std::vector<Case> cases = {
       {"switch it off", "ButtonOff", {}, true, false, "/nowhere/logo.png"},
+      {"the cancel key switches it off", "Escape", {}, true, false, "/nowhere/logo.png"},
       {"choose a file", "ButtonOpen", {logo}, true, true, logo},
       {"choose nothing", "ButtonOpen", {}, false, false, ""},
       {"close the question", nullptr, {}, false, false, ""},
@@ -212,10 +213,12 @@ TEST_F(FormSettingsTest, ALogoOnWithoutItsFileIsAskedAboutWithThreeAnswers) {
       auto& q = static_cast<TFormWaterMarkFile&>(question);
       texts = {q.windowTitle().toStdString(), q.LabelTitle->text().toStdString(), q.LabelText->text().toStdString(),
                q.ButtonOpen->text().toStdString(), q.ButtonOff->text().toStdString()};
-      if (c.button != nullptr) {
-        question.findChild<QPushButton*>(c.button)->click();
+      if (c.button == nullptr) {
+        question.close();
+      } else if (std::string(c.button) == "Escape") {
+        QTest::keyClick(&question, Qt::Key_Escape);
       } else {
-        q.done(mrCancel);
+        question.findChild<QPushButton*>(c.button)->click();
       }
     });
     dialog.ButtonSave->click();
