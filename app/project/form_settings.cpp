@@ -46,6 +46,12 @@ void fillPercentCombo(QComboBox* combo) {
   for (int i = 0; i <= kWatermarkPositionMax; ++i) combo->addItem(QString::number(WatermarkPercent(i)) + "%");
 }
 
+// The corner of the monitor picture a corner radio stands in (0 top left ..
+// 3 bottom right).
+Qt::Alignment cornerAlignment(int corner) {
+  return ((corner % 2) != 0 ? Qt::AlignRight : Qt::AlignLeft) | (corner / 2 != 0 ? Qt::AlignBottom : Qt::AlignTop);
+}
+
 QSlider* positionBar(QWidget* parent, const char* name, int minimum, int maximum) {
   auto* bar = new QSlider(Qt::Horizontal, parent);
   bar->setObjectName(name);
@@ -316,7 +322,7 @@ void TFormSettings::buildLogoPage(QWidget* page) {
     RadioWT[i] = new QRadioButton(monitor);
     RadioWT[i]->setObjectName(names[i]);
     RadioWT[i]->setAutoExclusive(false);
-    corners->addWidget(RadioWT[i], i / 2, i % 2, (i % 2) != 0 ? Qt::AlignRight : Qt::AlignLeft);
+    corners->addWidget(RadioWT[i], i / 2, i % 2, cornerAlignment(i));
   }
   ImageWTPosAct = new QLabel(monitor);
   ImageWTPosAct->setObjectName("ImageWTPosAct");
@@ -531,7 +537,11 @@ void TFormSettings::RadioWTClick(int Corner) {
     other->show();
   }
   chosen->hide();
-  ImageWTPosAct->move(chosen->pos());
+  // The mark takes the chosen corner's place on the monitor.
+  if (auto* corners = qobject_cast<QGridLayout*>(ImageWTPosAct->parentWidget()->layout())) {
+    corners->removeWidget(ImageWTPosAct);
+    corners->addWidget(ImageWTPosAct, (Corner - 1) / 2, (Corner - 1) % 2, cornerAlignment(Corner - 1));
+  }
   ImageWTPosAct->show();
   checkUseWT();
 }

@@ -117,6 +117,26 @@ TEST_F(FormSettingsTest, TheControlsShowTheSettingsWithTheLogoPositionsKeptOnThe
   }
 }
 
+TEST_F(FormSettingsTest, AChosenCornerShowsTheMarkInItsPlaceAndTheOtherCornersRadios) {
+  TFormSettings dialog(*w.form);
+  dialog.show();
+  dialog.BitBtnWT->click();
+  for (int corner = 1; corner <= 4; ++corner) {
+    SCOPED_TRACE(corner);
+    dialog.RadioWT[corner - 1]->click();
+    QCoreApplication::processEvents();
+    const QRect mark = dialog.ImageWTPosAct->geometry();
+    const QSize monitor = dialog.ImageWTPosAct->parentWidget()->size();
+    EXPECT_EQ(mark.center().x() > monitor.width() / 2, corner % 2 == 0);
+    EXPECT_EQ(mark.center().y() > monitor.height() / 2, corner > 2);
+    for (int other = 1; other <= 4; ++other) {
+      EXPECT_EQ(dialog.RadioWT[other - 1]->isVisible(), other != corner) << other;
+      EXPECT_EQ(dialog.RadioWT[other - 1]->isChecked(), other == corner) << other;
+    }
+    EXPECT_TRUE(dialog.CheckBoxUseWT->isChecked());
+  }
+}
+
 TEST_F(FormSettingsTest, StandardValuesResetTheControlsButNotTheSettings) {
   engine::TSlideShowSettings& s = w.project().Settings;
   s.WTUse = true;
