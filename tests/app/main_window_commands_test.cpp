@@ -27,11 +27,11 @@
 #include "app/main/ui_texts.h"
 #include "app/start/review_schedule.h"
 #include "platform/settings/settings.h"
+#include "modal_script.h"
 #include "story_board_fixture.h"
 #include "app/start/form_about.h"
 #include "app/web/form_update.h"
 #include "foundation/date_time.h"
-#include "modal_script.h"
 #include "platform/http/http_client.h"
 #include "support/loopback_http_server.h"
 #include "web_world.h"
@@ -106,9 +106,6 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
       {"ItemFadeTransition", "ActionsTransitions.ClearTransitions(1)"},
       {"ItemAnimationMode1", "ActionsTransitions.SetAnimationMode(0)"},
       {"ItemAnimationMode6", "ActionsTransitions.SetAnimationMode(5)"},
-      {"ItemSettings", "MainDialogs.ShowSettings(0)"},
-      {"ItemSettings1", "MainDialogs.ShowSettings(0)"},
-      {"ItemWatermark", "MainDialogs.ShowSettings(1)"},
       {"MainItemSelectStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"PopUpItemSelectStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"ItemEditSlide1", "ActionsOpenGL.ShowEditor(0)"},
@@ -223,8 +220,6 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
       {"ButtonClearMusic", "ActionsMusic.ClearMusic"},
       {"ButtonMoveMusic1", "ActionsMusic.MoveMusicToTop"},
       {"ButtonMoveMusic2", "ActionsMusic.MoveMusicToBottom"},
-      {"ButtonSettings", "MainDialogs.ShowSettings(0)"},
-      {"ButtonWatermark", "MainDialogs.ShowSettings(1)"},
       {"BtnImgApplyStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"ButtonEdit", "ActionsOpenGL.ShowEditor(0)"},
   };
@@ -337,6 +332,9 @@ TEST_F(MainWindowCommandsTest, KeysReachTheirItems) {
       {QKeySequence("Ctrl+X"), "ItemCutSlide1"},
   };
   ScriptedMessageService boxes;  // the video items ask to save first: cancelled
+  // Ctrl+P opens the settings dialog: closed again.
+  testing::ModalScript settingsDialog;
+  settingsDialog.then("FormSettings", [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key.toString().toStdString());
     for (QAction* action : form->Commands().actions()) action->setEnabled(true);
