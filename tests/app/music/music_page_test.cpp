@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/main/commands.h"
 #include "app/music/form_faders.h"
 #include "app/project/actions_project.h"
@@ -234,6 +236,48 @@ TEST_F(MusicPage, ThePreviewPlaysTheSelectedTrackAndStopsOnASecondClick) {
   ASSERT_TRUE(audio->play(2100));
   EXPECT_NE(player.Mode(), engine::bsmPlay);
   EXPECT_FALSE(music->PlaysTrack(1));
+}
+
+TEST_F(MusicPage, FilesFromTheOpenDialogJoinTheSoundtrackAndAReplacementTakesItsWholeFile) {
+  make(1, {});
+  const std::string a = soundFile("a.wav", 1200), b = soundFile("b.wav", 800), c = soundFile("c.wav", 2500);
+  world->dialogs->openManyAnswers = {{a, b}};
+  ModalScript hint;
+  hint.then("FormAfterAddMusic", [](QWidget& window) { window.findChild<QPushButton*>("ButtonClose")->click(); });
+  music->AddMusic();
+  EXPECT_TRUE(hint.done());
+  ASSERT_EQ(world->dialogs->asked.size(), 1u);
+  EXPECT_EQ(world->dialogs->asked[0].kind, "openMany");
+  EXPECT_EQ(world->dialogs->asked[0].filter, "Музыкальные файлы (*.mp3 *.wma *.wav *.wave *.flac)");
+  EXPECT_EQ(trackNames(), (std::vector<std::string>{"a.wav", "b.wav"}));
+  EXPECT_EQ(form->ListBoxMusic->count(), 2);
+
+  // Replacing the selected track (the last one added) with one dialog answer.
+  tracks().GetTrack(1)->CutBegin = 300;
+  world->dialogs->openAnswers = {c};
+  music->ReplaceMusic();
+  EXPECT_EQ(world->dialogs->asked.back().kind, "open");
+  const controls::TMusicTrack& replaced = *tracks().GetTrack(1);
+  EXPECT_EQ(replaced.FileName, c);
+  EXPECT_EQ(replaced.Duration, 2500);
+  EXPECT_EQ(replaced.CutBegin, 0);
+  EXPECT_EQ(replaced.CutEnd, 2500);
+  // A file that gives no sound changes nothing and says nothing.
+  const std::string noise = (folder / "noise.mp3").string();
+  std::ofstream(noise) << "no sound in here";
+  world->dialogs->openAnswers = {noise};
+  music->ReplaceMusic();
+  EXPECT_EQ(tracks().GetTrack(1)->FileName, c);
+  EXPECT_TRUE(world->boxes.shown().empty());
+
+  // A copy goes right after its track and is selected; removing takes it again.
+  music->SelectMusic(0);
+  music->CopyMusic();
+  EXPECT_EQ(trackNames(), (std::vector<std::string>{"a.wav", "a.wav", "c.wav"}));
+  EXPECT_EQ(timeline().GetTrackIndex(), 1);
+  music->RemoveMusic();
+  EXPECT_EQ(trackNames(), (std::vector<std::string>{"a.wav", "c.wav"}));
+  EXPECT_EQ(form->ListBoxMusic->count(), 2);
 }
 
 }  // namespace
