@@ -89,7 +89,7 @@ TFormCutMusic::TFormCutMusic(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Fr
   ButtonCutRight = button("ButtonCutRight", QString::fromUtf8("⇥"), {206, 96, 30, 28});
   ButtonCutRight->setToolTip(utf8(texts::kCutRightHint));
   ButtonClear = button("ButtonClear", utf8(texts::kCutReset), {250, 97, 70, 28});
-  ButtonSave = button("ButtonSave", utf8(texts::kSave), {326, 97, 80, 28});
+  ButtonSave = button("ButtonSave", utf8(texts::kEditorSave), {326, 97, 80, 28});
   ButtonSave->setDefault(true);
   ButtonCancel = button("ButtonCancel", utf8(texts::kCancel), {410, 97, 76, 28});
 

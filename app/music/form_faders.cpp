@@ -82,7 +82,7 @@ TFormFaders::TFormFaders(QWidget* owner) : QDialog(owner) {
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  ButtonSave = new QPushButton(utf8(texts::kSave), this);
+  ButtonSave = new QPushButton(utf8(texts::kEditorSave), this);
   ButtonSave->setObjectName("ButtonSave");
   ButtonSave->setDefault(true);
   ButtonCancel = new QPushButton(utf8(texts::kCancel), this);

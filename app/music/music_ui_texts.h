@@ -1,5 +1,7 @@
 #pragma once
-// The music page's own texts (UTF-8).
+// The music page's own texts (UTF-8); the common buttons' are ui_texts.h's.
+
+#include "app/main/ui_texts.h"
 
 namespace zt::app::texts {
 
@@ -18,8 +20,6 @@ inline constexpr char kFadersEnabled[] = "Эффекты появления/за
 inline constexpr char kFadersIn[] = "Время появления:";
 inline constexpr char kFadersOut[] = "Время затухания:";
 inline constexpr char kFadersUnit[] = "сек.";
-inline constexpr char kSave[] = "Сохранить";
-inline constexpr char kCancel[] = "Отмена";
 
 // The pickers and the hint after the first music.
 inline constexpr char kMusicCollectionCaption[] = "Коллекция музыки";
@@ -32,7 +32,6 @@ inline constexpr char kAfterAddMusicCaption[] = "Музыка";
 inline constexpr char kAfterAddMusicTitle[] = "Обрезка музыки";
 inline constexpr char kAfterAddMusicText[] =
     "Чтобы обрезать музыкальные файлы, нажмите\nна иконку \"Ножницы\" (справа от времени звучания)";
-inline constexpr char kClose[] = "Закрыть";
 
 // The cut popup.
 inline constexpr char kCutInstruction[] = "Для обрезки музыки передвигайте чёрные маркеры:";
