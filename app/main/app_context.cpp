@@ -15,6 +15,7 @@
 #include "foundation/random.h"
 #include "foundation/shell_open.h"
 #include "platform/audio/device/sdl_capture.h"
+#include "platform/audio/device/system_audio.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_association.h"
@@ -44,6 +45,7 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->launchProgram = &AppContext::launchWithSpawn;
   context->registerFileType = &platform::registerFileType;
   context->captureDevices = [] { return std::make_unique<audio::SdlCapture>(); };
+  context->audio = std::make_shared<audio::SystemAudio>();
   installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);

@@ -21,8 +21,14 @@
 
 namespace zt {
 namespace audio {
+class AudioBackend;
 class CaptureBackend;
+class OneShotTimers;
 }  // namespace audio
+namespace ui {
+class TickClock;
+class TimerFactory;
+}  // namespace ui
 struct TDateTime;
 class MessageService;
 class MessageWindowProvider;
@@ -83,6 +89,17 @@ class AppContext {
   // The sound capture devices recordings are made from (the microphone);
   // each call gives a backend of its own.
   std::function<std::unique_ptr<audio::CaptureBackend>()> captureDevices;
+  // The sound output and decoders the players play through (the sound
+  // device and FFmpeg in the program, a null output in tests). Null: every
+  // player stays silent, as where no sound device exists.
+  std::shared_ptr<audio::AudioBackend> audio;
+  // The UI thread's timers and tick clock the players run on (Qt's timers
+  // and the steady clock when null).
+  std::shared_ptr<ui::TimerFactory> uiTimers;
+  std::shared_ptr<const ui::TickClock> tickClock;
+  // Where the show's playlists wait out the silences before their tracks
+  // (each playlist's own thread when null).
+  std::shared_ptr<audio::OneShotTimers> delayedStarts;
   // The ticks of the preview's playback clock (the steady clock when null).
   std::shared_ptr<const engine::TTickSource> clockTicks;
   // Where the seed of the process-wide random generator comes from (the

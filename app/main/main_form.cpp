@@ -28,6 +28,7 @@
 #include "app/content/actions_transitions.h"
 #include "app/content/style_manager.h"
 #include "app/music/actions_music.h"
+#include "app/music/form_cut_music.h"
 #include "app/start/form_exception.h"
 #include "app/start/frame_start.h"
 #include "app/start/review_schedule.h"
@@ -143,6 +144,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
 
   log.LogI("MainForm.FormCreate");
   ActionsMusic = std::make_unique<TActionsMusic>(context_);
+  FormCutMusic = new TFormCutMusic(this);
   ActionsOpenGL = std::make_unique<TActionsOpenGL>(*this);
   ActionsTitles = std::make_unique<TActionsTitles>(context_);
   ActionsBrowser = std::make_unique<TActionsBrowser>(context_);

@@ -42,6 +42,7 @@ class TCommandRegistry;
 class TActionsTransitions;
 class TFrameAnalitics;
 class TFrameStart;
+class TFormCutMusic;
 class TStyleManager;
 class TThumbnailListView;
 class MainDialogs;
@@ -168,6 +169,8 @@ class MainForm : public QMainWindow {
 
   // ---- controllers, in their order
   std::unique_ptr<TActionsMusic> ActionsMusic;
+  // The music cut popup, made once and reused (owned by the window).
+  TFormCutMusic* FormCutMusic = nullptr;
   std::unique_ptr<TActionsOpenGL> ActionsOpenGL;
   std::unique_ptr<TActionsTitles> ActionsTitles;
   std::unique_ptr<TActionsBrowser> ActionsBrowser;

@@ -324,4 +324,9 @@ void TBassPlayer::SetOnEndPlaying(TNotifyEvent handler) {
   FOnEndPlaying = std::move(handler);
 }
 
+TNotifyEvent TBassPlayer::OnEndPlaying() const {
+  TLockGuard<TMutex> lock(mutex_);
+  return FOnEndPlaying;
+}
+
 }  // namespace zt::engine

@@ -95,6 +95,8 @@ class TBassPlayer {
   std::string FileName() const;
   void SetFileName(std::string fileName);
   void SetOnEndPlaying(TNotifyEvent handler);
+  // The end handler now set (a borrower keeps it to give it back).
+  TNotifyEvent OnEndPlaying() const;
   void* UserData() const;
   void SetUserData(void* data);
   int MaxVolume() const;

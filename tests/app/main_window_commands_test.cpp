@@ -111,6 +111,11 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
       {"ItemEditSlide1", "ActionsOpenGL.ShowEditor(0)"},
       {"ItemEditSlide2", "ActionsOpenGL.ShowEditor(0)"},
   };
+  // The music collection and the faders dialog are modal: each is closed
+  // unanswered.
+  testing::ModalScript modal;
+  modal.then("FormMusicCollection", [](QWidget& window) { static_cast<QDialog&>(window).reject(); })
+      .then("FormFaders", [](QWidget& window) { static_cast<QDialog&>(window).reject(); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     takeCalls();
@@ -223,11 +228,16 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
       {"BtnImgApplyStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"ButtonEdit", "ActionsOpenGL.ShowEditor(0)"},
   };
+  // The faders dialog is modal: it is closed unanswered.
+  testing::ModalScript modal;
+  modal.then("FormFaders", [](QWidget& window) { static_cast<QDialog&>(window).reject(); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     takeCalls();
     auto* button = form->findChild<QAbstractButton*>(c.button);
     ASSERT_NE(button, nullptr);
+    // The music page's buttons wait for tracks; here they are pressed anyway.
+    button->setEnabled(true);
     button->click();
     EXPECT_TRUE(has(takeCalls(), c.call)) << c.call;
   }

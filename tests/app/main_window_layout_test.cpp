@@ -310,9 +310,10 @@ TEST_F(MainWindowLayoutTest, MusicLinesPlayOnTheLeftAndCutOnTheRight) {
     int x;
     std::vector<std::string> calls;
   } cases[] = {
-      {line.left() + 10, {"ActionsMusic.SelectMusic(1)", "ActionsMusic.PlayPauseMusic(0)"}},
-      {line.left() + 150, {"ActionsMusic.SelectMusic(1)"}},
-      {line.right() - 20, {"ActionsMusic.SelectMusic(1)", "ActionsMusic.ShowCutForm"}},
+      // Selecting a track refreshes the photo browser's buttons.
+      {line.left() + 10, {"ActionsMusic.SelectMusic(1)", "ActionsBrowser.UpdateButtons", "ActionsMusic.PlayPauseMusic(0)"}},
+      {line.left() + 150, {"ActionsMusic.SelectMusic(1)", "ActionsBrowser.UpdateButtons"}},
+      {line.right() - 20, {"ActionsMusic.SelectMusic(1)", "ActionsBrowser.UpdateButtons", "ActionsMusic.ShowCutForm"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);

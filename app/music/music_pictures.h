@@ -1,0 +1,21 @@
+#pragma once
+// The pictures and the line drawing the music list and the pickers share:
+// the play, stop and scissors pictures (24 x 24) and a line's background.
+
+#include <QPixmap>
+#include <QRect>
+
+class QPainter;
+
+namespace zt::app {
+
+const QPixmap& ImgPlay();
+const QPixmap& ImgStop();
+const QPixmap& ImgCut();
+
+// A line of an audio list: the selected one on a light-blue gradient, the
+// others white; the play or stop picture at its left; black text of size 10
+// from x = 35 to 82 px before the right edge, elided at its end.
+void paintAudioLine(QPainter& painter, const QRect& rect, bool selected, bool playing, const QString& text);
+
+}  // namespace zt::app
