@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "foundation/date_time.h"
 #include "platform/raster/bitmap32.h"
+#include "platform/raster/color.h"
 #include "support/loopback_http_server.h"
 #include "support/x11_program.h"
 #include "web_world.h"
@@ -25,6 +27,28 @@ namespace {
   if (auto r = program.display().click(rect.centre()); !r) return r;
   if (auto r = program.waitForControl("MenuHelp." + item, rect); !r) return r << program.controlMap().text();
   return program.display().click(rect.centre());
+}
+
+// Waits until the control at `rect` (on the screen) shows light text in
+// the window's own picture, as its labels draw it once the window is
+// painted; the last picture in `picture`. The window is grabbed by itself:
+// a grab of the whole screen shows a dialog lying wholly over its owner
+// black (see X11Driver::grabWindow).
+::testing::AssertionResult waitForText(const X11Driver& display, WindowId window, const ScreenRect& windowRect,
+                                       const ScreenRect& rect, raster::Bitmap32& picture) {
+  const auto until = std::chrono::steady_clock::now() + display.limit();
+  do {
+    if (auto r = display.grabWindow(window, picture); !r) return r;
+    const int left = rect.x - windowRect.x, top = rect.y - windowRect.y;
+    for (int y = std::max(top, 0); y < top + rect.height && y < picture.height(); ++y) {
+      for (int x = std::max(left, 0); x < left + rect.width && x < picture.width(); ++x) {
+        const raster::Color32 c = picture.pixel(x, y);
+        if (raster::redOf(c) > 160 && raster::greenOf(c) > 160 && raster::blueOf(c) > 160)
+          return ::testing::AssertionSuccess();
+      }
+    }
+  } while (std::chrono::steady_clock::now() < until);
+  return ::testing::AssertionFailure() << "no text drawn at (" << rect.x << ", " << rect.y << ")";
 }
 
 TEST(WebProgramX11, TheHelpMenuShowsTheSitesNewVersionAndTheAboutBox) {
@@ -46,24 +70,33 @@ TEST(WebProgramX11, TheHelpMenuShowsTheSitesNewVersionAndTheAboutBox) {
   ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
 
   ASSERT_TRUE(openHelpItem(program, "ItemCheckUpdates"));
-  ASSERT_TRUE(program.focusWindow("Обновление"));
-  ScreenRect version, note, close;
+  WindowId update = 0;
+  ASSERT_TRUE(program.focusWindow("Обновление", &update));
+  ScreenRect updateRect, version, note, close;
+  ASSERT_TRUE(program.waitForControl("FormUpdate", updateRect));
   ASSERT_TRUE(program.waitForControl("Label2", note)) << program.controlMap().text();
   ASSERT_TRUE(program.waitForControl("LabelVersion", version));
   EXPECT_EQ(server.requestCount(), 1u);
-  raster::Bitmap32 screen;
-  ASSERT_TRUE(program.display().grab(screen));
-  EXPECT_TRUE(X11Driver::keepForAPerson(screen));
+  raster::Bitmap32 picture;
+  EXPECT_TRUE(waitForText(program.display(), update, updateRect, note, picture)) << "the second note";
+  EXPECT_TRUE(waitForText(program.display(), update, updateRect, version, picture)) << "the version";
+  EXPECT_TRUE(X11Driver::keepForAPerson(picture));
   ASSERT_TRUE(program.waitForControl("ButtonClose", close));
   ASSERT_TRUE(program.display().click(close.centre()));
   ASSERT_TRUE(program.waitForNoControl("ButtonClose"));
 
   ASSERT_TRUE(program.focusWindow("Проект 1 - Zentavo"));
   ASSERT_TRUE(openHelpItem(program, "ItemAbout"));
-  ASSERT_TRUE(program.focusWindow("О программе..."));
-  ScreenRect name, closeAbout;
+  WindowId about = 0;
+  ASSERT_TRUE(program.focusWindow("О программе...", &about));
+  ScreenRect aboutRect, name, closeAbout;
+  ASSERT_TRUE(program.waitForControl("FormAbout", aboutRect));
   ASSERT_TRUE(program.waitForControl("LabelAppName", name));
   ASSERT_TRUE(program.waitForControl("CloseButton", closeAbout));
+  EXPECT_TRUE(waitForText(program.display(), about, aboutRect, name, picture)) << "the product's name";
+  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+    EXPECT_TRUE(X11Driver::savePng(picture, std::string(keep) + ".about.png"));
+  }
   ASSERT_TRUE(program.display().click(closeAbout.centre()));
   ASSERT_TRUE(program.waitForNoControl("CloseButton"));
 

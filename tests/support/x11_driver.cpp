@@ -165,15 +165,28 @@ AssertionResult X11Driver::drag(ScreenPoint from, ScreenPoint to, int steps, int
   return release(button);
 }
 
-AssertionResult X11Driver::grab(raster::Bitmap32& screen) const {
-  const std::vector<std::string> command = {"xwd", "-root", "-silent"};
-  const ToolRun run = runTool(command, limit_);
+namespace {
+
+// The picture xwd dumps with these arguments.
+AssertionResult xwdPicture(const std::vector<std::string>& command, std::chrono::milliseconds limit,
+                           raster::Bitmap32& picture) {
+  const ToolRun run = runTool(command, limit);
   if (!run.ok()) return AssertionFailure() << run.describe(command);
   std::string error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.output.data());
-  if (!readXwd(std::span(bytes, run.output.size()), screen, error))
-    return AssertionFailure() << "the screen grab could not be read: " << error;
+  if (!readXwd(std::span(bytes, run.output.size()), picture, error))
+    return AssertionFailure() << "the grab could not be read: " << error;
   return AssertionSuccess();
+}
+
+}  // namespace
+
+AssertionResult X11Driver::grab(raster::Bitmap32& screen) const {
+  return xwdPicture({"xwd", "-root", "-silent"}, limit_, screen);
+}
+
+AssertionResult X11Driver::grabWindow(WindowId window, raster::Bitmap32& picture) const {
+  return xwdPicture({"xwd", "-id", std::to_string(window), "-silent"}, limit_, picture);
 }
 
 AssertionResult X11Driver::shows(const raster::Bitmap32& screen, ScreenPoint point, raster::Color32 colour,

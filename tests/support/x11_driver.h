@@ -85,6 +85,11 @@ class X11Driver {
   ::testing::AssertionResult waitForColours(const std::vector<ScreenPoint>& points,
                                             const std::vector<raster::Color32>& colours, raster::Bitmap32& screen,
                                             int tolerance = 40) const;
+  // One window's own picture, as the window holds it. A grab of the whole
+  // screen reads a window through the topmost window of its visual and
+  // colour map, so a dialog lying wholly over its owner, with the same
+  // visual and colour map, shows black there; its own grab shows it.
+  ::testing::AssertionResult grabWindow(WindowId window, raster::Bitmap32& picture) const;
   // A grab (or any picture) as a PNG for a person to look at.
   static ::testing::AssertionResult savePng(const raster::Bitmap32& picture, const std::string& path);
   // When ZT_KEEP_SCREEN_GRAB names a PNG file, the grab is kept there for a
