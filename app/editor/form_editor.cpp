@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/editor/editor_texts.h"
+#include "app/editor/form_input.h"
 #include "app/editor/key_frame_browser.h"
 #include "app/main/app_context.h"
 #include "app/main/guarded.h"
@@ -29,6 +31,8 @@
 #include "engine/base/playback_clock.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "engine/text3d/vector_fonts.h"
+#include "foundation/message_box.h"
 #include "foundation/form_placement.h"
 #include "platform/settings/settings.h"
 
@@ -94,8 +98,21 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
   connect(&TimerOpenGL, &QTimer::timeout, this, [this] { guarded([this] { TimerOpenGLTimer(); }); });
   connect(&TimerPlayPreview, &QTimer::timeout, this, [this] { guarded([this] { TimerPlayPreviewTimer(); }); });
 
-  // A stand-in until slide templates are written: it says so.
-  AskTemplateName = [] { return std::optional<std::string>(); };
+  AskTemplateName = [this]() -> std::optional<std::string> {
+    TFormInput input(this);
+    const auto check = [this](TFormInput&, const std::string& name) {
+      std::string reason;
+      if (!CheckSaveTemplate || CheckSaveTemplate(name, reason)) return true;
+      if (!reason.empty()) context_.showMessageBox(reason, MB_OK | MB_ICONWARNING);
+      return false;
+    };
+    if (input.ShowModalEx(texts::kEditorTemplateNameCaption, texts::kEditorTemplateNameTitle, check, texts::kEditorSave,
+                          texts::kEditorTemplateNameDefault) != QDialog::Accepted) {
+      return std::nullopt;
+    }
+    return input.Text();
+  };
+  VectorFontNames = [] { return engine::GetVectorFontNames(engine::VectorFonts()); };
   CheckSaveTemplate = [](const std::string& name, std::string& reason) {
     if (!name.empty()) return true;
     reason = texts::kEditorTemplateNameTitle;
@@ -212,6 +229,9 @@ void TFormEditor::buildControls() {
   middle->addWidget(PageControl);
 
   auto* slideLayout = new QVBoxLayout(PageSlide);
+  auto* layersTitle = new QLabel(qs(texts::kLayersTitle), PageSlide);
+  layersTitle->setObjectName("LabelLayers");
+  slideLayout->addWidget(layersTitle);
   ListBoxLayers = new QListWidget(PageSlide);
   ListBoxLayers->setObjectName("ListBoxLayers");
   slideLayout->addWidget(ListBoxLayers);
@@ -305,6 +325,8 @@ void TFormEditor::buildControls() {
   };
 
   buildPopupMenu();
+  buildLayerCommands(PanelPlayerTop);
+  buildLayerPages(PageLayer);
   SetOnlyPreviewMode(false);
 }
 

@@ -31,8 +31,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor/core/key_frame_controls.h"
+#include "app/editor/core/layer_rules.h"
 #include "app/editor/editor_cursors.h"
 #include "app/preview/preview_render_thread.h"
 #include "platform/gl/panel_input.h"
@@ -48,6 +50,7 @@ class QTabWidget;
 class QToolButton;
 class QMenu;
 class QStackedWidget;
+class QGroupBox;
 
 namespace zt::controls {
 class TPosbar;
@@ -186,7 +189,55 @@ class TFormEditor : public QDialog {
   // The slot-1 clock while the window is shown.
   engine::TMyTimer* Clock() const { return clock_.get(); }
 
+  // ---- layer operations (form_editor_layers.cpp)
+  // "Добавить слой": pauses playback and opens the add menu under it.
+  void ButtonAddLayerClick();
+  void AddPhotoClick();
+  void AddTextClick();
+  void Add3DTextClick();
+  void AddRectangleClick();
+  void AddTriangleClick();
+  void AddStarClick();
+  void AddEllipseClick();
+  void AddOtherShapeClick();
+  void AddClipartClick();
+  // After a layer was added: the slide stopped and rewound, the layer
+  // selected, the pages refreshed at once and the page "Слой" shown.
+  void AfterAddLayer(engine::TLayer* layer);
+  // Enables the layer buttons and the panel menu's items.
+  void UpdateLayerButtons();
+  void ButtonLayerUpClick();
+  void ButtonLayerDownClick();
+  void ButtonCopyClick();
+  void ButtonCutClick();
+  void ButtonPasteClick();
+  // Asks first; the layer goes on Yes.
+  void ButtonDeleteClick();
+  void ButtonDuplicateClick();
+  void AlignClick(editor::LayerAlign align);
+  // A click on the layer list's item.
+  void ListBoxLayersClick(int row);
+  // Selects the list's item of the slide's layer at Index (none without).
+  void SelectLayerItem(int Index);
+  // The photo and clip-art pages.
+  void ButtonReplacePhotoClick();
+  void ButtonFillPhotoClick();
+  void ButtonFitPhotoClick();
+  void ButtonReplaceClipartClick();
+  // Masks of the selected picture layer.
+  void ButtonMaskClick();
+  void ButtonClearMaskClick();
+  void UpdateMaskButtons();
+  // The caption the layer list shows for a layer.
+  static std::string LayerListCaption(const engine::TLayer& layer);
+  // The picture the texture manager of the editor knows for a handle.
+  static std::string LayerPicturePath(const engine::TLayer& layer, bool mask);
+  // The process-wide layer clipboard (null when empty).
+  static engine::TLayer* LayerClipboard();
+
   // ---- replaceable steps (stand-ins until their dialogs and writers come)
+  // The names of the vector fonts 3D text is made with.
+  std::function<std::vector<std::string>()> VectorFontNames;
   // The template name question; no answer is a cancel.
   std::function<std::optional<std::string>()> AskTemplateName;
   // Checks a typed template name; false with a reason refuses it.
@@ -261,6 +312,31 @@ class TFormEditor : public QDialog {
   TKeyFrameBrowser* KeyFrameBrowser = nullptr;
   QCheckBox* CheckBoxShadow = nullptr;
   QComboBox* ComboBoxAnimation = nullptr;
+  // Layer commands and pages.
+  QToolButton* ButtonAddLayer = nullptr;
+  QMenu* PopupMenuLayers = nullptr;
+  QToolButton* ButtonLayerUp = nullptr;
+  QToolButton* ButtonLayerDown = nullptr;
+  QToolButton* ButtonPaste = nullptr;
+  QToolButton* ButtonCopy = nullptr;
+  QToolButton* ButtonCut = nullptr;
+  QToolButton* ButtonDelete = nullptr;
+  QToolButton* ButtonAlign = nullptr;
+  QMenu* PopupMenuAlign = nullptr;
+  QStackedWidget* PageControlLayer = nullptr;
+  QWidget* PageEmpty = nullptr;
+  QWidget* PagePhoto = nullptr;
+  QWidget* PageClipart = nullptr;
+  QLabel* Image32Photo = nullptr;
+  QLabel* Image32Clipart = nullptr;
+  struct MaskGroup {
+    QLabel* preview = nullptr;
+    QLabel* label = nullptr;
+    QPushButton* pick = nullptr;
+    QPushButton* clear = nullptr;
+  };
+  MaskGroup PhotoMask;
+  MaskGroup ClipartMask;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -273,6 +349,15 @@ class TFormEditor : public QDialog {
   void buildControls();
   void buildPopupMenu();
   void buildAnimationControls(QWidget* page, QVBoxLayout* layout);
+  void buildLayerCommands(QWidget* toolbar);
+  void buildLayerPages(QWidget* page);
+  MaskGroup buildMaskGroup(QWidget* page, const char* prefix);
+  // The inner page of the selected layer's kind, its controls filled.
+  void showLayerPage(engine::TLayer* layer);
+  void addLayerWith(const std::function<engine::TLayer*()>& add);
+  void replacePicture(engine::TLayer& layer, const std::string& file);
+  void reportUnreadable(const std::vector<std::string>& files);
+  void LoadLayerImagePreview(const std::string& path, QLabel* box, QLabel* label);
   void moveBarToKeyFrameTime(double time);
   void changeKeyFrame(const std::function<void(engine::TKeyFrame&)>& change);
   double barTime() const;
@@ -298,6 +383,7 @@ class TFormEditor : public QDialog {
   bool shownOnce_ = false;
   bool hidden_ = false;
   bool saving_ = false;
+  bool multiSelectPhotos_ = true;
 };
 
 }  // namespace zt::app
