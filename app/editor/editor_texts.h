@@ -35,6 +35,7 @@ inline constexpr char kAlignBottom[] = "По нижнему краю";
 inline constexpr char kAlignCentreHorizontal[] = "По центру по горизонтали";
 inline constexpr char kAlignCentreVertical[] = "По центру по вертикали";
 inline constexpr char kAlignCentre[] = "По центру";
+inline constexpr char kOpenPictureCaption[] = "Открыть изображение";
 inline constexpr char kNewText[] = "Новый текст";
 inline constexpr char kDeleteLayerQuestion[] = "Удалить текущий выделенный слой?";
 inline constexpr char kCannotOpenPicture[] = "Не удалось открыть изображение:";
@@ -70,6 +71,12 @@ inline constexpr char kCameraKeyFramesTitle[] = "Ключевые кадры д�
 inline constexpr char kCameraParameters[] = "Параметры для камеры:";
 inline constexpr char kCommonParameters[] = "Общие параметры:";
 inline constexpr char kCameraResetQuestion[] = "Сбросить текущие параметры камеры?";
+inline constexpr char kText3DParameters[] = "Параметры для 3D-текста:";
+inline constexpr char kCopyKeyFrame[] = "Копировать параметры";
+inline constexpr char kPasteKeyFrame[] = "Вставить параметры";
+inline constexpr char kResetKeyFrame[] = "Сбросить параметры";
+inline constexpr char kResetKeyFrameQuestion[] = "Сбросить текущие параметры ключевого кадра?";
+inline constexpr char kResetCamera[] = "Сбросить все параметры";
 inline constexpr char kChooseStyle[] = "Выбрать стиль";
 
 // ---- background and shape fill groups

@@ -264,6 +264,7 @@ void TFormEditor::buildControls() {
   animationLayout->addWidget(PanelCameraHint);
   auto* title = new QLabel(qs(texts::kEditorKeyFramesTitle), PageAnimation);
   title->setObjectName("LabelKeyFrames");
+  LabelKeyFrames = title;
   animationLayout->addWidget(title);
   PanelKeyFrames = new QWidget(PageAnimation);
   PanelKeyFrames->setObjectName("PanelKeyFrames");

@@ -66,6 +66,10 @@ namespace zt::raster {
 class Bitmap32;
 }
 
+namespace zt::app::editor {
+class KeyFrameClipboard;
+}
+
 namespace zt::app {
 
 class AppContext;
@@ -235,6 +239,25 @@ class TFormEditor : public QDialog {
   // The process-wide layer clipboard (null when empty).
   static engine::TLayer* LayerClipboard();
 
+  // ---- camera mode and the animation page's buttons (form_editor_camera.cpp)
+  // "Управление камерой": into camera mode (the camera layer made once and
+  // reused) or back to the layers.
+  void ButtonCameraClick();
+  // Swaps the page set between camera and layer mode.
+  void SetCameraMode(bool KeepPage);
+  // "Сбросить текущие параметры камеры?": Yes puts the camera's controls at 0.
+  void CameraResetClick();
+  // The key-frame clipboard, kept for the program's run.
+  static editor::KeyFrameClipboard& KeyFrameClipboard();
+  void ButtonCopyKeyFrameClick();
+  void ButtonPasteKeyFrameClick();
+  // In camera mode the camera reset; otherwise asks and resets the key frame.
+  void ButtonResetKeyFrameClick();
+  // A nudge button of the page: the controls change, then the key frame.
+  void NudgeClick(editor::KeyNudge nudge);
+  // "Выбрать стиль": the style dialog; then the page of the layer again.
+  void ButtonChooseStyleClick();
+
   // ---- replaceable steps (stand-ins until their dialogs and writers come)
   // The names of the vector fonts 3D text is made with.
   std::function<std::vector<std::string>()> VectorFontNames;
@@ -337,6 +360,17 @@ class TFormEditor : public QDialog {
   };
   MaskGroup PhotoMask;
   MaskGroup ClipartMask;
+  // The animation page's groups and buttons.
+  QWidget* PanelLayerParams = nullptr;
+  QLabel* LabelCommonParams = nullptr;
+  QWidget* PanelCamera = nullptr;
+  QWidget* Panel3dTextParams = nullptr;
+  QLabel* LabelKeyFrames = nullptr;
+  QPushButton* ButtonCopyKeyFrame = nullptr;
+  QPushButton* ButtonPasteKeyFrame = nullptr;
+  QPushButton* ButtonResetKeyFrame = nullptr;
+  QPushButton* ButtonResetCamera = nullptr;
+  QToolButton* ButtonChooseStyle = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -350,6 +384,10 @@ class TFormEditor : public QDialog {
   void buildPopupMenu();
   void buildAnimationControls(QWidget* page, QVBoxLayout* layout);
   void buildLayerCommands(QWidget* toolbar);
+  void buildCameraControls(QVBoxLayout* layout);
+  QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
+                             std::initializer_list<editor::KeyControl> controls);
+  QWidget* buildNudgeRow(QWidget* parent, std::initializer_list<std::pair<const char*, editor::KeyNudge>> nudges);
   void buildLayerPages(QWidget* page);
   MaskGroup buildMaskGroup(QWidget* page, const char* prefix);
   // The inner page of the selected layer's kind, its controls filled.

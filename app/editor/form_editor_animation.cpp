@@ -17,6 +17,7 @@
 #include "app/editor/core/key_frame_controls.h"
 #include "app/editor/core/key_frame_operations.h"
 #include "app/editor/core/key_frame_page_enabling.h"
+#include "app/editor/editor_texts.h"
 #include "app/editor/form_editor.h"
 #include "app/main/app_context.h"
 #include "app/main/guarded.h"
@@ -58,7 +59,11 @@ bool layerEditRow(const editor::KeyControlRow& row) {
 }  // namespace
 
 void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
+  LabelCommonParams = new QLabel(QString::fromUtf8(texts::kCommonParameters), page);
+  LabelCommonParams->setObjectName("LabelCommonParams");
+  layout->addWidget(LabelCommonParams);
   auto* scroll = new QScrollArea(page);
+  PanelLayerParams = scroll;
   scroll->setObjectName("ScrollBoxKeyFrame");
   scroll->setWidgetResizable(true);
   auto* box = new QWidget(scroll);
@@ -111,8 +116,32 @@ void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
     form->addRow(button);
     connect(button, &QPushButton::clicked, this, [this, handler = b.handler] { guarded([this, handler] { (this->*handler)(); }); });
   }
+  using editor::KeyNudge;
+  form->addRow(buildNudgeRow(box, {{"ButtonPosUp", KeyNudge::PosUp},
+                                   {"ButtonPosDown", KeyNudge::PosDown},
+                                   {"ButtonPosLeft", KeyNudge::PosLeft},
+                                   {"ButtonPosRight", KeyNudge::PosRight},
+                                   {"ButtonPosCentre", KeyNudge::PosCentre}}));
+  form->addRow(buildNudgeRow(box, {{"ButtonRotateUp", KeyNudge::RotateUp},
+                                   {"ButtonRotateDown", KeyNudge::RotateDown},
+                                   {"ButtonRotateRight3D", KeyNudge::RotateRight},
+                                   {"ButtonRotateLeft3D", KeyNudge::RotateLeft},
+                                   {"ButtonRotateReset", KeyNudge::RotateReset}}));
+  form->addRow(buildNudgeRow(box, {{"ButtonShadowUp", KeyNudge::ShadowUp},
+                                   {"ButtonShadowDown", KeyNudge::ShadowDown},
+                                   {"ButtonShadowLeft", KeyNudge::ShadowLeft},
+                                   {"ButtonShadowRight", KeyNudge::ShadowRight}}));
+  form->addRow(buildNudgeRow(box, {{"ButtonMaskUp", KeyNudge::MaskUp},
+                                   {"ButtonMaskDown", KeyNudge::MaskDown},
+                                   {"ButtonMaskRight", KeyNudge::MaskRight},
+                                   {"ButtonMaskLeft", KeyNudge::MaskLeft}}));
+  Panel3dTextParams = buildKeyEditGroup(box, "Panel3dTextParams", texts::kText3DParameters,
+                                        {KeyControl::Edit3dTextFormValue1, KeyControl::Edit3dTextLight1,
+                                         KeyControl::Edit3dTextLight2});
+  form->addRow(Panel3dTextParams);
   scroll->setWidget(box);
   layout->addWidget(scroll, 2);
+  buildCameraControls(layout);
   TimerUpdateKeyFrame.callOnTimeout(this, [this] { guarded([this] { TimerUpdateKeyFrameTimer(); }); });
 }
 

@@ -176,6 +176,7 @@ void TFormEditor::AddPhotoClick() {
   if (slide == nullptr || !context_.fileDialogs) return;
   FileDialogRequest request;
   request.parent = this;
+  request.caption = texts::kOpenPictureCaption;
   request.filter = pictureOpenFilter();
   std::vector<std::string> files;
   if (multiSelectPhotos_) {
@@ -483,6 +484,7 @@ void TFormEditor::ButtonReplacePhotoClick() {
   if (layer == nullptr || dynamic_cast<engine::TLayerImage*>(layer) == nullptr || !context_.fileDialogs) return;
   FileDialogRequest request;
   request.parent = this;
+  request.caption = texts::kOpenPictureCaption;
   request.filter = pictureOpenFilter();
   multiSelectPhotos_ = false;
   ScopeExit after([this] {
