@@ -3,6 +3,7 @@
 #include "app/editor/form_editor.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "app/main/app_context.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
 #include "app/preview/actions_opengl.h"
 #include "controls/widgets/panel_engine_3d.h"
@@ -111,6 +113,15 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
       return std::nullopt;
     }
     return input.Text();
+  };
+  ChooseColour = [this](const QColor& start) -> std::optional<QColor> {
+    TimerOpenGL.stop();
+    ScopeExit resume([this] {
+      if (RenderThread) TimerOpenGL.start();
+    });
+    const QColor chosen = QColorDialog::getColor(start, this, QString(), QColorDialog::ColorDialogOptions());
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
   };
   VectorFontNames = [] { return engine::GetVectorFontNames(engine::VectorFonts()); };
   CheckSaveTemplate = [](const std::string& name, std::string& reason) {
@@ -249,6 +260,7 @@ void TFormEditor::buildControls() {
     });
   });
   slideLayout->addWidget(PanelLesson);
+  buildFillGroup(BackgroundFill, PageSlide, slideLayout, 4, 40);
 
   auto* layerLayout = new QVBoxLayout(PageLayer);
   LabelEmptyLayer = new QLabel(qs(texts::kEditorNoLayer), PageLayer);
@@ -328,6 +340,7 @@ void TFormEditor::buildControls() {
   buildPopupMenu();
   buildLayerCommands(PanelPlayerTop);
   buildLayerPages(PageLayer);
+  buildShapePage();
   SetOnlyPreviewMode(false);
 }
 

@@ -51,11 +51,14 @@ class QToolButton;
 class QMenu;
 class QStackedWidget;
 class QGroupBox;
+class QAbstractButton;
+class QSlider;
 
 namespace zt::controls {
 class TPosbar;
 }
 namespace zt::engine {
+class TBackgroundData;
 class TKeyFrame;
 class TMyTimer;
 class TSlide;
@@ -258,6 +261,51 @@ class TFormEditor : public QDialog {
   // "Выбрать стиль": the style dialog; then the page of the layer again.
   void ButtonChooseStyleClick();
 
+  // ---- background group and shape page (form_editor_fill.cpp)
+  // A fill group: the background's on the page "Слайд" or a shape's.
+  struct FillGroup {
+    bool shape = false;
+    QWidget* box = nullptr;
+    std::array<QAbstractButton*, 4> choices{};  // colour, gradient, texture, picture
+    QToolButton* colour = nullptr;
+    QToolButton* gradient1 = nullptr;
+    QToolButton* gradient2 = nullptr;
+    QComboBox* gradient = nullptr;
+    QSlider* textureSize = nullptr;
+    QPushButton* texture = nullptr;
+    QPushButton* collection = nullptr;
+    QPushButton* openFile = nullptr;
+    QLineEdit* photo = nullptr;
+    QWidget* gradientRow = nullptr;
+    QWidget* textureRow = nullptr;
+  };
+  FillGroup BackgroundFill;
+  FillGroup ShapeFill;
+  // The description the group edits (null without its layer).
+  engine::TBackgroundData* FillData(const FillGroup& group) const;
+  void FillToComponents(FillGroup& group);
+  void FillChoiceClick(FillGroup& group, int type);
+  void FillColourClick(FillGroup& group, int which);
+  void FillGradientChange(FillGroup& group, int item);
+  void FillTextureSizeRelease(FillGroup& group);
+  void FillTextureClick(FillGroup& group);
+  void FillCollectionClick(FillGroup& group);
+  void FillPhotoEdited(FillGroup& group, const std::string& file);
+  void BackgroundToComponents() { FillToComponents(BackgroundFill); }
+  void ShapeToComponents();
+  // The shape options' edits restart the 100 ms timer; its tick writes them.
+  void TimerUpdateShapeTimer();
+  // The colour dialog (solid colours); none when cancelled.
+  std::function<std::optional<QColor>(const QColor& start)> ChooseColour;
+  QWidget* PageShape = nullptr;
+  QWidget* PanelShapeOptions = nullptr;
+  QLabel* LabelShapeThickness = nullptr;
+  QSlider* TrackBarShapeThickness = nullptr;
+  QLineEdit* EditShapeThickness = nullptr;
+  QWidget* PanelShapeRays = nullptr;
+  QSlider* TrackBarShapeRays = nullptr;
+  QLineEdit* EditShapeRays = nullptr;
+
   // ---- replaceable steps (stand-ins until their dialogs and writers come)
   // The names of the vector fonts 3D text is made with.
   std::function<std::vector<std::string>()> VectorFontNames;
@@ -384,6 +432,9 @@ class TFormEditor : public QDialog {
   void buildPopupMenu();
   void buildAnimationControls(QWidget* page, QVBoxLayout* layout);
   void buildLayerCommands(QWidget* toolbar);
+  void buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout* layout, int textureMin, int textureMax);
+  void buildShapePage();
+  void rebuildFill(const FillGroup& group);
   void buildCameraControls(QVBoxLayout* layout);
   QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
                              std::initializer_list<editor::KeyControl> controls);

@@ -628,10 +628,15 @@ void TFormEditor::showLayerPage(engine::TLayer* layer) {
     case KeyFrameLayerKind::Text2D:
     case KeyFrameLayerKind::Text3D: caption = texts::kEditorText; break;
     case KeyFrameLayerKind::Shape:
-    case KeyFrameLayerKind::OtherShape: caption = texts::kEditorShape; break;
+    case KeyFrameLayerKind::OtherShape:
+      page = PageShape;
+      caption = texts::kEditorShape;
+      ShapeToComponents();
+      break;
     default: break;
   }
   if (isPictureKind(kind)) UpdateMaskButtons();
+  BackgroundToComponents();
   PageControlLayer->setCurrentWidget(page);
   PageControl->setTabText(1, QString::fromUtf8(caption));
 }

@@ -10,6 +10,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -33,6 +37,7 @@
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
+#include "engine/text/background_data.h"
 #include "engine/show/slide_container.h"
 #include "foundation/message_box.h"
 #include "modal_script.h"
@@ -419,6 +424,130 @@ TEST_F(EditorLayersTest, Without3DFontsNo3DTextIsAdded) {
   editor->Add3DTextClick();
   EXPECT_EQ(boxTexts(), std::vector<std::string>{texts::kNo3DTextFonts});
   EXPECT_EQ(slide().Count(), 2);
+}
+
+// ---- camera mode, the background and the shape options
+
+TEST_F(EditorLayersTest, CameraModeAddsItsLayerOnceReusesItAndSwapsThePages) {
+  TFormEditor& e = *editor;
+  auto cameras = [&] {
+    int n = 0;
+    for (int i = 0; i < slide().Count(); ++i) n += layer(i).isCamera();
+    return n;
+  };
+  ASSERT_EQ(cameras(), 0);
+  e.ButtonCameraClick();
+  EXPECT_TRUE(slide().UseCamera.load());
+  EXPECT_EQ(cameras(), 1);
+  ASSERT_NE(slide().GetCurrentLayer(), nullptr);
+  EXPECT_TRUE(slide().GetCurrentLayer()->isCamera()) << "the camera layer is selected";
+  struct Look {
+    bool slideTab, cameraPanel, layerParams;
+    std::string button, animationCaption, keyFramesTitle;
+  };
+  auto look = [&] {
+    return Look{e.PageControl->isTabVisible(e.PageControl->indexOf(e.PageSlide)), e.PanelCamera->isVisibleTo(e.PageAnimation),
+                e.PanelLayerParams->isVisibleTo(e.PageAnimation), e.ButtonCamera->text().toStdString(),
+                e.PageControl->tabText(e.PageControl->indexOf(e.PageAnimation)).toStdString(),
+                e.LabelKeyFrames->text().toStdString()};
+  };
+  Look camera = look();
+  EXPECT_FALSE(camera.slideTab);
+  EXPECT_TRUE(camera.cameraPanel);
+  EXPECT_FALSE(camera.layerParams);
+  EXPECT_EQ(camera.button, texts::kCameraLayers);
+  EXPECT_EQ(camera.animationCaption, texts::kCameraAnimation);
+  EXPECT_EQ(camera.keyFramesTitle, texts::kCameraKeyFramesTitle);
+  EXPECT_EQ(e.PageControl->currentWidget(), e.PageAnimation);
+  EXPECT_NE(e.PageControl->tabBar()->styleSheet().indexOf("150px"), -1);
+
+  e.ButtonCameraClick();
+  EXPECT_FALSE(slide().UseCamera.load());
+  EXPECT_EQ(slide().GetCurrentLayer(), nullptr) << "leaving deselects";
+  Look layers = look();
+  EXPECT_TRUE(layers.slideTab);
+  EXPECT_FALSE(layers.cameraPanel);
+  EXPECT_TRUE(layers.layerParams);
+  EXPECT_EQ(layers.button, texts::kCameraControl);
+  EXPECT_EQ(layers.animationCaption, texts::kEditorPageAnimation);
+  EXPECT_EQ(layers.keyFramesTitle, texts::kEditorKeyFramesTitle);
+  EXPECT_EQ(e.PageControl->currentWidget(), e.PageSlide);
+  EXPECT_NE(e.PageControl->tabBar()->styleSheet().indexOf("85px"), -1);
+
+  e.ButtonCameraClick();
+  EXPECT_EQ(cameras(), 1) << "entering again reuses the camera layer";
+  EXPECT_TRUE(slide().GetCurrentLayer()->isCamera());
+}
+
+TEST_F(EditorLayersTest, CameraResetAsksAndPutsTheCameraValuesAtZero) {
+  TFormEditor& e = *editor;
+  e.ButtonCameraClick();
+  engine::TLayer* camera = slide().GetCurrentLayer();
+  ASSERT_NE(camera, nullptr);
+  camera->mKeyFrames.SetCurrent(0);
+  camera->mKeyFrames.GetItems(0)->KeyFrameValue[std::size_t(engine::KeyFrameValueAngleOXY)] = 30;
+  camera->mKeyFrames.GetItems(0)->KeyFrameValue[std::size_t(engine::KeyFrameValueTranslateX)] = 1.5;
+  pump();
+  world->boxes.addAnswer(IDYES);
+  e.ButtonResetKeyFrameClick();
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{texts::kCameraResetQuestion});
+  ASSERT_TRUE(e.TimerUpdateKeyFrame.isActive()) << "the debounce writes them";
+  e.TimerUpdateKeyFrameTimer();
+  EXPECT_DOUBLE_EQ(value(*camera, 0, engine::KeyFrameValueAngleOXY), 0);
+  EXPECT_DOUBLE_EQ(value(*camera, 0, engine::KeyFrameValueTranslateX), 0);
+}
+
+TEST_F(EditorLayersTest, TextureWithoutAFileOpensThePickerAndACancelLeavesTheTypeWithoutAFile) {
+  TFormEditor& e = *editor;
+  {
+    std::lock_guard lock(show());
+    slide().Delete(0);
+    engine::TBackgroundData plain;
+    ASSERT_TRUE(engine::AddBackgroundLayer(&slide(), &plain, &show()));
+  }
+  pump();
+  engine::TBackgroundData* data = e.FillData(e.BackgroundFill);
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->TextureFile.empty());
+  ModalScript script;
+  script.then("FormGallery", [](QWidget& window) {
+    EXPECT_EQ(static_cast<TFormGallery&>(window).GalleryFolderName, "Textures");
+    static_cast<QDialog&>(window).reject();
+  });
+  e.FillChoiceClick(e.BackgroundFill, engine::btTexture);
+  EXPECT_TRUE(script.done()) << "the texture picker opened";
+  EXPECT_EQ(data->BackgroundType, engine::btTexture);
+  EXPECT_TRUE(data->TextureFile.empty());
+  EXPECT_TRUE(e.IsModified);
+  EXPECT_TRUE(e.BackgroundFill.texture->isVisibleTo(e.PageSlide));
+  EXPECT_FALSE(e.BackgroundFill.colour->isVisibleTo(e.PageSlide));
+  // A colour from the dialog, stored as the Windows colour value.
+  e.ChooseColour = [](const QColor&) { return std::optional<QColor>(QColor(10, 20, 30)); };
+  e.FillChoiceClick(e.BackgroundFill, engine::btColor);
+  e.FillColourClick(e.BackgroundFill, 0);
+  EXPECT_EQ(data->SingleColor, 10 | (20 << 8) | (30 << 16));
+}
+
+TEST_F(EditorLayersTest, ShapeOptionsWriteCornerAndStarValuesAfterTheDebounce) {
+  TFormEditor& e = *editor;
+  select(1);
+  ASSERT_EQ(e.PageControlLayer->currentWidget(), e.PageShape);
+  EXPECT_TRUE(e.PanelShapeOptions->isVisibleTo(e.PageShape));
+  EXPECT_FALSE(e.PanelShapeRays->isVisibleTo(e.PageShape)) << "rays are a star's";
+  e.EditShapeThickness->setText("100%");
+  e.TimerUpdateShapeTimer();
+  EXPECT_DOUBLE_EQ(layer(1).radius3, 0.3);
+  e.AddStarClick();
+  select(2);
+  EXPECT_TRUE(e.PanelShapeRays->isVisibleTo(e.PageShape));
+  e.EditShapeThickness->setText("50%");
+  e.EditShapeRays->setText("");
+  e.TimerUpdateShapeTimer();
+  EXPECT_DOUBLE_EQ(layer(2).radius2, 0.5);
+  EXPECT_EQ(layer(2).numPoints, 5) << "unreadable rays read 5";
+  e.AddTriangleClick();
+  select(3);
+  EXPECT_FALSE(e.PanelShapeOptions->isVisibleTo(e.PageShape)) << "a triangle has no options";
 }
 
 // ---- the picker and the input on their own
