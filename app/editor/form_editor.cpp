@@ -341,6 +341,7 @@ void TFormEditor::buildControls() {
   buildLayerCommands(PanelPlayerTop);
   buildLayerPages(PageLayer);
   buildShapePage();
+  buildTextPages();
   SetOnlyPreviewMode(false);
 }
 

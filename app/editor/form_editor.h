@@ -53,12 +53,15 @@ class QStackedWidget;
 class QGroupBox;
 class QAbstractButton;
 class QSlider;
+class QPlainTextEdit;
+class QFontComboBox;
 
 namespace zt::controls {
 class TPosbar;
 }
 namespace zt::engine {
 class TBackgroundData;
+class TTextData;
 class TKeyFrame;
 class TMyTimer;
 class TSlide;
@@ -306,6 +309,37 @@ class TFormEditor : public QDialog {
   QSlider* TrackBarShapeRays = nullptr;
   QLineEdit* EditShapeRays = nullptr;
 
+  // ---- the 2D and 3D text pages (form_editor_text.cpp)
+  void TextToComponents();
+  // Writes the page into the selected 2D text, keeping each key frame's
+  // centre and the letters' size on the screen when the picture changes.
+  void ComponentsToText();
+  void TimerUpdateTextTimer();
+  // A size typed or chosen: the key frame's scales follow.
+  void ComboBoxTextSizeChange();
+  void Text3DToComponents();
+  void ComponentsTo3DText();
+  void TimerUpdate3dTextTimer();
+  // The second rebuild of a 3D text whose contour changed.
+  void TimerCostylFor3dTextBorderTimer();
+  // The size of a text's picture for the largest texture side.
+  std::function<void(engine::TTextData& data, int maxSide, int& width, int& height)> TextBitmapSize;
+  QWidget* PageText = nullptr;
+  QPlainTextEdit* MemoText = nullptr;
+  QComboBox* ComboBoxTextSize = nullptr;
+  QComboBox* ComboBoxTextStyle = nullptr;
+  QComboBox* ComboBoxTextGradient = nullptr;
+  QFontComboBox* ComboBoxTextFont = nullptr;
+  QWidget* Page3DText = nullptr;
+  QPlainTextEdit* Memo3DText = nullptr;
+  QComboBox* ComboBox3DTextSize = nullptr;
+  QComboBox* ComboBox3DTextFont = nullptr;
+  QComboBox* ComboBox3DTextStyle = nullptr;
+  QSlider* TrackBar3DDepth = nullptr;
+  QSlider* TrackBar3DContour = nullptr;
+  int TimerCostylTag = -1;  // the layer index the second rebuild is for
+  int Rebuilds3DText = 0;   // geometry rebuilds of 3D text (counted for the page's own checks)
+
   // ---- replaceable steps (stand-ins until their dialogs and writers come)
   // The names of the vector fonts 3D text is made with.
   std::function<std::vector<std::string>()> VectorFontNames;
@@ -434,6 +468,7 @@ class TFormEditor : public QDialog {
   void buildLayerCommands(QWidget* toolbar);
   void buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout* layout, int textureMin, int textureMax);
   void buildShapePage();
+  void buildTextPages();
   void rebuildFill(const FillGroup& group);
   void buildCameraControls(QVBoxLayout* layout);
   QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,

@@ -626,7 +626,15 @@ void TFormEditor::showLayerPage(engine::TLayer* layer) {
       LoadLayerImagePreview(LayerPicturePath(*layer, true), ClipartMask.preview, ClipartMask.label);
       break;
     case KeyFrameLayerKind::Text2D:
-    case KeyFrameLayerKind::Text3D: caption = texts::kEditorText; break;
+      page = PageText;
+      caption = texts::kEditorText;
+      TextToComponents();
+      break;
+    case KeyFrameLayerKind::Text3D:
+      page = Page3DText;
+      caption = texts::kEditorText;
+      Text3DToComponents();
+      break;
     case KeyFrameLayerKind::Shape:
     case KeyFrameLayerKind::OtherShape:
       page = PageShape;

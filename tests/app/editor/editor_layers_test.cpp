@@ -5,7 +5,10 @@
 // picker and the one-line input on their own.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -34,6 +37,8 @@
 #include "app_fakes.h"
 #include "controls/widgets/timeline.h"
 #include "engine/layers/layer_adding.h"
+#include "engine/layers/orv_layers.h"
+#include "engine/text/text_data.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
@@ -548,6 +553,101 @@ TEST_F(EditorLayersTest, ShapeOptionsWriteCornerAndStarValuesAfterTheDebounce) {
   e.AddTriangleClick();
   select(3);
   EXPECT_FALSE(e.PanelShapeOptions->isVisibleTo(e.PageShape)) << "a triangle has no options";
+}
+
+// ---- the text pages
+
+class EditorTextTest : public EditorLayersTest {
+ protected:
+  void SetUp() override {
+    EditorLayersTest::SetUp();
+    if (IsSkipped()) return;
+    show().mBox.min = {-8.0f, -4.5f};
+    show().mBox.max = {8.0f, 4.5f};
+  }
+  // A second key frame elsewhere on the screen.
+  void secondKeyFrame(engine::TLayer& l) {
+    auto frame = std::make_unique<engine::TKeyFrame>();
+    frame->KeyFrameValue = l.mKeyFrames.GetItems(0)->KeyFrameValue;
+    frame->time = 0.5;
+    frame->KeyFrameValue[std::size_t(engine::KeyFrameValueTranslateX)] += 2;
+    l.mKeyFrames.Add(std::move(frame));
+  }
+};
+
+TEST_F(EditorTextTest, TypedSizeOneDoesNothingAndTwiceTheShownSizeDoublesTheScales) {
+  TFormEditor& e = *editor;
+  e.AddTextClick();
+  {
+    // The text's picture as the loader would measure it.
+    std::lock_guard lock(show());
+    layer(2).mWidth = 400;
+    layer(2).mHeight = 100;
+    layer(2).createGeometry(false);
+  }
+  select(2);
+  ASSERT_EQ(e.PageControlLayer->currentWidget(), e.PageText);
+  const int shown = e.ComboBoxTextSize->currentText().toInt();
+  ASSERT_GT(shown, 1);
+  const double scaleX = value(layer(2), 0, engine::KeyFrameValueScaleX);
+  const double scaleY = value(layer(2), 0, engine::KeyFrameValueScaleY);
+  e.IsModified = false;
+  e.ComboBoxTextSize->setCurrentText("1");
+  EXPECT_DOUBLE_EQ(value(layer(2), 0, engine::KeyFrameValueScaleX), scaleX);
+  EXPECT_FALSE(e.IsModified);
+  e.ComboBoxTextSize->setCurrentText(QString::number(shown * 2));
+  // The shown size was rounded: the factor is twice it over the exact size.
+  EXPECT_NEAR(value(layer(2), 0, engine::KeyFrameValueScaleX) / scaleX, 2.0, 2.0 / shown);
+  EXPECT_NEAR(value(layer(2), 0, engine::KeyFrameValueScaleY) / scaleY, 2.0, 2.0 / shown);
+  EXPECT_TRUE(e.IsModified);
+}
+
+TEST_F(EditorTextTest, AWiderPictureKeepsEveryKeyFramesCentreAndTheLetterSize) {
+  TFormEditor& e = *editor;
+  e.AddTextClick();
+  secondKeyFrame(layer(2));
+  select(2);
+  // The picture is 50 pixels wide per letter and 40 high.
+  e.TextBitmapSize = [](engine::TTextData& data, int, int& width, int& height) {
+    width = int(data.Text().size()) * 50;
+    height = 40;
+  };
+  engine::TFloatRect before[2];
+  for (int i = 0; i < 2; ++i) before[i] = layer(2).GetPosition(i, show().mBox);
+  const std::string text = layer(2).kind() == engine::TLayerKind::OrvText
+                               ? static_cast<engine::TOrvLayerText&>(layer(2)).TextData.Text()
+                               : std::string();
+  e.MemoText->setPlainText(QString::fromStdString(text + text));  // twice as wide
+  e.ComponentsToText();
+  for (int i = 0; i < 2; ++i) {
+    const engine::TKeyFrame& frame = *layer(2).mKeyFrames.GetItems(i);
+    ASSERT_TRUE(frame.IsFoundNewPosition) << i;
+    const engine::TFloatRect& now = frame.NewPosition;
+    EXPECT_NEAR((now.Left + now.Right) / 2, (before[i].Left + before[i].Right) / 2, 1e-5) << i;
+    EXPECT_NEAR((now.Top + now.Bottom) / 2, (before[i].Top + before[i].Bottom) / 2, 1e-5) << i;
+    EXPECT_NEAR(now.Right - now.Left, 2 * (before[i].Right - before[i].Left), 1e-5) << i;
+    EXPECT_NEAR(now.Bottom - now.Top, before[i].Bottom - before[i].Top, 1e-5) << i;
+  }
+}
+
+TEST_F(EditorTextTest, AContourChangeSetsBorderInEveryKeyFrameAndRebuildsTwice) {
+  TFormEditor& e = *editor;
+  e.Add3DTextClick();
+  secondKeyFrame(layer(2));
+  select(2);
+  ASSERT_EQ(e.PageControlLayer->currentWidget(), e.Page3DText);
+  e.TrackBar3DContour->setValue(50);
+  EXPECT_TRUE(e.TimerUpdate3dText.isActive());
+  e.TimerUpdate3dTextTimer();
+  for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(value(layer(2), i, engine::KeyFrameValueBorder), 5.0) << i;
+  EXPECT_EQ(e.Rebuilds3DText, 1);
+  ASSERT_TRUE(e.TimerCostylFor3dTextBorder.isActive());
+  EXPECT_EQ(e.TimerCostylFor3dTextBorder.interval(), 200);
+  e.TimerCostylFor3dTextBorderTimer();
+  EXPECT_EQ(e.Rebuilds3DText, 2) << "built once more";
+  // The same width again changes no key frame: no second rebuild.
+  e.ComponentsTo3DText();
+  EXPECT_FALSE(e.TimerCostylFor3dTextBorder.isActive());
 }
 
 // ---- the picker and the input on their own
