@@ -322,6 +322,12 @@ class TFormEditor : public QDialog {
   void TimerUpdate3dTextTimer();
   // The second rebuild of a 3D text whose contour changed.
   void TimerCostylFor3dTextBorderTimer();
+  // The style timer: the text's style type from its combo, and the slide's
+  // style applied to it when the style is known.
+  void TimerUpdateStyleTimer();
+  // After a text was added: its style combo at "Стиль - Текст", the style
+  // timer started (not on a styled slide whose style is unknown).
+  void SelectNewTextStyle();
   // The size of a text's picture for the largest texture side.
   std::function<void(engine::TTextData& data, int maxSide, int& width, int& height)> TextBitmapSize;
   QWidget* PageText = nullptr;

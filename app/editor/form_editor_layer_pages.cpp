@@ -2,6 +2,7 @@
 // add and alignment menus, the owner-drawn layer list with its icons, and
 // the photo and clip-art pages with their mask groups.
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -314,17 +315,19 @@ void TFormEditor::buildLayerPages(QWidget* page) {
   auto* photo = new QVBoxLayout(PagePhoto);
   Image32Photo = pictureBox(PagePhoto, "Image32Photo", &TFormEditor::ButtonReplacePhotoClick, true);
   photo->addWidget(Image32Photo, 0, Qt::AlignHCenter);
-  auto* photoButtons = new QHBoxLayout;
+  auto* photoButtons = new QGridLayout;
   const std::tuple<const char*, const char*, void (TFormEditor::*)()> photoCommands[] = {
       {"ButtonReplacePhoto", texts::kReplace, &TFormEditor::ButtonReplacePhotoClick},
       {"ButtonFillPhoto", texts::kFill, &TFormEditor::ButtonFillPhotoClick},
       {"ButtonFitPhoto", texts::kFit, &TFormEditor::ButtonFitPhotoClick},
       {"ButtonDeletePhoto", texts::kEditorMenuDelete, &TFormEditor::ButtonDeleteClick},
   };
+  int cell = 0;
   for (const auto& [name, caption, handler] : photoCommands) {
     QPushButton* button = pushButton(PagePhoto, name, caption);
     connect(button, &QPushButton::clicked, this, [this, h = handler] { guarded([this, h] { (this->*h)(); }); });
-    photoButtons->addWidget(button);
+    photoButtons->addWidget(button, cell / 2, cell % 2);
+    ++cell;
   }
   PagePhoto->findChild<QPushButton*>("ButtonDeletePhoto")->setToolTip(qs(texts::kDeletePhotoHint));
   photo->addLayout(photoButtons);

@@ -217,6 +217,7 @@ void TFormEditor::AddTextClick() {
     if (added != nullptr) added->StyleType = 2;
     return added;
   });
+  SelectNewTextStyle();
 }
 
 void TFormEditor::Add3DTextClick() {
@@ -236,6 +237,7 @@ void TFormEditor::Add3DTextClick() {
     if (added != nullptr) added->StyleType = 2;
     return added;
   });
+  SelectNewTextStyle();
 }
 
 void TFormEditor::AddRectangleClick() {

@@ -23,6 +23,7 @@
 #include "app/editor/core/layer_rules.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/form_editor.h"
+#include "app/main/app_context.h"
 #include "app/main/guarded.h"
 #include "app/main/scope_exit.h"
 #include "engine/layers/layer_placement.h"
@@ -103,6 +104,7 @@ void TFormEditor::buildTextPages() {
   connect(ComboBoxTextStyle, &QComboBox::currentIndexChanged, this, [this] {
     if (!UpdatingText) TimerUpdateStyle.start();
   });
+  TimerUpdateStyle.callOnTimeout(this, [this] { guarded([this] { TimerUpdateStyleTimer(); }); });
   TimerUpdateText.callOnTimeout(this, [this] { guarded([this] { TimerUpdateTextTimer(); }); });
   PageControlLayer->addWidget(PageText);
 
@@ -136,9 +138,45 @@ void TFormEditor::buildTextPages() {
   connect(ComboBox3DTextSize, &QComboBox::currentTextChanged, this, restart3D);
   connect(TrackBar3DDepth, &QSlider::valueChanged, this, restart3D);
   connect(TrackBar3DContour, &QSlider::valueChanged, this, restart3D);
+  connect(ComboBox3DTextStyle, &QComboBox::currentIndexChanged, this, [this] {
+    if (!Updating3dText) TimerUpdateStyle.start();
+  });
   TimerUpdate3dText.callOnTimeout(this, [this] { guarded([this] { TimerUpdate3dTextTimer(); }); });
   TimerCostylFor3dTextBorder.callOnTimeout(this, [this] { guarded([this] { TimerCostylFor3dTextBorderTimer(); }); });
   PageControlLayer->addWidget(Page3DText);
+}
+
+void TFormEditor::TimerUpdateStyleTimer() {
+  TimerUpdateStyle.stop();
+  engine::TSlide* slide = Slide();
+  engine::TLayer* layer = SelectedLayer();
+  if (slide == nullptr || layer == nullptr) return;
+  if (text2D(layer) != nullptr) {
+    layer->StyleType = ComboBoxTextStyle->currentIndex();
+  } else if (text3D(layer) != nullptr) {
+    layer->StyleType = ComboBox3DTextStyle->currentIndex();
+  } else {
+    return;
+  }
+  // A styled slide whose style is known gives the layer that style's part.
+  if (slide->Styled && !slide->StyleName.empty() && context_.findStyle && context_.findStyle(slide->StyleName) != -1 &&
+      context_.applyLayerStyle) {
+    engine::TShowLock lock(show_);
+    context_.applyLayerStyle(*slide, slide->getSelected(), layer->StyleType, slide->StyleName);
+  }
+  mSelectedUpdate = 1;
+  IsModified = true;
+}
+
+void TFormEditor::SelectNewTextStyle() {
+  engine::TSlide* slide = Slide();
+  const bool known = slide != nullptr && context_.findStyle && context_.findStyle(slide->StyleName) != -1;
+  // On a styled slide whose style is unknown the text stays without one.
+  if (slide != nullptr && slide->Styled && !slide->StyleName.empty() && !known) return;
+  QComboBox* combo = text3D(SelectedLayer()) != nullptr ? ComboBox3DTextStyle : ComboBoxTextStyle;
+  combo->setCurrentIndex(2);
+  if (combo == ComboBox3DTextStyle) combo->setFocus();
+  TimerUpdateStyle.start();
 }
 
 void TFormEditor::TextToComponents() {

@@ -650,6 +650,26 @@ TEST_F(EditorTextTest, AContourChangeSetsBorderInEveryKeyFrameAndRebuildsTwice) 
   EXPECT_FALSE(e.TimerCostylFor3dTextBorder.isActive());
 }
 
+TEST_F(EditorTextTest, ANewTextTakesTheTextStyleUnlessItsSlidesStyleIsUnknown) {
+  TFormEditor& e = *editor;
+  std::vector<int> applied;
+  world->context.findStyle = [](const std::string& name) { return name == "Свадьба" ? 0 : -1; };
+  world->context.applyLayerStyle = [&](engine::TSlide&, int, int type, const std::string&) { applied.push_back(type); };
+  e.ComboBoxTextStyle->setCurrentIndex(3);
+  e.TimerUpdateStyle.stop();
+  slide().Styled = true;
+  slide().StyleName = "Неизвестный";
+  e.AddTextClick();
+  EXPECT_EQ(e.ComboBoxTextStyle->currentIndex(), 2) << "the page shows the text's own style type";
+  EXPECT_FALSE(e.TimerUpdateStyle.isActive()) << "an unknown style is not applied";
+  slide().StyleName = "Свадьба";
+  e.AddTextClick();
+  ASSERT_TRUE(e.TimerUpdateStyle.isActive());
+  e.TimerUpdateStyleTimer();
+  EXPECT_EQ(applied, std::vector<int>{2});
+  EXPECT_EQ(slide().GetCurrentLayer()->StyleType, 2);
+}
+
 // ---- the picker and the input on their own
 
 TEST_F(EditorLayersTest, PickerPreselectsIgnoringCaseScrollsToItAndOkWithoutSelectionGivesNothing) {
