@@ -490,6 +490,10 @@ class TFormEditor : public QDialog {
   void LoadLayerImagePreview(const std::string& path, QLabel* box, QLabel* label);
   void moveBarToKeyFrameTime(double time);
   void changeKeyFrame(const std::function<void(engine::TKeyFrame&)>& change);
+  // The page's controls as texts over what the key frame shows, and the
+  // rows a layer's kind writes.
+  editor::KeyFrameControls pageControls(const engine::TKeyFrame& frame) const;
+  static editor::KeyFrameWriteKind writeKind(const engine::TLayer& layer);
   double barTime() const;
   void connectPanel(bool connect);
   void LoadFormLayout();

@@ -183,20 +183,28 @@ void TFormEditor::ComponentsToKeyFrame() {
   if (frame == nullptr) return;
   {
     engine::TShowLock lock(show_);
-    // The page's texts over what the key frame shows now, so that rows
-    // without a widget here keep their values' form.
-    editor::KeyFrameControls controls = editor::KeyFrameToControls(frame->KeyFrameValue);
-    for (std::size_t i = 0; i < editor::kKeyControlCount; ++i) {
-      if (keyEdits_[i] != nullptr) controls.text[i] = keyEdits_[i]->text().toStdString();
-    }
-    controls.shadowChecked = CheckBoxShadow->isChecked();
-    editor::KeyFrameWriteKind kind;
-    kind.text3D = editor::keyFrameLayerKind(layer) == editor::KeyFrameLayerKind::Text3D;
-    kind.camera = dynamic_cast<const engine::TLayerCamera*>(layer) != nullptr;
-    editor::ControlsToKeyFrame(controls, kind, frame->KeyFrameValue);
+    editor::ControlsToKeyFrame(pageControls(*frame), writeKind(*layer), frame->KeyFrameValue);
   }
   IsModified = true;
   if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
+}
+
+editor::KeyFrameControls TFormEditor::pageControls(const engine::TKeyFrame& frame) const {
+  // The page's texts over what the key frame shows now, so that rows
+  // without a widget here keep their values' form.
+  editor::KeyFrameControls controls = editor::KeyFrameToControls(frame.KeyFrameValue);
+  for (std::size_t i = 0; i < editor::kKeyControlCount; ++i) {
+    if (keyEdits_[i] != nullptr) controls.text[i] = keyEdits_[i]->text().toStdString();
+  }
+  controls.shadowChecked = CheckBoxShadow->isChecked();
+  return controls;
+}
+
+editor::KeyFrameWriteKind TFormEditor::writeKind(const engine::TLayer& layer) {
+  editor::KeyFrameWriteKind kind;
+  kind.text3D = editor::keyFrameLayerKind(&layer) == editor::KeyFrameLayerKind::Text3D;
+  kind.camera = dynamic_cast<const engine::TLayerCamera*>(&layer) != nullptr;
+  return kind;
 }
 
 void TFormEditor::KeyFrameToComponents() {

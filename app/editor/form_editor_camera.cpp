@@ -297,16 +297,9 @@ void TFormEditor::NudgeClick(KeyNudge nudge) {
   if (frame == nullptr) return;
   {
     engine::TShowLock lock(show_);
-    editor::KeyFrameControls controls = editor::KeyFrameToControls(frame->KeyFrameValue);
-    for (std::size_t i = 0; i < editor::kKeyControlCount; ++i) {
-      if (keyEdits_[i] != nullptr) controls.text[i] = keyEdits_[i]->text().toStdString();
-    }
-    controls.shadowChecked = CheckBoxShadow->isChecked();
+    editor::KeyFrameControls controls = pageControls(*frame);
     editor::ApplyKeyNudge(controls, nudge);
-    editor::KeyFrameWriteKind kind;
-    kind.text3D = editor::keyFrameLayerKind(layer) == editor::KeyFrameLayerKind::Text3D;
-    kind.camera = layer->isCamera();
-    editor::ControlsToKeyFrame(controls, kind, frame->KeyFrameValue);
+    editor::ControlsToKeyFrame(controls, writeKind(*layer), frame->KeyFrameValue);
   }
   KeyFrameToComponents();
   IsModified = true;
