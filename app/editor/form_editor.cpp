@@ -3,6 +3,7 @@
 #include "app/editor/form_editor.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -18,10 +19,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/editor/editor_texts.h"
+#include "app/editor/form_input.h"
 #include "app/editor/key_frame_browser.h"
 #include "app/main/app_context.h"
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
 #include "app/preview/actions_opengl.h"
 #include "controls/widgets/panel_engine_3d.h"
@@ -29,6 +33,8 @@
 #include "engine/base/playback_clock.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "engine/text3d/vector_fonts.h"
+#include "foundation/message_box.h"
 #include "foundation/form_placement.h"
 #include "platform/settings/settings.h"
 
@@ -94,8 +100,30 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
   connect(&TimerOpenGL, &QTimer::timeout, this, [this] { guarded([this] { TimerOpenGLTimer(); }); });
   connect(&TimerPlayPreview, &QTimer::timeout, this, [this] { guarded([this] { TimerPlayPreviewTimer(); }); });
 
-  // A stand-in until slide templates are written: it says so.
-  AskTemplateName = [] { return std::optional<std::string>(); };
+  AskTemplateName = [this]() -> std::optional<std::string> {
+    TFormInput input(this);
+    const auto check = [this](TFormInput&, const std::string& name) {
+      std::string reason;
+      if (!CheckSaveTemplate || CheckSaveTemplate(name, reason)) return true;
+      if (!reason.empty()) context_.showMessageBox(reason, MB_OK | MB_ICONWARNING);
+      return false;
+    };
+    if (input.ShowModalEx(texts::kEditorTemplateNameCaption, texts::kEditorTemplateNameTitle, check, texts::kEditorSave,
+                          texts::kEditorTemplateNameDefault) != QDialog::Accepted) {
+      return std::nullopt;
+    }
+    return input.Text();
+  };
+  ChooseColour = [this](const QColor& start) -> std::optional<QColor> {
+    TimerOpenGL.stop();
+    ScopeExit resume([this] {
+      if (RenderThread) TimerOpenGL.start();
+    });
+    const QColor chosen = QColorDialog::getColor(start, this, QString(), QColorDialog::ColorDialogOptions());
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+  };
+  VectorFontNames = [] { return engine::GetVectorFontNames(engine::VectorFonts()); };
   CheckSaveTemplate = [](const std::string& name, std::string& reason) {
     if (!name.empty()) return true;
     reason = texts::kEditorTemplateNameTitle;
@@ -212,6 +240,9 @@ void TFormEditor::buildControls() {
   middle->addWidget(PageControl);
 
   auto* slideLayout = new QVBoxLayout(PageSlide);
+  auto* layersTitle = new QLabel(qs(texts::kLayersTitle), PageSlide);
+  layersTitle->setObjectName("LabelLayers");
+  slideLayout->addWidget(layersTitle);
   ListBoxLayers = new QListWidget(PageSlide);
   ListBoxLayers->setObjectName("ListBoxLayers");
   slideLayout->addWidget(ListBoxLayers);
@@ -229,6 +260,7 @@ void TFormEditor::buildControls() {
     });
   });
   slideLayout->addWidget(PanelLesson);
+  buildFillGroup(BackgroundFill, PageSlide, slideLayout, 4, 40);
 
   auto* layerLayout = new QVBoxLayout(PageLayer);
   LabelEmptyLayer = new QLabel(qs(texts::kEditorNoLayer), PageLayer);
@@ -244,6 +276,7 @@ void TFormEditor::buildControls() {
   animationLayout->addWidget(PanelCameraHint);
   auto* title = new QLabel(qs(texts::kEditorKeyFramesTitle), PageAnimation);
   title->setObjectName("LabelKeyFrames");
+  LabelKeyFrames = title;
   animationLayout->addWidget(title);
   PanelKeyFrames = new QWidget(PageAnimation);
   PanelKeyFrames->setObjectName("PanelKeyFrames");
@@ -305,6 +338,10 @@ void TFormEditor::buildControls() {
   };
 
   buildPopupMenu();
+  buildLayerCommands(PanelPlayerTop);
+  buildLayerPages(PageLayer);
+  buildShapePage();
+  buildTextPages();
   SetOnlyPreviewMode(false);
 }
 

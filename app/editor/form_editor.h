@@ -31,8 +31,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor/core/key_frame_controls.h"
+#include "app/editor/core/layer_rules.h"
 #include "app/editor/editor_cursors.h"
 #include "app/preview/preview_render_thread.h"
 #include "platform/gl/panel_input.h"
@@ -48,11 +50,18 @@ class QTabWidget;
 class QToolButton;
 class QMenu;
 class QStackedWidget;
+class QGroupBox;
+class QAbstractButton;
+class QSlider;
+class QPlainTextEdit;
+class QFontComboBox;
 
 namespace zt::controls {
 class TPosbar;
 }
 namespace zt::engine {
+class TBackgroundData;
+class TTextData;
 class TKeyFrame;
 class TMyTimer;
 class TSlide;
@@ -61,6 +70,10 @@ class TLayer;
 }  // namespace zt::engine
 namespace zt::raster {
 class Bitmap32;
+}
+
+namespace zt::app::editor {
+class KeyFrameClipboard;
 }
 
 namespace zt::app {
@@ -186,7 +199,156 @@ class TFormEditor : public QDialog {
   // The slot-1 clock while the window is shown.
   engine::TMyTimer* Clock() const { return clock_.get(); }
 
+  // ---- layer operations (form_editor_layers.cpp)
+  // "Добавить слой": pauses playback and opens the add menu under it.
+  void ButtonAddLayerClick();
+  void AddPhotoClick();
+  void AddTextClick();
+  void Add3DTextClick();
+  void AddRectangleClick();
+  void AddTriangleClick();
+  void AddStarClick();
+  void AddEllipseClick();
+  void AddOtherShapeClick();
+  void AddClipartClick();
+  // After a layer was added: the slide stopped and rewound, the layer
+  // selected, the pages refreshed at once and the page "Слой" shown.
+  void AfterAddLayer(engine::TLayer* layer);
+  // Enables the layer buttons and the panel menu's items.
+  void UpdateLayerButtons();
+  void ButtonLayerUpClick();
+  void ButtonLayerDownClick();
+  void ButtonCopyClick();
+  void ButtonCutClick();
+  void ButtonPasteClick();
+  // Asks first; the layer goes on Yes.
+  void ButtonDeleteClick();
+  void ButtonDuplicateClick();
+  void AlignClick(editor::LayerAlign align);
+  // A click on the layer list's item.
+  void ListBoxLayersClick(int row);
+  // Selects the list's item of the slide's layer at Index (none without).
+  void SelectLayerItem(int Index);
+  // The photo and clip-art pages.
+  void ButtonReplacePhotoClick();
+  void ButtonFillPhotoClick();
+  void ButtonFitPhotoClick();
+  void ButtonReplaceClipartClick();
+  // Masks of the selected picture layer.
+  void ButtonMaskClick();
+  void ButtonClearMaskClick();
+  void UpdateMaskButtons();
+  // The caption the layer list shows for a layer.
+  static std::string LayerListCaption(const engine::TLayer& layer);
+  // The picture the texture manager of the editor knows for a handle.
+  static std::string LayerPicturePath(const engine::TLayer& layer, bool mask);
+  // The process-wide layer clipboard (null when empty).
+  static engine::TLayer* LayerClipboard();
+
+  // ---- camera mode and the animation page's buttons (form_editor_camera.cpp)
+  // "Управление камерой": into camera mode (the camera layer made once and
+  // reused) or back to the layers.
+  void ButtonCameraClick();
+  // Swaps the page set between camera and layer mode.
+  void SetCameraMode(bool KeepPage);
+  // "Сбросить текущие параметры камеры?": Yes puts the camera's controls at 0.
+  void CameraResetClick();
+  // The key-frame clipboard, kept for the program's run.
+  static editor::KeyFrameClipboard& KeyFrameClipboard();
+  void ButtonCopyKeyFrameClick();
+  void ButtonPasteKeyFrameClick();
+  // In camera mode the camera reset; otherwise asks and resets the key frame.
+  void ButtonResetKeyFrameClick();
+  // A nudge button of the page: the controls change, then the key frame.
+  void NudgeClick(editor::KeyNudge nudge);
+  // "Выбрать стиль": the style dialog; then the page of the layer again.
+  void ButtonChooseStyleClick();
+
+  // ---- background group and shape page (form_editor_fill.cpp)
+  // A fill group: the background's on the page "Слайд" or a shape's.
+  struct FillGroup {
+    bool shape = false;
+    QWidget* box = nullptr;
+    std::array<QAbstractButton*, 4> choices{};  // colour, gradient, texture, picture
+    QToolButton* colour = nullptr;
+    QToolButton* gradient1 = nullptr;
+    QToolButton* gradient2 = nullptr;
+    QComboBox* gradient = nullptr;
+    QSlider* textureSize = nullptr;
+    QPushButton* texture = nullptr;
+    QPushButton* collection = nullptr;
+    QPushButton* openFile = nullptr;
+    QLineEdit* photo = nullptr;
+    QWidget* gradientRow = nullptr;
+    QWidget* textureRow = nullptr;
+  };
+  FillGroup BackgroundFill;
+  FillGroup ShapeFill;
+  // The description the group edits (null without its layer).
+  engine::TBackgroundData* FillData(const FillGroup& group) const;
+  void FillToComponents(FillGroup& group);
+  void FillChoiceClick(FillGroup& group, int type);
+  void FillColourClick(FillGroup& group, int which);
+  void FillGradientChange(FillGroup& group, int item);
+  void FillTextureSizeRelease(FillGroup& group);
+  void FillTextureClick(FillGroup& group);
+  void FillCollectionClick(FillGroup& group);
+  void FillPhotoEdited(FillGroup& group, const std::string& file);
+  void BackgroundToComponents() { FillToComponents(BackgroundFill); }
+  void ShapeToComponents();
+  // The shape options' edits restart the 100 ms timer; its tick writes them.
+  void TimerUpdateShapeTimer();
+  // The colour dialog (solid colours); none when cancelled.
+  std::function<std::optional<QColor>(const QColor& start)> ChooseColour;
+  QWidget* PageShape = nullptr;
+  QWidget* PanelShapeOptions = nullptr;
+  QLabel* LabelShapeThickness = nullptr;
+  QSlider* TrackBarShapeThickness = nullptr;
+  QLineEdit* EditShapeThickness = nullptr;
+  QWidget* PanelShapeRays = nullptr;
+  QSlider* TrackBarShapeRays = nullptr;
+  QLineEdit* EditShapeRays = nullptr;
+
+  // ---- the 2D and 3D text pages (form_editor_text.cpp)
+  void TextToComponents();
+  // Writes the page into the selected 2D text, keeping each key frame's
+  // centre and the letters' size on the screen when the picture changes.
+  void ComponentsToText();
+  void TimerUpdateTextTimer();
+  // A size typed or chosen: the key frame's scales follow.
+  void ComboBoxTextSizeChange();
+  void Text3DToComponents();
+  void ComponentsTo3DText();
+  void TimerUpdate3dTextTimer();
+  // The second rebuild of a 3D text whose contour changed.
+  void TimerCostylFor3dTextBorderTimer();
+  // The style timer: the text's style type from its combo, and the slide's
+  // style applied to it when the style is known.
+  void TimerUpdateStyleTimer();
+  // After a text was added: its style combo at "Стиль - Текст", the style
+  // timer started (not on a styled slide whose style is unknown).
+  void SelectNewTextStyle();
+  // The size of a text's picture for the largest texture side.
+  std::function<void(engine::TTextData& data, int maxSide, int& width, int& height)> TextBitmapSize;
+  QWidget* PageText = nullptr;
+  QPlainTextEdit* MemoText = nullptr;
+  QComboBox* ComboBoxTextSize = nullptr;
+  QComboBox* ComboBoxTextStyle = nullptr;
+  QComboBox* ComboBoxTextGradient = nullptr;
+  QFontComboBox* ComboBoxTextFont = nullptr;
+  QWidget* Page3DText = nullptr;
+  QPlainTextEdit* Memo3DText = nullptr;
+  QComboBox* ComboBox3DTextSize = nullptr;
+  QComboBox* ComboBox3DTextFont = nullptr;
+  QComboBox* ComboBox3DTextStyle = nullptr;
+  QSlider* TrackBar3DDepth = nullptr;
+  QSlider* TrackBar3DContour = nullptr;
+  int TimerCostylTag = -1;  // the layer index the second rebuild is for
+  int Rebuilds3DText = 0;   // geometry rebuilds of 3D text (counted for the page's own checks)
+
   // ---- replaceable steps (stand-ins until their dialogs and writers come)
+  // The names of the vector fonts 3D text is made with.
+  std::function<std::vector<std::string>()> VectorFontNames;
   // The template name question; no answer is a cancel.
   std::function<std::optional<std::string>()> AskTemplateName;
   // Checks a typed template name; false with a reason refuses it.
@@ -261,6 +423,42 @@ class TFormEditor : public QDialog {
   TKeyFrameBrowser* KeyFrameBrowser = nullptr;
   QCheckBox* CheckBoxShadow = nullptr;
   QComboBox* ComboBoxAnimation = nullptr;
+  // Layer commands and pages.
+  QToolButton* ButtonAddLayer = nullptr;
+  QMenu* PopupMenuLayers = nullptr;
+  QToolButton* ButtonLayerUp = nullptr;
+  QToolButton* ButtonLayerDown = nullptr;
+  QToolButton* ButtonPaste = nullptr;
+  QToolButton* ButtonCopy = nullptr;
+  QToolButton* ButtonCut = nullptr;
+  QToolButton* ButtonDelete = nullptr;
+  QToolButton* ButtonAlign = nullptr;
+  QMenu* PopupMenuAlign = nullptr;
+  QStackedWidget* PageControlLayer = nullptr;
+  QWidget* PageEmpty = nullptr;
+  QWidget* PagePhoto = nullptr;
+  QWidget* PageClipart = nullptr;
+  QLabel* Image32Photo = nullptr;
+  QLabel* Image32Clipart = nullptr;
+  struct MaskGroup {
+    QLabel* preview = nullptr;
+    QLabel* label = nullptr;
+    QPushButton* pick = nullptr;
+    QPushButton* clear = nullptr;
+  };
+  MaskGroup PhotoMask;
+  MaskGroup ClipartMask;
+  // The animation page's groups and buttons.
+  QWidget* PanelLayerParams = nullptr;
+  QLabel* LabelCommonParams = nullptr;
+  QWidget* PanelCamera = nullptr;
+  QWidget* Panel3dTextParams = nullptr;
+  QLabel* LabelKeyFrames = nullptr;
+  QPushButton* ButtonCopyKeyFrame = nullptr;
+  QPushButton* ButtonPasteKeyFrame = nullptr;
+  QPushButton* ButtonResetKeyFrame = nullptr;
+  QPushButton* ButtonResetCamera = nullptr;
+  QToolButton* ButtonChooseStyle = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -273,8 +471,29 @@ class TFormEditor : public QDialog {
   void buildControls();
   void buildPopupMenu();
   void buildAnimationControls(QWidget* page, QVBoxLayout* layout);
+  void buildLayerCommands(QWidget* toolbar);
+  void buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout* layout, int textureMin, int textureMax);
+  void buildShapePage();
+  void buildTextPages();
+  void rebuildFill(const FillGroup& group);
+  void buildCameraControls(QVBoxLayout* layout);
+  QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
+                             std::initializer_list<editor::KeyControl> controls);
+  QWidget* buildNudgeRow(QWidget* parent, std::initializer_list<std::pair<const char*, editor::KeyNudge>> nudges);
+  void buildLayerPages(QWidget* page);
+  MaskGroup buildMaskGroup(QWidget* page, const char* prefix);
+  // The inner page of the selected layer's kind, its controls filled.
+  void showLayerPage(engine::TLayer* layer);
+  void addLayerWith(const std::function<engine::TLayer*()>& add);
+  void replacePicture(engine::TLayer& layer, const std::string& file);
+  void reportUnreadable(const std::vector<std::string>& files);
+  void LoadLayerImagePreview(const std::string& path, QLabel* box, QLabel* label);
   void moveBarToKeyFrameTime(double time);
   void changeKeyFrame(const std::function<void(engine::TKeyFrame&)>& change);
+  // The page's controls as texts over what the key frame shows, and the
+  // rows a layer's kind writes.
+  editor::KeyFrameControls pageControls(const engine::TKeyFrame& frame) const;
+  static editor::KeyFrameWriteKind writeKind(const engine::TLayer& layer);
   double barTime() const;
   void connectPanel(bool connect);
   void LoadFormLayout();
@@ -298,6 +517,7 @@ class TFormEditor : public QDialog {
   bool shownOnce_ = false;
   bool hidden_ = false;
   bool saving_ = false;
+  bool multiSelectPhotos_ = true;
 };
 
 }  // namespace zt::app

@@ -17,6 +17,7 @@
 #include "app/editor/core/key_frame_controls.h"
 #include "app/editor/core/key_frame_operations.h"
 #include "app/editor/core/key_frame_page_enabling.h"
+#include "app/editor/editor_texts.h"
 #include "app/editor/form_editor.h"
 #include "app/main/app_context.h"
 #include "app/main/guarded.h"
@@ -58,7 +59,11 @@ bool layerEditRow(const editor::KeyControlRow& row) {
 }  // namespace
 
 void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
+  LabelCommonParams = new QLabel(QString::fromUtf8(texts::kCommonParameters), page);
+  LabelCommonParams->setObjectName("LabelCommonParams");
+  layout->addWidget(LabelCommonParams);
   auto* scroll = new QScrollArea(page);
+  PanelLayerParams = scroll;
   scroll->setObjectName("ScrollBoxKeyFrame");
   scroll->setWidgetResizable(true);
   auto* box = new QWidget(scroll);
@@ -111,8 +116,32 @@ void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
     form->addRow(button);
     connect(button, &QPushButton::clicked, this, [this, handler = b.handler] { guarded([this, handler] { (this->*handler)(); }); });
   }
+  using editor::KeyNudge;
+  form->addRow(buildNudgeRow(box, {{"ButtonPosUp", KeyNudge::PosUp},
+                                   {"ButtonPosDown", KeyNudge::PosDown},
+                                   {"ButtonPosLeft", KeyNudge::PosLeft},
+                                   {"ButtonPosRight", KeyNudge::PosRight},
+                                   {"ButtonPosCentre", KeyNudge::PosCentre}}));
+  form->addRow(buildNudgeRow(box, {{"ButtonRotateUp", KeyNudge::RotateUp},
+                                   {"ButtonRotateDown", KeyNudge::RotateDown},
+                                   {"ButtonRotateRight3D", KeyNudge::RotateRight},
+                                   {"ButtonRotateLeft3D", KeyNudge::RotateLeft},
+                                   {"ButtonRotateReset", KeyNudge::RotateReset}}));
+  form->addRow(buildNudgeRow(box, {{"ButtonShadowUp", KeyNudge::ShadowUp},
+                                   {"ButtonShadowDown", KeyNudge::ShadowDown},
+                                   {"ButtonShadowLeft", KeyNudge::ShadowLeft},
+                                   {"ButtonShadowRight", KeyNudge::ShadowRight}}));
+  form->addRow(buildNudgeRow(box, {{"ButtonMaskUp", KeyNudge::MaskUp},
+                                   {"ButtonMaskDown", KeyNudge::MaskDown},
+                                   {"ButtonMaskRight", KeyNudge::MaskRight},
+                                   {"ButtonMaskLeft", KeyNudge::MaskLeft}}));
+  Panel3dTextParams = buildKeyEditGroup(box, "Panel3dTextParams", texts::kText3DParameters,
+                                        {KeyControl::Edit3dTextFormValue1, KeyControl::Edit3dTextLight1,
+                                         KeyControl::Edit3dTextLight2});
+  form->addRow(Panel3dTextParams);
   scroll->setWidget(box);
   layout->addWidget(scroll, 2);
+  buildCameraControls(layout);
   TimerUpdateKeyFrame.callOnTimeout(this, [this] { guarded([this] { TimerUpdateKeyFrameTimer(); }); });
 }
 
@@ -154,20 +183,28 @@ void TFormEditor::ComponentsToKeyFrame() {
   if (frame == nullptr) return;
   {
     engine::TShowLock lock(show_);
-    // The page's texts over what the key frame shows now, so that rows
-    // without a widget here keep their values' form.
-    editor::KeyFrameControls controls = editor::KeyFrameToControls(frame->KeyFrameValue);
-    for (std::size_t i = 0; i < editor::kKeyControlCount; ++i) {
-      if (keyEdits_[i] != nullptr) controls.text[i] = keyEdits_[i]->text().toStdString();
-    }
-    controls.shadowChecked = CheckBoxShadow->isChecked();
-    editor::KeyFrameWriteKind kind;
-    kind.text3D = editor::keyFrameLayerKind(layer) == editor::KeyFrameLayerKind::Text3D;
-    kind.camera = dynamic_cast<const engine::TLayerCamera*>(layer) != nullptr;
-    editor::ControlsToKeyFrame(controls, kind, frame->KeyFrameValue);
+    editor::ControlsToKeyFrame(pageControls(*frame), writeKind(*layer), frame->KeyFrameValue);
   }
   IsModified = true;
   if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
+}
+
+editor::KeyFrameControls TFormEditor::pageControls(const engine::TKeyFrame& frame) const {
+  // The page's texts over what the key frame shows now, so that rows
+  // without a widget here keep their values' form.
+  editor::KeyFrameControls controls = editor::KeyFrameToControls(frame.KeyFrameValue);
+  for (std::size_t i = 0; i < editor::kKeyControlCount; ++i) {
+    if (keyEdits_[i] != nullptr) controls.text[i] = keyEdits_[i]->text().toStdString();
+  }
+  controls.shadowChecked = CheckBoxShadow->isChecked();
+  return controls;
+}
+
+editor::KeyFrameWriteKind TFormEditor::writeKind(const engine::TLayer& layer) {
+  editor::KeyFrameWriteKind kind;
+  kind.text3D = editor::keyFrameLayerKind(&layer) == editor::KeyFrameLayerKind::Text3D;
+  kind.camera = dynamic_cast<const engine::TLayerCamera*>(&layer) != nullptr;
+  return kind;
 }
 
 void TFormEditor::KeyFrameToComponents() {

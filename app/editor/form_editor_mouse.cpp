@@ -127,9 +127,8 @@ void TFormEditor::PanelPlayerDblClick() {
   engine::TSlide* slide = Slide();
   if (slide == nullptr) return;
   if (slide->UseCamera.load()) {
-    // Leaving camera mode is the camera page's switch.
-    slide->UseCamera = false;
-    mSelectedUpdate = 1;
+    // A double click leaves camera mode as the camera button does.
+    ButtonCameraClick();
     return;
   }
   engine::TLayer* layer = slide->GetCurrentLayer();

@@ -133,22 +133,6 @@ void TFormEditor::FormHide() {
   log.LogI("DlgEditor - FormHideEnd");
 }
 
-void TFormEditor::updateLayerList() {
-  engine::TSlide* slide = Slide();
-  ListBoxLayers->clear();
-  if (slide == nullptr) return;
-  for (int i = 0; i < slide->Count(); ++i) {
-    const engine::TLayer* layer = slide->GetItems(i);
-    if (layer == nullptr || dynamic_cast<const engine::TLayerRamka*>(layer) != nullptr ||
-        dynamic_cast<const engine::TLayerBackground*>(layer) != nullptr ||
-        dynamic_cast<const engine::TLayerCamera*>(layer) != nullptr) {
-      continue;
-    }
-    auto* item = new QListWidgetItem(QString::fromStdString(layer->name), ListBoxLayers);
-    item->setData(Qt::UserRole, i);
-  }
-}
-
 void TFormEditor::updatePages() {
   mSelectedUpdate = 0;
   engine::TSlide* slide = Slide();
@@ -173,8 +157,7 @@ void TFormEditor::updatePages() {
       if (current >= 0 && current < ListBoxKeyFrames->count()) ListBoxKeyFrames->setCurrentRow(current);
     }
   }
-  PageControl->setTabText(1, QString::fromUtf8(texts::kEditorPageLayer));
-  LabelEmptyLayer->setVisible(layer == nullptr);
+  showLayerPage(layer);
   UpdateKeyFrameBrowser();
   KeyFrameListToComponents();
   if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
@@ -210,6 +193,7 @@ void TFormEditor::TimerOpenGLTimer() {
     if (RenderThread) TimerOpenGL.start();
     if (TimerOpenGLTag > 4) {
       TimerOpenGLTag = 0;
+      UpdateLayerButtons();
       FormPaint();
     }
   });

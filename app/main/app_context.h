@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct FileTypeRegistration;
 struct Status;
 }  // namespace platform
 namespace engine {
+class TSlide;
 class TSlideContainer;
 class TTickSource;
 struct TLoadProgress;
@@ -122,6 +124,25 @@ class AppContext {
   // the main window (with AudioPage on its sounds page), and gives its modal
   // result; the window is freed when it returns. Empty: there is no editor.
   std::function<int(MainForm& owner, bool AudioPage)> runSlideEditor;
+  // The clip-art gallery over the program's clip-art: the picture chosen,
+  // with `current` pre-selected, the category list at `category` and the OK
+  // button captioned `okCaption` (empty: its own caption); none when
+  // nothing was chosen, which is all it answers until the gallery is built.
+  std::function<std::optional<std::string>(QWidget* parent, const std::string& current, int category,
+                                           const std::string& okCaption)>
+      chooseClipart = [](QWidget*, const std::string&, int, const std::string&) {
+        return std::optional<std::string>();
+      };
+  // The style manager: the index of a known style, -1 for an unknown name
+  // (which is every name until the style manager is built).
+  std::function<int(const std::string& styleName)> findStyle = [](const std::string&) { return -1; };
+  // Applies a known style's part for a style type (0 title, 1 subtitle,
+  // 2 text) to the slide's layer at layerIndex.
+  std::function<void(engine::TSlide& slide, int layerIndex, int styleType, const std::string& styleName)>
+      applyLayerStyle;
+  // The style dialog opened from the slide editor; 1 when a style was
+  // chosen and applied (never, until it is built).
+  std::function<int(QWidget* parent)> showStyleDialog = [](QWidget*) { return 2; };
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
   // Told "<controller>.<operation>(<arguments>)" by the operations of the

@@ -29,6 +29,7 @@
 #include "engine/text/background_data.h"
 #include "platform/raster/bitmap32.h"
 #include "support/picture_files.h"
+#include "editor_x11_panel.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -84,21 +85,6 @@ std::optional<std::pair<int, int>> lightRun(const raster::Bitmap32& screen, cons
   return ::testing::AssertionFailure() << last;
 }
 
-// The editor's panel: the control named PanelPlayer that is not the main
-// window's.
-::testing::AssertionResult waitForEditorPanel(X11Program& program, const ScreenRect& main, ScreenRect& panel) {
-  const auto until = std::chrono::steady_clock::now() + program.display().limit();
-  do {
-    for (const ProgramControl& control : program.controlMap().controls()) {
-      if (control.name != "PanelPlayer") continue;
-      if (control.rect.x == main.x && control.rect.y == main.y && control.rect.width == main.width) continue;
-      panel = control.rect;
-      return ::testing::AssertionSuccess();
-    }
-    std::this_thread::yield();
-  } while (std::chrono::steady_clock::now() < until);
-  return ::testing::AssertionFailure() << "no second PanelPlayer: " << program.controlMap().text();
-}
 
 // The names of the program's threads, sorted.
 std::vector<std::string> threadNames(pid_t pid) {

@@ -1,0 +1,318 @@
+// Camera mode, which animates the whole slide through its camera layer, and
+// the animation page's own buttons: the camera panel, the 3D text rows, the
+// nudge buttons, and copying, pasting and resetting key frames.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/editor/core/key_frame_clipboard.h"
+#include "app/editor/core/key_frame_operations.h"
+#include "app/editor/core/key_frame_page_enabling.h"
+#include "app/editor/editor_texts.h"
+#include "app/editor/form_editor.h"
+#include "app/main/app_context.h"
+#include "app/main/guarded.h"
+#include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
+#include "app/main/ui_texts.h"
+#include "app/project/actions_project.h"
+#include "engine/scene/layer_camera.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
+#include "foundation/message_box.h"
+
+namespace zt::app {
+
+namespace {
+
+using editor::KeyControl;
+using editor::KeyNudge;
+
+QString qs(const char* text) { return QString::fromUtf8(text); }
+
+// The camera button's pictures: 19 (back to the layers) and 20 (a camera).
+QIcon cameraIcon(bool cameraMode) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(60, 90, 140);
+  if (cameraMode) {
+    // Picture 19: stacked layers.
+    for (int i = 0; i < 3; ++i) {
+      p.setBrush(QColor(120 + 40 * i, 160, 220 - 30 * i));
+      p.setPen(QPen(ink, 1));
+      p.drawRect(QRectF(3 + 3 * i, 3 + 4 * i, 12, 9));
+    }
+  } else {
+    // Picture 20: a camera body with its lens.
+    p.setBrush(QColor(90, 100, 120));
+    p.setPen(QPen(ink, 1));
+    p.drawRoundedRect(QRectF(2.5, 7.5, 19, 13), 2, 2);
+    p.drawRect(QRectF(7.5, 4.5, 6, 3));
+    p.setBrush(QColor(200, 220, 240));
+    p.drawEllipse(QPointF(12, 14), 4, 4);
+  }
+  return QIcon(pixmap);
+}
+
+constexpr std::initializer_list<KeyControl> kCameraRows = {
+    KeyControl::EditCameraScaleZ, KeyControl::EditCameraRotate, KeyControl::EditCameraRotateY,
+    KeyControl::EditCameraRotateZ, KeyControl::EditPosCameraX,  KeyControl::EditPosCameraY,
+};
+
+}  // namespace
+
+editor::KeyFrameClipboard& TFormEditor::KeyFrameClipboard() {
+  static editor::KeyFrameClipboard clipboard;
+  return clipboard;
+}
+
+QWidget* TFormEditor::buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
+                                        std::initializer_list<KeyControl> controls) {
+  auto* group = new QGroupBox(qs(title), parent);
+  group->setObjectName(name);
+  auto* form = new QFormLayout(group);
+  for (const editor::KeyControlRow& row : editor::keyControlTable()) {
+    if (std::find(controls.begin(), controls.end(), row.control) == controls.end()) continue;
+    auto* edit = new QLineEdit(group);
+    edit->setObjectName(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())));
+    keyEdits_[std::size_t(row.control)] = edit;
+    form->addRow(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())), edit);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { guarded([this, edit] { EditAlphaChange(edit); }); });
+  }
+  return group;
+}
+
+QWidget* TFormEditor::buildNudgeRow(QWidget* parent, std::initializer_list<std::pair<const char*, KeyNudge>> nudges) {
+  static const std::pair<KeyNudge, const char*> kArrows[] = {
+      {KeyNudge::PosUp, "↑"},           {KeyNudge::PosDown, "↓"},           {KeyNudge::PosLeft, "←"},
+      {KeyNudge::PosRight, "→"},        {KeyNudge::PosCentre, "•"},         {KeyNudge::CameraPosUp, "↑"},
+      {KeyNudge::CameraPosDown, "↓"},   {KeyNudge::CameraPosLeft, "←"},     {KeyNudge::CameraPosRight, "→"},
+      {KeyNudge::CameraPosCentre, "•"}, {KeyNudge::RotateUp, "⤒"},          {KeyNudge::RotateDown, "⤓"},
+      {KeyNudge::RotateRight, "↻"},     {KeyNudge::RotateLeft, "↺"},        {KeyNudge::RotateReset, "0"},
+      {KeyNudge::CameraRotateUp, "⤒"},  {KeyNudge::CameraRotateDown, "⤓"},  {KeyNudge::CameraRotateRight, "↻"},
+      {KeyNudge::CameraRotateLeft, "↺"}, {KeyNudge::CameraRotateReset, "0"}, {KeyNudge::ShadowUp, "↑"},
+      {KeyNudge::ShadowDown, "↓"},      {KeyNudge::ShadowLeft, "←"},        {KeyNudge::ShadowRight, "→"},
+      {KeyNudge::MaskUp, "↑"},          {KeyNudge::MaskDown, "↓"},          {KeyNudge::MaskRight, "→"},
+      {KeyNudge::MaskLeft, "←"},
+  };
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [name, nudge] : nudges) {
+    auto* button = new QToolButton(row);
+    button->setObjectName(name);
+    for (const auto& [known, arrow] : kArrows) {
+      if (known == nudge) button->setText(QString::fromUtf8(arrow));
+    }
+    connect(button, &QToolButton::clicked, this, [this, n = nudge] { guarded([this, n] { NudgeClick(n); }); });
+    layout->addWidget(button);
+  }
+  layout->addStretch(1);
+  return row;
+}
+
+void TFormEditor::buildCameraControls(QVBoxLayout* layout) {
+  PanelCamera = buildKeyEditGroup(PageAnimation, "PanelCamera", texts::kCameraParameters, kCameraRows);
+  auto* cameraForm = static_cast<QFormLayout*>(PanelCamera->layout());
+  cameraForm->addRow(buildNudgeRow(PanelCamera, {{"ButtonCameraPosUp", KeyNudge::CameraPosUp},
+                                                 {"ButtonCameraPosDown", KeyNudge::CameraPosDown},
+                                                 {"ButtonCameraPosLeft", KeyNudge::CameraPosLeft},
+                                                 {"ButtonCameraPosRight", KeyNudge::CameraPosRight},
+                                                 {"ButtonCameraPosCentre", KeyNudge::CameraPosCentre}}));
+  cameraForm->addRow(buildNudgeRow(PanelCamera, {{"ButtonCameraRotateUp", KeyNudge::CameraRotateUp},
+                                                 {"ButtonCameraRotateDown", KeyNudge::CameraRotateDown},
+                                                 {"ButtonCameraRotateRight", KeyNudge::CameraRotateRight},
+                                                 {"ButtonCameraRotateLeft", KeyNudge::CameraRotateLeft},
+                                                 {"ButtonCameraRotateReset", KeyNudge::CameraRotateReset}}));
+  // Its own reset row stays hidden: "Сбросить параметры" does it in camera mode.
+  ButtonResetCamera = new QPushButton(qs(texts::kResetCamera), PanelCamera);
+  ButtonResetCamera->setObjectName("ButtonResetCamera");
+  ButtonResetCamera->hide();
+  connect(ButtonResetCamera, &QPushButton::clicked, this, [this] { guarded([this] { CameraResetClick(); }); });
+  PanelCamera->hide();
+  layout->addWidget(PanelCamera, 2);
+
+  auto* keyButtons = static_cast<QHBoxLayout*>(PanelKeyFrameButtons->layout());
+  const std::tuple<QPushButton**, const char*, const char*, void (TFormEditor::*)()> buttons[] = {
+      {&ButtonCopyKeyFrame, "ButtonCopyKeyFrame", texts::kCopyKeyFrame, &TFormEditor::ButtonCopyKeyFrameClick},
+      {&ButtonPasteKeyFrame, "ButtonPasteKeyFrame", texts::kPasteKeyFrame, &TFormEditor::ButtonPasteKeyFrameClick},
+      {&ButtonResetKeyFrame, "ButtonResetKeyFrame", texts::kResetKeyFrame, &TFormEditor::ButtonResetKeyFrameClick},
+  };
+  for (const auto& [slot, name, caption, handler] : buttons) {
+    auto* button = new QPushButton(qs(caption), PanelKeyFrameButtons);
+    button->setObjectName(name);
+    keyButtons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, h = handler] { guarded([this, h] { (this->*h)(); }); });
+    *slot = button;
+  }
+
+  ButtonCamera->setIcon(cameraIcon(false));
+  ButtonCamera->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  ButtonCamera->setText(qs(texts::kCameraControl));
+  connect(ButtonCamera, &QToolButton::clicked, this, [this] { guarded([this] { ButtonCameraClick(); }); });
+  ButtonChooseStyle = new QToolButton(PanelPlayerTop);
+  ButtonChooseStyle->setObjectName("ButtonChooseStyle");
+  ButtonChooseStyle->setText(qs(texts::kChooseStyle));
+  static_cast<QHBoxLayout*>(PanelPlayerTop->layout())->addWidget(ButtonChooseStyle);
+  connect(ButtonChooseStyle, &QToolButton::clicked, this, [this] { guarded([this] { ButtonChooseStyleClick(); }); });
+}
+
+void TFormEditor::ButtonCameraClick() {
+  if (UpdatingCamera) return;
+  PausePlaying();
+  engine::TSlide* slide = Slide();
+  if (slide == nullptr) {
+    ButtonCamera->setChecked(false);
+    return;
+  }
+  if (slide->UseCamera.load()) {
+    engine::TShowLock lock(show_);
+    slide->UseCamera = false;
+    slide->setSelected(-1);
+  } else {
+    ButtonStopClick();
+    engine::TShowLock lock(show_);
+    slide->UseCamera = true;
+    const int camera = slide->FoundCameraLayer();
+    if (camera >= 0) {
+      slide->setSelected(camera);
+    } else {
+      auto created = std::make_unique<engine::TLayerCamera>();
+      engine::TLayerCamera* layer = created.get();
+      layer->mKeyFrames.animation.mMode = owner_.ActionsProject->Settings.DefaultAnimationMode;
+      const engine::TRenderViewport viewport = RenderThread ? RenderThread->Viewport() : engine::TRenderViewport{};
+      layer->resize(viewport.x, viewport.y, viewport.width, viewport.height, viewport.windowWidth,
+                    viewport.windowHeight);
+      layer->createGeometry(true);
+      const int index = slide->Add(std::move(created));
+      if (index >= 0) slide->setSelected(index);
+    }
+  }
+  SetCameraMode(false);
+  mSelectedUpdate = 1;
+}
+
+void TFormEditor::SetCameraMode(bool KeepPage) {
+  const bool updating = UpdatingCamera;
+  UpdatingCamera = true;
+  ScopeExit restore([&] { UpdatingCamera = updating; });
+  setUpdatesEnabled(false);
+  ScopeExit unlock([this] { setUpdatesEnabled(true); });
+  engine::TSlide* slide = Slide();
+  const bool camera = slide != nullptr && slide->UseCamera.load();
+  for (QWidget* page : {PageSlide, PageLayer, PageAudio}) PageControl->setTabVisible(PageControl->indexOf(page), !camera);
+  if (camera) {
+    PageControl->setCurrentWidget(PageAnimation);
+  } else if (!KeepPage) {
+    PageControl->setCurrentWidget(PageSlide);
+  }
+  PageControl->tabBar()->setStyleSheet(
+      QStringLiteral("QTabBar::tab { width: %1px; }").arg(camera ? kCameraTabWidth : kTabWidth));
+  LabelCommonParams->setVisible(!camera);
+  PanelLayerParams->setVisible(!camera);
+  PanelCamera->setVisible(camera);
+  PanelCameraHint->setVisible(camera && PanelCameraHint->property("Tag").toInt() == 0);
+  ButtonCamera->setIcon(cameraIcon(camera));
+  ButtonCamera->setText(qs(camera ? texts::kCameraLayers : texts::kCameraControl));
+  ButtonCamera->setChecked(camera);
+  PageControl->setTabText(PageControl->indexOf(PageAnimation), qs(camera ? texts::kCameraAnimation : texts::kEditorPageAnimation));
+  LabelKeyFrames->setText(qs(camera ? texts::kCameraKeyFramesTitle : texts::kEditorKeyFramesTitle));
+}
+
+void TFormEditor::CameraResetClick() {
+  if (context_.showMessageBox(texts::kCameraResetQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  {
+    const bool updating = UpdatingKeyFrame;
+    UpdatingKeyFrame = true;
+    ScopeExit restore([&] { UpdatingKeyFrame = updating; });
+    for (const KeyControl control : kCameraRows) {
+      if (QLineEdit* edit = keyEdits_[std::size_t(control)]) edit->setText(QStringLiteral("0"));
+    }
+  }
+  TimerUpdateKeyFrame.start();
+}
+
+void TFormEditor::ButtonCopyKeyFrameClick() {
+  engine::TLayer* layer = SelectedLayer();
+  engine::TKeyFrame* frame = layer != nullptr ? layer->mKeyFrames.GetCurrent() : nullptr;
+  if (frame == nullptr) return;
+  {
+    engine::TShowLock lock(show_);
+    KeyFrameClipboard().Copy(*layer, *frame);
+  }
+  KeyFrameToComponents();
+}
+
+void TFormEditor::ButtonPasteKeyFrameClick() {
+  engine::TLayer* layer = SelectedLayer();
+  engine::TKeyFrame* frame = layer != nullptr ? layer->mKeyFrames.GetCurrent() : nullptr;
+  if (frame == nullptr || KeyFrameClipboard().empty()) return;
+  {
+    engine::TShowLock lock(show_);
+    KeyFrameClipboard().Paste(*layer, *frame, &show_);
+  }
+  KeyFrameToComponents();
+  mSelectedUpdate = 1;
+  IsModified = true;
+  if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
+}
+
+void TFormEditor::ButtonResetKeyFrameClick() {
+  engine::TSlide* slide = Slide();
+  if (slide != nullptr && slide->UseCamera.load()) {
+    CameraResetClick();
+    return;
+  }
+  engine::TLayer* layer = SelectedLayer();
+  engine::TKeyFrame* frame = layer != nullptr ? layer->mKeyFrames.GetCurrent() : nullptr;
+  if (frame == nullptr) return;
+  if (context_.showMessageBox(texts::kResetKeyFrameQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  {
+    engine::TShowLock lock(show_);
+    editor::ResetKeyFrame(*layer, *frame);
+  }
+  KeyFrameToComponents();
+  mSelectedUpdate = 1;
+  IsModified = true;
+  if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
+}
+
+void TFormEditor::NudgeClick(KeyNudge nudge) {
+  engine::TLayer* layer = SelectedLayer();
+  engine::TKeyFrame* frame = layer != nullptr ? layer->mKeyFrames.GetCurrent() : nullptr;
+  if (frame == nullptr) return;
+  {
+    engine::TShowLock lock(show_);
+    editor::KeyFrameControls controls = pageControls(*frame);
+    editor::ApplyKeyNudge(controls, nudge);
+    editor::ControlsToKeyFrame(controls, writeKind(*layer), frame->KeyFrameValue);
+  }
+  KeyFrameToComponents();
+  IsModified = true;
+  if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
+}
+
+void TFormEditor::ButtonChooseStyleClick() {
+  if (!context_.showStyleDialog) return;
+  PausePlaying();
+  context_.showStyleDialog(this);
+  // The page of the selected layer's kind again.
+  mSelectedUpdate = 1;
+  PageControl->setFocus();
+}
+
+}  // namespace zt::app
