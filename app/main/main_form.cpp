@@ -147,9 +147,9 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ActionsTitles = std::make_unique<TActionsTitles>(context_);
   ActionsBrowser = std::make_unique<TActionsBrowser>(context_);
   ActionsProject = std::make_unique<TActionsProject>(*this);
-  ActionsEffects = std::make_unique<TActionsEffects>(context_);
+  ActionsEffects = std::make_unique<TActionsEffects>(*this);
   ActionsStoryBoard = std::make_unique<TActionsStoryBoard>(*this);
-  ActionsTransitions = std::make_unique<TActionsTransitions>(context_);
+  ActionsTransitions = std::make_unique<TActionsTransitions>(*this);
   StyleManager = std::make_unique<TStyleManager>(context_);
   Dialogs = std::make_unique<MainDialogs>(context_);
 

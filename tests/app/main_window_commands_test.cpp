@@ -93,10 +93,6 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
       {"ItemAddFavorites", "ActionsBrowser.AddCurrentFolderToFavorites"},
       {"ItemEditFavorites", "ActionsBrowser.ShowFavoritesEditor"},
       {"ItemFavorites", "ActionsBrowser.ShowFavoritesEditor"},
-      {"ItemClearTransition", "ActionsTransitions.ClearTransitions(0)"},
-      {"ItemFadeTransition", "ActionsTransitions.ClearTransitions(1)"},
-      {"ItemAnimationMode1", "ActionsTransitions.SetAnimationMode(0)"},
-      {"ItemAnimationMode6", "ActionsTransitions.SetAnimationMode(5)"},
       {"ItemSettings", "MainDialogs.ShowSettings(0)"},
       {"ItemSettings1", "MainDialogs.ShowSettings(0)"},
       {"ItemWatermark", "MainDialogs.ShowSettings(1)"},
@@ -126,10 +122,6 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
     const char* button;
     const char* call;
   } cases[] = {
-      {"ButtonApplyAll", "ActionsTransitions.ApplyTransition(-1,1)"},
-      {"ButtonTransitions3", "ActionsTransitions.ShowPage(2,-1)"},
-      {"ButtonRandomEffects", "ActionsEffects.RandomEffects"},
-      {"ButtonEffects2", "ActionsEffects.ShowEffects(1)"},
       {"ButtonFavorites", "ActionsBrowser.ShowFavorites"},
       {"ButtonBack", "ActionsBrowser.Back"},
       {"ButtonNext", "ActionsBrowser.Next"},
@@ -164,8 +156,7 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
   // After a template was added the pages' buttons follow.
   form->ButtonAddSlide->click();
   const std::vector<std::string> after = takeCalls();
-  for (const char* call : {"ActionsBrowser.UpdateButtons", "ActionsBrowser.UpdateBrowserAddedImage",
-                           "ActionsEffects.UpdateButtons", "ActionsTransitions.UpdateButtons"}) {
+  for (const char* call : {"ActionsBrowser.UpdateButtons", "ActionsBrowser.UpdateBrowserAddedImage"}) {
     EXPECT_TRUE(has(after, call)) << call;
   }
 }
@@ -217,13 +208,16 @@ TEST_F(MainWindowCommandsTest, TheMenusStandInTheBarAndOpeningOneRefreshesTheIte
 
   for (const char* menu : {kMenuFile, kMenuHelp, kPopupTimeLine, kPopupFit}) {
     SCOPED_TRACE(menu);
-    takeCalls();
+    // The effects' buttons follow the (empty) selection.
+    form->ButtonApplyEffect->setEnabled(true);
     emit form->Commands().findMenu(menu)->aboutToShow();
-    EXPECT_TRUE(has(takeCalls(), "ActionsEffects.UpdateButtons"));
+    EXPECT_FALSE(form->ButtonApplyEffect->isEnabled());
   }
-  // "Тип анимации" asks the transitions which easing to check.
+  // "Тип анимации" asks the transitions which easing to check: with no
+  // slide selected, none.
+  item("ItemAnimationMode3")->setChecked(true);
   emit form->Commands().findMenu(kMenuAnimationMode)->aboutToShow();
-  EXPECT_TRUE(has(takeCalls(), "ActionsTransitions.UpdateAnimationModeMenu"));
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(item("ItemAnimationMode" + std::to_string(k))->isChecked()) << k;
 }
 
 TEST_F(MainWindowCommandsTest, KeysReachTheirItems) {
@@ -360,17 +354,20 @@ TEST_F(MainWindowCommandsTest, TheSlideItemsOfTheStoryboardAndTheTwoQuestions) {
     item("ItemClearSlides2")->trigger();
     EXPECT_TRUE(boxes.shown().empty());
   }
-  // "Случайные переходы": only Yes reaches the transitions.
+  // "Случайные переходы": only Yes gives the cells new transitions.
+  add(photos({"r"}));
   {
     ScriptedMessageService boxes({IDNO, IDYES});
-    takeCalls();
+    cell(0).EffectGroup = -5;
     form->ButtonRandomTransitions->click();
-    EXPECT_FALSE(has(takeCalls(), "ActionsTransitions.RandomTransitions"));
+    EXPECT_EQ(cell(0).EffectGroup, -5);
     form->ButtonRandomTransitions->click();
-    EXPECT_TRUE(has(takeCalls(), "ActionsTransitions.RandomTransitions"));
+    EXPECT_NE(cell(0).EffectGroup, -5);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, texts::kRandomTransitions);
   }
+  ASSERT_TRUE(form->ActionsStoryBoard->DeleteSlide(0));
+  ASSERT_EQ(cells(), 0);
   // "Вставить пустой слайд" puts one behind the current cell; "Удалить" takes
   // the selected ones.
   add(photos({"d", "e"}));
