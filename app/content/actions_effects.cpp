@@ -24,6 +24,7 @@
 #include "engine/document/slide_template.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "foundation/app_log.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
 #include "platform/raster/color.h"
@@ -162,6 +163,7 @@ void TActionsEffects::ApplyEffect(TThumbnailListView* Browser, int Index) {
     form_.ActionsProject->UpdatePreviewSlides(touched > kQuietPreviewSlides);
   }
   form_.ActionsBrowser->HideImagePreview();
+  AppLog().LogI("ApplyEffect - End " + std::to_string(touched));
 }
 
 void TActionsEffects::DropOnTimeLine(TThumbnailListView* Browser, int Index) {

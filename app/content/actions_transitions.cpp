@@ -27,6 +27,7 @@
 #include "engine/layers/slide_transition_params.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "foundation/app_log.h"
 #include "platform/shell/places.h"
 
 namespace zt::app {
@@ -119,6 +120,7 @@ void TActionsTransitions::UpdateButtons() {
 void TActionsTransitions::afterChange() {
   form_.TimeLine->update();
   form_.ActionsProject->IsModified = true;
+  AppLog().LogI("Transitions changed");
 }
 
 void TActionsTransitions::ApplyTransition(int Index, bool ForAll) {

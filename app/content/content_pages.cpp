@@ -27,10 +27,6 @@
 
 namespace zt::app {
 
-std::string TActionsTitles::viewName(const TThumbnailListView* Browser) {
-  return Browser == nullptr ? std::string("new") : Browser->objectName().toStdString();
-}
-
 namespace {
 
 TThumbnailListView* thumbnails(QWidget* parent, const char* name, int tag, bool multiple) {

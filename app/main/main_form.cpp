@@ -144,7 +144,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   log.LogI("MainForm.FormCreate");
   ActionsMusic = std::make_unique<TActionsMusic>(context_);
   ActionsOpenGL = std::make_unique<TActionsOpenGL>(*this);
-  ActionsTitles = std::make_unique<TActionsTitles>(context_);
+  ActionsTitles = std::make_unique<TActionsTitles>(*this);
   ActionsBrowser = std::make_unique<TActionsBrowser>(context_);
   ActionsProject = std::make_unique<TActionsProject>(*this);
   ActionsEffects = std::make_unique<TActionsEffects>(*this);

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "app/browser/thumbnail_list_view.h"
+#include "app/content/actions_titles.h"
 #include "app/main/commands.h"
 #include "app/main/main_form_parts.h"
 #include "app/start/frame_start.h"
@@ -130,10 +131,6 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
       {"ButtonEditCollage", "ActionsTitles.EditTemplate(BrowserCollages,0)"},
       {"ButtonNewSlide", "ActionsTitles.EditTemplate(new,0)"},
       {"ButtonEditSlide", "ActionsTitles.EditTemplate(BrowserSlides,0)"},
-      {"ButtonDeleteSlide", "ActionsTitles.DeleteTemplate(BrowserSlides)"},
-      {"ButtonAddSlide", "ActionsTitles.PasteTemplate(BrowserSlides,-1)"},
-      {"ButtonAddCollage", "ActionsTitles.PasteTemplate(BrowserCollages,-1)"},
-      {"ButtonSlidesFolder2", "ActionsTitles.ShowSlides(2)"},
       {"ButtonMusicFaders", "ActionsMusic.ShowFormFaders"},
       {"ButtonMusicSync", "ActionsMusic.SyncMusic"},
       {"ButtonDelMusic", "ActionsMusic.RemoveMusic"},
@@ -153,8 +150,15 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
     button->click();
     EXPECT_TRUE(has(takeCalls(), c.call)) << c.call;
   }
-  // After a template was added the pages' buttons follow.
+  // "Шаблоны" lists the factory templates; one added becomes a slide and
+  // the pages' buttons follow.
+  form->findChild<QAbstractButton*>("ButtonSlidesFolder2")->click();
+  ASSERT_GT(form->BrowserSlides->count(), 0);
+  form->BrowserSlides->SelectOnly(0);
+  form->ActionsTitles->UpdateButtons();
+  takeCalls();
   form->ButtonAddSlide->click();
+  EXPECT_EQ(cells(), 1);
   const std::vector<std::string> after = takeCalls();
   for (const char* call : {"ActionsBrowser.UpdateButtons", "ActionsBrowser.UpdateBrowserAddedImage"}) {
     EXPECT_TRUE(has(after, call)) << call;
