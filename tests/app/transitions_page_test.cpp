@@ -23,6 +23,8 @@
 #include "engine/animation/easing.h"
 #include "engine/base/gpu_slots.h"
 #include "engine/base/playback_clock.h"
+#include "foundation/picture_utils.h"
+#include "platform/shell/places.h"
 #include "story_board_fixture.h"
 
 namespace zt::app {
@@ -61,8 +63,19 @@ TEST_F(TransitionsPageTest, EachBrowserIsFilledOnItsFirstShowingWithItsThumbnail
     transitions->ShowPage(group, group == 2 ? 7 : -1);
     EXPECT_EQ(view.count(), counts[group]);
     EXPECT_EQ(view.thumbnailSize(), QSize(113, 85));
-    EXPECT_FALSE(view.item(0).picture.isNull());
     EXPECT_FALSE(view.item(counts[group] - 1).picture.isNull());
+    // The thumbnail holds the picture of its file (kept, not a view over
+    // memory freed since).
+    const char* folders[] = {"Standard", "3D", "Gradient", "Dual"};
+    raster::Bitmap32 file;
+    ASSERT_EQ(LoadPictureToBitmap32(&file, platform::programFolder() + "/Resources/Transitions/" + folders[group] + "/1.png",
+                                    0, 0),
+              "");
+    const QImage& picture = view.item(0).picture;
+    ASSERT_EQ(picture.size(), QSize(file.width(), file.height()));
+    for (const QPoint p : {QPoint(10, 10), QPoint(56, 42), QPoint(100, 70)}) {
+      EXPECT_TRUE(testing::near(raster::Color32(picture.pixel(p)), file.pixel(p.x(), p.y()), 2)) << p.x();
+    }
     EXPECT_EQ(form->PageControlTransitions->currentIndex(), group);
     EXPECT_TRUE(button(("ButtonTransitions" + std::to_string(group + 1)).c_str())->isChecked());
     EXPECT_EQ(view.selectedIndex(), group == 2 ? 7 : -1);
