@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/scene/slide_animation.h"
@@ -20,6 +16,7 @@
 #include "platform/shell/places.h"
 #include "support/control_map_file.h"
 #include "support/picture_files.h"
+#include "support/saved_files.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -28,26 +25,6 @@ namespace {
 constexpr raster::Color32 kRed = 0xFFE61E28u;
 constexpr raster::Color32 kGreen = 0xFF14C83Cu;
 constexpr raster::Color32 kBlue = 0xFF2846E6u;
-
-::testing::AssertionResult waitForFile(const std::string& path, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  std::error_code error;
-  while (!std::filesystem::exists(path, error)) {
-    if (std::chrono::steady_clock::now() >= until) return ::testing::AssertionFailure() << path << " was not written";
-    std::this_thread::yield();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// ASCII text as the project's XML holds it (UTF-16LE).
-std::string utf16le(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
 
 int occurrences(const std::string& text, const std::string& part) {
   int count = 0;
@@ -135,8 +112,7 @@ TEST(ContentPagesX11, PhotosGetAnEffectAndATransitionFromThePagesAndKeepThemInTh
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
 
-  std::ifstream in(project, std::ios::binary);
-  const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string saved = readWhole(project);
   EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>-1</IsEffectApply>")), 3);
   EXPECT_EQ(occurrences(saved, utf16le("<Transition>" + std::to_string(int(engine::sa3DBarabanLeft)) + "</Transition>")),
             1);

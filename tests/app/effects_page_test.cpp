@@ -189,5 +189,45 @@ TEST_F(EffectsPageTest, NothingIsAppliedWithoutASelectedCellOrOnThePlaceholder) 
   EXPECT_EQ(form->BrowserEffects->Tag, 1);
 }
 
+
+TEST_F(EffectsPageTest, RandomEffectsAskFirstAndGiveEverySlideWithPhotosOneEffectPerPhoto) {
+  // Only readable effects to draw from.
+  fs::remove_all(program_ / "Templates/Effects/001. Category1/Сломанный");
+  writeEffect("Отъезд");
+  form->ActionsEffects->ShowEffects(1);
+  ASSERT_EQ(form->BrowserEffects->count(), 2);
+  const std::vector<std::string> files = photos({"p", "q", "r"});
+  add({files[0], files[1]});
+  addPhotoLayers(1, {files[2]});
+  story->InsertEmptySlide(2);
+  ASSERT_EQ(show->Count(), 3);
+  {
+    ScriptedMessageService boxes({IDNO});
+    form->ButtonRandomEffects->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Будут применены случайные эффекты для всех слайдов. Сложные слайды будут заменены на простые с "
+              "одним фото. Продолжить?");
+    EXPECT_EQ(show->Count(), 3);
+    EXPECT_FALSE(show->Get(0)->mIsEffectApply);
+  }
+  {
+    ScriptedMessageService boxes({IDYES});
+    form->ButtonRandomEffects->click();
+  }
+  // The slide of two photos became two; the empty slide stayed.
+  ASSERT_EQ(show->Count(), 4);
+  const bool applied[] = {true, true, true, false};
+  const std::string photo[] = {files[0], files[1], files[2], ""};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(show->Get(k)->mIsEffectApply, applied[k]);
+    std::vector<std::string> paths;
+    ExtractImagesPath(show->Get(k), &paths);
+    EXPECT_EQ(paths, photo[k].empty() ? std::vector<std::string>{} : std::vector<std::string>{photo[k]});
+  }
+  expectCellsMatchTheShow();
+}
+
 }  // namespace
 }  // namespace zt::app
