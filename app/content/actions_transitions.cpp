@@ -297,10 +297,13 @@ void TActionsTransitions::OnPlayTransitionsTimer() {
 }
 
 void TActionsTransitions::StopTransition() {
+  // Only a running preview pauses the player: the show playing on its own
+  // goes on when a command merely makes sure no preview is left.
+  const bool previewing = PlayTransitionsTimer.isActive();
   PlayTransitionsTimer.stop();
   ScopeExit giveBack([this] { putBack(); });
   engine::TMyTimer* clock = engine::GpuTimers[0].load();
-  if (clock == nullptr || clock->isPause()) return;
+  if (!previewing || clock == nullptr || clock->isPause()) return;
   UpdatingComponents = true;
   ScopeExit resume([this] { UpdatingComponents = false; });
   form_.ActionsOpenGL->PlayPause(false, true);
