@@ -299,5 +299,15 @@ TEST_F(TransitionsPageTest, APreviewStartsOnlyWithASelectedSlideAndForgetsOneTha
   EXPECT_FALSE(transitions->TransitionPreviewRuns());
 }
 
+
+TEST_F(TransitionsPageTest, WithoutAPreviewRestoringLeavesAPlayingShowPlaying) {
+  threeSlides();
+  form->ActionsOpenGL->PlayPause(false, false);
+  ASSERT_FALSE(clock().isPause());
+  transitions->RestoreTransition();
+  transitions->StopTransition();
+  EXPECT_FALSE(clock().isPause());
+}
+
 }  // namespace
 }  // namespace zt::app
