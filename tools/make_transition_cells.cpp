@@ -2,6 +2,11 @@
 // folder given as the only argument:
 //
 //   Resources/Skin[/2x]/TimeLineEffects<group>/<index>.png
+//   Resources/Transitions/{Standard,3D,Gradient,Dual}/<k>.png
+//
+// The second set are the thumbnails of the transitions page, 113 x 85, one
+// per item of its four browsers, numbered from 1 without gaps (a browser
+// stops at the first missing number).
 //
 // Group 1 holds the 24 standard kinds, the 12 3D kinds and the cell of no
 // transition (36); group 2 the 44 gradient masks; group 3 the 23 kinds that
@@ -49,6 +54,9 @@ constexpr const auto& kRunCells = TransitionRun;
 constexpr const auto& kBackgroundCells = TransitionsDual;
 
 constexpr double kOpaque = 1.0;
+// The thumbnails of the transitions page.
+constexpr int kBrowserThumbWidth = 113;
+constexpr int kBrowserThumbHeight = 85;
 constexpr TVector3 kBackground{0.08f, 0.09f, 0.11f};
 
 Color32 colourOf(double r, double g, double b) {
@@ -553,6 +561,28 @@ int main(int argc, char** argv) {
       const std::string name = std::to_string(index) + ".png";
       ok = save(cell, skin / "2x" / list / name, 2) && ok;
       ok = save(halved(cell), skin / list / name, 1) && ok;
+    }
+  }
+
+  // The transitions page's thumbnails, drawn at twice their size too.
+  const int BW = 2 * kBrowserThumbWidth, BH = 2 * kBrowserThumbHeight;
+  const Pictures browserPictures(BW, BH);
+  const std::filesystem::path browsers = std::filesystem::path(argv[1]) / "Resources" / "Transitions";
+  const struct {
+    const char* folder;
+    int count;
+  } groups[] = {{"Standard", int(TransitionsStandard.size())},
+                {"3D", int(Transitions3D.size())},
+                {"Gradient", zt::tools::kTransitionMaskCount},
+                {"Dual", int(TransitionsDual.size())}};
+  for (int group = 0; group < 4; ++group) {
+    for (int index = 0; index < groups[group].count; ++index) {
+      const int kind = group == 0   ? TransitionsStandard[std::size_t(index)]
+                       : group == 1 ? Transitions3D[std::size_t(index)]
+                       : group == 2 ? saGradientMask
+                                    : TransitionsDual[std::size_t(index)];
+      const Bitmap32 thumb = drawCell(kind, group == 2 ? index : -1, browserPictures, BW, BH);
+      ok = save(halved(thumb), browsers / groups[group].folder / (std::to_string(index + 1) + ".png"), 1) && ok;
     }
   }
   return ok ? 0 : 1;

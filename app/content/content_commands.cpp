@@ -35,7 +35,7 @@ void addContentCommands(MainForm& form) {
   }
   commands.add(items);
   auto* group = new QActionGroup(modes);
-  group->setExclusive(true);
+  group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (int tag = 0; tag < 6; ++tag) {
     QAction* item = commands.action("ItemAnimationMode" + std::to_string(tag + 1));
     item->setCheckable(true);

@@ -8,9 +8,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -19,6 +17,7 @@
 #include "app/content/actions_effects.h"
 #include "app/content/actions_titles.h"
 #include "app/content/actions_transitions.h"
+#include "app/content/group_list_delegate.h"
 #include "app/browser/actions_browser.h"
 #include "app/main/commands.h"
 #include "app/main/guarded.h"
@@ -28,48 +27,7 @@
 
 namespace zt::app {
 
-std::string TActionsTitles::viewName(const TThumbnailListView* Browser) {
-  return Browser == nullptr ? std::string("new") : Browser->objectName().toStdString();
-}
-
 namespace {
-
-constexpr int kGroupItemHeight = 28;
-constexpr int kGroupTextLeft = 30;
-constexpr int kGroupIconSide = 24;
-constexpr int kGroupTextPoints = 10;
-// $D1A92E, a Windows colour value: RGB(46, 169, 209).
-const QColor kGroupSelected(46, 169, 209);
-
-// One line of the ready-slide groups: filled, framed, an icon at the top
-// left and the text 30 pixels in.
-class CollageGroupDelegate final : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), kGroupItemHeight};
-  }
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const QRect r = option.rect;
-    painter->save();
-    painter->fillRect(r, selected ? kGroupSelected : QColor(Qt::white));
-    painter->setPen(QColor(200, 200, 200));
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    // The group's icon: a small framed slide.
-    const QRect icon(r.left() + 2, r.top() + 2, kGroupIconSide, kGroupIconSide);
-    painter->setPen(selected ? QColor(Qt::white) : kGroupSelected);
-    painter->drawRect(icon.adjusted(3, 6, -4, -6));
-    painter->fillRect(icon.adjusted(6, 9, -7, -9), selected ? QColor(Qt::white) : kGroupSelected);
-    QFont font = option.font;
-    font.setPointSize(kGroupTextPoints);
-    painter->setFont(font);
-    painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
-    painter->drawText(r.adjusted(kGroupTextLeft, 0, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter),
-                      index.data(Qt::DisplayRole).toString());
-    painter->restore();
-  }
-};
 
 TThumbnailListView* thumbnails(QWidget* parent, const char* name, int tag, bool multiple) {
   auto* view = new TThumbnailListView(parent);
@@ -153,7 +111,7 @@ void buildPageCollages(MainForm& form) {
 
   form.ListBoxCollageGroup = new QListWidget(page);
   form.ListBoxCollageGroup->setObjectName("ListBoxCollageGroup");
-  form.ListBoxCollageGroup->setItemDelegate(new CollageGroupDelegate(form.ListBoxCollageGroup));
+  form.ListBoxCollageGroup->setItemDelegate(new TGroupListDelegate(form.ListBoxCollageGroup));
   form.ListBoxCollageGroup->setUniformItemSizes(true);
   form.ListBoxCollageGroup->setFixedWidth(150);
   for (const char* group : {"Общие", "Титульные", "Призывы", "Списки", "Фотографии", "Визитки"}) {
@@ -251,6 +209,8 @@ void buildPageEffects(MainForm& form) {
   column->addWidget(form.BrowserEffects, 1);
   QObject::connect(form.BrowserEffects, &QAbstractItemView::doubleClicked, page,
                    [&form] { guarded([&form] { form.ButtonApplyEffectClick(); }); });
+  QObject::connect(form.BrowserEffects, &QAbstractItemView::pressed, page,
+                   [&form] { guarded([&form] { form.ActionsEffects->UpdateButtons(); }); });
 
   form.PanelEffectsBottom = bottomPanel(page, "PanelEffectsBottom");
   auto* row = static_cast<QHBoxLayout*>(form.PanelEffectsBottom->layout());
@@ -305,7 +265,10 @@ void buildPageTransitions(MainForm& form) {
     form.BrowserTransitions[i] = view;
     form.PageControlTransitions->addTab(sub, QString::fromUtf8(pages[i].caption));
     QObject::connect(view, &QAbstractItemView::clicked, sub, [&form, view](const QModelIndex& index) {
-      guarded([&] { form.ActionsTransitions->PlayTransition(view->Tag, index.row()); });
+      guarded([&] {
+        form.ActionsTransitions->UpdateButtons();
+        form.ActionsTransitions->PlayTransition(view->Tag, index.row());
+      });
     });
     QObject::connect(view, &QAbstractItemView::doubleClicked, sub,
                      [&form] { guarded([&form] { form.ActionsTransitions->ApplyTransition(-1, false); }); });

@@ -146,12 +146,12 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ActionsMusic = std::make_unique<TActionsMusic>(context_);
   FormCutMusic = new TFormCutMusic(this);
   ActionsOpenGL = std::make_unique<TActionsOpenGL>(*this);
-  ActionsTitles = std::make_unique<TActionsTitles>(context_);
+  ActionsTitles = std::make_unique<TActionsTitles>(*this);
   ActionsBrowser = std::make_unique<TActionsBrowser>(context_);
   ActionsProject = std::make_unique<TActionsProject>(*this);
-  ActionsEffects = std::make_unique<TActionsEffects>(context_);
+  ActionsEffects = std::make_unique<TActionsEffects>(*this);
   ActionsStoryBoard = std::make_unique<TActionsStoryBoard>(*this);
-  ActionsTransitions = std::make_unique<TActionsTransitions>(context_);
+  ActionsTransitions = std::make_unique<TActionsTransitions>(*this);
   StyleManager = std::make_unique<TStyleManager>(context_);
   Dialogs = std::make_unique<MainDialogs>(context_, *this);
 

@@ -191,7 +191,7 @@ void MainForm::PageControlAddChange() {
 
 void MainForm::LabelAdd1Click(int Tag) {
   ActionsBrowser->ClearImagePreview();
-  ActionsTitles->CopyNewTemplatesToAppData();
+  ActionsTitles->CopyNewTemplatesToAppData(Tag);
   PageControlAdd->setCurrentIndex(Tag);
   PageControlAddChange();
   UpdateSubPageControl();

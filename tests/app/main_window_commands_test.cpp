@@ -21,6 +21,7 @@
 #include <map>
 
 #include "app/browser/thumbnail_list_view.h"
+#include "app/content/actions_titles.h"
 #include "app/main/commands.h"
 #include "app/main/main_form_parts.h"
 #include "app/start/frame_start.h"
@@ -102,10 +103,6 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
       {"ItemAddFavorites", "ActionsBrowser.AddCurrentFolderToFavorites"},
       {"ItemEditFavorites", "ActionsBrowser.ShowFavoritesEditor"},
       {"ItemFavorites", "ActionsBrowser.ShowFavoritesEditor"},
-      {"ItemClearTransition", "ActionsTransitions.ClearTransitions(0)"},
-      {"ItemFadeTransition", "ActionsTransitions.ClearTransitions(1)"},
-      {"ItemAnimationMode1", "ActionsTransitions.SetAnimationMode(0)"},
-      {"ItemAnimationMode6", "ActionsTransitions.SetAnimationMode(5)"},
       {"MainItemSelectStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"PopUpItemSelectStyle", "StyleManager.ShowStyleDialog(1,0,1)"},
       {"ItemEditSlide1", "ActionsOpenGL.ShowEditor(0)"},
@@ -203,10 +200,6 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
     const char* button;
     const char* call;
   } cases[] = {
-      {"ButtonApplyAll", "ActionsTransitions.ApplyTransition(-1,1)"},
-      {"ButtonTransitions3", "ActionsTransitions.ShowPage(2,-1)"},
-      {"ButtonRandomEffects", "ActionsEffects.RandomEffects"},
-      {"ButtonEffects2", "ActionsEffects.ShowEffects(1)"},
       {"ButtonFavorites", "ActionsBrowser.ShowFavorites"},
       {"ButtonBack", "ActionsBrowser.Back"},
       {"ButtonNext", "ActionsBrowser.Next"},
@@ -215,10 +208,6 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
       {"ButtonEditCollage", "ActionsTitles.EditTemplate(BrowserCollages,0)"},
       {"ButtonNewSlide", "ActionsTitles.EditTemplate(new,0)"},
       {"ButtonEditSlide", "ActionsTitles.EditTemplate(BrowserSlides,0)"},
-      {"ButtonDeleteSlide", "ActionsTitles.DeleteTemplate(BrowserSlides)"},
-      {"ButtonAddSlide", "ActionsTitles.PasteTemplate(BrowserSlides,-1)"},
-      {"ButtonAddCollage", "ActionsTitles.PasteTemplate(BrowserCollages,-1)"},
-      {"ButtonSlidesFolder2", "ActionsTitles.ShowSlides(2)"},
       {"ButtonMusicFaders", "ActionsMusic.ShowFormFaders"},
       {"ButtonMusicSync", "ActionsMusic.SyncMusic"},
       {"ButtonDelMusic", "ActionsMusic.RemoveMusic"},
@@ -241,11 +230,17 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
     button->click();
     EXPECT_TRUE(has(takeCalls(), c.call)) << c.call;
   }
-  // After a template was added the pages' buttons follow.
+  // "Шаблоны" lists the factory templates; one added becomes a slide and
+  // the pages' buttons follow.
+  form->findChild<QAbstractButton*>("ButtonSlidesFolder2")->click();
+  ASSERT_GT(form->BrowserSlides->count(), 0);
+  form->BrowserSlides->SelectOnly(0);
+  form->ActionsTitles->UpdateButtons();
+  takeCalls();
   form->ButtonAddSlide->click();
+  EXPECT_EQ(cells(), 1);
   const std::vector<std::string> after = takeCalls();
-  for (const char* call : {"ActionsBrowser.UpdateButtons", "ActionsBrowser.UpdateBrowserAddedImage",
-                           "ActionsEffects.UpdateButtons", "ActionsTransitions.UpdateButtons"}) {
+  for (const char* call : {"ActionsBrowser.UpdateButtons", "ActionsBrowser.UpdateBrowserAddedImage"}) {
     EXPECT_TRUE(has(after, call)) << call;
   }
 }
@@ -297,13 +292,16 @@ TEST_F(MainWindowCommandsTest, TheMenusStandInTheBarAndOpeningOneRefreshesTheIte
 
   for (const char* menu : {kMenuFile, kMenuHelp, kPopupTimeLine, kPopupFit}) {
     SCOPED_TRACE(menu);
-    takeCalls();
+    // The effects' buttons follow the (empty) selection.
+    form->ButtonApplyEffect->setEnabled(true);
     emit form->Commands().findMenu(menu)->aboutToShow();
-    EXPECT_TRUE(has(takeCalls(), "ActionsEffects.UpdateButtons"));
+    EXPECT_FALSE(form->ButtonApplyEffect->isEnabled());
   }
-  // "Тип анимации" asks the transitions which easing to check.
+  // "Тип анимации" asks the transitions which easing to check: with no
+  // slide selected, none.
+  item("ItemAnimationMode3")->setChecked(true);
   emit form->Commands().findMenu(kMenuAnimationMode)->aboutToShow();
-  EXPECT_TRUE(has(takeCalls(), "ActionsTransitions.UpdateAnimationModeMenu"));
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(item("ItemAnimationMode" + std::to_string(k))->isChecked()) << k;
 }
 
 TEST_F(MainWindowCommandsTest, KeysReachTheirItems) {
@@ -443,17 +441,20 @@ TEST_F(MainWindowCommandsTest, TheSlideItemsOfTheStoryboardAndTheTwoQuestions) {
     item("ItemClearSlides2")->trigger();
     EXPECT_TRUE(boxes.shown().empty());
   }
-  // "Случайные переходы": only Yes reaches the transitions.
+  // "Случайные переходы": only Yes gives the cells new transitions.
+  add(photos({"r"}));
   {
     ScriptedMessageService boxes({IDNO, IDYES});
-    takeCalls();
+    cell(0).EffectGroup = -5;
     form->ButtonRandomTransitions->click();
-    EXPECT_FALSE(has(takeCalls(), "ActionsTransitions.RandomTransitions"));
+    EXPECT_EQ(cell(0).EffectGroup, -5);
     form->ButtonRandomTransitions->click();
-    EXPECT_TRUE(has(takeCalls(), "ActionsTransitions.RandomTransitions"));
+    EXPECT_NE(cell(0).EffectGroup, -5);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, texts::kRandomTransitions);
   }
+  ASSERT_TRUE(form->ActionsStoryBoard->DeleteSlide(0));
+  ASSERT_EQ(cells(), 0);
   // "Вставить пустой слайд" puts one behind the current cell; "Удалить" takes
   // the selected ones.
   add(photos({"d", "e"}));

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "app/browser/thumbnail_list_view.h"
+#include "app/content/actions_titles.h"
 #include "app/main/commands.h"
 #include "app/start/frame_start.h"
 #include "app/web/frame_analitics.h"
@@ -74,8 +75,9 @@ TEST_F(MainWindowLayoutTest, PagesAndSubPagesHaveTheirCaptionsAndTheBarFollowsTh
   // The labels switch the sub-pages; the current one is light on its marker.
   form->LabelAdd1Click(MainForm::kSubPageClips);
   EXPECT_EQ(form->PageControlAdd->currentIndex(), MainForm::kSubPageClips);
-  EXPECT_EQ(count("ActionsTitles.CopyNewTemplatesToAppData"), 1);
-  EXPECT_EQ(count("ActionsTitles.ShowSlides(2)"), 1) << "an empty template view asks for its group";
+  EXPECT_TRUE(form->ActionsTitles->SlidesIsCopy) << "the label brings the factory templates up to date";
+  EXPECT_EQ(form->BrowserSlides->Tag, 2) << "an empty template view shows its group";
+  EXPECT_GT(form->BrowserSlides->count(), 0);
   const int bar = form->PanelSubPageControl->width();
   EXPECT_EQ(bar, width - 4);
   EXPECT_EQ(form->LabelAdd1->width(), bar / 4);
@@ -248,7 +250,7 @@ TEST_F(MainWindowLayoutTest, HintPanelsCloseForGoodAndTheActionsHintFollowsItsGr
   chooseGroup(MainForm::kCollageGroupActions);
   EXPECT_TRUE(form->PanelHintCollageActions->isVisibleTo(form->PageCollages));
   EXPECT_EQ(world->calls.back(), "ActionsBrowser.ClearImagePreview");
-  EXPECT_NE(std::find(world->calls.begin(), world->calls.end(), "ActionsTitles.ShowCollages(2)"), world->calls.end());
+  EXPECT_EQ(form->BrowserCollages->Tag, MainForm::kCollageGroupActions);
   chooseGroup(1);
   EXPECT_FALSE(form->PanelHintCollageActions->isVisibleTo(form->PageCollages));
   chooseGroup(MainForm::kCollageGroupActions);

@@ -18,6 +18,7 @@
 #include "platform/raster/color.h"
 #include "support/control_map_file.h"
 #include "support/picture_files.h"
+#include "support/saved_files.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -26,31 +27,6 @@ namespace {
 constexpr raster::Color32 kRed = 0xFFE61E28u;
 constexpr raster::Color32 kGreen = 0xFF14C83Cu;
 constexpr raster::Color32 kBlue = 0xFF2846E6u;
-
-::testing::AssertionResult waitForFile(const std::string& path, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  std::error_code error;
-  while (!std::filesystem::exists(path, error)) {
-    if (std::chrono::steady_clock::now() >= until) return ::testing::AssertionFailure() << path << " was not written";
-    std::this_thread::yield();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// An ASCII name as the project's XML text holds it (UTF-16LE).
-std::string utf16le(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A point inside a cell's thumbnail (the cell's upper middle).
 ScreenPoint thumbnailPoint(const ScreenRect& cell) { return {cell.x + cell.width / 2, cell.y + cell.height * 2 / 5}; }
