@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/content/form_clipart_gallery.h"
 #include "app/preview/engine_render_threads.h"
 #include "app/main/file_dialogs_qt.h"
 #include "app/main/main_form.h"
@@ -46,6 +47,12 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->registerFileType = &platform::registerFileType;
   context->captureDevices = [] { return std::make_unique<audio::SdlCapture>(); };
   context->audio = std::make_shared<audio::SystemAudio>();
+  context->chooseClipart = [c = context.get()](QWidget* owner, const std::string& current, int category,
+                                               const std::string& okCaption) -> std::optional<std::string> {
+    std::string chosen = ChooseClipart(*c, owner, TClipartRequest{current, category, okCaption});
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+  };
   installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();
   context->windows_ = makeQtWindowProvider(&context->mainForm);

@@ -127,7 +127,7 @@ class AppContext {
   // The clip-art gallery over the program's clip-art: the picture chosen,
   // with `current` pre-selected, the category list at `category` and the OK
   // button captioned `okCaption` (empty: its own caption); none when
-  // nothing was chosen, which is all it answers until the gallery is built.
+  // nothing was chosen.
   std::function<std::optional<std::string>(QWidget* parent, const std::string& current, int category,
                                            const std::string& okCaption)>
       chooseClipart = [](QWidget*, const std::string&, int, const std::string&) {
