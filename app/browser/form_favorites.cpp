@@ -37,6 +37,21 @@ QToolButton* sideButton(QWidget* parent, const char* name, const char* hint, con
   return button;
 }
 
+// "Сохранить" (the default button) and "Отмена" at the right of a row
+// under the dialog's contents.
+void addSaveAndCancel(QDialog& dialog, QBoxLayout& column, QPushButton*& save, QPushButton*& cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  save = new QPushButton(qs("Сохранить"), &dialog);
+  save->setObjectName("ButtonSave");
+  save->setDefault(true);
+  cancel = new QPushButton(qs("Отмена"), &dialog);
+  cancel->setObjectName("ButtonCancel");
+  row->addWidget(save);
+  row->addWidget(cancel);
+  column.addLayout(row);
+}
+
 }  // namespace
 
 // ---- TFormEditFavorites
@@ -57,16 +72,7 @@ TFormEditFavorites::TFormEditFavorites(AppContext& context, QWidget* owner) : QD
   EditPath->setObjectName("EditPath");
   for (QWidget* w : std::initializer_list<QWidget*>{labelName, EditName, labelPath, EditPath}) fields->addWidget(w);
   column->addWidget(group);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  ButtonSave = new QPushButton(qs("Сохранить"), this);
-  ButtonSave->setObjectName("ButtonSave");
-  ButtonSave->setDefault(true);
-  ButtonCancel = new QPushButton(qs("Отмена"), this);
-  ButtonCancel->setObjectName("ButtonCancel");
-  row->addWidget(ButtonSave);
-  row->addWidget(ButtonCancel);
-  column->addLayout(row);
+  addSaveAndCancel(*this, *column, ButtonSave, ButtonCancel);
   connect(EditName, &QLineEdit::textChanged, this, [this] { EditNameChange(); });
   connect(EditPath, &QLineEdit::textChanged, this, [this] { EditNameChange(); });
   onClick(ButtonSave, [this] { ButtonSaveClick(); });
@@ -127,16 +133,7 @@ TFormFavorites::TFormFavorites(AppContext& context, TFavorites& favorites, std::
   side->addWidget(ButtonClear);
   inside->addLayout(side);
   column->addWidget(group, 1);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  ButtonSave = new QPushButton(qs("Сохранить"), this);
-  ButtonSave->setObjectName("ButtonSave");
-  ButtonSave->setDefault(true);
-  ButtonCancel = new QPushButton(qs("Отмена"), this);
-  ButtonCancel->setObjectName("ButtonCancel");
-  row->addWidget(ButtonSave);
-  row->addWidget(ButtonCancel);
-  column->addLayout(row);
+  addSaveAndCancel(*this, *column, ButtonSave, ButtonCancel);
 
   onClick(ButtonEdit, [this] { ButtonEditClick(); });
   onClick(ButtonDelete, [this] { ButtonDeleteClick(); });

@@ -131,6 +131,8 @@ void TThreadPreview::preferFrom(int first) {
 void TThreadPreview::reloadItem(int index) {
   if (View == nullptr || index < 0 || index >= View->count() || View->item(index).tag != kTagFile) return;
   View->setPicture(index, QImage());
+  // A picture of the file as it was may still be on its way: dropped.
+  ++FFolderCounter;
   loader_->setWork(FFolderCounter.load(), jobsOf(*View));
   preferFrom(index);
 }

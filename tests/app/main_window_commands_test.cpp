@@ -158,6 +158,9 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
     takeCalls();
     auto* button = form->findChild<QAbstractButton*>(c.button);
     ASSERT_NE(button, nullptr);
+    // The wiring is tested here, not the enabling rules (the photo page
+    // disables Back, Next and the add buttons with nothing to act on).
+    button->setEnabled(true);
     button->click();
     EXPECT_TRUE(has(takeCalls(), c.call)) << c.call;
   }

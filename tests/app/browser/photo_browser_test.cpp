@@ -25,6 +25,7 @@
 #include "app/browser/actions_browser.h"
 #include "app/browser/folder_tree.h"
 #include "app/browser/form_favorites.h"
+#include "app/browser/form_file_properties.h"
 #include "app/browser/thread_preview.h"
 #include "app/browser/thumbnail_list_view.h"
 #include "app/main/commands.h"
@@ -376,6 +377,39 @@ TEST_F(PhotoBrowserTest, RotationTurnsTheFileAndReloadsItsThumbnail) {
   ASSERT_EQ(LoadPictureToBitmap32(&turned, file, 0, 0), "");
   EXPECT_EQ(turned.width(), 32);
   EXPECT_EQ(turned.height(), 64);
+}
+
+TEST_F(PhotoBrowserTest, OpenGoesToTheDesktopAndPropertiesShowTheFile) {
+  const std::string file = photo("props/a.png", 0, 48, 36);
+  open(root + "props");
+  std::vector<std::vector<std::string>> launched;
+  world->context.launchProgram = [&](const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::string&) {
+    launched.push_back({program});
+    launched.back().insert(launched.back().end(), arguments.begin(), arguments.end());
+    return true;
+  };
+  browser->LastSelectIndex = -1;
+  browser->OpenSelectImage();
+  EXPECT_TRUE(launched.empty()) << "nothing pressed";
+  browser->LastSelectIndex = 1;
+  browser->OpenSelectImage();
+  browser->EditSelectImage();
+  EXPECT_EQ(launched, (std::vector<std::vector<std::string>>(2, {"xdg-open", file})));
+
+  std::vector<std::string> texts;
+  ModalScript script;
+  script.then("FormFileProperties", [&](QWidget& w) {
+    auto& dialog = static_cast<TFormFileProperties&>(w);
+    for (const char* row : {"Путь", "Размер", "Изображение"}) texts.push_back(dialog.text(row));
+    dialog.reject();
+  });
+  browser->PropertiesSelectImage();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], file);
+  EXPECT_EQ(texts[1], TFormFileProperties::sizeText(fs::file_size(file)));
+  EXPECT_EQ(texts[2], "48 × 36");
+  EXPECT_EQ(TFormFileProperties::sizeText(1234567), "1 234 567 байт");
 }
 
 TEST_F(PhotoBrowserTest, TheFavouritesMenuAndBothDialogs) {
