@@ -22,6 +22,9 @@ programs+=(zt_platform_audio_recorder_tests)
 programs+=(zt_engine_document_tests)
 # HTTP transfers cancelled from another thread, against the loopback server.
 programs+=(zt_platform_http_tests)
+# The photo page's thumbnail workers: new work replacing the old amid
+# decoding, and stopping.
+programs+=(zt_app_browser_unit_tests)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \

@@ -1,16 +1,20 @@
 // The main window's photo page: the folder tree beside the photo
-// thumbnails, with the history, favourites and add buttons. The tree and
-// the view stay empty until the photo browser controller fills them.
+// thumbnails, with the history, favourites and add buttons, wired to the
+// photo browser controller.
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include "app/browser/actions_browser.h"
+#include "app/browser/folder_tree.h"
 #include "app/browser/thumbnail_list_view.h"
 #include "app/main/commands.h"
+#include "app/main/event_hook.h"
+#include "app/main/guarded.h"
 #include "app/main/main_form.h"
 #include "app/main/main_form_parts.h"
 
@@ -54,6 +58,37 @@ void buildPageBrowser(MainForm& form) {
   row->addWidget(pageButton(bottom, "ButtonAddAll", "Добавить все...", [&browser] { browser.AddAll(); }));
   row->addWidget(pageButton(bottom, "ButtonAdd", "Добавить", [&browser] { browser.AddSelected(); }));
   column->addWidget(bottom);
+
+  // The tree reports its changes, the view its presses, moves, releases and
+  // double clicks; a press that may start a drag keeps the view from
+  // stretching its selection under the moving pointer.
+  auto* tree = new TFolderTree(*form.ShellTreeView);
+  browser.attach(form, *tree);
+  QObject::connect(form.ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, tree,
+                   [&browser] { guarded([&browser] { browser.ShellTreeViewChange(); }); });
+  TThumbCaptionStyle added = form.BrowserImages->captionStyle(0);
+  added.bold = true;
+  form.BrowserImages->setCaptionStyle(TActionsBrowser::kCaptionAdded, added);
+  new EventHook(form.BrowserImages->viewport(),
+                {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick},
+                [&browser](QEvent* event) {
+                  auto* mouse = static_cast<QMouseEvent*>(event);
+                  bool stop = false;
+                  guarded([&] {
+                    switch (event->type()) {
+                      case QEvent::MouseButtonPress: browser.BrowserImageMouseDown(*mouse); break;
+                      case QEvent::MouseMove:
+                        stop = browser.drag.DragDropProcess;
+                        browser.BrowserImageMouseMove(*mouse);
+                        break;
+                      case QEvent::MouseButtonRelease: browser.BrowserImageMouseUp(*mouse); break;
+                      default: break;
+                    }
+                  });
+                  return stop;
+                });
+  QObject::connect(form.BrowserImages, &QAbstractItemView::doubleClicked, form.BrowserImages,
+                   [&browser] { guarded([&browser] { browser.ImageBrowserDblClick(); }); });
 }
 
 }  // namespace zt::app

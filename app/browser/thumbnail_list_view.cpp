@@ -163,6 +163,12 @@ void TThumbnailListView::setItemTag(int index, int tag) {
   model_->items[std::size_t(index)].tag = tag;
 }
 
+void TThumbnailListView::setItemCaptionStyle(int index, int style) {
+  if (index < 0 || index >= count()) return;
+  model_->items[std::size_t(index)].captionStyle = style;
+  model_->changed(index);
+}
+
 int TThumbnailListView::findCaption(const std::string& caption) const {
   for (int i = 0; i < count(); ++i) {
     if (model_->items[std::size_t(i)].caption == caption) return i;
@@ -203,6 +209,14 @@ bool TThumbnailListView::multiSelect() const { return selectionMode() == QAbstra
 void TThumbnailListView::selectAll() {
   if (!multiSelect()) return;
   QListView::selectAll();
+}
+
+void TThumbnailListView::selectIndices(const std::vector<int>& indices) {
+  if (!multiSelect()) return;
+  QItemSelection selection;
+  for (const int index : indices)
+    if (index >= 0 && index < count()) selection.select(model_->index(index), model_->index(index));
+  selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void TThumbnailListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

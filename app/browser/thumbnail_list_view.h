@@ -91,6 +91,7 @@ class TThumbnailListView : public QListView, public ThumbnailView {
   void setPicture(int index, QImage picture);
   void setCaption(int index, std::string caption);
   void setItemTag(int index, int tag);
+  void setItemCaptionStyle(int index, int style);
   // The index of the first item with that caption, -1 when none.
   int findCaption(const std::string& caption) const;
 
@@ -116,6 +117,8 @@ class TThumbnailListView : public QListView, public ThumbnailView {
   // The item selected last, -1 when none.
   int selectedIndex() const { return order_.empty() ? -1 : order_.back(); }
   void selectAll() override;
+  // Adds the items to the selection, together (multiple selection only).
+  void selectIndices(const std::vector<int>& indices);
   // Told after every change of the selection.
   std::function<void()> onSelectionChanged;
 

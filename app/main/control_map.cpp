@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/browser/thumbnail_list_view.h"
 #include "controls/widgets/timeline.h"
 #include "platform/shell/file_replacement.h"
 
@@ -40,6 +41,16 @@ void addTimeLineCells(std::string& text, const std::string& name, const controls
   if (!core.FAddFrameRect.isEmpty()) addLine(text, name + ".AddFrame", timeLine, qtRect(core.FAddFrameRect));
 }
 
+// The visible items of a thumbnail view as "<name>.Item<i>" (the cell).
+void addThumbnailItems(std::string& text, const std::string& name, const TThumbnailListView& view) {
+  const auto [first, last] = view.visibleRange();
+  if (first < 0) return;
+  for (int i = first; i <= last; ++i) {
+    const QRect cell = view.visualRect(view.model()->index(i, 0)).intersected(view.viewport()->rect());
+    if (!cell.isEmpty()) addLine(text, name + ".Item" + std::to_string(i), *view.viewport(), cell);
+  }
+}
+
 // The items of a menu or a menu bar as "<menu>.<item>": the item's object
 // name, or its submenu's.
 template <typename Menu>
@@ -61,6 +72,7 @@ void describeWidget(std::string& text, const QWidget& widget) {
     addLine(text, name, widget, widget.rect());
     if (const auto* timeLine = dynamic_cast<const controls::TTimeLine*>(&widget)) addTimeLineCells(text, name, *timeLine);
     if (const auto* menu = dynamic_cast<const QMenu*>(&widget)) addMenuItems(text, name, *menu);
+    if (const auto* thumbs = dynamic_cast<const TThumbnailListView*>(&widget)) addThumbnailItems(text, name, *thumbs);
     if (const auto* bar = dynamic_cast<const QMenuBar*>(&widget)) addMenuItems(text, name, *bar);
   }
   for (const QObject* child : widget.children()) {

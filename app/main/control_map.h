@@ -8,7 +8,8 @@
 // the active window's widgets first, each window before its children. A
 // timeline adds its painted cells as
 // "<name>.Frame<i>" (the thumbnail of slide i), "<name>.Effect<i>" (the
-// transition after it) and "<name>.AddFrame" (the empty hint cell).
+// transition after it) and "<name>.AddFrame" (the empty hint cell); a
+// thumbnail view adds its visible cells as "<name>.Item<i>".
 //
 // The file is rewritten soon after a widget is shown, hidden, moved or
 // resized, or a timeline is painted, and only when its text changed; it is

@@ -23,6 +23,7 @@
 #include "app/storyboard/actions_story_board.h"
 #include "app/main/app_context.h"
 #include "app/browser/actions_browser.h"
+#include "app/browser/drag_drop_form.h"
 #include "app/content/actions_effects.h"
 #include "app/content/actions_titles.h"
 #include "app/content/actions_transitions.h"
@@ -182,6 +183,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   // The recent list was read before its menu items existed.
   ActionsProject->UpdateRecentProjects();
   hookTimeLine();
+  DragDropForm = std::make_unique<TDragDropForm>(*TimeLine);
   // The window sees Escape first in full screen, wherever the key went
   // (the player's own window, a button of the player bar).
   new KeyPreview(*this);
@@ -443,6 +445,8 @@ void MainForm::FormShow() {
   TAppLog& log = AppLog();
   log.LogI("InitGUI");
   ActionsStoryBoard->UpdateRatio();
+  guarded([this] { ActionsBrowser->openStartFolder(StartPath); });
+  StartPath.clear();
   PanelButtonEdit->hide();
   PanelStyleEdit->hide();
   log.LogI("UpdateSubPageControl");
@@ -576,7 +580,7 @@ void MainForm::SaveMainFormLayout() {
   auto settings = context_.settings();
   if (!settings || !settings->openKey(kSettingsKey, true)) return;
   settings->writeInteger("MainForm_ShellW", ShellPanelWidth);
-  settings->writeString("MainForm_ShellPath", StartPath);
+  settings->writeString("MainForm_ShellPath", ActionsBrowser ? ActionsBrowser->shellPath() : StartPath);
   if (shown_) PageWidth = PageControl->width();
   settings->writeInteger("MainForm_PageW", PageWidth);
   settings->writeInteger("MainForm_TmpIdx", TemplateGroup);

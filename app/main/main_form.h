@@ -32,6 +32,7 @@ namespace zt::app {
 
 class AppContext;
 class TActionsBrowser;
+class TDragDropForm;
 class TActionsEffects;
 class TActionsMusic;
 class TActionsOpenGL;
@@ -180,6 +181,9 @@ class MainForm : public QMainWindow {
   std::unique_ptr<TActionsTransitions> ActionsTransitions;
   std::unique_ptr<TStyleManager> StyleManager;
   std::unique_ptr<TFrameStart> FrameStart;
+  // The window of drags from the browsers to the timeline (made right after
+  // the window, lives until it goes).
+  std::unique_ptr<TDragDropForm> DragDropForm;
   // The dialogs the window opens itself (settings, update, about).
   std::unique_ptr<MainDialogs> Dialogs;
   // The statistics page, made on the first visit of its page.

@@ -225,7 +225,9 @@ TEST_F(MainWindowCommandsTest, EveryButtonOfThePagesReachesItsOperation) {
     takeCalls();
     auto* button = form->findChild<QAbstractButton*>(c.button);
     ASSERT_NE(button, nullptr);
-    // The music page's buttons wait for tracks; here they are pressed anyway.
+    // The wiring is tested here, not the enabling rules (the music page's
+    // buttons wait for tracks; the photo page disables Back, Next and the
+    // add buttons with nothing to act on).
     button->setEnabled(true);
     button->click();
     EXPECT_TRUE(has(takeCalls(), c.call)) << c.call;

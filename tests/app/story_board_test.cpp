@@ -323,6 +323,9 @@ TEST_F(StoryBoardTest, MenuItemsFollowTheSelectionThePanelAndTheTransitionCell) 
     for (const int i : c.selected) cell(i).SetSelect(true);
     if (c.transitionCell) cell(c.selected.back()).SetSelectEffect(true);
     form->PanelMain->setVisible(c.panel);
+    // Adding the photos enabled the save buttons again (the photo page's
+    // enabling); the video item follows its button.
+    save->setEnabled(false);
     story->UpdateMenuItems();
     const auto listed = [](const std::vector<const char*>& list, const char* name) {
       return std::find_if(list.begin(), list.end(), [&](const char* n) { return std::string(n) == name; }) != list.end();

@@ -1,0 +1,91 @@
+// The photo browser's favourite folders: the settings, the menu under the
+// favourites button, and the two dialogs.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "app/browser/actions_browser.h"
+#include "app/browser/folder_tree.h"
+#include "app/browser/form_favorites.h"
+#include "app/main/app_context.h"
+#include "app/main/commands.h"
+#include "app/main/guarded.h"
+#include "app/main/main_form.h"
+#include "app/main/main_form_parts.h"
+#include "platform/settings/settings.h"
+
+namespace zt::app {
+
+void TActionsBrowser::LoadFavorites() {
+  auto settings = context_.settings();
+  zt::app::LoadFavorites(settings.get(), favorites);
+}
+
+void TActionsBrowser::SaveFavorites() {
+  auto settings = context_.settings();
+  zt::app::SaveFavorites(settings.get(), favorites);
+}
+
+void TActionsBrowser::GenerateFavoritesMenu() {
+  QMenu* menu = form().Commands().findMenu(kPopupFavorites);
+  if (menu == nullptr) return;
+  // The two commands and the separator stay; the favourites follow.
+  const QList<QAction*> items = menu->actions();
+  for (int i = 3; i < items.size(); ++i) {
+    menu->removeAction(items[i]);
+    items[i]->deleteLater();
+  }
+  if (QAction* separator = form().Commands().action("ItemSepFavorites"))
+    separator->setVisible(!favorites.FavoritesPaths.empty());
+  for (std::size_t i = 0; i < favorites.FavoritesPaths.size(); ++i) {
+    const std::string& name = i < favorites.FavoritesNames.size() ? favorites.FavoritesNames[i] : favorites.FavoritesPaths[i];
+    QAction* item = menu->addAction(QString::fromStdString(name));
+    item->setObjectName(QString("ItemFavorite%1").arg(i + 1));
+    const int tag = int(i);
+    QObject::connect(item, &QAction::triggered, menu, [this, tag] { guarded([this, tag] { FavoritesMenuClick(tag); }); });
+  }
+}
+
+void TActionsBrowser::ShowFavorites() {
+  called("ShowFavorites");
+  if (form_ == nullptr) return;
+  GenerateFavoritesMenu();
+  QMenu* menu = form().Commands().findMenu(kPopupFavorites);
+  auto* button = form().findChild<QWidget*>("ButtonFavorites");
+  if (menu != nullptr && button != nullptr) menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TActionsBrowser::FavoritesMenuClick(int Tag) {
+  called("FavoritesMenuClick", Tag);
+  if (Tag < 0 || Tag >= int(favorites.FavoritesPaths.size())) return;
+  const std::string& folder = favorites.FavoritesPaths[std::size_t(Tag)];
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return;
+  const std::string before = tree_->path();
+  if (!tree_->setPath(folder) || tree_->path() == before) OpenFolder(folder, form().ShellTreeView);
+  UpdateButtons();
+}
+
+void TActionsBrowser::AddCurrentFolderToFavorites() {
+  called("AddCurrentFolderToFavorites");
+  if (form_ == nullptr) return;
+  TFormEditFavorites edit(context_, &form());
+  edit.EditName->setText(QString::fromStdString(favoriteNameOf(CurrentFolder)));
+  edit.EditPath->setText(QString::fromStdString(CurrentFolder));
+  if (edit.ShowModalEx(false) != 1) return;
+  favorites.FavoritesNames.push_back(edit.EditName->text().toStdString());
+  favorites.FavoritesPaths.push_back(edit.EditPath->text().toStdString());
+}
+
+void TActionsBrowser::ShowFavoritesEditor() {
+  called("ShowFavoritesEditor");
+  if (form_ == nullptr) return;
+  TFormFavorites dialog(context_, favorites, [this] { SaveFavorites(); }, &form());
+  dialog.exec();
+}
+
+}  // namespace zt::app

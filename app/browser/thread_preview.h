@@ -1,0 +1,92 @@
+#pragma once
+// The photo browser's folder view and its picture workers.
+//
+// FillFolderView lists a folder into the thumbnail view at once: "<..>"
+// (tag 1, not at "/"), the sub-folders (tag 2, the folder picture) and the
+// picture files (tag 3, no picture yet), each group sorted by name. Then the
+// workers make the pictures, the items on screen first and on from there,
+// then the ones before: a thumbnail of each file (its embedded thumbnail
+// when it has one, decoded at about twice the cell and kept at cell size;
+// an unreadable file gets Resources/NoImageMini.png) and a composite of
+// each sub-folder (its tag becomes 4). A folder change drops the old work
+// and any picture still on its way for the old folder.
+//
+// TThreadPreview is made after the application object and stopped before
+// the main window goes; the UI thread never decodes and never waits for a
+// worker: each picture is posted back and applied by the event loop. Nothing
+// is written to disk.
+
+#include <QImage>
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/browser/core/preview_loader.h"
+#include "platform/raster/bitmap32.h"
+
+namespace zt::app {
+
+class TThumbnailListView;
+
+inline constexpr int kTagParent = 1;
+inline constexpr int kTagFolder = 2;
+inline constexpr int kTagFile = 3;
+inline constexpr int kTagFolderWithPreview = 4;
+
+class TThreadPreview : public QObject {
+ public:
+  // workers 0: one per usable processor.
+  explicit TThreadPreview(unsigned workers = 0);
+  ~TThreadPreview() override;
+
+  // Fills View with Folder (a library name stands for its user folder) and
+  // answers the folder with its final "/". The folder already shown changes
+  // nothing. A missing folder leaves the view empty and is remembered as the
+  // one shown, so opening the previous folder again fills it.
+  std::string FillFolderView(const std::string& Folder, TThumbnailListView& View,
+                             const raster::Bitmap32& FolderImage, std::vector<std::string>& FolderList);
+  // The items from first on are wanted first (the view scrolled).
+  void preferFrom(int first);
+  // Makes the picture of one file item again (the file changed).
+  void reloadItem(int index);
+  // Takes an item out of the view (its file or folder went away); the
+  // pictures still to come are asked for again under the new indices.
+  void removeItem(int index);
+  // Stops the workers (each finishes the item in its hands); idempotent.
+  void StopLoad();
+
+  const std::string& Folder() const { return FFolder; }
+  std::int64_t folderCounter() const { return FFolderCounter.load(); }
+  unsigned workers() const { return loader_->workers(); }
+  // Told after each picture applied (index); tests wait on it.
+  std::function<void(int index)> onPictureApplied;
+  // The decoding of one job, replaceable by tests (runs on a worker).
+  void setDecoder(TPreviewLoader::Decoder decoder);
+  // The program's own decoding of a job for a cell of cellSize.
+  static raster::Bitmap32 decodeJob(const TPreviewJob& job, int cellWidth, int cellHeight);
+
+  // The library folders ("Изображения" ...) the view opens; the user's
+  // folders by default.
+  std::function<std::string(int libraryIndex)> libraryFolder;
+
+ private:
+  void apply(std::int64_t generation, const TPreviewJob& job, const QImage& picture);
+  std::vector<TPreviewJob> jobsOf(const TThumbnailListView& view) const;
+
+  std::atomic<std::int64_t> FFolderCounter{0};
+  std::string FFolder;
+  std::vector<std::string> FolderList;
+  TThumbnailListView* View = nullptr;
+  std::shared_ptr<const raster::Bitmap32> folderImage_;
+  std::unique_ptr<TPreviewLoader> loader_;
+};
+
+// The bitmap as a QImage (a deep copy).
+QImage toQImage(const raster::Bitmap32& bitmap);
+
+}  // namespace zt::app
