@@ -184,6 +184,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ActionsProject->UpdateRecentProjects();
   hookTimeLine();
   DragDropForm = std::make_unique<TDragDropForm>(*TimeLine);
+  hookContentDrags(*this);
   // The window sees Escape first in full screen, wherever the key went
   // (the player's own window, a button of the player bar).
   new KeyPreview(*this);

@@ -55,6 +55,8 @@ void addStoryBoardCommands(MainForm& form);
 void addMusicCommands(MainForm& form);
 void addBrowserCommands(MainForm& form);
 void addContentCommands(MainForm& form);  // transitions, effects, styles
+// Drags from the content pages' thumbnails onto the timeline.
+void hookContentDrags(MainForm& form);  // app/content/content_drags.cpp
 
 // ---- shared pieces of the pages
 // A button with its object name and caption whose click runs the handler

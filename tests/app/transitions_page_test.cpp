@@ -5,14 +5,18 @@
 // the slide its own transition back.
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/browser/drag_drop_form.h"
 #include "app/browser/thumbnail_list_view.h"
 #include "app/content/actions_transitions.h"
 #include "app/content/transition_helpers.h"
@@ -307,6 +311,41 @@ TEST_F(TransitionsPageTest, WithoutAPreviewRestoringLeavesAPlayingShowPlaying) {
   transitions->RestoreTransition();
   transitions->StopTransition();
   EXPECT_FALSE(clock().isPause());
+}
+
+TEST_F(TransitionsPageTest, AThumbnailDraggedOntoATransitionCellGivesThatSlideItsTransition) {
+  threeSlides(0);
+  transitions->ShowPage(1, -1);
+  TThumbnailListView& view = *form->BrowserTransitions[1];
+  form->PageControl->setCurrentIndex(MainForm::kPageTransitions);
+  view.resize(400, 300);
+  view.show();
+  std::optional<int> over;
+  form->DragDropForm->runner = [&](QDrag&) {
+    if (timeline().CurrentFrames.empty()) timeline().Paint();
+    for (const controls::TFrameImageInfo& painted : timeline().CurrentFrames) {
+      if (painted.Index != 1) continue;
+      const QPoint at((painted.EffectRect.left + painted.EffectRect.right) / 2,
+                      (painted.EffectRect.top + painted.EffectRect.bottom) / 2);
+      over = 1;
+      form->DragDropForm->dragOver(at);
+      form->DragDropForm->drop(at);
+    }
+  };
+  // A press on item 4 and a move of 10 pixels start the drag.
+  const QPointF at = view.visualRect(view.model()->index(4, 0)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(view.viewport(), &press);
+  const QPointF to = at + QPointF(10, 0);
+  QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(view.viewport(), &move);
+  ASSERT_EQ(over, 1) << "the drag ran over the timeline";
+  transitions->RestoreTransition();
+  EXPECT_EQ(show->Get(1)->mAnimation, Transitions3D[4]);
+  EXPECT_EQ(cell(1).EffectIndex, kCellRun3DOffset + 4);
+  EXPECT_NE(show->Get(0)->mAnimation, Transitions3D[4]);
 }
 
 }  // namespace
