@@ -56,6 +56,32 @@ bool layerEditRow(const editor::KeyControlRow& row) {
   }
 }
 
+// The caption before a key-frame edit: the group's caption on the first of
+// a pair (the second stands under it), else the edit's own.
+const char* keyEditCaption(editor::KeyControl control) {
+  using C = editor::KeyControl;
+  switch (control) {
+    case C::EditPosLayerX:
+    case C::EditPosCameraX: return "Положение";
+    case C::EditAlpha:
+    case C::EditAlphaShadow: return "Прозрачность:";
+    case C::EditRotate:
+    case C::EditCameraRotate: return "Поворот:";
+    case C::EditRotateY:
+    case C::EditCameraRotateY: return "3D поворот";
+    case C::EditScaleX: return "Масштаб";
+    case C::EditSoftShadow: return "Мягкость:";
+    case C::EditSizeBorder: return "Контур, толщина:";
+    case C::EditMaskX: return "Положение маски";
+    case C::EditMaskW: return "Размер маски";
+    case C::Edit3dTextFormValue1: return "Сила искривления:";
+    case C::Edit3dTextLight1: return "Угол по X:";
+    case C::Edit3dTextLight2: return "Угол по Y:";
+    case C::EditCameraScaleZ: return "Приближение:";
+    default: return "";
+  }
+}
+
 }  // namespace
 
 void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
@@ -74,7 +100,7 @@ void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
     auto* edit = new QLineEdit(box);
     edit->setObjectName(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())));
     keyEdits_[std::size_t(row.control)] = edit;
-    form->addRow(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())), edit);
+    form->addRow(QString::fromUtf8(keyEditCaption(row.control)), edit);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { guarded([this, edit] { EditAlphaChange(edit); }); });
   }
   CheckBoxShadow = new QCheckBox(QStringLiteral("Тень"), box);

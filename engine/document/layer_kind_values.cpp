@@ -19,7 +19,9 @@ bool isText(const TLayer& layer) {
   return layer.kind() == TLayerKind::OrvText || layer.kind() == TLayerKind::Orv3DText;
 }
 
-void write3DTextFields(TProjectFile& f, TElementDocXML* e, const TLayerText& t) {
+}  // namespace
+
+void Write3DTextFields(TProjectFile& f, TElementDocXML* e, const TLayerText& t) {
   f.WriteString(e, "Txt", t.fText);
   f.WriteString(e, "Fnt", t.fFont);
   f.WriteDouble(e, "TxtZ", t.fZ);
@@ -32,6 +34,8 @@ void write3DTextFields(TProjectFile& f, TElementDocXML* e, const TLayerText& t) 
   f.WriteInteger(e, "Form", static_cast<int>(t.fForm));
   f.WriteDouble(e, "SpacY", t.fSpacingY);
 }
+
+namespace {
 
 // The byte length of the first `most` characters of a UTF-8 text (its whole
 // length when it has no more), counting every byte that is no continuation
@@ -63,7 +67,9 @@ bool readBoolean(const TElementDocXML* e, std::string_view name, bool fallback) 
   return ElementBoolean(FindChildIgnoringCase(e, name)).value_or(fallback);
 }
 
-void read3DTextFields(const TElementDocXML* e, TLayerText& t) {
+}  // namespace
+
+void Read3DTextFields(const TElementDocXML* e, TLayerText& t) {
   constexpr double kAnyFinite = std::numeric_limits<double>::max();
   t.fText = storedText(e, t.fText);
   t.fFont = ReadText(e, "Fnt", t.fFont);
@@ -78,6 +84,8 @@ void read3DTextFields(const TElementDocXML* e, TLayerText& t) {
   t.fForm = TLayerTextForm(ReadIntegerIn(e, "Form", TLayerTextFormSimple, TLayerTextFormIzgib, t.fForm));
   t.fSpacingY = ReadDoubleIn(e, "SpacY", -kAnyFinite, kAnyFinite, t.fSpacingY);
 }
+
+namespace {
 
 int readStyleType(const TElementDocXML* e) {
   return int(ReadIntegerIn(e, "StyleType", INT_MIN, INT_MAX, kDefaultStoredTextStyleType));
@@ -97,7 +105,7 @@ void WriteLayerKindValues(TProjectFile& ProjectFile, TElementDocXML* Element, TL
   if (data == nullptr) return;
   data->SaveToXML(&f, Element);
   if (Layer.kind() == TLayerKind::Orv3DText) {
-    write3DTextFields(f, Element, static_cast<const TOrvLayer3DText&>(Layer));
+    Write3DTextFields(f, Element, static_cast<const TOrvLayer3DText&>(Layer));
     f.WriteInteger(Element, "StyleType", Layer.StyleType);
   }
 }
@@ -116,7 +124,7 @@ void ReadLayerKindValues(const TProjectFile& ProjectFile, TElementDocXML* Elemen
   ResolveBackgroundDataPaths(Element, Context);
   data->LoadFromXML(&ProjectFile, Element);
   if (Layer.kind() == TLayerKind::Orv3DText) {
-    read3DTextFields(Element, static_cast<TOrvLayer3DText&>(Layer));
+    Read3DTextFields(Element, static_cast<TOrvLayer3DText&>(Layer));
     Layer.StyleType = readStyleType(Element);
   } else {
     UpdateLayerTexture(&Layer, SlideShow.load());

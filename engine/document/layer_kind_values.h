@@ -12,6 +12,7 @@
 namespace zt::engine {
 
 class TLayer;
+class TLayerText;
 
 // The style part a text stored without "StyleType" plays.
 inline constexpr int kDefaultStoredTextStyleType = 2;
@@ -34,5 +35,11 @@ void WriteLayerKindValues(TProjectFile& ProjectFile, TElementDocXML* Element, TL
 void ReadLayerKindValues(const TProjectFile& ProjectFile, TElementDocXML* Element, TLayer& Layer,
                          const TDocumentContext& Context);
 void FinishLayerKindValues(TLayer& Layer);
+
+// The text fields of a 3D text ("Txt", "Fnt", "TxtZ", "Alig", "Bld", "Itlc",
+// "Under", "Hgh", "Light", "Form", "SpacY") as children of Element; reading
+// keeps the layer's value for a missing or out-of-range one.
+void Write3DTextFields(TProjectFile& ProjectFile, TElementDocXML* Element, const TLayerText& Text);
+void Read3DTextFields(const TElementDocXML* Element, TLayerText& Text);
 
 }  // namespace zt::engine

@@ -105,8 +105,8 @@ std::string registeredPath(const TID& id) {
 
 // --- writing ---------------------------------------------------------------
 
-void writeKeyFrame(TProjectFile& f, TElementDocXML* layerElement, const TKeyFrame& k, int index) {
-  TElementDocXML* e = f.AddElementXML("KeyFrame" + std::to_string(index), layerElement);
+void writeKeyFrame(TProjectFile& f, TElementDocXML* layerElement, const TKeyFrame& k, const std::string& name) {
+  TElementDocXML* e = f.AddElementXML(name, layerElement);
   const TKeyFrameValueArray& v = k.KeyFrameValue;
   for (const TKeyFrameScalar& s : kScalarsBeforeTime) f.WriteDouble(e, std::string(s.Name), v[s.Id]);
   f.WriteDouble(e, std::string(kKeyFrameValueNames[kKeyFrameTime]), k.time);
@@ -154,7 +154,7 @@ void writeLayer(TProjectFile& f, TElementDocXML* e, TLayer& layer, TTemplateFile
   const TKeyFrames& frames = layer.mKeyFrames;
   f.WriteInteger(e, "KeyFrameCount", frames.Count());
   f.WriteInteger(e, "KeyFrameAnim", static_cast<int>(frames.animation.mMode));
-  for (int j = 0; j < frames.Count(); ++j) writeKeyFrame(f, e, *frames.GetItems(j), j);
+  for (int j = 0; j < frames.Count(); ++j) writeKeyFrame(f, e, *frames.GetItems(j), "KeyFrame" + std::to_string(j));
 }
 
 // --- reading ---------------------------------------------------------------
@@ -372,6 +372,16 @@ void replaceBackgroundDataPaths(TElementDocXML* layerElement, const std::functio
 }
 
 }  // namespace
+
+void WriteKeyFrameToXML(TProjectFile* ProjectFile, TElementDocXML* Parent, const std::string& Name,
+                        const TKeyFrame& KeyFrame) {
+  if (ProjectFile == nullptr || Parent == nullptr) return;
+  writeKeyFrame(*ProjectFile, Parent, KeyFrame, Name);
+}
+
+void ReadKeyFrameFromXML(const TElementDocXML* Element, TKeyFrame& KeyFrame) {
+  if (Element != nullptr) readKeyFrameValues(Element, KeyFrame);
+}
 
 void SetGradientMaskLoader(TGradientMaskLoader Loader) { gradientMaskLoader() = std::move(Loader); }
 

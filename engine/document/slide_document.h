@@ -21,6 +21,7 @@
 namespace zt::engine {
 
 class TSlide;
+class TKeyFrame;
 
 // The format version documents are written with.
 inline constexpr int kDocumentSlideVersion = 3;
@@ -51,6 +52,14 @@ void SaveSlideToXML(const TSlide* Slide, TProjectFile* ProjectFile, TElementDocX
 void LoadSlideFromXML(TSlide* Slide, int SlideIndex, bool LoadPreview, TTemplateFileList* FileList,
                       bool UsePlaceholder, const std::string& Folder, TElementDocXML* Element,
                       TProjectFile* ProjectFile);
+
+// One key frame as the element Name of Parent, followed on Parent by its
+// placement set ("FNPos", "NPos1".."NPos4").
+void WriteKeyFrameToXML(TProjectFile* ProjectFile, TElementDocXML* Parent, const std::string& Name,
+                        const TKeyFrame& KeyFrame);
+// The values of a key frame element into KeyFrame: a missing or malformed
+// value keeps what KeyFrame had; the placement set is not read.
+void ReadKeyFrameFromXML(const TElementDocXML* Element, TKeyFrame& KeyFrame);
 
 // The "Texture" and "Photo" values of the layer element's "BackgroundData"
 // child, resolved or packed in place.

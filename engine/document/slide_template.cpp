@@ -40,6 +40,21 @@ bool writeWhole(const std::string& target, const std::string& bytes) {
 
 }  // namespace
 
+bool CopyTemplateMedia(const TTemplateFileList& Files, const std::string& Folder) {
+  const std::string folder = withFinalSlash(toNativePath(Folder));
+  // Every medium is read before any is written: a document saved again into
+  // its own folder may renumber the copies it was read from.
+  std::vector<std::string> media(Files.size());
+  bool copied = true;
+  for (std::size_t i = 0; i < Files.size() && copied; ++i) copied = readWhole(toNativePath(Files[i]), media[i]);
+  for (std::size_t i = 0; i < Files.size() && copied; ++i) {
+    // The stored name is a number and the source's extension, which holds
+    // no separator: every copy lands inside the folder.
+    copied = writeWhole(folder + std::to_string(i) + StoredFileExt(Files[i]), media[i]);
+  }
+  return copied;
+}
+
 bool LoadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPreview, bool UsePlaceholder) {
   if (Slide == nullptr || !StoredFileExists(FileName)) return false;
   bool result = false;
@@ -73,16 +88,7 @@ bool SaveSlideTemplate(const TSlide* Slide, const std::string& Folder, TTemplate
   }
   TElementDocXML* root = f.AddElementXML(std::string(kTemplateRootName), nullptr);
   SaveSlideToXML(Slide, &f, root, &files);
-  // Every medium is read before any is written: a template saved again into
-  // its own folder may renumber the copies it was read from.
-  std::vector<std::string> media(files.size());
-  bool copied = true;
-  for (std::size_t i = 0; i < files.size() && copied; ++i) copied = readWhole(toNativePath(files[i]), media[i]);
-  for (std::size_t i = 0; i < files.size() && copied; ++i) {
-    // The stored name is a number and the source's extension, which holds
-    // no separator: every copy lands inside the folder.
-    copied = writeWhole(folder + std::to_string(i) + StoredFileExt(files[i]), media[i]);
-  }
+  const bool copied = CopyTemplateMedia(files, folder);
   if (FileList != nullptr) *FileList = files;
   const bool flushed = copied && f.FlushXML();
   const bool closed = f.CloseFile();

@@ -29,4 +29,9 @@ bool LoadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPrev
 // when the document or a copy could not be written.
 bool SaveSlideTemplate(const TSlide* Slide, const std::string& Folder, TTemplateFileList* FileList = nullptr);
 
+// Copies media file i of Files into Folder as i + its extension, replacing
+// an older copy of that name (each through a replacement, so a failed copy
+// keeps the one before). False when a file could not be read or written.
+bool CopyTemplateMedia(const TTemplateFileList& Files, const std::string& Folder);
+
 }  // namespace zt::engine

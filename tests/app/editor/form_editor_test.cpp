@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QFormLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -285,6 +286,28 @@ TEST(TemplateSaveName, ExistingFileMissingFileAndEmptyName) {
   EXPECT_EQ(TemplateSaveName(folder.string() + "/", never), "Sunset");
   EXPECT_EQ(TemplateSaveName("", [] { return std::optional<std::string>("Новый шаблон"); }), "Новый шаблон");
   EXPECT_EQ(TemplateSaveName("", [] { return std::optional<std::string>(); }), std::nullopt);
+}
+
+TEST_F(FormEditorTest, TheKeyFrameEditsStandUnderTheirRussianCaptions) {
+  TFormEditor& e = open();
+  const struct {
+    const char* edit;
+    const char* caption;
+  } cases[] = {
+      {"EditPosLayerX", "Положение"},     {"EditPosLayerY", ""},           {"EditAlpha", "Прозрачность:"},
+      {"EditRotate", "Поворот:"},         {"EditRotateY", "3D поворот"},   {"EditScaleX", "Масштаб"},
+      {"EditSoftShadow", "Мягкость:"},    {"EditMaskX", "Положение маски"}, {"EditMaskW", "Размер маски"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    auto* edit = e.findChild<QWidget*>(c.edit);
+    ASSERT_NE(edit, nullptr);
+    auto* form = qobject_cast<QFormLayout*>(edit->parentWidget()->layout());
+    ASSERT_NE(form, nullptr);
+    auto* label = qobject_cast<QLabel*>(form->labelForField(edit));
+    EXPECT_EQ(label != nullptr ? label->text().toStdString() : std::string(), c.caption);
+  }
+  e.ButtonCancel->click();
 }
 
 TEST_F(FormEditorTest, ModesCaptionsAndModalResults) {

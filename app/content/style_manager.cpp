@@ -1,0 +1,163 @@
+// Loading, applying and storing slide styles.
+
+#include "app/content/style_manager.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/content/style_apply.h"
+#include "app/main/app_context.h"
+#include "engine/layers/optional_show_lock.h"
+#include "engine/scene/slide.h"
+#include "engine/show/slide_container.h"
+#include "foundation/app_log.h"
+#include "foundation/folder_helpers.h"
+#include "foundation/path_forms.h"
+#include "platform/imaging/image_writer.h"
+#include "platform/raster/bitmap32.h"
+#include "platform/shell/places.h"
+
+namespace zt::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// A new empty folder beside Target whose name begins with a dot (no style
+// is listed from it); empty when it cannot be made.
+std::string newFolderBeside(const std::string& target) {
+  const fs::path path(target);
+  std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+// Puts Folder where Target is, the folder there before removed; on failure
+// Target stays as it was.
+bool swapFolderIn(const std::string& folder, const std::string& target) {
+  std::error_code error;
+  std::string old;
+  if (fs::exists(target, error)) {
+    old = newFolderBeside(target);
+    if (old.empty()) return false;
+    fs::remove(old, error);
+    fs::rename(target, old, error);
+    if (error) return false;
+  }
+  fs::rename(folder, target, error);
+  if (error) {
+    if (!old.empty()) fs::rename(old, target, error);
+    return false;
+  }
+  if (!old.empty()) fs::remove_all(old, error);
+  return true;
+}
+
+}  // namespace
+
+TStyleManager::TStyleManager(AppContext& context) : TController(context, "StyleManager") {}
+
+TStyleManager::~TStyleManager() { ClearAllStyles(); }
+
+void TStyleManager::fillFrom(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!ListFolder(folder, &names, nullptr, false)) return;
+  for (const std::string& name : names) {
+    const std::string styleFolder = folder + name + "/";
+    const std::string preview = styleFolder + std::string(engine::kStylePreviewName);
+    const std::string document = styleFolder + std::string(engine::kStyleFileName);
+    if (!isFile(preview) || !isFile(document)) continue;
+    auto style = std::make_unique<engine::TSlideStyle>();
+    // A style whose document cannot be read is still listed, by its folder.
+    style->StyleName = name;
+    style->LoadPreviewImage(preview);
+    style->LoadSlideStylecXML(document);
+    SlideStyles.push_back(std::move(style));
+  }
+}
+
+void TStyleManager::StartFillStyles(const std::string& Folder) {
+  if (engine::SlideShow.load() == nullptr || Folder.empty()) return;
+  FStylePath = Folder;
+  const std::string relative = withFinalSlash(toNativePath(Folder));
+  fillFrom(withFinalSlash(platform::programFolder()) + relative);
+  fillFrom(AppContext::DataFolder() + relative);
+}
+
+void TStyleManager::ReloadStyles() {
+  ClearAllStyles();
+  StartFillStyles(FStylePath);
+}
+
+void TStyleManager::ClearAllStyles() { SlideStyles.clear(); }
+
+int TStyleManager::FindStyleByName(const std::string& StyleNameValue) const {
+  for (std::size_t i = 0; i < SlideStyles.size(); ++i)
+    if (SlideStyles[i]->StyleName == StyleNameValue) return int(i);
+  return -1;
+}
+
+bool TStyleManager::ApplyStyle(int StyleIndex, engine::TSlide* Slide) {
+  if (Slide == nullptr || StyleIndex < 0 || StyleIndex >= StylesCount()) return false;
+  return ApplySlideStyle(*SlideStyles[std::size_t(StyleIndex)], *Slide);
+}
+
+bool TStyleManager::applyPart(engine::TSlide* Slide, int LayerIndex, int StyleID, int part) {
+  if (Slide == nullptr || StyleID < 0 || StyleID >= StylesCount() || LayerIndex < 0 || LayerIndex >= Slide->Count())
+    return false;
+  engine::TLayer* layer = Slide->GetItems(LayerIndex);
+  if (layer == nullptr || part == int(TStylePart::None)) return false;
+  engine::TOptionalShowLock lock(engine::SlideShow.load());
+  return ApplyStylePart(*SlideStyles[std::size_t(StyleID)], TStylePart(part), *layer);
+}
+
+bool TStyleManager::ApplyUserText_ByLayerDefault(engine::TSlide* Slide, int LayerIndex, int StyleID, int StyleType) {
+  engine::TLayer* layer = Slide != nullptr ? Slide->GetItems(LayerIndex) : nullptr;
+  return layer != nullptr && applyPart(Slide, LayerIndex, StyleID, int(TextStylePart(*layer, StyleType)));
+}
+
+bool TStyleManager::ApplyUser3DText_ByLayerDefault(engine::TSlide* Slide, int LayerIndex, int StyleID,
+                                                   int StyleType) {
+  engine::TLayer* layer = Slide != nullptr ? Slide->GetItems(LayerIndex) : nullptr;
+  return layer != nullptr && applyPart(Slide, LayerIndex, StyleID, int(Text3DStylePart(*layer, StyleType)));
+}
+
+bool TStyleManager::ApplyUserShape_ByLayerDefault(engine::TSlide* Slide, int LayerIndex, int StyleID,
+                                                  int StyleType) {
+  engine::TLayer* layer = Slide != nullptr ? Slide->GetItems(LayerIndex) : nullptr;
+  return layer != nullptr && applyPart(Slide, LayerIndex, StyleID, int(ShapeStylePart(*layer, StyleType)));
+}
+
+bool TStyleManager::AddNewStyle(const std::string& Name, const engine::TSlide* Slide,
+                                const raster::Bitmap32* Preview) {
+  if (Slide == nullptr || !IsValidStyleName(Name)) return false;
+  const std::string styles = AppContext::DataFolder() + toNativePath(kStylesFolder);
+  std::error_code error;
+  fs::create_directories(styles, error);
+  const std::string target = styles + Name;
+  const std::string folder = newFolderBeside(target);
+  if (folder.empty()) {
+    AppLog().LogW("No folder could be made for the style " + Name);
+    return false;
+  }
+  std::unique_ptr<engine::TSlideStyle> style = MakeStyleFromSlide(Name, *Slide);
+  const std::string preview = "/" + std::string(engine::kStylePreviewName);
+  // A picture that cannot be written leaves the style without one.
+  if (Preview != nullptr && !Preview->empty()) (void)imaging::saveImage(*Preview, folder + preview);
+  const bool saved = style->SaveSlideStyleXML(folder + "/" + std::string(engine::kStyleFileName));
+  if (!saved || !swapFolderIn(folder, target)) {
+    fs::remove_all(folder, error);
+    AppLog().LogW("The style " + Name + " could not be stored in " + target);
+    return false;
+  }
+  style->PreviewPath = target + preview;
+  SlideStyles.push_back(std::move(style));
+  return true;
+}
+
+}  // namespace zt::app
