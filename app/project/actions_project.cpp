@@ -71,6 +71,7 @@ bool TActionsProject::NewProject() {
     UpdateProportions();
     ClearClipboard();
     storyBoard.TimeLineOnSelect(false);
+    storyBoard.refreshPageButtons(false);
     form_.ActionsMusic->UpdateComponents();
     preview.LastSlideIndex = -1;
     UpdateProjectName();

@@ -143,6 +143,8 @@ void TActionsProject::LoadProjectEvent(TFormProgress* Sender) {
   // first slide among others is a slide like any.
   storyBoard.FirstSlideEmpty = show->Count() == 1 && show->Get(0)->Count() == 0;
   storyBoard.UpdateAttachSlides();
+  // The player and the pages' buttons follow the loaded cells.
+  storyBoard.refreshPageButtons(true);
   storyBoard.UpdateRatio();
   preview.FormOnResize();
   preview.StartRender(false);

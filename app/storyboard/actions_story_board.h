@@ -109,6 +109,10 @@ class TActionsStoryBoard : public TController {
   void MoveSlideToEnd();
   void UpdateStatusBar();
 
+  // The buttons of the browser, effects and transitions pages and the
+  // player's, which follow whether there are cells.
+  void refreshPageButtons(bool BrowserMarks);
+
   controls::TTimeLine* TimeLine = nullptr;
   bool FirstSlideEmpty = true;
   int LastSelectIndex = -1;
@@ -134,8 +138,6 @@ class TActionsStoryBoard : public TController {
   void setSelectedCellsTime(std::int32_t controls::TFrame::*Time, int CountSec);
   // Fill or fit the only photo of the chosen slides.
   void placePhotos(bool All, bool Fill);
-  // The buttons of the browser, effects and transitions pages.
-  void refreshPageButtons(bool BrowserMarks);
   void markModified();
 
   MainForm& form_;

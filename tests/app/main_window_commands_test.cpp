@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -108,11 +110,19 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
       {"ItemEditSlide1", "ActionsOpenGL.ShowEditor(0)"},
       {"ItemEditSlide2", "ActionsOpenGL.ShowEditor(0)"},
   };
-  // The music collection and the faders dialog are modal: each is closed
-  // unanswered.
-  testing::ModalScript modal;
-  modal.then("FormMusicCollection", [](QWidget& window) { static_cast<QDialog&>(window).reject(); })
-      .then("FormFaders", [](QWidget& window) { static_cast<QDialog&>(window).reject(); });
+  // The music collection, the faders, the file properties and the
+  // favourites are modal windows: each is closed unanswered whenever it
+  // comes (the properties only with a folder shown).
+  std::vector<std::string> closed;
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [&closed] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    closed.push_back(dialog->objectName().toStdString());
+    dialog->reject();
+  });
+  closer.start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     takeCalls();
@@ -121,6 +131,9 @@ TEST_F(MainWindowCommandsTest, EveryItemOfTheControllersStillToComeReachesItsOpe
     action->setEnabled(true);
     action->trigger();
     EXPECT_TRUE(has(takeCalls(), c.call)) << c.call;
+  }
+  for (const char* window : {"FormMusicCollection", "FormFaders", "FormEditFavorites"}) {
+    EXPECT_NE(std::find(closed.begin(), closed.end(), window), closed.end()) << window;
   }
   // The style dialog answered nothing: no style is applied.
   item("MainItemSelectStyle")->trigger();

@@ -149,9 +149,11 @@ TEST_F(ProjectTest, AProjectOpensIntoTheShowTheTimelineAndTheSettings) {
   w.project().ProjectFile = file;
   ASSERT_TRUE(w.project().SaveProject(false, false));
   w.project().NewProject();
+  EXPECT_FALSE(w.form->ButtonPlay->isEnabled()) << "nothing to play in a new project";
 
   ModalScript script;
   EXPECT_TRUE(w.project().LoadProject(file, false));
+  EXPECT_TRUE(w.form->ButtonPlay->isEnabled()) << "the loaded slides can be played";
   EXPECT_EQ(script.names(), std::vector<std::string>{"FormProgress"});
   EXPECT_EQ(w.show().Count(), 3);
   EXPECT_DOUBLE_EQ(w.show().Get(2)->mTimeLength, 5);
