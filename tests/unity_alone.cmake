@@ -1,0 +1,35 @@
+# Test files compiled on their own when the test programs are compiled in
+# batches: their file-local helpers share names with a neighbour's.
+set(ZT_UNITY_ALONE
+  app/editor_layers_x11_test.cpp
+  app/main_window_layout_test.cpp
+  app/main_window_x11_test.cpp
+  app/make_show_x11_test.cpp
+  app/photo_page_x11_test.cpp
+  app/project_backup_test.cpp
+  app/start/start_page_x11_test.cpp
+  app/start/start_windows_test.cpp
+  app/transition_helpers_test.cpp
+  app/vrx_canvas_test.cpp
+  app/web/update_list_test.cpp
+  controls/widgets/image_button_core_test.cpp
+  controls/widgets/image_panel_core_test.cpp
+  controls/widgets/image_scroll_bar_core_test.cpp
+  controls/widgets/picture_controls_skin_test.cpp
+  controls/widgets/posbar_core_test.cpp
+  controls/widgets/small_controls_core_test.cpp
+  engine/gpu/gpu_gl_test.cpp
+  engine/layers/layer_kinds_gl_test.cpp
+  engine/scene/layer_gl_test.cpp
+  engine/scene/layer_test.cpp
+  engine/scene/slide_gl_test.cpp
+  engine/show/render_thread_gl_test.cpp
+  engine/show/slide_container_gl_test.cpp
+  foundation/fifo_inputs_test.cpp
+  platform/audio/sdl_capture_test.cpp
+  platform/audio/sound_file_writer_test.cpp
+  platform/http/http_url_test.cpp
+  platform/raster/polygon_filler_test.cpp
+  platform/shell/file_replacement_test.cpp
+  vrx/layer_image_test.cpp
+)
