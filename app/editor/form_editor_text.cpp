@@ -344,13 +344,20 @@ void TFormEditor::Text3DToComponents() {
   ShowSwatch(Text3D.gradient2, ColourOfTColor(fill.GradientColor2));
   Text3D.gradient->setCurrentIndex(std::clamp<int>(fill.GradientType, 0, editor::kGradientItemCount - 1));
   Text3D.textureName->setText(QString::fromStdString(fill.TextureFile));
-  if (engine::TKeyFrame* frame = layer->mKeyFrames.GetCurrent()) {
-    ShowSwatch(Text3D.depthColour, colourOfValues(*frame, engine::KeyFrameValueColorZX));
-    ShowSwatch(Text3D.contourColour, colourOfValues(*frame, engine::KeyFrameValueConturColorX));
-    const double scaleY = frame->KeyFrameValue[std::size_t(engine::KeyFrameValueScaleY)];
-    ComboBox3DTextSize->setCurrentText(QString::number(std::nearbyint(layer->fHigh * scaleY / 3)));
-    const double b = frame->KeyFrameValue[std::size_t(engine::KeyFrameValueBorder)];
+  // The depth and contour colours and the contour width are written into
+  // every key frame alike: between key frames the page shows the first
+  // one's, so that a later write does not spread another layer's values.
+  engine::TKeyFrame* current = layer->mKeyFrames.GetCurrent();
+  engine::TKeyFrame* shown = current != nullptr ? current : layer->mKeyFrames.Count() > 0 ? layer->mKeyFrames.GetItems(0) : nullptr;
+  if (shown != nullptr) {
+    ShowSwatch(Text3D.depthColour, colourOfValues(*shown, engine::KeyFrameValueColorZX));
+    ShowSwatch(Text3D.contourColour, colourOfValues(*shown, engine::KeyFrameValueConturColorX));
+    const double b = shown->KeyFrameValue[std::size_t(engine::KeyFrameValueBorder)];
     TrackBar3DContour->setValue(int(std::nearbyint((b - 1) * 100 / 8)));
+  }
+  if (current != nullptr) {
+    const double scaleY = current->KeyFrameValue[std::size_t(engine::KeyFrameValueScaleY)];
+    ComboBox3DTextSize->setCurrentText(QString::number(std::nearbyint(layer->fHigh * scaleY / 3)));
   }
   ComboBox3DTextStyle->setCurrentIndex(layer->StyleType >= 0 && layer->StyleType <= 2 ? layer->StyleType : 3);
 }

@@ -214,6 +214,16 @@ TEST_F(EditorTextPagesTest, DepthAndContourColoursOfA3DTextGoIntoEveryKeyFrame) 
   e.Text3DToComponents();
   EXPECT_EQ(SwatchColour(e.Text3D.depthColour), QColor(255, 0, 51));
   EXPECT_EQ(SwatchColour(e.Text3D.contourColour), QColor(0, 102, 255));
+  // Between key frames the page shows the layer's own colours (the first
+  // key frame's), not what it showed before, and writes them back unchanged.
+  for (int frame = 0; frame < 2; ++frame) {
+    text.mKeyFrames.GetItems(frame)->KeyFrameValue[std::size_t(engine::KeyFrameValueColorZX)] = 0;
+  }
+  text.mKeyFrames.SetCurrent(-1);
+  e.Text3DToComponents();
+  EXPECT_EQ(SwatchColour(e.Text3D.depthColour), QColor(0, 0, 51));
+  e.ComponentsTo3DText();
+  for (int frame = 0; frame < 2; ++frame) EXPECT_DOUBLE_EQ(value(text, frame, engine::KeyFrameValueColorZX), 0) << frame;
 }
 
 TEST_F(EditorTextPagesTest, TextureWithoutATextureOpensThePickerAndItsEmptyOkIsACancel) {
