@@ -8,7 +8,7 @@
 //   left, centred and right (16 x 16)
 //
 // Each picture is a few filled shapes painted in order over a transparent
-// ground, their edges smoothed by 4 x 4 samples per pixel.
+// ground with the skins' shape filler (4 x 4 samples a pixel).
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +19,12 @@
 #include <system_error>
 #include <vector>
 
+#include "controls/widgets/skin_drawing.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {
 
-constexpr int kSamples = 4;
 constexpr double kPi = 3.14159265358979323846;
 
 // Colours as 0xRRGGBB.
@@ -72,33 +72,12 @@ Inside band(Inside outer, Inside inner) {
   return [=](double x, double y) { return outer(x, y) && !inner(x, y); };
 }
 
+// The shapes painted in order, each over those before it.
 zt::raster::Bitmap32 paint(int side, const std::vector<Shape>& shapes) {
   zt::raster::Bitmap32 picture;
   picture.setSize(side, side);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      double r = 0, g = 0, b = 0;
-      int covered = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const double px = x + (sx + 0.5) / kSamples;
-          const double py = y + (sy + 0.5) / kSamples;
-          // The last shape holding the sample paints it.
-          for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-            if (!it->inside(px, py)) continue;
-            r += (it->colour >> 16) & 0xFF;
-            g += (it->colour >> 8) & 0xFF;
-            b += it->colour & 0xFF;
-            ++covered;
-            break;
-          }
-        }
-      }
-      if (covered == 0) continue;
-      const unsigned alpha = unsigned(covered * 255 / (kSamples * kSamples));
-      const auto channel = [&](double sum) { return unsigned(std::lround(sum / covered)) & 0xFF; };
-      picture.pixel(x, y) = (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
-    }
+  for (const Shape& shape : shapes) {
+    zt::controls::skin::over(picture, zt::controls::skin::shape(side, side, 0xFF000000u | shape.colour, shape.inside));
   }
   return picture;
 }
