@@ -272,16 +272,20 @@ void TFormEditor::ComponentsToText() {
     data.SetFontStyle(style);
     if (const auto align = TextAlignment(Text2D)) data.SetCoreHAlign(hAlignOf(*align));
     if (const int choice = TextFillChoice(Text2D); choice >= 0) data.SetFillMode(engine::TGR32_TextFillMode(choice));
-    data.SetFillSolid(Color32OfColour(SwatchColour(Text2D.colour)));
-    data.FillGradient().SetColor1(Color32OfColour(SwatchColour(Text2D.gradient1)));
-    data.FillGradient().SetColor2(Color32OfColour(SwatchColour(Text2D.gradient2)));
+    // The swatches choose solid colours: each colour keeps its opacity.
+    const auto keepAlpha = [](raster::Color32 stored, const QToolButton* swatch) {
+      return (stored & 0xFF000000u) | (Color32OfColour(SwatchColour(swatch)) & 0x00FFFFFFu);
+    };
+    data.SetFillSolid(keepAlpha(data.FillSolid(), Text2D.colour));
+    data.FillGradient().SetColor1(keepAlpha(data.FillGradient().Color1(), Text2D.gradient1));
+    data.FillGradient().SetColor2(keepAlpha(data.FillGradient().Color2(), Text2D.gradient2));
     if (const auto gradient = editor::TextGradientStyleOfItem(ComboBoxTextGradient->currentIndex())) {
       data.FillGradient().SetStyle(engine::TGR32_GradientStyle(*gradient));
     }
     data.SetFillTextureName(Text2D.textureName->text().toStdString());
     data.SetContureEnable(TrackBarTextContour->value() > 0);
     data.SetContureLength(float(TrackBarTextContour->value() * 2));
-    data.SetContureColor(Color32OfColour(SwatchColour(Text2D.contourColour)));
+    data.SetContureColor(keepAlpha(data.ContureColor(), Text2D.contourColour));
     TextBitmapSize(layer->TextData, maxSide, newWidth, newHeight);
     if (oldWidth > 0 && oldHeight > 0 && (newWidth != oldWidth || newHeight != oldHeight)) {
       const double sx = double(newWidth) / oldWidth;

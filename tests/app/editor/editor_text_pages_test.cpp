@@ -167,6 +167,22 @@ TEST_F(EditorTextPagesTest, SwatchesTakeTheDialogsColourAtOnceAndACancelChangesN
     EXPECT_TRUE(script.done()) << swatch->objectName().toStdString();
     EXPECT_EQ(stored(), 0xFF0A14C8u) << swatch->objectName().toStdString();
   }
+  // A half-transparent colour stays as transparent.
+  {
+    std::lock_guard lock(show());
+    text.TextData.SetFillSolid(0x80FFFFFFu);
+  }
+  {
+    ModalScript script;
+    answerColour(script, blue);
+    e.Text2D.colour->click();
+  }
+  EXPECT_EQ(text.TextData.FillSolid(), 0x800A14C8u);
+  {
+    ModalScript script;
+    answerColour(script, orange);
+    e.Text2D.colour->click();
+  }
   // Cancelled: nothing written.
   e.IsModified = false;
   const std::string description = text.TextData.SaveToString();
