@@ -93,4 +93,20 @@ inline constexpr char kShapeOptionsTitle[] = "Опции фигуры:";
 inline constexpr char kShapeThickness[] = "Толщина:";
 inline constexpr char kShapeCorner[] = "Закругление:";
 
+// ---- the text pages
+inline constexpr char kTextBold[] = "Ж";
+inline constexpr char kTextItalic[] = "К";
+inline constexpr char kTextUnderline[] = "Ч";
+inline constexpr char kTextBoldHint[] = "Полужирный";
+inline constexpr char kTextItalicHint[] = "Курсив";
+inline constexpr char kTextUnderlineHint[] = "Подчёркнутый";
+inline constexpr char kTextAlignLeftHint[] = "По левому краю";
+inline constexpr char kTextAlignCentreHint[] = "По центру";
+inline constexpr char kTextAlignRightHint[] = "По правому краю";
+inline constexpr char kTextFillTitle[] = "Заливка текста:";
+inline constexpr char kTextContourColour[] = "Цвет контура:";
+inline constexpr char kTextContourWidth[] = "Толщина линии:";
+inline constexpr char kText3DDepth[] = "Глубина:";
+inline constexpr char kText3DDepthColour[] = "Цвет объема:";
+
 }  // namespace zt::app::texts

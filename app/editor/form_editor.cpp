@@ -119,9 +119,12 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
     ScopeExit resume([this] {
       if (RenderThread) TimerOpenGL.start();
     });
-    const QColor chosen = QColorDialog::getColor(start, this, QString(), QColorDialog::ColorDialogOptions());
-    if (!chosen.isValid()) return std::nullopt;
-    return chosen;
+    // Solid colours, with the custom colours shown.
+    QColorDialog dialog(start, this);
+    dialog.setObjectName("ColorDialog");
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return std::nullopt;
+    return dialog.selectedColor();
   };
   VectorFontNames = [] { return engine::GetVectorFontNames(engine::VectorFonts()); };
   CheckSaveTemplate = [](const std::string& name, std::string& reason) {

@@ -55,6 +55,7 @@ class QAbstractButton;
 class QSlider;
 class QPlainTextEdit;
 class QFontComboBox;
+class QFormLayout;
 
 namespace zt::controls {
 class TPosbar;
@@ -330,8 +331,45 @@ class TFormEditor : public QDialog {
   void SelectNewTextStyle();
   // The size of a text's picture for the largest texture side.
   std::function<void(engine::TTextData& data, int maxSide, int& width, int& height)> TextBitmapSize;
+  // A text page's font style and alignment buttons, its fill group (colour,
+  // gradient or texture) and its colour swatches.
+  struct TextControls {
+    bool threeD = false;
+    QToolButton* bold = nullptr;
+    QToolButton* italic = nullptr;
+    QToolButton* underline = nullptr;     // 3D text only
+    std::array<QToolButton*, 3> align{};  // left, centre, right: at most one down
+    QWidget* fillBox = nullptr;
+    std::array<QAbstractButton*, 3> fillChoices{};  // colour, gradient, texture
+    QToolButton* colour = nullptr;
+    QToolButton* gradient1 = nullptr;
+    QToolButton* gradient2 = nullptr;
+    QComboBox* gradient = nullptr;
+    QWidget* gradientRow = nullptr;
+    QPushButton* texture = nullptr;
+    QLineEdit* textureName = nullptr;  // hidden: the chosen texture
+    QToolButton* contourColour = nullptr;
+    QToolButton* depthColour = nullptr;  // 3D text only
+  };
+  TextControls Text2D;
+  TextControls Text3D;
+  // The checked fill choice (0 colour, 1 gradient, 2 texture; -1 none).
+  static int TextFillChoice(const TextControls& page);
+  // The down alignment button (0 left, 1 centre, 2 right), none when all are up.
+  static std::optional<int> TextAlignment(const TextControls& page);
+  // Checks one choice and shows the rows it needs; unless the page is being
+  // filled, texture without a texture name opens the texture picker, any
+  // other choice restarts the page's timer.
+  void TextFillChoiceClick(TextControls& page, int choice);
+  // An alignment button: the others go up; the page's timer restarts.
+  void TextAlignClick(TextControls& page, int which);
+  // A swatch of the page: the colour dialog; OK writes the page at once.
+  void TextColourClick(TextControls& page, QToolButton* swatch);
+  // "Выбрать...": the texture picker; OK writes the page at once.
+  void TextTextureClick(TextControls& page);
   QWidget* PageText = nullptr;
   QPlainTextEdit* MemoText = nullptr;
+  QSlider* TrackBarTextContour = nullptr;
   QComboBox* ComboBoxTextSize = nullptr;
   QComboBox* ComboBoxTextStyle = nullptr;
   QComboBox* ComboBoxTextGradient = nullptr;
@@ -475,6 +513,14 @@ class TFormEditor : public QDialog {
   void buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout* layout, int textureMin, int textureMax);
   void buildShapePage();
   void buildTextPages();
+  // The size, style and alignment row; the fill group; a swatch.
+  void buildTextStyleRow(TextControls& page, QWidget* parent, QFormLayout* form, QComboBox* size);
+  void buildTextFill(TextControls& page, QWidget* parent, QFormLayout* form);
+  QToolButton* textSwatch(TextControls& page, QWidget* parent, const char* name);
+  // Shows the rows of a fill choice.
+  void showTextFill(TextControls& page, int choice);
+  void restartTextTimer(const TextControls& page);
+  void writeTextPage(const TextControls& page);
   void rebuildFill(const FillGroup& group);
   void buildCameraControls(QVBoxLayout* layout);
   QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -20,6 +19,7 @@
 #include "app/editor/core/key_frame_clipboard.h"
 #include "app/editor/core/key_frame_operations.h"
 #include "app/editor/core/key_frame_page_enabling.h"
+#include "app/editor/editor_icons.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/form_editor.h"
 #include "app/main/app_context.h"
@@ -43,30 +43,7 @@ using editor::KeyNudge;
 QString qs(const char* text) { return QString::fromUtf8(text); }
 
 // The camera button's pictures: 19 (back to the layers) and 20 (a camera).
-QIcon cameraIcon(bool cameraMode) {
-  QPixmap pixmap(24, 24);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink(60, 90, 140);
-  if (cameraMode) {
-    // Picture 19: stacked layers.
-    for (int i = 0; i < 3; ++i) {
-      p.setBrush(QColor(120 + 40 * i, 160, 220 - 30 * i));
-      p.setPen(QPen(ink, 1));
-      p.drawRect(QRectF(3 + 3 * i, 3 + 4 * i, 12, 9));
-    }
-  } else {
-    // Picture 20: a camera body with its lens.
-    p.setBrush(QColor(90, 100, 120));
-    p.setPen(QPen(ink, 1));
-    p.drawRoundedRect(QRectF(2.5, 7.5, 19, 13), 2, 2);
-    p.drawRect(QRectF(7.5, 4.5, 6, 3));
-    p.setBrush(QColor(200, 220, 240));
-    p.drawEllipse(QPointF(12, 14), 4, 4);
-  }
-  return QIcon(pixmap);
-}
+QIcon cameraIcon(bool cameraMode) { return QIcon(EditorPicture(cameraMode ? kCameraIconLayers : kCameraIconCamera)); }
 
 constexpr std::initializer_list<KeyControl> kCameraRows = {
     KeyControl::EditCameraScaleZ, KeyControl::EditCameraRotate, KeyControl::EditCameraRotateY,

@@ -23,6 +23,7 @@
 #include "app/editor/core/key_frame_page_enabling.h"
 #include "app/editor/core/layer_rules.h"
 #include "app/editor/editor_texts.h"
+#include "app/editor/fill_controls.h"
 #include "app/editor/form_editor.h"
 #include "app/editor/form_gallery.h"
 #include "app/main/app_context.h"
@@ -39,29 +40,6 @@ namespace zt::app {
 namespace {
 
 QString qs(const char* text) { return QString::fromUtf8(text); }
-
-// Windows colour values ($BBGGRR) and Qt colours.
-QColor toQColor(engine::TColor colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-engine::TColor fromQColor(const QColor& colour) {
-  return engine::TColor(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}
-
-void showSwatch(QToolButton* swatch, engine::TColor colour) {
-  swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; }").arg(toQColor(colour).name()));
-}
-
-// The 24 gradient items of every fill group.
-constexpr const char* kGradientItems[editor::kGradientItemCount] = {
-    "Диагональный двусторонний", "Радиальный центральный", "Радиальный верхний", "Радиальный нижний",
-    "Радиальный левый", "Радиальный правый", "Радиальный угловой 1", "Радиальный угловой 2",
-    "Радиальный угловой 3", "Радиальный угловой 4", "Горизонтальный", "Вертикальный",
-    "Отражённый горизонтальный", "Отражённый вертикальный", "Диагональный линейный 1", "Диагональный линейный 2",
-    "Диагональный отражённый 1", "Диагональный отражённый 2", "Стрела направо", "Стрела налево",
-    "Стрела вверх", "Стрела вниз", "В форме алмаза", "В форме бабочки",
-};
-
-constexpr int kRowHigh = 58;
-constexpr int kRowLow = 28;
 
 engine::TLayer* shapeLayer(engine::TLayer* layer) {
   const auto kind = editor::keyFrameLayerKind(layer);
@@ -129,7 +107,7 @@ void TFormEditor::buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout*
   group.gradient2 = swatch(prefix + "Gradient2", 2);
   group.gradient = new QComboBox(group.gradientRow);
   group.gradient->setObjectName(prefix + "GradientType");
-  for (const char* item : kGradientItems) group.gradient->addItem(qs(item));
+  AddGradientItems(group.gradient);
   gradient->addWidget(group.gradient1);
   gradient->addWidget(group.gradient2);
   gradient->addWidget(group.gradient, 1);
@@ -203,9 +181,9 @@ void TFormEditor::FillToComponents(FillGroup& group) {
   const engine::TBackgroundData* data = FillData(group);
   group.box->setVisible(data != nullptr);
   if (data == nullptr) return;
-  showSwatch(group.colour, data->SingleColor);
-  showSwatch(group.gradient1, data->GradientColor1);
-  showSwatch(group.gradient2, data->GradientColor2);
+  ShowSwatch(group.colour, ColourOfTColor(data->SingleColor));
+  ShowSwatch(group.gradient1, ColourOfTColor(data->GradientColor1));
+  ShowSwatch(group.gradient2, ColourOfTColor(data->GradientColor2));
   group.gradient->setCurrentIndex(std::clamp<int>(data->GradientType, 0, editor::kGradientItemCount - 1));
   group.textureSize->setValue(data->TextureSize);
   if (group.photo->text().toStdString() != data->PhotoFile) group.photo->setText(QString::fromStdString(data->PhotoFile));
@@ -219,8 +197,8 @@ void TFormEditor::FillToComponents(FillGroup& group) {
   group.textureSize->setVisible(type == engine::btTexture);
   group.collection->setVisible(type == engine::btPhoto);
   group.openFile->setVisible(type == engine::btPhoto);
-  group.gradientRow->setFixedHeight(type == engine::btGradient ? kRowHigh : kRowLow);
-  group.textureRow->setFixedHeight(type == engine::btTexture ? kRowHigh : kRowLow);
+  group.gradientRow->setFixedHeight(type == engine::btGradient ? kFillRowHigh : kFillRowLow);
+  group.textureRow->setFixedHeight(type == engine::btTexture ? kFillRowHigh : kFillRowLow);
 }
 
 void TFormEditor::FillChoiceClick(FillGroup& group, int type) {
@@ -244,11 +222,11 @@ void TFormEditor::FillColourClick(FillGroup& group, int which) {
   engine::TBackgroundData* data = FillData(group);
   if (data == nullptr) return;
   engine::TColor& target = which == 0 ? data->SingleColor : which == 1 ? data->GradientColor1 : data->GradientColor2;
-  const auto chosen = ChooseColour(toQColor(target));
+  const auto chosen = ChooseColour(ColourOfTColor(target));
   if (!chosen) return;
   {
     engine::TShowLock lock(show_);
-    target = fromQColor(*chosen);
+    target = TColorOfColour(*chosen);
     rebuildFill(group);
   }
   FillToComponents(group);

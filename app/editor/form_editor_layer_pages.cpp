@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/editor/core/key_frame_page_enabling.h"
+#include "app/editor/editor_icons.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/form_editor.h"
 #include "app/main/guarded.h"
@@ -31,63 +32,15 @@ using editor::KeyFrameLayerKind;
 
 QString qs(const char* text) { return QString::fromUtf8(text); }
 
-// The list's pictures: 9 photo, 10 text, 11 shape, 12 clip-art.
-enum ListIcon { kIconPhoto = 9, kIconText = 10, kIconShape = 11, kIconClipart = 12 };
-
-ListIcon listIconOf(KeyFrameLayerKind kind) {
+int listIconOf(KeyFrameLayerKind kind) {
   switch (kind) {
-    case KeyFrameLayerKind::Clipart: return kIconClipart;
+    case KeyFrameLayerKind::Clipart: return kListIconClipart;
     case KeyFrameLayerKind::Shape:
-    case KeyFrameLayerKind::OtherShape: return kIconShape;
+    case KeyFrameLayerKind::OtherShape: return kListIconShape;
     case KeyFrameLayerKind::Text2D:
-    case KeyFrameLayerKind::Text3D: return kIconText;
-    default: return kIconPhoto;
+    case KeyFrameLayerKind::Text3D: return kListIconText;
+    default: return kListIconPhoto;
   }
-}
-
-// Each icon drawn once, 16 x 16.
-QPixmap listIcon(int icon) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink(70, 110, 170);
-  switch (icon) {
-    case kIconPhoto:
-      p.setPen(QPen(ink, 1.2));
-      p.drawRect(QRectF(1.5, 2.5, 13, 11));
-      p.setBrush(QColor(90, 160, 90));
-      p.setPen(Qt::NoPen);
-      p.drawPolygon(QPolygonF({QPointF(2.5, 12.5), QPointF(7, 6), QPointF(10, 10), QPointF(12, 8), QPointF(13.5, 12.5)}));
-      break;
-    case kIconText: {
-      QFont font("Tahoma");
-      font.setPixelSize(14);
-      font.setBold(true);
-      p.setFont(font);
-      p.setPen(ink);
-      p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("T"));
-      break;
-    }
-    case kIconShape:
-      p.setBrush(QColor(230, 150, 60));
-      p.setPen(QPen(ink, 1));
-      p.drawRoundedRect(QRectF(2.5, 3.5, 11, 9), 2, 2);
-      break;
-    default: {
-      p.setBrush(QColor(240, 200, 40));
-      p.setPen(QPen(ink, 1));
-      QPolygonF star;
-      for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 == 0 ? 7.0 : 3.0;
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        star << QPointF(8 + r * std::cos(a), 8.5 + r * std::sin(a));
-      }
-      p.drawPolygon(star);
-      break;
-    }
-  }
-  return pixmap;
 }
 
 // The owner-drawn items: cleared background, the kind's icon, the caption
@@ -104,7 +57,7 @@ class LayerItemDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
-    const QPixmap icon = listIcon(index.data(Qt::UserRole + 1).toInt());
+    const QPixmap icon = EditorPicture(index.data(Qt::UserRole + 1).toInt());
     painter->drawPixmap(option.rect.left() + 6, option.rect.top() + (option.rect.height() - icon.height()) / 2, icon);
     QFont font("Tahoma");
     font.setPointSize(10);
@@ -367,7 +320,7 @@ void TFormEditor::updateLayerList() {
     }
     auto* item = new QListWidgetItem(QString::fromStdString(LayerListCaption(*layer)), ListBoxLayers);
     item->setData(Qt::UserRole, i);
-    item->setData(Qt::UserRole + 1, int(listIconOf(kind)));
+    item->setData(Qt::UserRole + 1, listIconOf(kind));
   }
 }
 
