@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/editor/editor_audio_texts.h"
 #include "app/editor/editor_cursors.h"
 #include "app/editor/form_editor.h"
 #include "app/main/main_form.h"
@@ -247,7 +248,7 @@ TEST_F(FormEditorTest, ATemplateSaveThatFailsKeepsTheWindowOpen) {
   EXPECT_TRUE(e.isVisible());
   EXPECT_TRUE(e.mRestore);
   ASSERT_EQ(boxTexts().size(), 1u);
-  EXPECT_EQ(boxTexts()[0], std::string(texts::kEditorSaveFailed) + "\nread-only folder");
+  EXPECT_EQ(boxTexts()[0], std::string(texts::kTemplateSaveFailed) + "\nread-only folder");
 }
 
 TEST_F(FormEditorTest, AnUnnamedTemplateWhoseNameIsCancelledSavesNothing) {
