@@ -140,6 +140,11 @@ TFormEditor::~TFormEditor() {
   FormDestroy();
 }
 
+QString TFormEditor::tabBarStyle(int width) {
+  // The width is the whole tab's: no side padding, so that all four fit.
+  return QStringLiteral("QTabBar::tab { width: %1px; padding-left: 0px; padding-right: 0px; }").arg(width);
+}
+
 void TFormEditor::buildControls() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 6, 6, 6);
@@ -219,7 +224,7 @@ void TFormEditor::buildControls() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
   PageControl->setFixedWidth(360);
-  PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+  PageControl->tabBar()->setStyleSheet(tabBarStyle(kTabWidth));
   PageSlide = new QWidget;
   PageSlide->setObjectName("PageSlide");
   PageLayer = new QWidget;

@@ -113,6 +113,8 @@ class TFormEditor : public QDialog {
   static constexpr int kMinHeight = 688;
   static constexpr int kTabWidth = 85;
   static constexpr int kCameraTabWidth = 150;
+  // The style sheet of the page tabs for a tab width.
+  static QString tabBarStyle(int width);
 
   TFormEditor(MainForm& owner, AppContext& context);
   ~TFormEditor() override;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/editor/editor_audio_texts.h"
 #include "app/editor/form_editor.h"
@@ -36,6 +37,7 @@
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
 #include "foundation/message_box.h"
+#include "foundation/path_forms.h"
 #include "foundation/text_helpers.h"
 
 namespace zt::app {
@@ -95,9 +97,11 @@ void TFormEditor::buildAudioPage() {
     group.name->installEventFilter(this);
     group.cut = toolButton(group.panel, "ButtonCutAudio" + suffix, qs(texts::kAudioCut));
     group.remove = toolButton(group.panel, "ButtonRemoveAudio" + suffix, qs(texts::kAudioRemove));
+    // The file's name on a line of its own, the track's controls below it.
+    column->addWidget(group.name);
     track->addWidget(group.play);
     track->addWidget(group.time);
-    track->addWidget(group.name, 1);
+    track->addStretch(1);
     track->addWidget(group.cut);
     track->addWidget(group.remove);
     column->addLayout(track);
@@ -190,11 +194,14 @@ void TFormEditor::AudioToComponents() {
     if (empty) {
       setLabel(group->time, texts::kAudioNoTime);
       setLabel(group->name, texts::kAudioNone);
+      group->name->setToolTip(QString());
       group->play->setChecked(false);
       continue;
     }
     setLabel(group->time, MsToTimeText(false, true, true, track.GetDuration()));
-    setLabel(group->name, track.FileName());
+    // The name of the file, the whole path as its hint.
+    setLabel(group->name, std::filesystem::path(toNativePath(track.FileName())).filename().string());
+    group->name->setToolTip(QString::fromStdString(track.FileName()));
     group->play->setChecked(player.UserData() == group->play && player.Mode() == engine::bsmPlay);
   }
   const engine::TSlideAudio& audio = slide->AudioParams;

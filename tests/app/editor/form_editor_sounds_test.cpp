@@ -166,7 +166,8 @@ TEST_F(EditorSoundsTest, FilesFromTheOpenDialogAreMeasuredAndAnUnreadableOneChan
   EXPECT_EQ(audio.TransitionTrack.FileName(), transitionSound);
   EXPECT_EQ(audio.TransitionTrack.CutEnd, 3000);
   EXPECT_TRUE(e.IsModified);
-  EXPECT_EQ(text(e.AudioSlide.name), slideSound);
+  EXPECT_EQ(text(e.AudioSlide.name), "slide.wav");
+  EXPECT_EQ(e.AudioSlide.name->toolTip().toStdString(), slideSound);
   EXPECT_EQ(text(e.AudioSlide.time), "0:00:02");
   EXPECT_EQ(text(e.AudioTransition.time), "0:00:03");
   for (QWidget* on : std::initializer_list<QWidget*>{e.AudioSlide.cut, e.AudioSlide.play, e.AudioSlide.remove,
