@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -545,6 +546,8 @@ bool TFormEditor::eventFilter(QObject* watched, QEvent* event) {
     guarded([&] { AudioCutClick(group); });
     return true;
   }
+  // Dropping the start list down pauses the slide.
+  if (watched == ComboBoxAudioStart && event->type() == QEvent::MouseButtonPress) guarded([this] { PausePlaying(); });
   // A plain panel (no OpenGL here) reports its mouse as the GL panel does.
   if (watched == PanelPlayer && dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer) == nullptr && !OnlyPreviewMode) {
     auto mouse = [](QEvent* e) {

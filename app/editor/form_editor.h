@@ -557,6 +557,10 @@ class TFormEditor : public QDialog {
   // The 800 x 800 grab of the slide without its selection; false when the
   // frame did not come.
   bool grabSlidePreview(engine::TSlide& slide, raster::Bitmap32& grab);
+  // Asks for a name, grabs the slide and saves it; a failure is told with
+  // failedText and the reason. True when saved.
+  bool saveSlideAs(const char* what, const char* failedText, const std::function<std::optional<std::string>()>& askName,
+                   const std::function<bool(engine::TSlide&, const std::string&, raster::Bitmap32&, std::string&)>& save);
   void rebuildFill(const FillGroup& group);
   void buildCameraControls(QVBoxLayout* layout);
   QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,

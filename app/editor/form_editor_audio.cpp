@@ -117,6 +117,7 @@ void TFormEditor::buildAudioPage() {
   auto* start = new QHBoxLayout;
   ComboBoxAudioStart = new QComboBox(PageAudio);
   ComboBoxAudioStart->setObjectName("ComboBoxAudioStart");
+  ComboBoxAudioStart->installEventFilter(this);
   for (const char* item : {texts::kAudioStartNow, texts::kAudioStartAfterTransition, texts::kAudioStartAfter})
     ComboBoxAudioStart->addItem(qs(item));
   start->addWidget(ComboBoxAudioStart);

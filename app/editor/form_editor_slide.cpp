@@ -168,41 +168,53 @@ bool TFormEditor::grabSlidePreview(engine::TSlide& slide, raster::Bitmap32& grab
   return true;
 }
 
-void TFormEditor::ButtonSaveAsTemplateClick() {
+bool TFormEditor::saveSlideAs(const char* what, const char* failedText,
+                              const std::function<std::optional<std::string>()>& askName,
+                              const std::function<bool(engine::TSlide&, const std::string&, raster::Bitmap32&,
+                                                       std::string&)>& save) {
   TAppLog& log = AppLog();
   PausePlaying();
   if (RenderThread) RenderThread->renderOneFrameAndWait();
   engine::TSlide* slide = Slide();
-  if (slide == nullptr) return;
-  const std::optional<std::string> name = AskTemplateName ? AskTemplateName() : std::nullopt;
-  if (!name) return;
+  if (slide == nullptr) return false;
+  const std::optional<std::string> name = askName ? askName() : std::nullopt;
+  if (!name) return false;
   std::string reason;
   bool saved = false;
   raster::Bitmap32 grab;
   if (!grabSlidePreview(*slide, grab)) {
     reason = texts::kEditorGrabFailed;
   } else {
-    raster::Bitmap32 small(grab);
-    ResizeBitmap32(&grab, kTemplatePreviewSide, kTemplatePreviewSide, true);
-    ResizeBitmap32(&small, kTemplatePreviewBoxWidth, kTemplatePreviewBoxHeight, true);
-    makeOpaque(grab);
-    makeOpaque(small);
-    slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(small);
     try {
-      saved = SaveAsTemplate && SaveAsTemplate(*slide, *name, grab, reason);
+      saved = save(*slide, *name, grab, reason);
     } catch (const std::exception& e) {
       saved = false;
       reason = e.what();
     }
   }
   if (!saved) {
-    log.LogW("DlgEditor - SaveAsTemplate failed: " + reason);
-    std::string text = texts::kTemplateSaveFailed;
+    log.LogW(std::string("DlgEditor - ") + what + " failed: " + reason);
+    std::string text = failedText;
     if (!reason.empty()) text += "\n" + reason;
     context_.showMessageBox(text, MB_OK | MB_ICONERROR);
-    return;
+    return false;
   }
-  log.LogI("DlgEditor - SaveAsTemplate " + *name);
+  log.LogI(std::string("DlgEditor - ") + what + " " + *name);
+  return true;
+}
+
+void TFormEditor::ButtonSaveAsTemplateClick() {
+  const auto save = [this](engine::TSlide& slide, const std::string& name, raster::Bitmap32& grab,
+                           std::string& reason) {
+    raster::Bitmap32 small(grab);
+    ResizeBitmap32(&grab, kTemplatePreviewSide, kTemplatePreviewSide, true);
+    ResizeBitmap32(&small, kTemplatePreviewBoxWidth, kTemplatePreviewBoxHeight, true);
+    makeOpaque(grab);
+    makeOpaque(small);
+    slide.PreviewBitmap = std::make_shared<raster::Bitmap32>(small);
+    return SaveAsTemplate && SaveAsTemplate(slide, name, grab, reason);
+  };
+  if (!saveSlideAs("SaveAsTemplate", texts::kTemplateSaveFailed, AskTemplateName, save)) return;
   // The main window shows the user's slide templates, the new one among them.
   if (owner_.PageControl->currentIndex() != MainForm::kPageAdd) {
     owner_.PageControl->setCurrentIndex(MainForm::kPageAdd);
@@ -215,36 +227,13 @@ void TFormEditor::ButtonSaveAsTemplateClick() {
 }
 
 void TFormEditor::ButtonSaveStyleClick() {
-  TAppLog& log = AppLog();
-  PausePlaying();
-  if (RenderThread) RenderThread->renderOneFrameAndWait();
-  engine::TSlide* slide = Slide();
-  if (slide == nullptr) return;
-  const std::optional<std::string> name = AskStyleName ? AskStyleName() : std::nullopt;
-  if (!name) return;
-  std::string reason;
-  bool saved = false;
-  raster::Bitmap32 grab;
-  if (!grabSlidePreview(*slide, grab)) {
-    reason = texts::kEditorGrabFailed;
-  } else {
+  const auto save = [this](engine::TSlide& slide, const std::string& name, raster::Bitmap32& grab,
+                           std::string& reason) {
     ResizeBitmap32(&grab, kTemplatePreviewSide, kTemplatePreviewSide, true);
     makeOpaque(grab);
-    try {
-      saved = SaveAsStyle && SaveAsStyle(*slide, *name, grab, reason);
-    } catch (const std::exception& e) {
-      saved = false;
-      reason = e.what();
-    }
-  }
-  if (!saved) {
-    log.LogW("DlgEditor - SaveStyle failed: " + reason);
-    std::string text = texts::kStyleSaveFailed;
-    if (!reason.empty()) text += "\n" + reason;
-    context_.showMessageBox(text, MB_OK | MB_ICONERROR);
-    return;
-  }
-  log.LogI("DlgEditor - SaveStyle " + *name);
+    return SaveAsStyle && SaveAsStyle(slide, name, grab, reason);
+  };
+  (void)saveSlideAs("SaveStyle", texts::kStyleSaveFailed, AskStyleName, save);
 }
 
 void TFormEditor::buildSaveButtons() {
