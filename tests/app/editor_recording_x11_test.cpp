@@ -21,11 +21,9 @@
 
 #include "controls/model/track_list.h"
 #include "engine/document/project_document.h"
-#include "engine/layers/layer_adding.h"
 #include "engine/layers/show_settings.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
-#include "engine/text/background_data.h"
 #include "editor_x11_panel.h"
 #include "recording/tone_microphone.h"
 #include "support/eventually.h"
@@ -34,26 +32,6 @@
 
 namespace zt::testing {
 namespace {
-
-// A project of one slide with a dark background.
-bool writeProject(const std::string& path) {
-  engine::TSlideContainer show;
-  engine::TSlideContainer* previous = engine::SlideShow.exchange(&show);
-  show.Clear();
-  auto slide = std::make_unique<engine::TSlide>();
-  engine::TSlide* raw = slide.get();
-  show.Add(std::move(slide));
-  engine::TBackgroundData dark;
-  dark.BackgroundType = engine::btColor;
-  dark.SingleColor = 0x302020;
-  bool ok = engine::AddBackgroundLayer(raw, &dark, &show);
-  engine::TSlideShowSettings settings;
-  std::string error;
-  ok = ok && engine::SaveSlideShow(path, nullptr, &settings, nullptr, &error);
-  engine::SlideShow = previous;
-  if (!error.empty()) ADD_FAILURE() << error;
-  return ok;
-}
 
 // The sound file of the saved project's first slide (empty when it cannot
 // be read).
@@ -131,7 +109,7 @@ Files prepare(const std::string& name) {
   const std::string folder = temporaryFolder() + "/" + name;
   std::filesystem::create_directories(folder);
   Files files{folder + "/show.zent", folder + "/microphone.raw", folder + "/take.mp3"};
-  EXPECT_TRUE(writeProject(files.project));
+  EXPECT_TRUE(writeDarkSlideProject(files.project));
   EXPECT_TRUE(writeTone(files.microphone, 30));
   return files;
 }

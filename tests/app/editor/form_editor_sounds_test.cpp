@@ -29,6 +29,7 @@
 #include "app/preview/actions_opengl.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app_fakes.h"
+#include "editor_two_slides.h"
 #include "controls/widgets/spin_edit.h"
 #include "controls/widgets/timeline.h"
 #include "engine/audio/bass_player.h"
@@ -66,25 +67,7 @@ class EditorSoundsTest : public ::testing::Test {
     form->show();
     form->FormActivate();
     form->TimerOnActivateTimer();
-    engine::TSlideContainer& show = *form->ActionsOpenGL->Show();
-    {
-      std::lock_guard lock(show);
-      show.Clear();
-      for (int i = 0; i < 2; ++i) {
-        auto slide = std::make_unique<engine::TSlide>();
-        slide->mTimeLength = 4;
-        slide->mAnimationLength = 1;
-        slide->Add(std::make_unique<engine::TLayerBackground>());
-        show.Add(std::move(slide));
-        ASSERT_NE(engine::AddRectangleLayer(show.Get(i), nullptr), nullptr);
-      }
-      show.updateSlideTime();
-    }
-    form->ActionsStoryBoard->FirstSlideEmpty = false;
-    form->ActionsStoryBoard->UpdateAttachSlides();
-    form->TimeLine->core().SelectFrame(1, true);
-    show.SetSelectedSlide(1);
-    form->ActionsOpenGL->UpdateTimer();
+    testing::fillTwoSlideShow(*form);
   }
 
   void TearDown() override {

@@ -24,6 +24,7 @@
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app_fakes.h"
+#include "editor_two_slides.h"
 #include "controls/model/frame_list.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
@@ -65,25 +66,7 @@ class FormEditorTest : public ::testing::Test {
     form->FormActivate();
     form->TimerOnActivateTimer();
     preview = form->ActionsOpenGL.get();
-    engine::TSlideContainer& show = *preview->Show();
-    {
-      std::lock_guard lock(show);
-      show.Clear();
-      for (int i = 0; i < 2; ++i) {
-        auto slide = std::make_unique<engine::TSlide>();
-        slide->mTimeLength = 4;
-        slide->mAnimationLength = 1;
-        slide->Add(std::make_unique<engine::TLayerBackground>());
-        show.Add(std::move(slide));
-        ASSERT_NE(engine::AddRectangleLayer(show.Get(i), nullptr), nullptr);
-      }
-      show.updateSlideTime();
-    }
-    form->ActionsStoryBoard->FirstSlideEmpty = false;
-    form->ActionsStoryBoard->UpdateAttachSlides();
-    form->TimeLine->core().SelectFrame(1, true);
-    show.SetSelectedSlide(1);
-    preview->UpdateTimer();
+    testing::fillTwoSlideShow(*form);
   }
 
   void TearDown() override {
