@@ -2,6 +2,8 @@
 
 #include "app/content/style_apply.h"
 
+#include "app/content/item_names.h"
+
 #include <string_view>
 
 #include "engine/layers/layer_kinds.h"
@@ -200,15 +202,6 @@ std::unique_ptr<engine::TSlideStyle> MakeStyleFromSlide(const std::string& Name,
   return style;
 }
 
-bool IsValidStyleName(const std::string& Name) {
-  if (Name.empty() || Name.front() == '.') return false;
-  if (Name.find_first_not_of(". ") == std::string::npos) return false;
-  for (const char c : Name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
-    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
-  }
-  return true;
-}
+bool IsValidStyleName(const std::string& Name) { return CheckItemName(Name) == ItemNameProblem::None; }
 
 }  // namespace zt::app

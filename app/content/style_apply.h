@@ -45,9 +45,7 @@ bool ApplyStylePart(const engine::TSlideStyle& Style, TStylePart Part, engine::T
 // and key frames go into the shape template).
 std::unique_ptr<engine::TSlideStyle> MakeStyleFromSlide(const std::string& Name, const engine::TSlide& Slide);
 
-// Whether Name can be a style's folder name: not blank, not "." or "..",
-// not only dots and blanks, no leading dot, no control character, and none
-// of \ / : * ? " < > | .
+// Whether Name can be a style's folder name: the check of item_names.h.
 bool IsValidStyleName(const std::string& Name);
 
 }  // namespace zt::app

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/editor/editor_audio_texts.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/form_input.h"
 #include "app/editor/key_frame_browser.h"
@@ -105,7 +107,7 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
     const auto check = [this](TFormInput&, const std::string& name) {
       std::string reason;
       if (!CheckSaveTemplate || CheckSaveTemplate(name, reason)) return true;
-      if (!reason.empty()) context_.showMessageBox(reason, MB_OK | MB_ICONWARNING);
+      if (!reason.empty()) context_.showMessageBox(reason, MB_OK | MB_ICONINFORMATION);
       return false;
     };
     if (input.ShowModalEx(texts::kEditorTemplateNameCaption, texts::kEditorTemplateNameTitle, check, texts::kEditorSave,
@@ -127,15 +129,6 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
     return dialog.selectedColor();
   };
   VectorFontNames = [] { return engine::GetVectorFontNames(engine::VectorFonts()); };
-  CheckSaveTemplate = [](const std::string& name, std::string& reason) {
-    if (!name.empty()) return true;
-    reason = texts::kEditorTemplateNameTitle;
-    return false;
-  };
-  SaveAsTemplate = [](engine::TSlide&, const std::string&, const raster::Bitmap32&, std::string& reason) {
-    reason = texts::kEditorTemplateSaveFailed;
-    return false;
-  };
 
   buildControls();
   FormCreate();
@@ -143,9 +136,17 @@ TFormEditor::TFormEditor(MainForm& owner, AppContext& context)
 
 TFormEditor::~TFormEditor() {
   TimerOpenGL.stop();
+  PauseAudioPreview();
+  releaseCutPopup();
+  releaseSimplePlayer();
   // A window freed while still shown hands its thread back first.
   if (RenderThread) FormHide();
   FormDestroy();
+}
+
+QString TFormEditor::tabBarStyle(int width) {
+  // The width is the whole tab's: no side padding, so that all four fit.
+  return QStringLiteral("QTabBar::tab { width: %1px; padding-left: 0px; padding-right: 0px; }").arg(width);
 }
 
 void TFormEditor::buildControls() {
@@ -227,7 +228,7 @@ void TFormEditor::buildControls() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
   PageControl->setFixedWidth(360);
-  PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+  PageControl->tabBar()->setStyleSheet(tabBarStyle(kTabWidth));
   PageSlide = new QWidget;
   PageSlide->setObjectName("PageSlide");
   PageLayer = new QWidget;
@@ -263,6 +264,7 @@ void TFormEditor::buildControls() {
     });
   });
   slideLayout->addWidget(PanelLesson);
+  buildSlideLengths(slideLayout);
   buildFillGroup(BackgroundFill, PageSlide, slideLayout, 4, 40);
 
   auto* layerLayout = new QVBoxLayout(PageLayer);
@@ -307,12 +309,15 @@ void TFormEditor::buildControls() {
 
   auto* buttons = new QHBoxLayout;
   ButtonSaveAsTemplate = makeButton(this, "ButtonSaveAsTemplate", texts::kEditorSaveAsTemplate);
+  ButtonSaveStyle = makeButton(this, "ButtonSaveStyle", texts::kSaveStyle);
+  ButtonSaveStyle->hide();
   ButtonAddToPresentation = makeButton(this, "ButtonAddToPresentation", texts::kEditorAddToPresentation);
   ButtonAddToPresentation->hide();
   ButtonSave = makeButton(this, "ButtonSave", texts::kEditorSave);
   ButtonSave->setDefault(true);
   ButtonCancel = makeButton(this, "ButtonCancel", texts::kEditorCancel);
   buttons->addWidget(ButtonSaveAsTemplate);
+  buttons->addWidget(ButtonSaveStyle);
   buttons->addWidget(ButtonAddToPresentation);
   buttons->addStretch(1);
   buttons->addWidget(ButtonSave);
@@ -345,6 +350,8 @@ void TFormEditor::buildControls() {
   buildLayerPages(PageLayer);
   buildShapePage();
   buildTextPages();
+  buildAudioPage();
+  buildSaveButtons();
   SetOnlyPreviewMode(false);
 }
 
@@ -535,6 +542,15 @@ void TFormEditor::FormResize() {
 }
 
 bool TFormEditor::eventFilter(QObject* watched, QEvent* event) {
+  // A click or double click on a sound's name trims it.
+  if ((watched == AudioSlide.name || watched == AudioTransition.name) &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    AudioGroup& group = watched == AudioSlide.name ? AudioSlide : AudioTransition;
+    guarded([&] { AudioCutClick(group); });
+    return true;
+  }
+  // Dropping the start list down pauses the slide.
+  if (watched == ComboBoxAudioStart && event->type() == QEvent::MouseButtonPress) guarded([this] { PausePlaying(); });
   // A plain panel (no OpenGL here) reports its mouse as the GL panel does.
   if (watched == PanelPlayer && dynamic_cast<controls::TPanelEngine3D*>(PanelPlayer) == nullptr && !OnlyPreviewMode) {
     auto mouse = [](QEvent* e) {

@@ -59,6 +59,7 @@ class QFormLayout;
 
 namespace zt::controls {
 class TPosbar;
+class TsQmDecimalSpinEdit;
 }
 namespace zt::engine {
 class TBackgroundData;
@@ -68,6 +69,8 @@ class TMyTimer;
 class TSlide;
 class TSlideContainer;
 class TLayer;
+class TBassTrack;
+class TBassPlayer;
 }  // namespace zt::engine
 namespace zt::raster {
 class Bitmap32;
@@ -111,6 +114,8 @@ class TFormEditor : public QDialog {
   static constexpr int kMinHeight = 688;
   static constexpr int kTabWidth = 85;
   static constexpr int kCameraTabWidth = 150;
+  // The style sheet of the page tabs for a tab width.
+  static QString tabBarStyle(int width);
 
   TFormEditor(MainForm& owner, AppContext& context);
   ~TFormEditor() override;
@@ -384,6 +389,70 @@ class TFormEditor : public QDialog {
   int TimerCostylTag = -1;  // the layer index the second rebuild is for
   int Rebuilds3DText = 0;   // geometry rebuilds of 3D text (counted for the page's own checks)
 
+  // ---- the slide's lengths, its sounds, save as template or style
+  // (form_editor_audio.cpp, form_editor_slide.cpp)
+  // A sound track of the page "Звуки": the slide's own or its transition's.
+  struct AudioGroup {
+    bool transition = false;
+    QWidget* panel = nullptr;
+    QPushButton* choose = nullptr;    // the slide's menu, the transition's collection
+    QPushButton* openFile = nullptr;  // the transition's file (the slide's is in its menu)
+    QToolButton* cut = nullptr;
+    QLabel* time = nullptr;
+    QLabel* name = nullptr;
+    QToolButton* play = nullptr;
+    QToolButton* remove = nullptr;
+  };
+  AudioGroup AudioSlide;
+  AudioGroup AudioTransition;
+  // The track a group shows (null without a slide).
+  engine::TBassTrack* AudioTrack(const AudioGroup& group) const;
+  void AudioToComponents();
+  void OnHideFormCutMusic();
+  // The sound commands of a group (each pauses playback and the preview).
+  void AudioChooseClick(AudioGroup& group);
+  void AudioCollectionClick(AudioGroup& group);
+  void AudioFileClick(AudioGroup& group);
+  void ButtonRecordAudioClick();
+  void AudioRemoveClick(AudioGroup& group);
+  void AudioCutClick(AudioGroup& group);
+  void AudioPlayClick(AudioGroup& group);
+  void ComboBoxAudioStartChange(int index);
+  void EditAudioStartChange();
+  // A new sound file for the group's track, measured first: the track takes
+  // it from its start to its end; a file that cannot be read changes
+  // nothing (false).
+  bool TakeSoundFile(AudioGroup& group, const std::string& file);
+  QMenu* PopupMenuAudioSlide = nullptr;
+  QPushButton* ButtonRecordAudio = nullptr;
+  QComboBox* ComboBoxAudioStart = nullptr;
+  QWidget* PanelAudioStartTime = nullptr;
+  QLabel* LabelAudioStartTime = nullptr;
+  controls::TsQmDecimalSpinEdit* EditAudioStart = nullptr;
+  // "Длительность:" and "Длительность перехода:" of the page "Слайд".
+  void SlideLengthsToComponents();
+  void EditSlideLengthChange();
+  void EditTransitionLengthChange();
+  QWidget* GroupSlideParams = nullptr;
+  controls::TsQmDecimalSpinEdit* EditSlideLength = nullptr;
+  controls::TsQmDecimalSpinEdit* EditTransitionLength = nullptr;
+  // "Сохранить как шаблон" and the hidden "Сохранить стиль".
+  void ButtonSaveAsTemplateClick();
+  void ButtonSaveStyleClick();
+  QPushButton* ButtonSaveStyle = nullptr;
+  // The recording dialog; the file recorded, empty when none.
+  std::function<std::string()> RecordFromMicrophone;
+  // The sound collection at the start file, with its caption; the file
+  // chosen, none when cancelled.
+  std::function<std::optional<std::string>(const std::string& caption, const std::string& start)> ChooseSound;
+  // The style name question; no answer is a cancel.
+  std::function<std::optional<std::string>()> AskStyleName;
+  // Keeps the slide as a style with its 800 x 800 preview; false with a
+  // reason when it could not.
+  std::function<bool(engine::TSlide& slide, const std::string& name, const raster::Bitmap32& preview,
+                     std::string& reason)>
+      SaveAsStyle;
+
   // ---- replaceable steps (stand-ins until their dialogs and writers come)
   // The names of the vector fonts 3D text is made with.
   std::function<std::vector<std::string>()> VectorFontNames;
@@ -412,6 +481,7 @@ class TFormEditor : public QDialog {
   bool UpdatingCamera = false;
   bool IsModified = false;
   bool UpdatingAudio = false;
+  bool UpdatingLengths = false;
   bool PlayOnTrackBar = false;
   bool OnlyPreviewMode = false;
   bool IsEditTemplateMode = false;
@@ -521,6 +591,22 @@ class TFormEditor : public QDialog {
   void showTextFill(TextControls& page, int choice);
   void restartTextTimer(const TextControls& page);
   void writeTextPage(const TextControls& page);
+  void buildAudioPage();
+  // The play buttons down exactly while the simple player plays their sound.
+  void updateAudioPlayButtons();
+  // The cut popup closed and no longer told of its hiding.
+  void releaseCutPopup();
+  // The simple player stopped if it previews here, its end handler given back.
+  void releaseSimplePlayer();
+  void buildSlideLengths(QVBoxLayout* layout);
+  void buildSaveButtons();
+  // The 800 x 800 grab of the slide without its selection; false when the
+  // frame did not come.
+  bool grabSlidePreview(engine::TSlide& slide, raster::Bitmap32& grab);
+  // Asks for a name, grabs the slide and saves it; a failure is told with
+  // failedText and the reason. True when saved.
+  bool saveSlideAs(const char* what, const char* failedText, const std::function<std::optional<std::string>()>& askName,
+                   const std::function<bool(engine::TSlide&, const std::string&, raster::Bitmap32&, std::string&)>& save);
   void rebuildFill(const FillGroup& group);
   void buildCameraControls(QVBoxLayout* layout);
   QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
@@ -564,6 +650,9 @@ class TFormEditor : public QDialog {
   bool hidden_ = false;
   bool saving_ = false;
   bool multiSelectPhotos_ = true;
+  bool cutPopupUsed_ = false;
+  bool simplePlayerBorrowed_ = false;
+  std::function<void(engine::TBassPlayer*)> simplePlayerEnd_;
 };
 
 }  // namespace zt::app

@@ -198,7 +198,7 @@ void TFormEditor::SetCameraMode(bool KeepPage) {
     PageControl->setCurrentWidget(PageSlide);
   }
   PageControl->tabBar()->setStyleSheet(
-      QStringLiteral("QTabBar::tab { width: %1px; }").arg(camera ? kCameraTabWidth : kTabWidth));
+      tabBarStyle(camera ? kCameraTabWidth : kTabWidth));
   LabelCommonParams->setVisible(!camera);
   PanelLayerParams->setVisible(!camera);
   PanelCamera->setVisible(camera);

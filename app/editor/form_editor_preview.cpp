@@ -105,6 +105,8 @@ void TFormEditor::FormShow() {
   log.LogI("FormShow Updates 2");
 
   UpdateKeyFrameBrowser();
+  SlideLengthsToComponents();
+  AudioToComponents();
   IsModified = false;
   log.LogI("DlgEditor - FormShowEnd");
 }
@@ -117,6 +119,9 @@ void TFormEditor::FormHide() {
   TimerOpenGL.stop();
   TimerPlayPreview.stop();
   TimerUpdateKeyFrame.stop();
+  PauseAudioPreview();
+  releaseCutPopup();
+  releaseSimplePlayer();
   if (RenderThread) {
     RenderThread->CanPlayFrames();
     // The thread's Close hands slot 1's buffers and pictures back through its
@@ -194,6 +199,7 @@ void TFormEditor::TimerOpenGLTimer() {
     if (TimerOpenGLTag > 4) {
       TimerOpenGLTag = 0;
       UpdateLayerButtons();
+      updateAudioPlayButtons();
       FormPaint();
     }
   });
@@ -216,8 +222,6 @@ void TFormEditor::TimerPlayPreviewTimer() {
 }
 
 bool TFormEditor::IsPlaying() const { return clock_ && !clock_->isPause(); }
-
-void TFormEditor::PauseAudioPreview() {}
 
 void TFormEditor::PausePlaying() {
   PauseAudioPreview();

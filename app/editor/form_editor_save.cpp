@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "app/editor/editor_audio_texts.h"
 #include "app/editor/form_editor.h"
 #include "app/main/app_context.h"
 #include "app/main/main_form.h"
@@ -110,7 +111,7 @@ void TFormEditor::ButtonSaveClick() {
     // The window stays open with the edits, and closing would still bring
     // the show back as it was.
     log.LogW(std::string("DlgEditor.Save - failed: ") + reason);
-    std::string text = texts::kEditorSaveFailed;
+    std::string text = IsEditTemplateMode ? texts::kTemplateSaveFailed : texts::kEditorSaveFailed;
     if (!reason.empty()) text += "\n" + reason;
     context_.showMessageBox(text, MB_OK | MB_ICONERROR);
     setResult(0);

@@ -39,6 +39,9 @@ class Settings;
 struct FileTypeRegistration;
 struct Status;
 }  // namespace platform
+namespace raster {
+class Bitmap32;
+}  // namespace raster
 namespace engine {
 class TSlide;
 class TSlideContainer;
@@ -143,6 +146,13 @@ class AppContext {
   // The style dialog opened from the slide editor; 1 when a style was
   // chosen and applied (never, until it is built).
   std::function<int(QWidget* parent)> showStyleDialog = [](QWidget*) { return 2; };
+  // Keeps a slide as a slide template with its 800 x 800 picture: a typed
+  // name in the user's templates, or over the template file the name is
+  // (the templates controller's SaveAsTemplate). False with a reason; empty
+  // where templates cannot be written.
+  std::function<bool(engine::TSlide& slide, const std::string& name, const raster::Bitmap32& preview,
+                     std::string& reason)>
+      saveSlideTemplate;
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
   // Told "<controller>.<operation>(<arguments>)" by the operations of the

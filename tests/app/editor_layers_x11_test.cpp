@@ -111,23 +111,10 @@ raster::Bitmap32& lastScreen() {
 bool writeProject(const std::string& path, const std::string& photo) {
   engine::CreateTextureManagers();
   engine::TEXTURES[0]->Init(false, 4096);
-  engine::TSlideContainer show;
-  engine::TSlideContainer* previous = engine::SlideShow.exchange(&show);
-  show.Clear();
-  auto slide = std::make_unique<engine::TSlide>();
-  engine::TSlide* raw = slide.get();
-  show.Add(std::move(slide));
-  engine::TBackgroundData dark;
-  dark.BackgroundType = engine::btColor;
-  dark.SingleColor = 0x302020;
-  bool ok = engine::AddBackgroundLayer(raw, &dark, &show);
-  ok = ok && engine::AddPhotoLayer(raw, photo, nullptr, 1.0, engine::fpmFit) != nullptr;
-  engine::TSlideShowSettings settings;
-  std::string error;
-  ok = ok && engine::SaveSlideShow(path, nullptr, &settings, nullptr, &error);
-  engine::SlideShow = previous;
+  const bool ok = writeDarkSlideProject(path, [&photo](engine::TSlide* slide) {
+    return engine::AddPhotoLayer(slide, photo, nullptr, 1.0, engine::fpmFit) != nullptr;
+  });
   engine::FreeTextureManagers();
-  if (!error.empty()) ADD_FAILURE() << error;
   return ok;
 }
 

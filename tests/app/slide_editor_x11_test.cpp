@@ -119,29 +119,14 @@ std::vector<std::string> threadNames(pid_t pid) {
 // A project of one slide: a dark background and the default light
 // rectangle in the middle, at its own size.
 bool writeProject(const std::string& path) {
-  engine::TSlideContainer show;
-  engine::TSlideContainer* previous = engine::SlideShow.exchange(&show);
-  show.Clear();
-  auto slide = std::make_unique<engine::TSlide>();
-  engine::TSlide* raw = slide.get();
-  show.Add(std::move(slide));
-  engine::TBackgroundData dark;
-  dark.BackgroundType = engine::btColor;
-  dark.SingleColor = 0x302020;
-  bool ok = engine::AddBackgroundLayer(raw, &dark, &show);
-  engine::TLayer* rectangle = engine::AddRectangleLayer(raw, nullptr);
-  ok = ok && rectangle != nullptr;
-  if (ok) {
+  return writeDarkSlideProject(path, [](engine::TSlide* slide) {
+    engine::TLayer* rectangle = engine::AddRectangleLayer(slide, nullptr);
+    if (rectangle == nullptr) return false;
     auto& values = rectangle->mKeyFrames.GetItems(0)->KeyFrameValue;
     values[std::size_t(engine::KeyFrameValueScaleX)] = 1;
     values[std::size_t(engine::KeyFrameValueScaleY)] = 1;
-  }
-  engine::TSlideShowSettings settings;
-  std::string error;
-  ok = ok && engine::SaveSlideShow(path, nullptr, &settings, nullptr, &error);
-  engine::SlideShow = previous;
-  if (!error.empty()) ADD_FAILURE() << error;
-  return ok;
+    return true;
+  });
 }
 
 TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {

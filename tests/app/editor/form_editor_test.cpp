@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/editor/editor_audio_texts.h"
 #include "app/editor/editor_cursors.h"
 #include "app/editor/form_editor.h"
 #include "app/main/main_form.h"
@@ -23,6 +24,7 @@
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app_fakes.h"
+#include "editor_two_slides.h"
 #include "controls/model/frame_list.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
@@ -64,25 +66,7 @@ class FormEditorTest : public ::testing::Test {
     form->FormActivate();
     form->TimerOnActivateTimer();
     preview = form->ActionsOpenGL.get();
-    engine::TSlideContainer& show = *preview->Show();
-    {
-      std::lock_guard lock(show);
-      show.Clear();
-      for (int i = 0; i < 2; ++i) {
-        auto slide = std::make_unique<engine::TSlide>();
-        slide->mTimeLength = 4;
-        slide->mAnimationLength = 1;
-        slide->Add(std::make_unique<engine::TLayerBackground>());
-        show.Add(std::move(slide));
-        ASSERT_NE(engine::AddRectangleLayer(show.Get(i), nullptr), nullptr);
-      }
-      show.updateSlideTime();
-    }
-    form->ActionsStoryBoard->FirstSlideEmpty = false;
-    form->ActionsStoryBoard->UpdateAttachSlides();
-    form->TimeLine->core().SelectFrame(1, true);
-    show.SetSelectedSlide(1);
-    preview->UpdateTimer();
+    testing::fillTwoSlideShow(*form);
   }
 
   void TearDown() override {
@@ -247,7 +231,7 @@ TEST_F(FormEditorTest, ATemplateSaveThatFailsKeepsTheWindowOpen) {
   EXPECT_TRUE(e.isVisible());
   EXPECT_TRUE(e.mRestore);
   ASSERT_EQ(boxTexts().size(), 1u);
-  EXPECT_EQ(boxTexts()[0], std::string(texts::kEditorSaveFailed) + "\nread-only folder");
+  EXPECT_EQ(boxTexts()[0], std::string(texts::kTemplateSaveFailed) + "\nread-only folder");
 }
 
 TEST_F(FormEditorTest, AnUnnamedTemplateWhoseNameIsCancelledSavesNothing) {

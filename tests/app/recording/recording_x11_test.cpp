@@ -22,50 +22,10 @@
 #include "platform/settings/settings.h"
 #include "support/eventually.h"
 #include "support/x11_program.h"
+#include "tone_microphone.h"
 
 namespace zt::testing {
 namespace {
-
-constexpr int kRate = 44100;
-constexpr double kTone = 440.0;
-
-// Mono 16-bit PCM of the tone, the format the dialog records by default.
-bool writeTone(const std::string& path, int seconds) {
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(kRate) * seconds);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * std::numbers::pi * kTone * double(i) / kRate)));
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
-  return bool(out);
-}
-
-struct Decoded {
-  double seconds = -1;
-  double hertz = 0;  // from the zero crossings of the left channel
-  double rms = 0;
-};
-
-Decoded decode(const std::string& path) {
-  Decoded d;
-  std::unique_ptr<audio::PcmSource> source;
-  if (!audio::openAudioFile(path, source).ok()) return d;
-  std::vector<float> all(static_cast<std::size_t>(source->lengthFrames()) * audio::kChannels);
-  const std::size_t frames = source->read(all.data(), static_cast<std::size_t>(source->lengthFrames()));
-  d.seconds = double(frames) / audio::kSampleRate;
-  // The middle of the recording, away from the encoder's edges.
-  const std::size_t from = frames / 10, to = frames - frames / 10;
-  int crossings = 0;
-  double energy = 0;
-  for (std::size_t i = from + 1; i < to; ++i) {
-    const float a = all[(i - 1) * 2], b = all[i * 2];
-    if ((a < 0) != (b < 0)) ++crossings;
-    energy += double(b) * b;
-  }
-  const double span = double(to - from) / audio::kSampleRate;
-  d.hertz = span > 0 ? crossings / 2.0 / span : 0;
-  d.rms = to > from ? std::sqrt(energy / double(to - from)) : 0;
-  return d;
-}
 
 // Starts the dialog program on the tone and records into `file` through
 // the start button and the save dialog until the time shows two seconds.
@@ -114,7 +74,7 @@ TEST(RecordingX11, ATwoSecondRecordingFromTheMicrophoneBecomesTheDialogsFile) {
   const Decoded d = decode(file);
   EXPECT_GE(d.seconds, 1.0);
   EXPECT_LE(d.seconds, 3.0);
-  EXPECT_NEAR(d.hertz, kTone, 5.0);
+  EXPECT_NEAR(d.hertz, kToneHertz, 5.0);
   EXPECT_GT(d.rms, 0.1);
 }
 
@@ -142,7 +102,7 @@ TEST(RecordingX11, AProgramKilledWhileRecordingLeavesAFileThatPlays) {
     const Decoded d = decode(file);
     EXPECT_GE(d.seconds, 1.0) << extension;
     EXPECT_LE(d.seconds, 3.5) << extension;
-    EXPECT_NEAR(d.hertz, kTone, 5.0) << extension;
+    EXPECT_NEAR(d.hertz, kToneHertz, 5.0) << extension;
   }
 }
 
