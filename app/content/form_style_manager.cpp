@@ -72,6 +72,11 @@ TFormStyleManager::TFormStyleManager(AppContext& context, TStyleManager& manager
   ImageEnStyleBrowser->setObjectName("ImageEnStyleBrowser");
   ImageEnStyleBrowser->setThumbnailSize({kThumbWidth, kThumbHeight});
   ImageEnStyleBrowser->Tag = 1;
+  // The names under the pictures, cut on the left when too long.
+  TThumbCaptionStyle caption;
+  caption.colour = palette().color(QPalette::WindowText);
+  caption.elide = Qt::ElideLeft;
+  ImageEnStyleBrowser->setCaptionStyle(0, caption);
   column->addWidget(ImageEnStyleBrowser, 1);
 
   auto* sPanel1 = new QWidget(this);

@@ -31,6 +31,7 @@
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/pictures/picture_files.h"
+#include "engine/text/generated_pictures.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
@@ -111,6 +112,8 @@ void TActionsOpenGL::CreateOpenGL() {
 
   log.LogI("TEXTURES and GEOMETRIES create");
   engine::CreateTextureManagers();
+  // Texts, gradients and the other pictures drawn from their descriptions.
+  engine::InstallGeneratedPictures();
   {
     // The photo quality chosen in the settings at an earlier run.
     auto settings = context_.settings();
