@@ -71,7 +71,7 @@ class TThumbnailListView::Delegate final : public QStyledItemDelegate {
       font.setBold(style.bold);
       painter->setFont(font);
       painter->setPen(selected ? option.palette.highlightedText().color() : style.colour);
-      const QString text = QFontMetrics(font).elidedText(QString::fromStdString(item.caption), Qt::ElideRight,
+      const QString text = QFontMetrics(font).elidedText(QString::fromStdString(item.caption), style.elide,
                                                          line.width() - 4);
       painter->drawText(line.adjusted(2, 0, -2, 0), int(style.alignment | Qt::AlignVCenter), text);
     }

@@ -50,14 +50,17 @@ class QPainter;
 
 namespace zt::app {
 
-// How a caption is written: colour, size in pixels, weight, alignment and
-// an optional background behind the caption line.
+// How a caption is written: colour, size in pixels, weight, alignment, the
+// end a long one is cut at, and an optional background behind the caption
+// line.
 struct TThumbCaptionStyle {
   QColor colour = QColor(33, 33, 33);
   QColor background = QColor(0, 0, 0, 0);
   int pixelSize = 12;
   bool bold = false;
   Qt::Alignment alignment = Qt::AlignHCenter;
+  // Where a caption too long for its cell loses its letters.
+  Qt::TextElideMode elide = Qt::ElideRight;
 };
 
 struct TThumbItem {

@@ -7,8 +7,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "app/browser/thumbnail_list_view.h"
+#include "app/content/content_pictures.h"
+#include "app/content/form_style_manager.h"
 #include "app/content/style_apply.h"
 #include "app/main/app_context.h"
+#include "app/main/form_progress.h"
+#include "app/main/main_form.h"
+#include "app/main/scope_exit.h"
+#include "app/preview/actions_opengl.h"
+#include "app/project/actions_project.h"
+#include "controls/widgets/timeline.h"
+#include "controls/widgets/timeline_core.h"
+#include "foundation/message_box.h"
 #include "engine/layers/optional_show_lock.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
@@ -23,6 +37,12 @@ namespace zt::app {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr char kNoSlidesToStyle[] = "Не обнаружено слайдов для применения стиля.";
+// More cells than this are styled inside the progress window.
+constexpr int kQuietStyledCells = 10;
+// More styled slides than this get their pictures inside the progress window.
+constexpr int kQuietRenewedSlides = 2;
 
 bool isFile(const std::string& path) {
   std::error_code error;
@@ -133,6 +153,15 @@ bool TStyleManager::ApplyUserShape_ByLayerDefault(engine::TSlide* Slide, int Lay
   return layer != nullptr && applyPart(Slide, LayerIndex, StyleID, int(ShapeStylePart(*layer, StyleType)));
 }
 
+bool TStyleManager::ApplyLayerStyle(engine::TSlide& Slide, int LayerIndex, int StyleType,
+                                    const std::string& StyleName) {
+  const int style = FindStyleByName(StyleName);
+  if (style < 0) return false;
+  return ApplyUserText_ByLayerDefault(&Slide, LayerIndex, style, StyleType) ||
+         ApplyUser3DText_ByLayerDefault(&Slide, LayerIndex, style, StyleType) ||
+         ApplyUserShape_ByLayerDefault(&Slide, LayerIndex, style, StyleType);
+}
+
 bool TStyleManager::AddNewStyle(const std::string& Name, const engine::TSlide* Slide,
                                 const raster::Bitmap32* Preview) {
   if (Slide == nullptr || !IsValidStyleName(Name)) return false;
@@ -158,6 +187,115 @@ bool TStyleManager::AddNewStyle(const std::string& Name, const engine::TSlide* S
   style->PreviewPath = target + preview;
   SlideStyles.push_back(std::move(style));
   return true;
+}
+
+int TStyleManager::ShowStyleDialog([[maybe_unused]] bool RepaintAll, bool FromEditor, bool VisibleAll, QWidget* Owner) {
+  called("ShowStyleDialog", std::to_string(int(RepaintAll)) + "," + std::to_string(int(FromEditor)) + "," +
+                                std::to_string(int(VisibleAll)));
+  picker_.reset();
+  MainForm* form = context_.mainForm;
+  engine::TSlideContainer* show = engine::SlideShow.load();
+  controls::TTimeLineCore* cells = form != nullptr && form->TimeLine != nullptr ? &form->TimeLine->core() : nullptr;
+  const int frames = cells != nullptr ? cells->FrameList().Count() : 0;
+  const bool withCells = frames > 0 && show != nullptr && show->Count() > 0 && cells->IsSelect() > 0;
+  // With no cells only the slide editor has a slide to style (a template
+  // edited on its own); the main window's hidden first slide of a new
+  // project is none.
+  const bool onTemplate = FromEditor && frames == 0 && show != nullptr && show->getCurrentSlide() != nullptr;
+  if (!withCells && !onTemplate) {
+    context_.showMessageBox(kNoSlidesToStyle, MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  if (Owner == nullptr) Owner = form;
+  picker_ = std::make_unique<TFormStyleManager>(context_, *this, cells, Owner);
+  picker_->OpenFromEditor = FromEditor;
+  picker_->CheckBoxAllSlide->setEnabled(VisibleAll);
+  ShowStyles(0);
+  SelectActiveSlide(show->getCurrentSlide());
+  const int result = picker_->exec();
+  // The cells' pictures are renewed once the style is on the slides
+  // (ApplyStylesOk with NeedRepaint), not here before it.
+  if (result != mrOk) picker_.reset();
+  else if (form != nullptr && form->ActionsProject) form->ActionsProject->IsModified = true;
+  return result;
+}
+
+void TStyleManager::ApplyStylesOk() {
+  called("ApplyStylesOk");
+  std::unique_ptr<TFormStyleManager> picker = std::move(picker_);
+  if (!picker || picker->ImageEnStyleBrowser->selectedIndex() < 0) return;
+  MainForm* form = context_.mainForm;
+  if (form != nullptr) form->setUpdatesEnabled(false);
+  ScopeExit unlock([form] {
+    if (form != nullptr) form->setUpdatesEnabled(true);
+  });
+  const int frames = picker->OpenFromEditor || form == nullptr ? 0 : form->TimeLine->core().FrameList().Count();
+  if (frames <= kQuietStyledCells) {
+    picker->ApplyAllStyleEvent(nullptr);
+  } else {
+    TFormProgress progress(ProgressOwner(form));
+    progress.ButtonCancel->setEnabled(false);
+    progress.OnProgressEvent = [&picker](TFormProgress& sender) { picker->ApplyAllStyleEvent(&sender); };
+    FormProgress = &progress;
+    ScopeExit forget([] { FormProgress = nullptr; });
+    progress.ShowModal();
+  }
+  if (!NeedRepaint || form == nullptr || !form->ActionsProject) return;
+  engine::TSlideContainer* show = engine::SlideShow.load();
+  if (picker->StyledCount >= 2 || show == nullptr || show->getCurrentSlide() == nullptr) {
+    form->ActionsProject->UpdatePreviewSlides(picker->StyledCount > kQuietRenewedSlides);
+  } else {
+    UpdateTimeLinePreview();
+  }
+}
+
+int TStyleManager::ShowEditorStyleDialog(QWidget* Owner) {
+  NeedRepaint = false;
+  const int result = ShowStyleDialog(false, true, false, Owner);
+  if (result == mrOk) ApplyStylesOk();
+  picker_.reset();
+  return result;
+}
+
+void TStyleManager::FillStylesView(TThumbnailListView& View) const {
+  View.clear();
+  for (const auto& style : SlideStyles) {
+    View.addItem({LoadThumbnailPicture(style->PreviewPath, View.thumbnailSize()), style->StyleName, 0, 0});
+  }
+  View.ClearSelection();
+}
+
+void TStyleManager::ShowStyles(int Category) {
+  if (!picker_) return;
+  FillStylesView(*picker_->ImageEnStyleBrowser);
+  picker_->ImageEnStyleBrowser->Tag = Category;
+}
+
+void TStyleManager::SelectActiveSlide(const engine::TSlide* Slide) {
+  if (!picker_) return;
+  TThumbnailListView& view = *picker_->ImageEnStyleBrowser;
+  view.ClearSelection();
+  if (Slide == nullptr || Slide->StyleName.empty()) return;
+  const QString wanted = QString::fromStdString(Slide->StyleName);
+  for (int i = 0; i < view.count(); ++i) {
+    if (QString::fromStdString(view.item(i).caption).compare(wanted, Qt::CaseInsensitive) == 0) {
+      view.SelectOnly(i);
+      view.scrollToItem(i);
+      return;
+    }
+  }
+}
+
+void TStyleManager::UpdateTimeLinePreview() {
+  MainForm* form = context_.mainForm;
+  engine::TSlideContainer* show = engine::SlideShow.load();
+  if (form == nullptr || !form->ActionsProject || show == nullptr) return;
+  engine::TSlide* slide = show->getCurrentSlide();
+  if (slide == nullptr) return;
+  slide->setSelected(-1);
+  // The thumbnails are drawn again for the slides marked modified.
+  slide->Modified = true;
+  form->ActionsProject->UpdatePreviewSlides(false);
 }
 
 }  // namespace zt::app

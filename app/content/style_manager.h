@@ -19,7 +19,12 @@ namespace zt::raster {
 class Bitmap32;
 }  // namespace zt::raster
 
+class QWidget;
+
 namespace zt::app {
+
+class TFormStyleManager;
+class TThumbnailListView;
 
 // The styles' folder below the program and the data folder, as stored.
 inline constexpr std::string_view kStylesFolder = "Templates\\Styles\\";
@@ -54,6 +59,11 @@ class TStyleManager : public TController {
   bool ApplyUser3DText_ByLayerDefault(engine::TSlide* Slide, int LayerIndex, int StyleID, int StyleType);
   bool ApplyUserShape_ByLayerDefault(engine::TSlide* Slide, int LayerIndex, int StyleID, int StyleType);
 
+  // The part of the style named StyleName for StyleType onto the layer,
+  // whichever of the 2D text, 3D text and shape parts its kind takes; false
+  // for an unknown style or a layer no part fits.
+  bool ApplyLayerStyle(engine::TSlide& Slide, int LayerIndex, int StyleType, const std::string& StyleName);
+
   // Makes a style named Name from Slide's layers and stores it in the data
   // folder's styles folder as Name/ with Preview (when given) as
   // "Preview.jpg": written into a new folder first and then put in place of
@@ -62,12 +72,36 @@ class TStyleManager : public TController {
   // the style listed, when stored.
   bool AddNewStyle(const std::string& Name, const engine::TSlide* Slide, const raster::Bitmap32* Preview);
 
-  // The style dialog; 1 when a style is to be applied.
-  int ShowStyleDialog(int Mode, int Page, int Apply) {
-    called("ShowStyleDialog", std::to_string(Mode) + "," + std::to_string(Page) + "," + std::to_string(Apply));
-    return 0;
-  }
-  void ApplyStylesOk() { called("ApplyStylesOk"); }
+  // The style picker over Owner (the main window when null): opened when
+  // the timeline has cells, the show slides and a cell is selected, or, from
+  // the slide editor with no cells, when the show has a current slide;
+  // otherwise the user is told
+  // there is no slide to style and 0 comes back. FromEditor: only the
+  // current slide is to be styled; VisibleAll enables "Применить ко всем
+  // слайдам". The picker's modal result (1 "Применить стиль", 11 "Отмена");
+  // on 1 the project is marked modified. The picker stays until
+  // ApplyStylesOk, or the next ShowStyleDialog.
+  int ShowStyleDialog(bool RepaintAll, bool FromEditor, bool VisibleAll, QWidget* Owner = nullptr);
+  // Applies the picker's chosen style (in the progress window with more than
+  // 10 cells), renews the styled cells' pictures when NeedRepaint is set,
+  // and frees the picker. Nothing without a picker and a chosen style.
+  void ApplyStylesOk();
+  // The picker from the slide editor: only the current slide is styled, no
+  // timeline pictures renewed; 1 when a style was applied.
+  int ShowEditorStyleDialog(QWidget* Owner);
+  // The browser shows one picture per style in the list's order, captioned
+  // with its name; nothing selected.
+  void FillStylesView(TThumbnailListView& View) const;
+  // FillStylesView on the open picker; its browser's Tag := Category.
+  void ShowStyles(int Category);
+  // Selects in the open picker the style the slide carries (names compared
+  // ignoring case) and scrolls it into view; a slide without a style name
+  // deselects.
+  void SelectActiveSlide(const engine::TSlide* Slide);
+  // Draws the current slide's timeline picture again.
+  void UpdateTimeLinePreview();
+  // The open picker (null when none).
+  TFormStyleManager* picker() const { return picker_.get(); }
 
   // Set by the caller before a style is applied from the main window.
   bool NeedRepaint = false;
@@ -78,6 +112,7 @@ class TStyleManager : public TController {
   bool applyPart(engine::TSlide* Slide, int LayerIndex, int StyleID, int part);
 
   std::string FStylePath;
+  std::unique_ptr<TFormStyleManager> picker_;
 };
 
 }  // namespace zt::app

@@ -2,6 +2,9 @@
 
 #include "app/content/style_rules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/layer.h"
 
 namespace zt::app {
@@ -75,6 +78,12 @@ bool CopyNeedKeyFrameDate(const engine::TKeyFrame* CopyFrom, engine::TKeyFrame* 
 
 bool CopySideColour(const engine::TKeyFrame* CopyFrom, engine::TKeyFrame* CopyTo) {
   return copyValues(CopyFrom, CopyTo, kStyleSideColourValues);
+}
+
+int StyleProgressValue(int Styled, int Frames, int Maximum) {
+  if (Frames <= 1) return Maximum;
+  const long value = std::lround(double(Styled) / double(Frames - 1) * Maximum);
+  return int(std::clamp<long>(value, 0, Maximum));
 }
 
 }  // namespace zt::app

@@ -65,4 +65,9 @@ bool CopyNeedKeyFrameDate(const engine::TKeyFrame* CopyFrom, engine::TKeyFrame* 
 // The side colour of 3D text; false when either is null.
 bool CopySideColour(const engine::TKeyFrame* CopyFrom, engine::TKeyFrame* CopyTo);
 
+// The progress bar's value while Styled slides of Frames cells are being
+// styled: the share of the cells but one, so the last cell counts whole,
+// held to 0 .. Maximum; Maximum for a single cell or none.
+int StyleProgressValue(int Styled, int Frames, int Maximum);
+
 }  // namespace zt::app

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/content/form_clipart_gallery.h"
+#include "app/content/style_manager.h"
 #include "app/preview/engine_render_threads.h"
 #include "app/main/file_dialogs_qt.h"
 #include "app/main/main_form.h"
@@ -52,6 +53,17 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
     std::string chosen = ChooseClipart(*c, owner, TClipartRequest{current, category, okCaption});
     if (chosen.empty()) return std::nullopt;
     return chosen;
+  };
+  context->findStyle = [c = context.get()](const std::string& name) {
+    return c->mainForm != nullptr && c->mainForm->StyleManager ? c->mainForm->StyleManager->FindStyleByName(name) : -1;
+  };
+  context->applyLayerStyle = [c = context.get()](engine::TSlide& slide, int layer, int type, const std::string& name) {
+    if (c->mainForm != nullptr && c->mainForm->StyleManager)
+      c->mainForm->StyleManager->ApplyLayerStyle(slide, layer, type, name);
+  };
+  context->showStyleDialog = [c = context.get()](QWidget* parent) {
+    return c->mainForm != nullptr && c->mainForm->StyleManager ? c->mainForm->StyleManager->ShowEditorStyleDialog(parent)
+                                                               : 0;
   };
   installProjectDocuments(*context);
   context->messages_ = makeQtMessageService();

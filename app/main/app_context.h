@@ -136,15 +136,15 @@ class AppContext {
       chooseClipart = [](QWidget*, const std::string&, int, const std::string&) {
         return std::optional<std::string>();
       };
-  // The style manager: the index of a known style, -1 for an unknown name
-  // (which is every name until the style manager is built).
+  // The style library (the main window's style manager in the program):
+  // the index of a known style, -1 for an unknown name.
   std::function<int(const std::string& styleName)> findStyle = [](const std::string&) { return -1; };
   // Applies a known style's part for a style type (0 title, 1 subtitle,
   // 2 text) to the slide's layer at layerIndex.
   std::function<void(engine::TSlide& slide, int layerIndex, int styleType, const std::string& styleName)>
       applyLayerStyle;
-  // The style dialog opened from the slide editor; 1 when a style was
-  // chosen and applied (never, until it is built).
+  // The style picker opened from the slide editor on the show's current
+  // slide; 1 when a style was chosen and applied.
   std::function<int(QWidget* parent)> showStyleDialog = [](QWidget*) { return 2; };
   // Keeps a slide as a slide template with its 800 x 800 picture: a typed
   // name in the user's templates, or over the template file the name is

@@ -76,7 +76,7 @@ void MainForm::BtnImgApplyStyleClick() {
   ActionsStoryBoard->TimeLineOnSelect(false);
   ActionsTransitions->RestoreTransition();
   StyleManager->NeedRepaint = true;
-  if (StyleManager->ShowStyleDialog(1, 0, 1) == 1) StyleManager->ApplyStylesOk();
+  if (StyleManager->ShowStyleDialog(true, false, true) == 1) StyleManager->ApplyStylesOk();
 }
 
 void MainForm::ButtonSettingsClick() {

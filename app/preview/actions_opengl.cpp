@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "app/project/actions_project.h"
+#include "app/project/core/settings_apply.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app/main/app_context.h"
 #include "app/main/form_progress.h"
@@ -29,13 +30,17 @@
 #include "engine/gpu/geometry_container.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
+#include "engine/pictures/picture_files.h"
+#include "engine/text/generated_pictures.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
 #include "foundation/fit_rects.h"
+#include "foundation/form_placement.h"
 #include "foundation/message_box.h"
 #include "foundation/text_helpers.h"
 #include "platform/raster/bitmap32.h"
+#include "platform/settings/settings.h"
 
 namespace zt::app {
 
@@ -107,6 +112,16 @@ void TActionsOpenGL::CreateOpenGL() {
 
   log.LogI("TEXTURES and GEOMETRIES create");
   engine::CreateTextureManagers();
+  // Texts, gradients and the other pictures drawn from their descriptions.
+  engine::InstallGeneratedPictures();
+  {
+    // The photo quality chosen in the settings at an earlier run.
+    auto settings = context_.settings();
+    if (OpenSettingsKey(settings.get())) {
+      engine::TextureQuality = TextureQualityOfSetting(settings->readInteger(kTextureQualitySetting, 0));
+      (void)settings->closeKey();
+    }
+  }
   for (std::size_t slot = 0; slot < 2; ++slot) {
     geometry_[slot] = std::make_unique<engine::TGeometryContainer>();
     engine::GeometryContainers[slot] = geometry_[slot].get();

@@ -38,7 +38,6 @@
 namespace zt::app {
 namespace {
 
-constexpr char kTextureQualityValue[] = "OpenGLMaxTextureType";
 constexpr double kStandardTimeLength = 7;
 constexpr double kStandardAnimationLength = 2;
 
@@ -150,7 +149,7 @@ void TFormSettings::ComponentsToSettings() {
 
   engine::TextureQuality = result.TextureQuality;
   auto settings = form_.context().settings();
-  if (OpenSettingsKey(settings.get())) settings->writeInteger(kTextureQualityValue, result.TextureQuality);
+  if (OpenSettingsKey(settings.get())) settings->writeInteger(kTextureQualitySetting, result.TextureQuality);
 
   if (result.ChangedSlides > 0) project.UpdatePreviewSlides(result.ChangedSlides > 2);
 }

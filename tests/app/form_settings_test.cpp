@@ -324,5 +324,28 @@ TEST_F(FormSettingsTest, TheLengthEditsDropKeysOtherThanDigitsTheMarkAndBackspac
   EXPECT_EQ(edit->text(), "12" + mark);
 }
 
+// The photo quality saved at an earlier run is the one the program starts
+// with; a value it does not know starts with the ordinary quality.
+TEST(FormSettingsStartTest, TheProgramStartsWithThePhotoQualitySavedBefore) {
+  for (const auto& [stored, quality] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{7, 0}, std::pair{-3, 0}}) {
+    SCOPED_TRACE(stored);
+    engine::TextureQuality = 1;
+    {
+      platform::Settings settings;
+      ASSERT_TRUE(settings.openKey("\\Software\\Orvane Software\\Zentavo", true));
+      settings.writeInteger("OpenGLMaxTextureType", stored);
+      ASSERT_TRUE(settings.closeKey().ok());
+    }
+    ProjectWorld w;
+    w.start();
+    EXPECT_EQ(int(engine::TextureQuality.load()), quality);
+  }
+  engine::TextureQuality = 0;
+  platform::Settings settings;
+  ASSERT_TRUE(settings.openKey("\\Software\\Orvane Software\\Zentavo", true));
+  settings.deleteValue("OpenGLMaxTextureType");
+  (void)settings.closeKey();
+}
+
 }  // namespace
 }  // namespace zt::app

@@ -22,6 +22,7 @@
 #include "engine/show/slide_container.h"
 #include "platform/raster/bitmap32.h"
 #include "support/picture_files.h"
+#include "settings_x11_steps.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -97,16 +98,7 @@ TEST(ProjectSettingsX11, TheSlideLengthSetInTheSettingsReachesTheSlidesThatFollo
   ScreenRect cell;
   ASSERT_TRUE(program.waitForControl("TimeLine.Frame2", cell)) << program.controlMap().text();
 
-  ASSERT_TRUE(program.display().key("ctrl+p"));
-  ASSERT_TRUE(program.focusWindow("Настройки проекта"));
-  ScreenRect edit, save;
-  ASSERT_TRUE(program.waitForControl("EditTimeLength", edit)) << program.controlMap().text();
-  ASSERT_TRUE(program.display().click(edit.centre()));
-  ASSERT_TRUE(program.display().key("ctrl+a"));
-  ASSERT_TRUE(program.display().type("4"));
-  ASSERT_TRUE(program.waitForControl("ButtonSave", save));
-  ASSERT_TRUE(program.display().click(save.centre()));
-  ASSERT_TRUE(program.waitForNoControl("EditTimeLength")) << program.controlMap().text();
+  ASSERT_TRUE(setSlideLengthInTheSettings(program, "4"));
 
   ASSERT_TRUE(program.focusWindow("Lengths - Zentavo"));
   ASSERT_TRUE(program.display().key("ctrl+s"));

@@ -106,5 +106,17 @@ TEST(StyleRulesTest, AStyleCopiesExactlyItsKeyFrameValues) {
   EXPECT_FALSE(CopySideColour(nullptr, &to));
 }
 
+// The bar reaches its end on the last cell and never runs past it, and a
+// single cell divides by nothing.
+TEST(StyleRulesTest, TheStylingProgressEndsOnTheLastCellAndStaysInTheBar) {
+  const struct {
+    int styled, frames, value;
+  } cases[] = {{1, 11, 10}, {10, 11, 100}, {11, 11, 100}, {0, 11, 0}, {1, 1, 100}, {1, 0, 100}, {5, 3, 100}, {-1, 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.styled) + " of " + std::to_string(c.frames));
+    EXPECT_EQ(StyleProgressValue(c.styled, c.frames, 100), c.value);
+  }
+}
+
 }  // namespace
 }  // namespace zt::app

@@ -146,6 +146,11 @@ AssertionResult X11Driver::click(ScreenPoint point, int button) const {
   return xdotool({"mousemove", "--sync", number(point.x), number(point.y), "click", number(button)});
 }
 
+AssertionResult X11Driver::clickWith(const std::string& modifier, ScreenPoint point, int button) const {
+  return xdotool({"mousemove", "--sync", number(point.x), number(point.y), "keydown", modifier, "click",
+                  number(button), "keyup", modifier});
+}
+
 AssertionResult X11Driver::doubleClick(ScreenPoint point) const {
   // The two clicks of one double click, well inside its interval.
   return xdotool(

@@ -71,6 +71,8 @@ class X11Driver {
   ::testing::AssertionResult release(int button = 1) const;
   ::testing::AssertionResult click(ScreenPoint point, int button = 1) const;
   ::testing::AssertionResult doubleClick(ScreenPoint point) const;
+  // A click with a modifier key held down ("ctrl", "shift").
+  ::testing::AssertionResult clickWith(const std::string& modifier, ScreenPoint point, int button = 1) const;
   // Press at `from`, move to `to` in `steps` equal steps, release there.
   ::testing::AssertionResult drag(ScreenPoint from, ScreenPoint to, int steps = 10, int button = 1) const;
 

@@ -185,22 +185,13 @@ int main(int argc, char** argv) {
   ::setenv("ZENTAVO_HOME", root.c_str(), 1);
   const std::vector<std::string> samples = withSamples ? samplePhotos(argv[3]) : std::vector<std::string>{};
 
-  int status = 0;
-  try {
+  return runDescribedWork(argv[0], [&] {
     const std::vector<SlideFolder> folders =
         readDescriptions(std::vector<std::string>(argv + first, argv + argc), root);
     if (const std::string missing = PreviewRenderer::checkSurfacelessEgl(); !missing.empty()) {
       std::fprintf(stderr, "%s: %s\n", argv[0], missing.c_str());
       return 1;
     }
-    status = makeTemplates(folders, root, samples, argv[0]);
-  } catch (const DescriptionError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  if (status == 130 || interrupted()) {
-    std::fprintf(stderr, "%s: interrupted\n", argv[0]);
-    return 130;
-  }
-  return status;
+    return makeTemplates(folders, root, samples, argv[0]);
+  });
 }

@@ -159,4 +159,19 @@ fs::path programFolderArgument(const char* argument) {
   return fs::path(text);
 }
 
+int runDescribedWork(const char* program, const std::function<int()>& work) {
+  int status = 0;
+  try {
+    status = work();
+  } catch (const DescriptionError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  if (status == 130 || interrupted()) {
+    std::fprintf(stderr, "%s: interrupted\n", program);
+    return 130;
+  }
+  return status;
+}
+
 }  // namespace zt::tools

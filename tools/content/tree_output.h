@@ -55,6 +55,11 @@ std::filesystem::path programFolderArgument(const char* argument);
 // the usage is told and nothing is answered.
 std::optional<std::filesystem::path> startGenerator(int argc, char** argv, int least, const char* usage);
 
+// Runs a generator's work: its exit status; 1 when a description's fault
+// stopped it (told on standard error with its file and line), 130 when it
+// was interrupted.
+int runDescribedWork(const char* program, const std::function<int()>& work);
+
 // A picture to draw and the file it goes to (JPEG at `quality` where the
 // name says JPEG).
 struct PictureJob {

@@ -28,6 +28,11 @@ namespace zt::app {
 inline constexpr int kSettingsAspect169 = 2;
 inline constexpr int kSettingsAspect43 = 0;
 
+// The settings value the photo quality (0, 1 or 2) is kept in between runs.
+inline constexpr char kTextureQualitySetting[] = "OpenGLMaxTextureType";
+// The photo quality a stored value stands for: 0 for anything but 0, 1, 2.
+inline std::uint8_t TextureQualityOfSetting(std::int64_t Value) { return std::uint8_t(Value >= 0 && Value <= 2 ? Value : 0); }
+
 // The logo's size and blend track bars: positions 0..9 for 10 %..100 %.
 inline constexpr int kWatermarkPositionMax = 9;
 inline constexpr int kWatermarkDefaultSizePosition = 1;    // 20 %

@@ -2,7 +2,7 @@
 // What the tests of the built program tree share: the tree (the program
 // folder beside the test programs), its files of a folder, pictures read
 // from it, and measures of pictures: how far two pictures differ and how
-// much one varies.
+// much one varies; the media a layer takes its pictures from.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/layers/layer_kinds.h"
+#include "engine/pictures/texture_container_group.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/layer_image.h"
+#include "engine/text/background_data.h"
+#include "engine/text/text_data.h"
 #include "foundation/picture_utils.h"
 #include "platform/imaging/image_reader.h"
 #include "platform/raster/bitmap32.h"
@@ -102,6 +108,36 @@ inline void expectAllDiffer(const std::vector<raster::Bitmap32>& pictures, const
       EXPECT_GT(smallDifference(small[i], small[j]), least) << names[i] << " and " << names[j];
     }
   }
+}
+
+// Every file a layer takes its pictures from, as the loaded layer names it.
+inline std::vector<std::string> mediaOf(engine::TLayer& layer) {
+  std::vector<std::string> media;
+  if (const auto* image = dynamic_cast<const engine::TLayerImage*>(&layer)) {
+    for (const engine::TID& id : {image->mTextureId, image->mBackgroundId, image->mMaskId}) {
+      const std::string path = engine::TEXTURES[0]->getPath(id);
+      if (!path.empty() && path.front() != '*') media.push_back(path);
+    }
+  }
+  if (const engine::TBackgroundData* data = engine::LayerBackgroundData(&layer)) {
+    for (const std::string* file : {&data->TextureFile, &data->PhotoFile, &data->MaskFile}) {
+      if (!file->empty()) media.push_back(*file);
+    }
+  }
+  if (const engine::TTextData* text = engine::LayerTextData(&layer)) {
+    if (!text->FillTextureName().empty()) media.push_back(text->FillTextureName());
+  }
+  return media;
+}
+
+// The medium exists, or is found as the painter finds a description's mask
+// and texture: by its name in the tree's folder of them.
+inline bool insideTheTree(const std::string& medium) {
+  const std::string root = tree().string() + "/";
+  if (medium.rfind(root, 0) == 0) return fs::is_regular_file(medium);
+  const std::string name = fs::path(medium).filename().string();
+  return medium.find('\\') != std::string::npos && (fs::is_regular_file(tree() / "Resources" / "Shapes" / name) ||
+                                                    fs::is_regular_file(tree() / "Textures" / name));
 }
 
 }  // namespace zt::tools::testing

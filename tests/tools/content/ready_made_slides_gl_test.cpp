@@ -74,36 +74,6 @@ std::string utf16(const std::string& ascii) {
   return out;
 }
 
-// Every file a layer takes its pictures from, as the loaded layer names it.
-std::vector<std::string> mediaOf(TLayer& layer) {
-  std::vector<std::string> media;
-  if (const auto* image = dynamic_cast<const engine::TLayerImage*>(&layer)) {
-    for (const engine::TID& id : {image->mTextureId, image->mBackgroundId, image->mMaskId}) {
-      const std::string path = engine::TEXTURES[0]->getPath(id);
-      if (!path.empty() && path.front() != '*') media.push_back(path);
-    }
-  }
-  if (const engine::TBackgroundData* data = engine::LayerBackgroundData(&layer)) {
-    for (const std::string* file : {&data->TextureFile, &data->PhotoFile, &data->MaskFile}) {
-      if (!file->empty()) media.push_back(*file);
-    }
-  }
-  if (const engine::TTextData* text = engine::LayerTextData(&layer)) {
-    if (!text->FillTextureName().empty()) media.push_back(text->FillTextureName());
-  }
-  return media;
-}
-
-// The medium exists, or is found as the painter finds a description's mask
-// and texture: by its name in the tree's folder of them.
-bool insideTheTree(const std::string& medium) {
-  const std::string root = tree().string() + "/";
-  if (medium.rfind(root, 0) == 0) return fs::is_regular_file(medium);
-  const std::string name = fs::path(medium).filename().string();
-  return medium.find('\\') != std::string::npos && (fs::is_regular_file(tree() / "Resources" / "Shapes" / name) ||
-                                                    fs::is_regular_file(tree() / "Textures" / name));
-}
-
 std::unique_ptr<TSlide> load(const fs::path& document) {
   auto slide = std::make_unique<TSlide>();
   EXPECT_TRUE(engine::LoadSlideTemplate(slide.get(), document.string(), true, false)) << document;
