@@ -134,19 +134,19 @@ std::string TActionsTitles::GetTemplateName(const TThumbnailListView* Browser) c
   return data_->ApplicationDataPath() + folder + Browser->item(index).caption + "/" + kTemplateDocument;
 }
 
-void TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool ForEdit) {
+bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool ForEdit) {
   const std::string name = GetTemplateName(Browser);
-  if (!isFile(name)) return;
+  if (!isFile(name)) return false;
   if (!ForEdit) form_.ActionsBrowser->HideImagePreview();
   engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
   controls::TTimeLineCore& timeline = form_.TimeLine->core();
-  if (show == nullptr) return;
+  if (show == nullptr) return false;
   const int frames = timeline.FrameList().Count();
   try {
     // Read first, so that a template of another kind or a broken one
     // leaves the show as it was.
     engine::TSlide read;
-    if (!engine::LoadSlideTemplate(&read, name, !ForEdit, !ForEdit)) return;
+    if (!engine::ReadSlideTemplate(&read, name, !ForEdit, !ForEdit)) return false;
     TActionsOpenGL& preview = *form_.ActionsOpenGL;
     {
       TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides,
@@ -155,7 +155,7 @@ void TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
       // The placeholder is filled whatever the index.
       const int at = story.FirstSlideEmpty ? -1 : Index;
       engine::TSlide* slide = story.NewSlide(read, at);
-      if (slide == nullptr) return;
+      if (slide == nullptr) return false;
       slide->mAnimationLength = form_.ActionsProject->Settings.DefaultAnimationLength;
       SetRandomTransition(slide);
       const int index = show->IndexOf(slide);
@@ -173,15 +173,18 @@ void TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
       story.SeekToSlide(slide, true, false);
       if (!ForEdit) timeline.SelectFrame(index, false);
     }
-    form_.ActionsStoryBoard->UpdateAttachSlides();
+    // A slide for the editor stays without a cell.
+    if (!ForEdit) form_.ActionsStoryBoard->UpdateAttachSlides();
     form_.ActionsStoryBoard->UpdateTime();
     if (Browser == form_.BrowserCollages && !ForEdit && show->Count() != frames) {
       form_.ActionsProject->UpdatePreviewSlides(false);
     }
+    return true;
   } catch (const std::exception& e) {
     context_.showMessageBox(std::string(kUnreadableTemplate) + "\n" + ExceptionClassName(e) + " - " + e.what(),
                             MB_OK | MB_ICONINFORMATION);
   }
+  return false;
 }
 
 void TActionsTitles::DropOnTimeLine(TThumbnailListView* Browser, int Index) {

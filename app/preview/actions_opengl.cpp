@@ -409,6 +409,16 @@ void TActionsOpenGL::PrepareEditor() {
   form_.TimerOpenGL.stop();
 }
 
+void TActionsOpenGL::ResumeAfterEditor() {
+  // A paused preview draws its one frame and waits, as after any pause.
+  if (!RenderThread) return;
+  if (IsPlaying()) {
+    RenderThread->Play();
+  } else {
+    RenderThread->renderOneFrameAndStop();
+  }
+}
+
 int TActionsOpenGL::ShowEditor(bool AudioPage) {
   context_.call(std::string("ActionsOpenGL.ShowEditor(") + (AudioPage ? "1" : "0") + ")");
   if (!show_ || !context_.runSlideEditor) return 0;
@@ -421,14 +431,7 @@ int TActionsOpenGL::ShowEditor(bool AudioPage) {
     // main preview draws again.
     ScopeExit resume([&] {
       form_.ActionsStoryBoard->UpdateTime();
-      // A paused preview draws its one frame and waits, as after any pause.
-      if (RenderThread) {
-        if (IsPlaying()) {
-          RenderThread->Play();
-        } else {
-          RenderThread->renderOneFrameAndStop();
-        }
-      }
+      ResumeAfterEditor();
     });
     result = context_.runSlideEditor(form_, AudioPage);
     if (result == mrOk) {
