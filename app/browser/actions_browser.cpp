@@ -357,7 +357,9 @@ void TActionsBrowser::HideImagePreview() {
   MainForm& f = form();
   f.TimerUpdatePreview.stop();
   f.Image32Preview->hide();
+  f.ButtonPlayTemplate->hide();
   f.PanelHintAnimation->hide();
+  f.PanelPlayer->show();
 }
 
 }  // namespace zt::app

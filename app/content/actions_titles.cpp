@@ -104,7 +104,10 @@ void TActionsTitles::fill(TThumbnailListView& view, int Category, const std::str
   UpdateButtons();
 }
 
-void TActionsTitles::ShowCollages(int Group) { fill(*form_.BrowserCollages, Group, CollageGroupFolder(Group)); }
+void TActionsTitles::ShowCollages(int Group) {
+  fill(*form_.BrowserCollages, Group, CollageGroupFolder(Group));
+  AppLog().LogI("ShowCollages - " + std::to_string(Group));
+}
 
 void TActionsTitles::ShowSlides(int Group) { fill(*form_.BrowserSlides, Group, SlideTemplateFolder(Group)); }
 
@@ -148,6 +151,7 @@ bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
     engine::TSlide read;
     if (!engine::ReadSlideTemplate(&read, name, !ForEdit, !ForEdit)) return false;
     TActionsOpenGL& preview = *form_.ActionsOpenGL;
+    int placed = -1;
     {
       TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides,
                          [&timeline] { return timeline.GetFrameIndex(); });
@@ -159,6 +163,7 @@ bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
       slide->mAnimationLength = form_.ActionsProject->Settings.DefaultAnimationLength;
       SetRandomTransition(slide);
       const int index = show->IndexOf(slide);
+      placed = index;
       if (!ForEdit) {
         raster::Bitmap32 thumbnail(kThumbnailHeight, kThumbnailHeight, raster::color32(0, 0, 0));
         if (slide->PreviewBitmap && !slide->PreviewBitmap->empty()) thumbnail = *slide->PreviewBitmap;
@@ -179,6 +184,7 @@ bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
     if (Browser == form_.BrowserCollages && !ForEdit && show->Count() != frames) {
       form_.ActionsProject->UpdatePreviewSlides(false);
     }
+    AppLog().LogI("PasteTemplate - End " + std::to_string(placed));
     return true;
   } catch (const std::exception& e) {
     context_.showMessageBox(std::string(kUnreadableTemplate) + "\n" + ExceptionClassName(e) + " - " + e.what(),

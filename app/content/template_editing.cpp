@@ -58,8 +58,10 @@ void ShowTemplatePreview(MainForm& form, const std::string& templateFile) {
   }
   const bool animated = IsAnimationTemplateFile(templateFile);
   form.ButtonPlayTemplate->setVisible(animated);
+  if (animated) form.ButtonPlayTemplate->raise();
   form.PanelHintAnimation->setVisible(animated && form.PreviewCount <= 0);
   form.ActionsBrowser->ShowImagePreview(preview);
+  AppLog().LogI(std::string("TemplatePreview - ") + (animated ? "animated" : "still"));
 }
 
 }  // namespace zt::app

@@ -24,6 +24,7 @@
 #include "app/preview/show_change.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
+#include "engine/text/generated_pictures.h"
 #include "engine/base/playback_clock.h"
 #include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
@@ -107,6 +108,8 @@ void TActionsOpenGL::CreateOpenGL() {
 
   log.LogI("TEXTURES and GEOMETRIES create");
   engine::CreateTextureManagers();
+  // Backgrounds, texts and shapes paint their pictures from descriptions.
+  engine::InstallGeneratedPictures();
   for (std::size_t slot = 0; slot < 2; ++slot) {
     geometry_[slot] = std::make_unique<engine::TGeometryContainer>();
     engine::GeometryContainers[slot] = geometry_[slot].get();
