@@ -42,7 +42,6 @@ constexpr char kRandomQuestion[] =
     "Будут применены случайные эффекты для всех слайдов. Сложные слайды будут заменены на простые с одним фото. "
     "Продолжить?";
 constexpr char kUnreadableEffect[] = "Не удалось прочитать файл эффекта.";
-constexpr char kUnreadableTemplate[] = "Не удалось загрузить слайд из шаблона.";
 constexpr char kApplyToSlide[] = "Применить к слайду";
 // More touched slides than this redraw their thumbnails in the progress
 // window.
@@ -262,8 +261,7 @@ bool TActionsEffects::PasteEffect(TThumbnailListView* Browser) {
     story.SeekToSlide(slide, true, false);
     return true;
   } catch (const std::exception& e) {
-    context_.showMessageBox(std::string(kUnreadableTemplate) + "\n" + ExceptionClassName(e) + " - " + e.what(),
-                            MB_OK | MB_ICONINFORMATION);
+    ReportUnreadableTemplate(context_, e);
   }
   return false;
 }

@@ -12,6 +12,7 @@
 #include "app/content/actions_effects.h"
 #include "app/content/actions_transitions.h"
 #include "app/content/content_pictures.h"
+#include "app/content/template_editing.h"
 #include "app/content/template_folders.h"
 #include "app/content/transition_helpers.h"
 #include "app/main/app_context.h"
@@ -38,7 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kProductName[] = "Zentavo";
-constexpr char kUnreadableTemplate[] = "Не удалось загрузить слайд из шаблона.";
 constexpr char kDeleteQuestion[] =
     "Вы действительно хотите удалить данную заставку из коллекции?\n"
     "После удаления заставка будет некорректно отображаться в ранее сохраненных проектах.";
@@ -187,8 +187,7 @@ bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
     AppLog().LogI("PasteTemplate - End " + std::to_string(placed));
     return true;
   } catch (const std::exception& e) {
-    context_.showMessageBox(std::string(kUnreadableTemplate) + "\n" + ExceptionClassName(e) + " - " + e.what(),
-                            MB_OK | MB_ICONINFORMATION);
+    ReportUnreadableTemplate(context_, e);
   }
   return false;
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
+#include "foundation/message_box.h"
 
 namespace zt::app {
 
@@ -45,6 +46,12 @@ bool EditAppendedSlide(MainForm& form, AppContext& context, const TTemplateEditS
     AppLog().LogW(std::string("EditTemplate - ") + e.what());
   }
   return added;
+}
+
+void ReportUnreadableTemplate(AppContext& context, const std::exception& error) {
+  context.showMessageBox(std::string("Не удалось загрузить слайд из шаблона.\n") + ExceptionClassName(error) + " - " +
+                             error.what(),
+                         MB_OK | MB_ICONINFORMATION);
 }
 
 void ShowTemplatePreview(MainForm& form, const std::string& templateFile) {

@@ -3,6 +3,7 @@
 // appended to the show without a timeline cell for the editor's time, and
 // taken away again afterwards; the project's modified flag is as before.
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,10 @@ struct TTemplateEditSteps {
 
 // True when the editor closed with its "add to the show" button.
 bool EditAppendedSlide(MainForm& form, AppContext& context, const TTemplateEditSteps& steps);
+
+// "Не удалось загрузить слайд из шаблона." with the error's class and
+// message, in a message box.
+void ReportUnreadableTemplate(AppContext& context, const std::exception& error);
 
 // The template's or effect's "Preview.jpg" on the player's place, with the
 // play button (and its hint until the button was first pressed) when the
