@@ -325,15 +325,21 @@ void TActionsBrowser::OnSelectImage() {
   }
   f.PanelHintAnimation->hide();
   f.ButtonPlayTemplate->hide();
+  ShowImagePreview(file);
+}
+
+bool TActionsBrowser::ShowImagePreview(const std::string& File) {
+  MainForm& f = form();
   raster::Bitmap32 picture;
   const QSize size = f.Image32Preview->size();
-  (void)LoadPictureToBitmap32(&picture, file, size.width(), size.height());
+  (void)LoadPictureToBitmap32(&picture, File, size.width(), size.height());
   if (picture.empty()) {
     ClearImagePreview();
-    return;
+    return false;
   }
   f.Image32Preview->setPixmap(
       QPixmap::fromImage(toQImage(picture).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  return true;
 }
 
 void TActionsBrowser::ClearImagePreview() {
@@ -351,7 +357,9 @@ void TActionsBrowser::HideImagePreview() {
   MainForm& f = form();
   f.TimerUpdatePreview.stop();
   f.Image32Preview->hide();
+  f.ButtonPlayTemplate->hide();
   f.PanelHintAnimation->hide();
+  f.PanelPlayer->show();
 }
 
 }  // namespace zt::app

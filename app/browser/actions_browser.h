@@ -83,6 +83,9 @@ class TActionsBrowser : public TController {
   void UpdateBrowserAddedImage();
   void OnSelectImage();
   void ClearImagePreview();
+  // The picture File on the preview's place at its size; a file that gives
+  // no picture clears the preview (false).
+  bool ShowImagePreview(const std::string& File);
   void HideImagePreview();
 
   void LoadFavorites();

@@ -13,6 +13,8 @@
 #include "app/content/actions_transitions.h"
 #include "app/content/content_pictures.h"
 #include "app/content/effect_templates.h"
+#include "app/content/template_editing.h"
+#include "app/content/template_folders.h"
 #include "app/main/app_context.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
@@ -40,6 +42,7 @@ constexpr char kRandomQuestion[] =
     "Будут применены случайные эффекты для всех слайдов. Сложные слайды будут заменены на простые с одним фото. "
     "Продолжить?";
 constexpr char kUnreadableEffect[] = "Не удалось прочитать файл эффекта.";
+constexpr char kApplyToSlide[] = "Применить к слайду";
 // More touched slides than this redraw their thumbnails in the progress
 // window.
 constexpr int kQuietPreviewSlides = 2;
@@ -225,6 +228,62 @@ void TActionsEffects::RandomEffects() {
   form_.ActionsStoryBoard->UpdateTime();
   form_.ActionsProject->UpdatePreviewSlides(true);
   form_.ActionsBrowser->HideImagePreview();
+}
+
+bool TActionsEffects::IsAnimationEffect(const TThumbnailListView* Browser) const {
+  return IsAnimationTemplateFile(GetEffectName(Browser));
+}
+
+void TActionsEffects::OnSelectPreview(TThumbnailListView* Browser) {
+  called("OnSelectPreview");
+  ShowTemplatePreview(form_, Browser != nullptr ? GetEffectName(Browser) : std::string());
+}
+
+bool TActionsEffects::PasteEffect(TThumbnailListView* Browser) {
+  const std::string file = GetEffectName(Browser);
+  engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
+  if (!isFile(file) || show == nullptr) return false;
+  controls::TTimeLineCore& timeline = form_.TimeLine->core();
+  try {
+    // Read first: an effect of another kind or a broken one leaves the show
+    // as it was.
+    engine::TSlide read;
+    if (!engine::ReadSlideTemplate(&read, file, false, false)) return false;
+    TActionsOpenGL& preview = *form_.ActionsOpenGL;
+    TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides,
+                       [&timeline] { return timeline.GetFrameIndex(); });
+    TActionsStoryBoard& story = *form_.ActionsStoryBoard;
+    engine::TSlide* slide = story.NewSlide(read, -1);
+    if (slide == nullptr) return false;
+    story.FirstSlideEmpty = show->Count() > 0 && show->Get(0)->Count() == 0;
+    ShowPictureInPhotoLayers(slide, platform::programFolder() + "/" + kEffectSamplePicture);
+    show->updateSlideTime();
+    story.SeekToSlide(slide, true, false);
+    return true;
+  } catch (const std::exception& e) {
+    ReportUnreadableTemplate(context_, e);
+  }
+  return false;
+}
+
+bool TActionsEffects::EditEffect(TThumbnailListView* Browser, bool Play) {
+  called("EditEffect", Play ? 1 : 0);
+  // Only the browser's chosen effect: a random one would differ between
+  // the paste and the editor's name.
+  if (Browser == nullptr) return false;
+  TTemplateEditSteps steps;
+  steps.paste = [this, Browser] { return PasteEffect(Browser); };
+  steps.editing.templateName = GetEffectName(Browser);
+  steps.editing.onlyPreview = Play;
+  steps.editing.addCaption = kApplyToSlide;
+  steps.editing.addEnabled = form_.TimeLine->core().FrameList().Count() > 0;
+  steps.afterDelete = [this, Browser] {
+    if (Browser != nullptr) form_.BrowserImagesImageSelect(Browser);
+    form_.ActionsStoryBoard->TimeLineOnSelect(false);
+  };
+  const bool apply = EditAppendedSlide(form_, context_, steps);
+  UpdateButtons();
+  return apply;
 }
 
 }  // namespace zt::app

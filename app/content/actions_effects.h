@@ -11,8 +11,9 @@
 // show change protocol, released also when it fails. Everything runs on the
 // UI thread.
 //
-// The effect's preview on the page and its opening in the slide editor are
-// still to come: those two operations only tell the context's call hook.
+// The chosen effect's picture is previewed on the player's place; played or
+// opened in the slide editor, the effect is an extra last slide of the show
+// showing the sample picture while the editor is open.
 
 #include <string>
 
@@ -46,12 +47,15 @@ class TActionsEffects : public TController {
   void DropOnTimeLine(TThumbnailListView* Browser, int Index);
   void RandomEffects();
 
-  void OnSelectPreview(TThumbnailListView* /*Browser*/) { called("OnSelectPreview"); }
-  // Plays (Play) or edits the chosen effect; true when it is to be applied.
-  bool EditEffect(TThumbnailListView* /*Browser*/, bool Play) {
-    called("EditEffect", Play ? 1 : 0);
-    return false;
-  }
+  void OnSelectPreview(TThumbnailListView* Browser);
+  bool IsAnimationEffect(const TThumbnailListView* Browser) const;
+  // The chosen effect's slide appended to the show without a cell, its
+  // photos showing the sample picture; true when it was appended.
+  bool PasteEffect(TThumbnailListView* Browser);
+  // Plays (Play) or edits the chosen effect in the slide editor; the show
+  // and the project's modified flag are as before afterwards. True when it
+  // is to be applied.
+  bool EditEffect(TThumbnailListView* Browser, bool Play);
 
  private:
   // The slide at Index of the show gets a new settings copy of itself at

@@ -12,6 +12,7 @@
 #include "app/content/actions_effects.h"
 #include "app/content/actions_transitions.h"
 #include "app/content/content_pictures.h"
+#include "app/content/template_editing.h"
 #include "app/content/template_folders.h"
 #include "app/content/transition_helpers.h"
 #include "app/main/app_context.h"
@@ -38,7 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kProductName[] = "Zentavo";
-constexpr char kUnreadableTemplate[] = "Не удалось загрузить слайд из шаблона.";
 constexpr char kDeleteQuestion[] =
     "Вы действительно хотите удалить данную заставку из коллекции?\n"
     "После удаления заставка будет некорректно отображаться в ранее сохраненных проектах.";
@@ -104,7 +104,10 @@ void TActionsTitles::fill(TThumbnailListView& view, int Category, const std::str
   UpdateButtons();
 }
 
-void TActionsTitles::ShowCollages(int Group) { fill(*form_.BrowserCollages, Group, CollageGroupFolder(Group)); }
+void TActionsTitles::ShowCollages(int Group) {
+  fill(*form_.BrowserCollages, Group, CollageGroupFolder(Group));
+  AppLog().LogI("ShowCollages - " + std::to_string(Group));
+}
 
 void TActionsTitles::ShowSlides(int Group) { fill(*form_.BrowserSlides, Group, SlideTemplateFolder(Group)); }
 
@@ -134,20 +137,21 @@ std::string TActionsTitles::GetTemplateName(const TThumbnailListView* Browser) c
   return data_->ApplicationDataPath() + folder + Browser->item(index).caption + "/" + kTemplateDocument;
 }
 
-void TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool ForEdit) {
+bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool ForEdit) {
   const std::string name = GetTemplateName(Browser);
-  if (!isFile(name)) return;
+  if (!isFile(name)) return false;
   if (!ForEdit) form_.ActionsBrowser->HideImagePreview();
   engine::TSlideContainer* show = form_.ActionsOpenGL->Show();
   controls::TTimeLineCore& timeline = form_.TimeLine->core();
-  if (show == nullptr) return;
+  if (show == nullptr) return false;
   const int frames = timeline.FrameList().Count();
   try {
     // Read first, so that a template of another kind or a broken one
     // leaves the show as it was.
     engine::TSlide read;
-    if (!engine::LoadSlideTemplate(&read, name, !ForEdit, !ForEdit)) return;
+    if (!engine::ReadSlideTemplate(&read, name, !ForEdit, !ForEdit)) return false;
     TActionsOpenGL& preview = *form_.ActionsOpenGL;
+    int placed = -1;
     {
       TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides,
                          [&timeline] { return timeline.GetFrameIndex(); });
@@ -155,10 +159,11 @@ void TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
       // The placeholder is filled whatever the index.
       const int at = story.FirstSlideEmpty ? -1 : Index;
       engine::TSlide* slide = story.NewSlide(read, at);
-      if (slide == nullptr) return;
+      if (slide == nullptr) return false;
       slide->mAnimationLength = form_.ActionsProject->Settings.DefaultAnimationLength;
       SetRandomTransition(slide);
       const int index = show->IndexOf(slide);
+      placed = index;
       if (!ForEdit) {
         raster::Bitmap32 thumbnail(kThumbnailHeight, kThumbnailHeight, raster::color32(0, 0, 0));
         if (slide->PreviewBitmap && !slide->PreviewBitmap->empty()) thumbnail = *slide->PreviewBitmap;
@@ -173,15 +178,18 @@ void TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
       story.SeekToSlide(slide, true, false);
       if (!ForEdit) timeline.SelectFrame(index, false);
     }
-    form_.ActionsStoryBoard->UpdateAttachSlides();
+    // A slide for the editor stays without a cell.
+    if (!ForEdit) form_.ActionsStoryBoard->UpdateAttachSlides();
     form_.ActionsStoryBoard->UpdateTime();
     if (Browser == form_.BrowserCollages && !ForEdit && show->Count() != frames) {
       form_.ActionsProject->UpdatePreviewSlides(false);
     }
+    AppLog().LogI("PasteTemplate - End " + std::to_string(placed));
+    return true;
   } catch (const std::exception& e) {
-    context_.showMessageBox(std::string(kUnreadableTemplate) + "\n" + ExceptionClassName(e) + " - " + e.what(),
-                            MB_OK | MB_ICONINFORMATION);
+    ReportUnreadableTemplate(context_, e);
   }
+  return false;
 }
 
 void TActionsTitles::DropOnTimeLine(TThumbnailListView* Browser, int Index) {

@@ -86,15 +86,22 @@ void CopyEffectSlide(engine::TSlide* Dst, const engine::TSlide* EffectSlide, con
   if (Dst == nullptr || EffectSlide == nullptr || !isFile(ImageFile)) return;
   Dst->Clear();
   Dst->Copy(*EffectSlide, false, true);
-  for (int i = 0; i < Dst->Count(); ++i) {
-    engine::TLayer* layer = Dst->GetItems(i);
+  ShowPictureInPhotoLayers(Dst, ImageFile);
+  Dst->mIsEffectApply = true;
+}
+
+int ShowPictureInPhotoLayers(engine::TSlide* Slide, const std::string& ImageFile) {
+  int shown = 0;
+  for (int i = 0; Slide != nullptr && i < Slide->Count(); ++i) {
+    engine::TLayer* layer = Slide->GetItems(i);
     if (!engine::IsPhotoLayer(layer)) continue;
     auto* image = static_cast<engine::TLayerImage*>(layer);
     if (image->loadImage(ImageFile, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE)) {
       image->createGeometry(false);
+      ++shown;
     }
   }
-  Dst->mIsEffectApply = true;
+  return shown;
 }
 
 }  // namespace zt::app

@@ -55,4 +55,8 @@ void ExtractImagesPath(const engine::TSlide* Slide, std::vector<std::string>* Pa
 // is marked as made by an effect. The caller holds the show's lock.
 void CopyEffectSlide(engine::TSlide* Dst, const engine::TSlide* EffectSlide, const std::string& ImageFile);
 
+// Every photo layer of Slide shows ImageFile (its geometry made for the
+// picture when it loaded); the number of layers that took it.
+int ShowPictureInPhotoLayers(engine::TSlide* Slide, const std::string& ImageFile);
+
 }  // namespace zt::app

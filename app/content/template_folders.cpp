@@ -1,7 +1,13 @@
 #include "app/content/template_folders.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/document/document_paths.h"
+#include "foundation/project_file.h"
+#include "foundation/xml_dialect.h"
 
 namespace zt::app {
 
@@ -40,6 +46,72 @@ bool IsStrictlyInside(const std::string& Folder, const std::string& Root) {
   if (folder.empty() || root.empty()) return false;
   const std::string prefix = root == "/" ? root : root + "/";
   return folder.size() > prefix.size() && folder.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsPlainTemplateName(const std::string& Name) {
+  if (Name.empty() || Name.front() == '.') return false;
+  if (std::all_of(Name.begin(), Name.end(), [](char c) { return c == ' '; })) return false;
+  return std::none_of(Name.begin(), Name.end(),
+                      [](char c) { return c == '/' || c == '\\' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7F; });
+}
+
+std::string TemplateSaveFolder(const std::string& DataFolder, const std::string& Name) {
+  namespace fs = std::filesystem;
+  if (Name.empty() || DataFolder.empty()) return {};
+  std::string data = DataFolder;
+  if (data.back() != '/') data += '/';
+  std::error_code error;
+  if (fs::is_regular_file(Name, error)) {
+    // Only a template document, written again where it is.
+    if (fs::path(Name).filename() != kTemplateDocument) return {};
+    const std::string folder = fs::path(Name).parent_path().string() + "/";
+    return IsStrictlyInside(folder, data + "Templates") ? folder : std::string();
+  }
+  if (!IsPlainTemplateName(Name)) return {};
+  const std::string folder = data + kSlidesFolder + Name + "/";
+  return IsStrictlyInside(folder, data + kSlidesFolder) ? folder : std::string();
+}
+
+void TidyTemplateMedia(const std::string& Folder, const std::vector<std::string>& Files) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<fs::path> surplus;
+  for (fs::directory_iterator it(Folder, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string stem = it->path().stem().string();
+    if (stem.empty() || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    // A number too long for the list is past its end.
+    const std::size_t n = stem.size() > 9 ? Files.size() : std::size_t(std::stoul(stem));
+    // On this system letter case tells names apart: "0.JPG" is not the
+    // "0.jpg" the document names.
+    if (n >= Files.size() || it->path().extension().string() != engine::StoredFileExt(Files[n])) {
+      surplus.push_back(it->path());
+    }
+  }
+  for (const fs::path& file : surplus) fs::remove(file, error);
+}
+
+bool IsAnimationTemplateFile(const std::string& FileName) {
+  std::error_code error;
+  if (FileName.empty() || !std::filesystem::is_regular_file(FileName, error)) return false;
+  try {
+    TProjectFile f;
+    f.SetFileName(FileName);
+    f.OpenFile(true);
+    const TElementDocXML* root = f.GetRoot();
+    if (root == nullptr) return false;
+    // Walked without recursion: a document's depth is the file's to choose.
+    std::vector<const TElementDocXML*> open{root};
+    while (!open.empty()) {
+      const TElementDocXML* element = open.back();
+      open.pop_back();
+      if (element->Name() == "KeyFrame1") return true;
+      for (const auto& child : element->Elements()) open.push_back(child.get());
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return false;
 }
 
 }  // namespace zt::app

@@ -4,6 +4,7 @@
 // that keeps the deletion of a template inside the templates' folder.
 
 #include <string>
+#include <vector>
 
 namespace zt::app {
 
@@ -29,5 +30,27 @@ std::string SlideTemplateFolder(int Category);
 // Whether Folder lies strictly inside Root once both are resolved (links
 // followed, "." and ".." taken away): never Root itself, never outside it.
 bool IsStrictlyInside(const std::string& Folder, const std::string& Root);
+
+// Whether Name can be a template's folder name: not empty, no separator, no
+// control character, not starting with a dot (no ".", ".." nor hidden
+// folder), not made only of blanks.
+bool IsPlainTemplateName(const std::string& Name);
+
+// The folder a slide saved as a template under Name is written to, with a
+// final "/": for an existing template document (saved again) the folder that
+// holds it, only inside DataFolder's "Templates/" tree; for a typed name
+// DataFolder + "Templates/Slides/" + Name + "/", only for a plain name.
+// Empty when the name is refused.
+std::string TemplateSaveFolder(const std::string& DataFolder, const std::string& Name);
+
+// A template saved again: deletes each numbered medium of Folder ("n.ext"
+// with n a number) that the new media list does not name, either because n
+// is past its end or because item n has another extension. Other files stay.
+void TidyTemplateMedia(const std::string& Folder, const std::vector<std::string>& Files);
+
+// Whether the template or effect in FileName animates: some element of its
+// document is a layer's second key frame ("KeyFrame1"). False for a missing
+// or unreadable file.
+bool IsAnimationTemplateFile(const std::string& FileName);
 
 }  // namespace zt::app

@@ -127,6 +127,16 @@ class AppContext {
   // the main window (with AudioPage on its sounds page), and gives its modal
   // result; the window is freed when it returns. Empty: there is no editor.
   std::function<int(MainForm& owner, bool AudioPage)> runSlideEditor;
+  // The slide editor in template mode on the show's selected slide (a
+  // template's or an effect's slide appended for it), owned by the main
+  // window; its modal result. Empty: there is no editor.
+  struct TemplateEditing {
+    std::string templateName;  // the file being edited; empty for a new template
+    bool onlyPreview = false;  // played only, with its button adding to the show
+    std::string addCaption;    // that button's caption (empty: its own)
+    bool addEnabled = true;
+  };
+  std::function<int(MainForm& owner, const TemplateEditing& editing)> runTemplateEditor;
   // The clip-art gallery over the program's clip-art: the picture chosen,
   // with `current` pre-selected, the category list at `category` and the OK
   // button captioned `okCaption` (empty: its own caption); none when

@@ -24,6 +24,8 @@ inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 inline constexpr int mrClose = 11;
+// The slide editor's "Добавить в презентацию" in its play-only mode.
+inline constexpr int mrAddToShow = 10;
 
 class TFormProgress : public QDialog {
  public:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/editor/form_editor.h"
+#include "app/editor/template_editor_run.h"
 #include "app/main/app_context.h"
 #include "app/main/control_map.h"
 #include "app/main/guarded.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
   auto context = zt::app::AppContext::makeDefault(std::move(arguments));
   context->runSlideEditor = [&context](zt::app::MainForm& owner, bool AudioPage) {
     return zt::app::RunSlideEditor(owner, *context, AudioPage);
+  };
+  context->runTemplateEditor = [&context](zt::app::MainForm& owner,
+                                          const zt::app::AppContext::TemplateEditing& editing) {
+    return zt::app::RunTemplateEditor(owner, *context, editing);
   };
 
   log.LogI("Application.CreateForm");

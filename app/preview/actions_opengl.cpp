@@ -25,6 +25,7 @@
 #include "app/preview/show_change.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
+#include "engine/text/generated_pictures.h"
 #include "engine/base/playback_clock.h"
 #include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
@@ -424,6 +425,16 @@ void TActionsOpenGL::PrepareEditor() {
   form_.TimerOpenGL.stop();
 }
 
+void TActionsOpenGL::ResumeAfterEditor() {
+  // A paused preview draws its one frame and waits, as after any pause.
+  if (!RenderThread) return;
+  if (IsPlaying()) {
+    RenderThread->Play();
+  } else {
+    RenderThread->renderOneFrameAndStop();
+  }
+}
+
 int TActionsOpenGL::ShowEditor(bool AudioPage) {
   context_.call(std::string("ActionsOpenGL.ShowEditor(") + (AudioPage ? "1" : "0") + ")");
   if (!show_ || !context_.runSlideEditor) return 0;
@@ -436,14 +447,7 @@ int TActionsOpenGL::ShowEditor(bool AudioPage) {
     // main preview draws again.
     ScopeExit resume([&] {
       form_.ActionsStoryBoard->UpdateTime();
-      // A paused preview draws its one frame and waits, as after any pause.
-      if (RenderThread) {
-        if (IsPlaying()) {
-          RenderThread->Play();
-        } else {
-          RenderThread->renderOneFrameAndStop();
-        }
-      }
+      ResumeAfterEditor();
     });
     result = context_.runSlideEditor(form_, AudioPage);
     if (result == mrOk) {

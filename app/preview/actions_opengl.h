@@ -84,6 +84,9 @@ class TActionsOpenGL {
   void Stop(bool IngorePlaying);
   void RenderAndStop();
   void PrepareEditor();
+  // After the slide editor: a playing preview plays on, a paused one draws
+  // its one frame and waits.
+  void ResumeAfterEditor();
   // Opens the slide editor on the selected slide (with AudioPage on its
   // sounds page); nothing without a selected cell or slides. Gives the
   // editor's modal result, 0 when it did not open.

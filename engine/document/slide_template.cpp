@@ -1,6 +1,7 @@
 #include "engine/document/slide_template.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -55,24 +56,28 @@ bool CopyTemplateMedia(const TTemplateFileList& Files, const std::string& Folder
   return copied;
 }
 
-bool LoadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPreview, bool UsePlaceholder) {
+bool ReadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPreview, bool UsePlaceholder) {
   if (Slide == nullptr || !StoredFileExists(FileName)) return false;
+  Slide->Clear();
+  TProjectFile f;
+  f.SetFileName(toNativePath(FileName));
+  f.OpenFile(true);
   bool result = false;
-  try {
-    Slide->Clear();
-    TProjectFile f;
-    f.SetFileName(toNativePath(FileName));
-    f.OpenFile(true);
-    TElementDocXML* root = f.GetRoot();
-    if (root != nullptr && root->Name() == kTemplateRootName) {
-      LoadSlideFromXML(Slide, -1, LoadPreview, nullptr, UsePlaceholder, folderOf(FileName), root, &f);
-      result = Slide->Count() > 0;
-    }
-    f.CloseFile();
-  } catch (const std::exception&) {
-    result = false;
+  TElementDocXML* root = f.GetRoot();
+  if (root != nullptr && root->Name() == kTemplateRootName) {
+    LoadSlideFromXML(Slide, -1, LoadPreview, nullptr, UsePlaceholder, folderOf(FileName), root, &f);
+    result = Slide->Count() > 0;
   }
+  f.CloseFile();
   return result;
+}
+
+bool LoadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPreview, bool UsePlaceholder) {
+  try {
+    return ReadSlideTemplate(Slide, FileName, LoadPreview, UsePlaceholder);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool SaveSlideTemplate(const TSlide* Slide, const std::string& Folder, TTemplateFileList* FileList) {

@@ -22,6 +22,10 @@ inline constexpr std::string_view kTemplateFileName = "Template.tmplm";
 // when the slide then has at least one layer. A document with any other root
 // leaves the slide cleared and gives false.
 bool LoadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPreview, bool UsePlaceholder);
+// The same for a caller that reports why a template could not be read: a
+// container or document that cannot be read raises its error (the slide
+// cleared); a missing file or another root gives false.
+bool ReadSlideTemplate(TSlide* Slide, const std::string& FileName, bool LoadPreview, bool UsePlaceholder);
 
 // Writes Slide as Folder + "Template.tmplm" and copies every listed medium
 // into Folder under its stored name. FileList (may be null) receives the

@@ -4,7 +4,9 @@
 // agrees, leaves slides without photos alone, and refuses an effect it
 // cannot read.
 
+#include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -17,6 +19,7 @@
 #include "app/browser/thumbnail_list_view.h"
 #include "app/content/actions_effects.h"
 #include "app/content/effect_templates.h"
+#include "app/main/form_progress.h"
 #include "engine/document/slide_template.h"
 #include "engine/scene/layer_background.h"
 #include "foundation/message_box.h"
@@ -227,6 +230,76 @@ TEST_F(EffectsPageTest, RandomEffectsAskFirstAndGiveEverySlideWithPhotosOneEffec
     EXPECT_EQ(paths, photo[k].empty() ? std::vector<std::string>{} : std::vector<std::string>{photo[k]});
   }
   expectCellsMatchTheShow();
+}
+
+TEST_F(EffectsPageTest, AnEffectPlaysInTheEditorOnTheSamplePictureAndLeavesTheShowAsItWas) {
+  struct Run {
+    AppContext::TemplateEditing editing;
+    int slides;
+    int cells;
+    std::vector<std::string> photos;
+  };
+  std::vector<Run> runs;
+  int result = mrAddToShow;
+  world->context.runTemplateEditor = [&](MainForm&, const AppContext::TemplateEditing& editing) {
+    Run run{editing, show->Count(), cells(), {}};
+    ExtractImagesPath(show->getCurrentSlide(), &run.photos);
+    runs.push_back(run);
+    return result;
+  };
+  const std::string sample = (program_ / "Resources/Effects.jpg").string();
+
+  // No slides yet: the effect plays on the placeholder, and "Применить к
+  // слайду" has nothing to apply to.
+  choose("Наплыв");
+  EXPECT_TRUE(form->ActionsEffects->EditEffect(form->BrowserEffects, true));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].editing.templateName, form->ActionsEffects->GetEffectName(form->BrowserEffects));
+  EXPECT_EQ(runs[0].editing.addCaption, "Применить к слайду");
+  EXPECT_FALSE(runs[0].editing.addEnabled);
+  EXPECT_TRUE(runs[0].editing.onlyPreview);
+  EXPECT_EQ(runs[0].photos, std::vector<std::string>{sample});
+  EXPECT_TRUE(story->FirstSlideEmpty);
+  EXPECT_EQ(show->Get(0)->Count(), 0);
+
+  add(photos({"a"}));
+  form->ActionsProject->IsModified = false;
+  result = mrCancel;
+  EXPECT_FALSE(form->ActionsEffects->EditEffect(form->BrowserEffects, false));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_TRUE(runs[1].editing.addEnabled);
+  EXPECT_FALSE(runs[1].editing.onlyPreview);
+  EXPECT_EQ(runs[1].slides, 2);
+  EXPECT_EQ(runs[1].cells, 1);
+  EXPECT_EQ(runs[1].photos, std::vector<std::string>{sample});
+  EXPECT_EQ(show->Count(), 1);
+  EXPECT_EQ(showPhotos(), std::vector<std::string>{"a.jpg"});
+  EXPECT_FALSE(show->Get(0)->mIsEffectApply);
+  EXPECT_FALSE(form->ActionsProject->IsModified);
+
+  // An effect that cannot be read opens nothing and says why.
+  choose("Сломанный");
+  {
+    ScriptedMessageService boxes;
+    EXPECT_FALSE(form->ActionsEffects->EditEffect(form->BrowserEffects, true));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_EQ(text.rfind("Не удалось загрузить слайд из шаблона.\n", 0), 0u) << text;
+    EXPECT_NE(text.find(" - "), std::string::npos) << text;
+  }
+  EXPECT_EQ(runs.size(), 2u);
+  EXPECT_EQ(show->Count(), 1);
+}
+
+TEST_F(EffectsPageTest, TheChosenEffectsPictureIsPreviewedAndAMissingOneClearsIt) {
+  choose("Наплыв");
+  form->ActionsEffects->OnSelectPreview(form->BrowserEffects);
+  EXPECT_FALSE(form->Image32Preview->pixmap().isNull());
+  EXPECT_TRUE(form->ButtonPlayTemplate->isHidden()) << "a still effect has nothing to play";
+  EXPECT_FALSE(form->ActionsEffects->IsAnimationEffect(form->BrowserEffects));
+  fs::remove(program_ / "Templates/Effects/001. Category1/Наплыв" / kEffectTemplateFile);
+  form->ActionsEffects->OnSelectPreview(form->BrowserEffects);
+  EXPECT_TRUE(form->Image32Preview->pixmap().isNull());
 }
 
 }  // namespace
