@@ -55,9 +55,14 @@ std::string programFolder() { return platform::programFolder() + "/"; }
 TActionsTitles::TActionsTitles(MainForm& form)
     : TController(form.context(), "ActionsTitles"), form_(form), data_(std::make_unique<TAppDataManager>(kProductName)) {
   data_->UpdateAppDirectory();
+  // The slide editor's "Сохранить как шаблон" keeps its slide here.
+  context_.saveSlideTemplate = [this](engine::TSlide& slide, const std::string& name,
+                                      const raster::Bitmap32& preview, std::string& reason) {
+    return SaveAsTemplate(slide, name, preview, reason);
+  };
 }
 
-TActionsTitles::~TActionsTitles() = default;
+TActionsTitles::~TActionsTitles() { context_.saveSlideTemplate = nullptr; }
 
 std::string TActionsTitles::viewName(const TThumbnailListView* Browser) {
   return Browser == nullptr ? std::string("new") : Browser->objectName().toStdString();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/content/item_names.h"
 #include "engine/document/document_paths.h"
 #include "foundation/project_file.h"
 #include "foundation/xml_dialect.h"
@@ -48,12 +49,7 @@ bool IsStrictlyInside(const std::string& Folder, const std::string& Root) {
   return folder.size() > prefix.size() && folder.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsPlainTemplateName(const std::string& Name) {
-  if (Name.empty() || Name.front() == '.') return false;
-  if (std::all_of(Name.begin(), Name.end(), [](char c) { return c == ' '; })) return false;
-  return std::none_of(Name.begin(), Name.end(),
-                      [](char c) { return c == '/' || c == '\\' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7F; });
-}
+bool IsPlainTemplateName(const std::string& Name) { return CheckItemName(Name) == ItemNameProblem::None; }
 
 std::string TemplateSaveFolder(const std::string& DataFolder, const std::string& Name) {
   namespace fs = std::filesystem;

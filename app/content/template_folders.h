@@ -31,9 +31,8 @@ std::string SlideTemplateFolder(int Category);
 // followed, "." and ".." taken away): never Root itself, never outside it.
 bool IsStrictlyInside(const std::string& Folder, const std::string& Root);
 
-// Whether Name can be a template's folder name: not empty, no separator, no
-// control character, not starting with a dot (no ".", ".." nor hidden
-// folder), not made only of blanks.
+// Whether Name can be a template's folder name: what the one check of typed
+// names (CheckItemName) takes.
 bool IsPlainTemplateName(const std::string& Name);
 
 // The folder a slide saved as a template under Name is written to, with a
