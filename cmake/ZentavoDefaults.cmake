@@ -86,6 +86,30 @@ if(ZENTAVO_PCH)
   target_precompile_headers(zt_std_pch PRIVATE ${ZENTAVO_PCH_STD_HEADERS})
 endif()
 
+# Batches: a target's sources are compiled a few at a time, one translation
+# unit per batch, so that the headers they share (Qt's, the standard
+# library's, the project's) are parsed once per batch instead of once per
+# file: that parsing is most of a source's compile time.
+option(ZENTAVO_UNITY "Compile the sources of each target in batches" ON)
+set(ZENTAVO_UNITY_BATCH 6 CACHE STRING "Sources per batch")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+
+# zt_unity(<target> <sources>...)
+# Turns batches on for a target; the sources of ZT_UNITY_ALONE stay alone.
+function(zt_unity target)
+  if(NOT ZENTAVO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZENTAVO_UNITY_BATCH})
+  foreach(source IN LISTS ARGN)
+    get_filename_component(full "${source}" ABSOLUTE)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${full}")
+    if(relative IN_LIST ZT_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # zt_library(<name> FOLDER <folder> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One library target of a source folder. Its headers are reached as
 # "<folder>/header.h" only by targets that link it: each library gets an include
@@ -112,6 +136,7 @@ function(zt_library name)
     file(CREATE_LINK ${source_folder}/${entry} ${shown}/${entry} SYMBOLIC)
   endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
+  zt_unity(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   if(ZENTAVO_PCH)

@@ -166,7 +166,6 @@ class TStoryBoardBlock final : public TCustomBlock {
   void PaintMusicLabel(raster::Bitmap32& Buffer, const std::string& fileName, raster::IntRect B, double q,
                        raster::Color32 color);
 
-  float FEffectSize = kStoryBoardEffectSize;
   std::array<raster::Bitmap32, kStoryBoardPictureCount> FPictures;
   Point FMouseDown;
   int FMouseScrollPos = 0;

@@ -1,0 +1,53 @@
+# Sources compiled on their own when a target's files are compiled in
+# batches: their file-local names (helpers in unnamed namespaces, constants,
+# aliases) are also a neighbour's. Paths from the project's root.
+set(ZT_UNITY_ALONE
+  app/content/actions_titles.cpp
+  app/editor/core/key_frame_strip.cpp
+  app/editor/form_editor_camera.cpp
+  app/editor/form_editor_fill.cpp
+  app/editor/form_editor_layer_pages.cpp
+  app/music/form_cut_music.cpp
+  app/music/form_faders.cpp
+  controls/widgets/text_painter.cpp
+  engine/document/slide_template.cpp
+  engine/document/style_document.cpp
+  engine/pictures/load_thread.cpp
+  foundation/identity.cpp
+  platform/imaging/jpeg_encoder.cpp
+  tests/app/editor_layers_x11_test.cpp
+  tests/app/main_window_layout_test.cpp
+  tests/app/main_window_x11_test.cpp
+  tests/app/make_show_x11_test.cpp
+  tests/app/photo_page_x11_test.cpp
+  tests/app/project_backup_test.cpp
+  tests/app/start/start_page_x11_test.cpp
+  tests/app/start/start_windows_test.cpp
+  tests/app/transition_helpers_test.cpp
+  tests/app/vrx_canvas_test.cpp
+  tests/app/web/update_list_test.cpp
+  tests/controls/widgets/image_button_core_test.cpp
+  tests/controls/widgets/image_panel_core_test.cpp
+  tests/controls/widgets/image_scroll_bar_core_test.cpp
+  tests/controls/widgets/picture_controls_skin_test.cpp
+  tests/controls/widgets/posbar_core_test.cpp
+  tests/controls/widgets/small_controls_core_test.cpp
+  tests/engine/gpu/gpu_gl_test.cpp
+  tests/engine/layers/layer_kinds_gl_test.cpp
+  tests/engine/scene/layer_gl_test.cpp
+  tests/engine/scene/layer_test.cpp
+  tests/engine/scene/slide_gl_test.cpp
+  tests/engine/show/render_thread_gl_test.cpp
+  tests/engine/show/slide_container_gl_test.cpp
+  tests/foundation/fifo_inputs_test.cpp
+  tests/platform/audio/sdl_capture_test.cpp
+  tests/platform/audio/sound_file_writer_test.cpp
+  tests/platform/http/http_url_test.cpp
+  tests/platform/raster/polygon_filler_test.cpp
+  tests/platform/shell/file_replacement_test.cpp
+  tests/vrx/layer_image_test.cpp
+  vrx/gradient.cpp
+  vrx/image.cpp
+  vrx/layer.cpp
+  vrx/text.cpp
+)
