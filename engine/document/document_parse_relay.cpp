@@ -21,15 +21,21 @@ struct TParseStopped : std::runtime_error {
 
 }  // namespace
 
-void TDocumentParseRelay::Stop() noexcept { stopAsked_.store(true); }
+void TDocumentParseRelay::Stop() noexcept {
+  stopAsked_.store(true);
+  std::lock_guard lock(mutex_);
+  taken_cv_.notify_all();
+}
 
 void TDocumentParseRelay::parse(TProjectFile& File) noexcept {
   try {
     File.ParseText([this](TElementDocXML& Child) {
       {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         done_.push_back(&Child);
         ready_.notify_one();
+        if (throttled_)
+          taken_cv_.wait(lock, [this] { return done_.size() - taken_ < kMostAhead || runFree_ || stopAsked_.load(); });
       }
       if (stopAsked_.load()) throw TParseStopped();
     });
@@ -47,11 +53,13 @@ void TDocumentParseRelay::Start(TProjectFile& File) {
   TKeptThread* thread = UsableCpuCount() >= 2 ? TKeptThread::ForParsing() : nullptr;
   if (thread != nullptr) {
     try {
+      throttled_ = true;
       thread->Post([this, &File] { parse(File); });
       thread_ = thread;
       return;
     } catch (const std::bad_alloc&) {
-      // Parsed here.
+      // Parsed here, where nobody takes children while it runs.
+      throttled_ = false;
     }
   }
   parse(File);
@@ -60,12 +68,16 @@ void TDocumentParseRelay::Start(TProjectFile& File) {
 TElementDocXML* TDocumentParseRelay::Next() {
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [this] { return taken_ < done_.size() || ended_; });
-  return taken_ < done_.size() ? done_[taken_++] : nullptr;
+  if (taken_ >= done_.size()) return nullptr;
+  taken_cv_.notify_all();
+  return done_[taken_++];
 }
 
 void TDocumentParseRelay::Wait() noexcept {
   if (!started_) return;
   std::unique_lock lock(mutex_);
+  runFree_ = true;
+  taken_cv_.notify_all();
   ready_.wait(lock, [this] { return ended_; });
 }
 

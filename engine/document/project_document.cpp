@@ -271,7 +271,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     const TElementDocXML* earlySettings = nullptr;
     std::int64_t earlySlides = 0;
     bool stopped = false;
-    while (const TElementDocXML* child = parsed.Next()) {
+    while (TElementDocXML* child = parsed.Next()) {
       if (earlySettings == nullptr) {
         if (!SameAsciiIgnoringCase(child->Name(), "Settings")) break;
         useSettings(child);
@@ -283,6 +283,13 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
           parsed.Stop();
           break;
         }
+        // A slide read is not read again: its subtree is freed now, while
+        // the parse goes on, so that the parse takes the next slides' memory
+        // from it instead of holding the whole parsed document at once
+        // until the end of the opening. The parse no longer touches a child
+        // it has handed over; its element stays, with its name, in the
+        // root's list.
+        child->Clear();
         ++earlySlides;
       } else {
         break;

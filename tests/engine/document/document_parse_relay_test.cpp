@@ -121,5 +121,44 @@ TEST(DocumentParseRelay, AStoppedParseEndsAfterTheChildItIsReading) {
   relay.Free(std::move(file));
 }
 
+// A caller that takes children slower than they are parsed: the parse keeps
+// only a few children ahead of it, and goes on to the end once the caller
+// waits for it (or ends when stopped), whatever the threads' timing.
+TEST(DocumentParseRelay, TheParseStaysAFewChildrenAheadUntilTheCallerWaits) {
+  if (UsableCpuCount() < 2 || TKeptThread::ForParsing() == nullptr) GTEST_SKIP() << "the parse runs on the caller here";
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/ahead.zent";
+  constexpr int kSlides = 400;
+  ASSERT_TRUE(writeSlides(path, kSlides));
+  struct Case {
+    const char* name;
+    bool stop;  // else Wait
+  };
+  for (const Case c : {Case{"stopped", true}, Case{"waited for", false}}) {
+    SCOPED_TRACE(c.name);
+    TDocumentParseRelay relay;
+    auto file = std::make_unique<TProjectFile>();
+    file->SetFileName(path);
+    file->OpenFileUnparsed();
+    relay.Start(*file);
+    int taken = 0;
+    for (; taken < 3; ++taken) ASSERT_NE(relay.Next(), nullptr);
+    if (c.stop) {
+      relay.Stop();
+      while (relay.Next() != nullptr) ++taken;
+      relay.Wait();
+      // At most kMostAhead children were complete and not taken when the
+      // stop came, and the parse ended after the one it was reading.
+      EXPECT_EQ(std::size_t(taken), file->GetRoot()->Elements().size());
+      EXPECT_LE(file->GetRoot()->Elements().size(), 3 + TDocumentParseRelay::kMostAhead + 1);
+    } else {
+      relay.Wait();
+      EXPECT_EQ(file->GetRoot()->Elements().size(), std::size_t(kSlides));
+      while (relay.Next() != nullptr) ++taken;
+      EXPECT_EQ(taken, kSlides);
+    }
+    relay.Free(std::move(file));
+  }
+}
+
 }  // namespace
 }  // namespace zt::engine
