@@ -30,13 +30,19 @@ void TDocumentParseRelay::Stop() noexcept {
 void TDocumentParseRelay::parse(TProjectFile& File) noexcept {
   try {
     File.ParseText([this](TElementDocXML& Child) {
+      std::vector<TElementDocXML*> read;
       {
         std::unique_lock lock(mutex_);
         done_.push_back(&Child);
         ready_.notify_one();
-        if (throttled_)
-          taken_cv_.wait(lock, [this] { return done_.size() - taken_ < kMostAhead || runFree_ || stopAsked_.load(); });
+        // Once kMostAhead children wait, the parse goes on when half of
+        // them were taken.
+        if (throttled_ && done_.size() - taken_ >= kMostAhead)
+          taken_cv_.wait(lock,
+                         [this] { return done_.size() - taken_ <= kMostAhead / 2 || runFree_ || stopAsked_.load(); });
+        read.swap(read_);
       }
+      for (TElementDocXML* child : read) child->Clear();
       if (stopAsked_.load()) throw TParseStopped();
     });
   } catch (...) {
@@ -69,8 +75,21 @@ TElementDocXML* TDocumentParseRelay::Next() {
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [this] { return taken_ < done_.size() || ended_; });
   if (taken_ >= done_.size()) return nullptr;
-  taken_cv_.notify_all();
-  return done_[taken_++];
+  TElementDocXML* child = done_[taken_++];
+  if (done_.size() - taken_ <= kMostAhead / 2) taken_cv_.notify_all();
+  return child;
+}
+
+void TDocumentParseRelay::Done(TElementDocXML* Child) {
+  if (Child == nullptr) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (throttled_ && !ended_) {
+      read_.push_back(Child);
+      return;
+    }
+  }
+  Child->Clear();
 }
 
 void TDocumentParseRelay::Wait() noexcept {

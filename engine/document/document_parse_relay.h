@@ -13,7 +13,7 @@
 // A parse on the helper keeps at most kMostAhead children complete that Next
 // has not given yet, and waits for the caller before it goes on (until Wait
 // is called, which lets it run to the end): a caller that frees each child
-// it has read lets the parse reuse that memory, and the parsed document
+// it has read (Done) lets the parse reuse that memory, and the parsed document
 // never holds much more than that many children's subtrees at a time.
 
 #include <atomic>
@@ -48,6 +48,13 @@ class TDocumentParseRelay {
   // the parse has ended and every child it completed was given.
   TElementDocXML* Next();
 
+  // The caller is done with a child Next gave (it reads it no more): its
+  // subtree is freed by the parse, on its own thread, before it reads the
+  // next child, so that the parse reuses that memory. Its element stays,
+  // with its name, in the root's list. Freed at once when the parse runs
+  // here or has ended.
+  void Done(TElementDocXML* Child);
+
   // Waits for the end of the parse (if one was started); the file's
   // document is then whole, unless Stop was asked. Never throws.
   void Wait() noexcept;
@@ -72,6 +79,7 @@ class TDocumentParseRelay {
   bool throttled_ = false;              // the parse waits for the caller (it runs on the helper)
   bool runFree_ = false;                // under the mutex: Wait was called
   std::vector<TElementDocXML*> done_;  // under the mutex
+  std::vector<TElementDocXML*> read_;  // under the mutex: children to free (Done)
   bool ended_ = false;                 // under the mutex
   std::size_t taken_ = 0;              // children Next gave (the caller's own)
   bool started_ = false;

@@ -283,13 +283,10 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
           parsed.Stop();
           break;
         }
-        // A slide read is not read again: its subtree is freed now, while
-        // the parse goes on, so that the parse takes the next slides' memory
-        // from it instead of holding the whole parsed document at once
-        // until the end of the opening. The parse no longer touches a child
-        // it has handed over; its element stays, with its name, in the
-        // root's list.
-        child->Clear();
+        // A slide read is not read again: the parse frees its subtree while
+        // it goes on and takes the next slides' memory from it, instead of
+        // holding the whole parsed document until the end of the opening.
+        parsed.Done(child);
         ++earlySlides;
       } else {
         break;

@@ -141,7 +141,14 @@ TEST(DocumentParseRelay, TheParseStaysAFewChildrenAheadUntilTheCallerWaits) {
     file->OpenFileUnparsed();
     relay.Start(*file);
     int taken = 0;
-    for (; taken < 3; ++taken) ASSERT_NE(relay.Next(), nullptr);
+    std::vector<TElementDocXML*> first;
+    for (; taken < 3; ++taken) {
+      first.push_back(relay.Next());
+      ASSERT_NE(first.back(), nullptr);
+    }
+    // The first child is read: the parse frees what it holds, not the
+    // element itself.
+    relay.Done(first[0]);
     if (c.stop) {
       relay.Stop();
       while (relay.Next() != nullptr) ++taken;
@@ -153,6 +160,9 @@ TEST(DocumentParseRelay, TheParseStaysAFewChildrenAheadUntilTheCallerWaits) {
     } else {
       relay.Wait();
       EXPECT_EQ(file->GetRoot()->Elements().size(), std::size_t(kSlides));
+      EXPECT_EQ(first[0]->Name(), "Slide0");
+      EXPECT_TRUE(first[0]->Elements().empty());
+      EXPECT_EQ(file->ReadInteger(first[1], "N", -1), 1);
       while (relay.Next() != nullptr) ++taken;
       EXPECT_EQ(taken, kSlides);
     }
