@@ -33,6 +33,7 @@
 #include "bench_photo_show.h"
 #include "bench_quick.h"
 #include "controls/model/track_list.h"
+#include "engine/base/numeric.h"
 #include "engine/base/usable_cpus.h"
 #include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
@@ -235,11 +236,15 @@ int main(int argc, char** argv) {
   // What the opening cannot go below: the decoding, here as long as djpeg's,
   // with the driver's part of making the new textures spread over the same
   // processors (or that part alone where it is the longer).
+  // The manager gives each photo a texture of the powers of two that hold
+  // its fitted size.
   const int fitHeight = int(std::lround(double(kSide) * kHeight / kWidth));
+  const int textureWidth = int(PowerOfTwoNotBelow(std::uint32_t(kSide)));
+  const int textureHeight = int(PowerOfTwoNotBelow(std::uint32_t(fitHeight)));
   std::vector<double> floors;
   for (int round = 0; round < (zt::bench::quickRun() ? 1 : 3); ++round) {
     const double reference = djpegRun(photos, eighths);
-    const double store = zt::bench::storeRun(kPhotos, kSide, fitHeight, folder.path() + "/store.txt");
+    const double store = zt::bench::storeRun(kPhotos, textureWidth, textureHeight, folder.path() + "/store.txt");
     if (reference <= 0 || store <= 0) {
       std::fprintf(stderr, "show opening: the floor could not be measured\n");
       return 1;
@@ -247,7 +252,7 @@ int main(int argc, char** argv) {
     const unsigned cores = UsableCpuCount();
     floors.push_back(std::max(reference + store / cores, store) / reference);
     std::printf("floor round %d: djpeg %.3f s, %d new textures of %d x %d alone %.3f s: floor %.2f\n", round + 1,
-                reference, kPhotos, kSide, fitHeight, store, floors.back());
+                reference, kPhotos, textureWidth, textureHeight, store, floors.back());
   }
   std::sort(floors.begin(), floors.end());
   const double floor = floors[floors.size() / 2];

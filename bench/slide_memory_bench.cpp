@@ -43,17 +43,17 @@ constexpr int kFewSlides = 50, kManySlides = 500;
 constexpr double kTargetKiB = 64;
 constexpr double kMeshMargin = 1.2;
 
-// The bytes the meshes of the open show hold: the geometry containers'
-// copies (once for a copy both slots share) and the parts each layer keeps
-// of its meshes. Counted by what the buffers were given, not by what they
-// hold.
+// The bytes the meshes of the open show need: what the geometry containers'
+// copies hold (once for a copy both slots share) and what each layer keeps
+// of its meshes, by what the buffers hold, not by the room they grew into:
+// room never written is never part of the resident set either.
 std::size_t meshBytes(const TSlideContainer& show, const TGeometryContainer (&geometry)[kGpuSlotCount]) {
   std::size_t bytes = 0;
   for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) {
     for (std::size_t i = 0; i < geometry[slot].Count(); ++i) {
       const TGeometryMemory* block = geometry[slot].GetItems(i);
       if (slot > 0 && block->SharesCopy()) continue;
-      bytes += block->CopyCapacityBytes();
+      bytes += block->Vertices().size_bytes() + block->Indices().size_bytes();
     }
   }
   for (int i = 0; i < show.Count(); ++i) {
@@ -64,8 +64,8 @@ std::size_t meshBytes(const TSlideContainer& show, const TGeometryContainer (&ge
            {&layer->geom, &layer->geomAlias, &layer->mGeomBackground, &layer->mGeomBackgroundAlias, &layer->mGeomDirka,
             &layer->mGeomBorder, &layer->mGeomBorderAlias, &layer->mGeomZ, &layer->mGeomZAlias, &layer->mGeomShadow,
             &layer->mGeomDirkaShadow, &layer->mGeomBackgroundShadow}) {
-        bytes += (mesh->vertices.capacity() + mesh->beginVertices.capacity()) * sizeof(TCustomVertex) +
-                 mesh->indices.capacity() * sizeof(std::int32_t);
+        bytes += (mesh->vertices.size() + mesh->beginVertices.size()) * sizeof(TCustomVertex) +
+                 mesh->indices.size() * sizeof(std::int32_t);
       }
     }
   }

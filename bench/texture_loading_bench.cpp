@@ -35,6 +35,7 @@
 
 #include "bench_folder.h"
 #include "bench_photo_show.h"
+#include "engine/base/numeric.h"
 #include "engine/base/usable_cpus.h"
 #include "engine/pictures/load_thread.h"
 #include "engine/pictures/texture_container_group.h"
@@ -281,17 +282,20 @@ int main(int argc, char** argv) {
   const double cold = rig.failed() ? -1 : rig.run(renamed(paths, "cold_"), frames);
   if (coldPlain <= 0 || cold <= 0) return 1;
   // What the first run cannot go below: the plain decode, with the driver's
-  // part of making the new textures (the fitted size of the photos) spread
-  // over the same processors, or that part alone where it is the longer.
+  // part of making the new textures spread over the same processors, or
+  // that part alone where it is the longer. The manager gives a picture a
+  // texture of the powers of two that hold its fitted size.
   const int fitWidth = width >= height ? kSide : int(std::lround(double(kSide) * width / height));
   const int fitHeight = width >= height ? int(std::lround(double(kSide) * height / width)) : kSide;
-  const double store = zt::bench::storeRun(photos, fitWidth, fitHeight, folder + "/store.txt");
+  const int textureWidth = int(zt::engine::PowerOfTwoNotBelow(std::uint32_t(fitWidth)));
+  const int textureHeight = int(zt::engine::PowerOfTwoNotBelow(std::uint32_t(fitHeight)));
+  const double store = zt::bench::storeRun(photos, textureWidth, textureHeight, folder + "/store.txt");
   if (store <= 0) return 1;
   const double floorRatio = std::max(coldPlain + store / cores, store) / coldPlain;
   const double coldTarget = std::max(kColdTarget, kFloorMargin * floorRatio);
   std::printf("first run, new textures: plain %.3f s, through the manager %.3f s, ratio %.2f (target <= %.2f); "
               "%d new textures of %d x %d alone %.3f s, the floor %.2f\n",
-              coldPlain, cold, cold / coldPlain, coldTarget, photos, fitWidth, fitHeight, store, floorRatio);
+              coldPlain, cold, cold / coldPlain, coldTarget, photos, textureWidth, textureHeight, store, floorRatio);
   std::fflush(stdout);
   std::vector<double> manyRatios, oneRatios;
   for (int round = 0; round < rounds; ++round) {

@@ -21,16 +21,28 @@ struct TParseStopped : std::runtime_error {
 
 }  // namespace
 
-void TDocumentParseRelay::Stop() noexcept { stopAsked_.store(true); }
+void TDocumentParseRelay::Stop() noexcept {
+  stopAsked_.store(true);
+  std::lock_guard lock(mutex_);
+  taken_cv_.notify_all();
+}
 
 void TDocumentParseRelay::parse(TProjectFile& File) noexcept {
   try {
     File.ParseText([this](TElementDocXML& Child) {
+      std::vector<TElementDocXML*> read;
       {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         done_.push_back(&Child);
         ready_.notify_one();
+        // Once kMostAhead children wait, the parse goes on when half of
+        // them were taken.
+        if (throttled_ && done_.size() - taken_ >= kMostAhead)
+          taken_cv_.wait(lock,
+                         [this] { return done_.size() - taken_ <= kMostAhead / 2 || runFree_ || stopAsked_.load(); });
+        read.swap(read_);
       }
+      for (TElementDocXML* child : read) child->Clear();
       if (stopAsked_.load()) throw TParseStopped();
     });
   } catch (...) {
@@ -47,11 +59,13 @@ void TDocumentParseRelay::Start(TProjectFile& File) {
   TKeptThread* thread = UsableCpuCount() >= 2 ? TKeptThread::ForParsing() : nullptr;
   if (thread != nullptr) {
     try {
+      throttled_ = true;
       thread->Post([this, &File] { parse(File); });
       thread_ = thread;
       return;
     } catch (const std::bad_alloc&) {
-      // Parsed here.
+      // Parsed here, where nobody takes children while it runs.
+      throttled_ = false;
     }
   }
   parse(File);
@@ -60,12 +74,29 @@ void TDocumentParseRelay::Start(TProjectFile& File) {
 TElementDocXML* TDocumentParseRelay::Next() {
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [this] { return taken_ < done_.size() || ended_; });
-  return taken_ < done_.size() ? done_[taken_++] : nullptr;
+  if (taken_ >= done_.size()) return nullptr;
+  TElementDocXML* child = done_[taken_++];
+  if (done_.size() - taken_ <= kMostAhead / 2) taken_cv_.notify_all();
+  return child;
+}
+
+void TDocumentParseRelay::Done(TElementDocXML* Child) {
+  if (Child == nullptr) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (throttled_ && !ended_) {
+      read_.push_back(Child);
+      return;
+    }
+  }
+  Child->Clear();
 }
 
 void TDocumentParseRelay::Wait() noexcept {
   if (!started_) return;
   std::unique_lock lock(mutex_);
+  runFree_ = true;
+  taken_cv_.notify_all();
   ready_.wait(lock, [this] { return ended_; });
 }
 

@@ -9,6 +9,12 @@
 // parse runs on one thread kept for every opening; without a second usable
 // CPU (or a thread to be had) Start parses on the calling thread, and Next
 // then gives every child at once.
+//
+// A parse on the helper keeps at most kMostAhead children complete that Next
+// has not given yet, and waits for the caller before it goes on (until Wait
+// is called, which lets it run to the end): a caller that frees each child
+// it has read (Done) lets the parse reuse that memory, and the parsed document
+// never holds much more than that many children's subtrees at a time.
 
 #include <atomic>
 #include <condition_variable>
@@ -28,6 +34,8 @@ class TKeptThread;
 
 class TDocumentParseRelay {
  public:
+  static constexpr std::size_t kMostAhead = 8;
+
   TDocumentParseRelay() = default;
   // Wait.
   ~TDocumentParseRelay();
@@ -39,6 +47,13 @@ class TDocumentParseRelay {
   // The next complete child of the root, in document order; nullptr once
   // the parse has ended and every child it completed was given.
   TElementDocXML* Next();
+
+  // The caller is done with a child Next gave (it reads it no more): its
+  // subtree is freed by the parse, on its own thread, before it reads the
+  // next child, so that the parse reuses that memory. Its element stays,
+  // with its name, in the root's list. Freed at once when the parse runs
+  // here or has ended.
+  void Done(TElementDocXML* Child);
 
   // Waits for the end of the parse (if one was started); the file's
   // document is then whole, unless Stop was asked. Never throws.
@@ -60,7 +75,11 @@ class TDocumentParseRelay {
 
   std::mutex mutex_;
   std::condition_variable ready_;       // a child or the end
+  std::condition_variable taken_cv_;    // a child taken, Wait or Stop
+  bool throttled_ = false;              // the parse waits for the caller (it runs on the helper)
+  bool runFree_ = false;                // under the mutex: Wait was called
   std::vector<TElementDocXML*> done_;  // under the mutex
+  std::vector<TElementDocXML*> read_;  // under the mutex: children to free (Done)
   bool ended_ = false;                 // under the mutex
   std::size_t taken_ = 0;              // children Next gave (the caller's own)
   bool started_ = false;

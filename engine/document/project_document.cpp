@@ -271,7 +271,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     const TElementDocXML* earlySettings = nullptr;
     std::int64_t earlySlides = 0;
     bool stopped = false;
-    while (const TElementDocXML* child = parsed.Next()) {
+    while (TElementDocXML* child = parsed.Next()) {
       if (earlySettings == nullptr) {
         if (!SameAsciiIgnoringCase(child->Name(), "Settings")) break;
         useSettings(child);
@@ -283,6 +283,10 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
           parsed.Stop();
           break;
         }
+        // A slide read is not read again: the parse frees its subtree while
+        // it goes on and takes the next slides' memory from it, instead of
+        // holding the whole parsed document until the end of the opening.
+        parsed.Done(child);
         ++earlySlides;
       } else {
         break;

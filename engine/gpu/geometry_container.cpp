@@ -125,8 +125,16 @@ void TGeometryMemory::UpdateVertices(std::span<const TCustomVertex> vertices, st
     }
   }
   makeOwn();
+  writeVertices(vertices, aStart, aCount, aFirst);
+}
+
+void TGeometryMemory::writeVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart,
+                                    std::int32_t& aCount, bool aFirst) {
+  aCount = aFirst ? 0 : cpuVertexBegin;
+  const std::size_t sourceCount = vertices.size();
   TSmallGeometry& copy = *store_;
-  const std::size_t blockCount = copy.vertices.size();
+  // Only this block's part: a shared copy may hold more after it.
+  const std::size_t blockCount = std::min<std::size_t>(copy.vertices.size(), vertexCount_);
   for (std::size_t position = aStart;
        position < std::size_t(aStart) + sourceCount && position < blockCount && aCount >= 0 &&
        std::size_t(aCount) < sourceCount;
@@ -381,6 +389,45 @@ void TGeometryContainer::Update(const TGeometryBatch& aBatch, const TGeometry& a
     blocks_[i]->UpdateVertices(vertices, 0, counter, false);
     shareWithTwin(std::uint32_t(i), 0, std::size_t(counter - before));
   }
+}
+
+void TGeometryContainer::UpdateBoth(TGeometryContainer* slot0, TGeometryContainer* slot1,
+                                    const TGeometryBatch& aBatch, const TGeometry& aGeometry) {
+  if (slot0 != nullptr && slot1 != nullptr && slot1->twin() == slot0) {
+    // The locks in the order every other twin operation takes them.
+    std::lock_guard lock(slot1->mCs);
+    std::lock_guard twinLock(slot0->mCs);
+    if (slot1->sharesBatchWith(*slot0, aBatch)) {
+      const std::span<const TCustomVertex> vertices(aGeometry.vertices);
+      std::int32_t counter = 0;
+      for (std::size_t i = aBatch.beginbuffer; i <= aBatch.endBuffer; ++i) {
+        const bool first = i == aBatch.beginbuffer;
+        TGeometryMemory& block = *slot0->blocks_[i];
+        // Each block starts where its vertices start in the mesh, as Update
+        // does.
+        block.writeVertices(vertices, first ? aBatch.vertexBegin : 0, counter, first && !block.splitPiece);
+        slot1->blocks_[i]->shouldUpdate.store(1, std::memory_order_release);
+      }
+      return;
+    }
+  }
+  if (slot0 != nullptr) slot0->Update(aBatch, aGeometry);
+  if (slot1 != nullptr) slot1->Update(aBatch, aGeometry);
+}
+
+bool TGeometryContainer::sharesBatchWith(const TGeometryContainer& other, const TGeometryBatch& aBatch) const {
+  if (!IsValidBatch(aBatch) || aBatch.endBuffer < aBatch.beginbuffer || aBatch.endBuffer >= blocks_.size() ||
+      aBatch.endBuffer >= other.blocks_.size())
+    return false;
+  for (std::size_t i = aBatch.beginbuffer; i <= aBatch.endBuffer; ++i) {
+    const TGeometryMemory& mine = *blocks_[i];
+    const TGeometryMemory& peer = *other.blocks_[i];
+    if (mine.store_ != peer.store_ || mine.vertexCount_ != peer.vertexCount_ ||
+        mine.indexCount_ != peer.indexCount_ || mine.cpuVertexBegin != peer.cpuVertexBegin ||
+        mine.splitPiece != peer.splitPiece)
+      return false;
+  }
+  return true;
 }
 
 // A mesh placed again is refreshed in slot 0 and then in slot 1 with the same

@@ -94,11 +94,6 @@ class TGeometryMemory {
   std::uint32_t GetTypeOfUpdate() const { return typeUpdate; }
   // Whether the CPU copy is shared with the twin block of the other slot.
   bool SharesCopy() const { return store_.use_count() > 1; }
-  // The bytes the CPU copy's buffers were given (what it costs in memory).
-  std::size_t CopyCapacityBytes() const {
-    return store_->vertices.capacity() * sizeof(TCustomVertex) + store_->indices.capacity() * sizeof(std::uint16_t);
-  }
-
   // Appends vertices[vertexBegin, vertexEnd) and indices[indexBegin,
   // indexEnd), rebased (TSmallGeometry::add).
   void Append(std::span<const TCustomVertex> vertices, std::span<const std::int32_t> indices,
@@ -114,6 +109,10 @@ class TGeometryMemory {
 
  private:
   friend class TGeometryContainer;
+  // The copying loop of UpdateVertices, into the copy as it is (shared or
+  // not).
+  void writeVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart, std::int32_t& aCount,
+                     bool aFirst);
   // The copy holds exactly this block's part, not shared: copied when not.
   void makeOwn();
   // The copy holds, right after this block's part, what appending the range
@@ -155,6 +154,13 @@ class TGeometryContainer {
   // Rewrites the vertices of a placed mesh in its blocks' CPU copies and
   // marks them for upload; indices are not touched.
   void Update(const TGeometryBatch& aBatch, const TGeometry& aGeometry);
+  // The same in the containers of both slots (either may be null), as
+  // slot0->Update and then slot1->Update would: where slot 1's blocks of the
+  // mesh share their copies with slot 0's (slot 1's container being slot 0's
+  // twin), the vertices are written once into the shared copy for both,
+  // instead of slot 0 first parting from it with a copy of the whole block.
+  static void UpdateBoth(TGeometryContainer* slot0, TGeometryContainer* slot1, const TGeometryBatch& aBatch,
+                         const TGeometry& aGeometry);
 
   // Render thread: draws the mesh's index ranges block by block.
   void Render(const TGeometryBatch& aBatch);
@@ -204,6 +210,9 @@ class TGeometryContainer {
   // The container of slot 0 when this is the one of slot 1 (the twin whose
   // blocks' copies new blocks share), else null.
   TGeometryContainer* twin() const;
+  // Whether every block of the batch shares its copy with the twin's block
+  // at the same place, both blocks holding parts of the same size.
+  bool sharesBatchWith(const TGeometryContainer& other, const TGeometryBatch& aBatch) const;
   // After aCount vertices from aStart of block aBlock were written: takes
   // the twin block's copy when it holds the same (see the definition).
   void shareWithTwin(std::uint32_t aBlock, std::uint32_t aStart, std::size_t aCount);

@@ -365,8 +365,7 @@ void TLayerImage::placeMeshes() {
                             std::size_t(slot0->SizeOfIndices(*batch)) == mesh->sizeOfIndices() &&
                             std::size_t(slot0->SizeOfVertices(*batch)) == mesh->sizeOfVertices();
       if (sameSize) {
-        slot0->Update(*batch, *mesh);
-        if (slot1 != nullptr) slot1->Update(*batch, *mesh);
+        TGeometryContainer::UpdateBoth(slot0, slot1, *batch, *mesh);
       } else {
         *batch = slot0->Load(*mesh, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
         if (slot1 != nullptr) slot1->Load(*mesh, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);

@@ -343,10 +343,7 @@ void TLayerText::placeMeshes(bool aLoad) {
   TGeometryContainer* slot1 = container(1);
   for (const auto& m : meshes) {
     if (!aLoad) {
-      if (!IsValidBatch(*m.batch)) continue;
-      for (TGeometryContainer* c : {slot0, slot1}) {
-        if (c != nullptr) c->Update(*m.batch, *m.mesh);
-      }
+      if (IsValidBatch(*m.batch)) TGeometryContainer::UpdateBoth(slot0, slot1, *m.batch, *m.mesh);
       continue;
     }
     if (slot0 == nullptr) continue;
@@ -358,8 +355,7 @@ void TLayerText::placeMeshes(bool aLoad) {
                           std::size_t(slot0->SizeOfIndices(*m.batch)) == m.mesh->sizeOfIndices() &&
                           std::size_t(slot0->SizeOfVertices(*m.batch)) == m.mesh->sizeOfVertices();
     if (sameSize) {
-      slot0->Update(*m.batch, *m.mesh);
-      if (slot1 != nullptr) slot1->Update(*m.batch, *m.mesh);
+      TGeometryContainer::UpdateBoth(slot0, slot1, *m.batch, *m.mesh);
     } else {
       *m.batch = slot0->Load(*m.mesh, m.type, GL_DYNAMIC_DRAW);
       if (slot1 != nullptr) slot1->Load(*m.mesh, m.type, GL_DYNAMIC_DRAW);

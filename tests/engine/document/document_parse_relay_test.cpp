@@ -121,5 +121,54 @@ TEST(DocumentParseRelay, AStoppedParseEndsAfterTheChildItIsReading) {
   relay.Free(std::move(file));
 }
 
+// A caller that takes children slower than they are parsed: the parse keeps
+// only a few children ahead of it, and goes on to the end once the caller
+// waits for it (or ends when stopped), whatever the threads' timing.
+TEST(DocumentParseRelay, TheParseStaysAFewChildrenAheadUntilTheCallerWaits) {
+  if (UsableCpuCount() < 2 || TKeptThread::ForParsing() == nullptr) GTEST_SKIP() << "the parse runs on the caller here";
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/ahead.zent";
+  constexpr int kSlides = 400;
+  ASSERT_TRUE(writeSlides(path, kSlides));
+  struct Case {
+    const char* name;
+    bool stop;  // else Wait
+  };
+  for (const Case c : {Case{"stopped", true}, Case{"waited for", false}}) {
+    SCOPED_TRACE(c.name);
+    TDocumentParseRelay relay;
+    auto file = std::make_unique<TProjectFile>();
+    file->SetFileName(path);
+    file->OpenFileUnparsed();
+    relay.Start(*file);
+    int taken = 0;
+    std::vector<TElementDocXML*> first;
+    for (; taken < 3; ++taken) {
+      first.push_back(relay.Next());
+      ASSERT_NE(first.back(), nullptr);
+    }
+    // The first child is read: the parse frees what it holds, not the
+    // element itself.
+    relay.Done(first[0]);
+    if (c.stop) {
+      relay.Stop();
+      while (relay.Next() != nullptr) ++taken;
+      relay.Wait();
+      // At most kMostAhead children were complete and not taken when the
+      // stop came, and the parse ended after the one it was reading.
+      EXPECT_EQ(std::size_t(taken), file->GetRoot()->Elements().size());
+      EXPECT_LE(file->GetRoot()->Elements().size(), 3 + TDocumentParseRelay::kMostAhead + 1);
+    } else {
+      relay.Wait();
+      EXPECT_EQ(file->GetRoot()->Elements().size(), std::size_t(kSlides));
+      EXPECT_EQ(first[0]->Name(), "Slide0");
+      EXPECT_TRUE(first[0]->Elements().empty());
+      EXPECT_EQ(file->ReadInteger(first[1], "N", -1), 1);
+      while (relay.Next() != nullptr) ++taken;
+      EXPECT_EQ(taken, kSlides);
+    }
+    relay.Free(std::move(file));
+  }
+}
+
 }  // namespace
 }  // namespace zt::engine

@@ -516,6 +516,50 @@ TEST(GeometryContainer, SlotsRefreshedAlikeShareTheirCopyAgain) {
   EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), shiftedBy(a.indices, 500));
 }
 
+TEST(GeometryContainer, AMeshRefreshedInBothSlotsIsWrittenOnceIntoTheirSharedCopy) {
+  TwoSlots slots;
+  const TGeometry a = strip(100, 120), b = movedBy(strip(200, 200), 1000);
+  TGeometryBatch batchA, batchB;
+  slots.load(a, &batchA);
+  slots.load(b, &batchB);
+  // Both slots draw once: their buffers are made and up to date.
+  slots.slot0.container.Render(batchA);
+  slots.slot1.container.Render(batchA);
+  const int uploads0 = slots.slot0.fake->uploads(), uploads1 = slots.slot1.fake->uploads();
+  const TCustomVertex* shared = slots.slot0.container.GetItems(0)->Vertices().data();
+
+  const TGeometry a2 = movedBy(a, 500);
+  TGeometryContainer::UpdateBoth(&slots.slot0.container, &slots.slot1.container, batchA, a2);
+  // The copy both slots share is written where it is, not copied first.
+  EXPECT_TRUE(slots.slot1.container.GetItems(0)->SharesCopy());
+  EXPECT_EQ(slots.slot0.container.GetItems(0)->Vertices().data(), shared);
+  std::vector<std::int32_t> want;
+  for (std::int32_t i = 0; i < 100; ++i) want.push_back(500 + i);
+  for (std::int32_t i = 0; i < 200; ++i) want.push_back(1000 + i);
+  EXPECT_EQ(copyOf(slots.slot0.container, 0), want);
+  EXPECT_EQ(copyOf(slots.slot1.container, 0), want);
+  // Each slot sends the new vertices at its next draw and draws them.
+  for (Fixture* slot : {&slots.slot0, &slots.slot1}) {
+    slot->fake->clearDraws();
+    slot->container.Render(batchA);
+    EXPECT_EQ(drawnVertexNumbers(*slot->fake), shiftedBy(a.indices, 500));
+  }
+  EXPECT_EQ(slots.slot0.fake->uploads(), uploads0 + 2);
+  EXPECT_EQ(slots.slot1.fake->uploads(), uploads1 + 2);
+
+  // Copies that parted are refreshed one by one, as two Updates would, and
+  // a missing slot is left out.
+  slots.slot1.container.Update(batchB, movedBy(b, 20000));
+  ASSERT_FALSE(slots.slot1.container.GetItems(0)->SharesCopy());
+  TGeometryContainer::UpdateBoth(&slots.slot0.container, &slots.slot1.container, batchA, movedBy(a, 700));
+  EXPECT_EQ(copyOf(slots.slot0.container, 0)[5], 705);
+  EXPECT_EQ(copyOf(slots.slot1.container, 0)[5], 705);
+  EXPECT_EQ(copyOf(slots.slot1.container, 0)[150], 21050);
+  TGeometryContainer::UpdateBoth(&slots.slot0.container, nullptr, batchA, movedBy(a, 900));
+  EXPECT_EQ(copyOf(slots.slot0.container, 0)[5], 905);
+  EXPECT_EQ(copyOf(slots.slot1.container, 0)[5], 705);
+}
+
 TEST(GeometryContainer, ASlotGivenAnotherMeshThanItsTwinKeepsItsOwn) {
   TwoSlots slots;
   const TGeometry a = strip(100, 120), b = movedBy(strip(200, 200), 1000), other = movedBy(strip(200, 200), 7000);
