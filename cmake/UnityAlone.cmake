@@ -3,10 +3,13 @@
 # aliases) are also a neighbour's. Paths from the project's root.
 set(ZT_UNITY_ALONE
   app/content/actions_titles.cpp
+  app/content/actions_titles_edit.cpp
   app/editor/core/key_frame_strip.cpp
+  app/editor/form_editor_audio.cpp
   app/editor/form_editor_camera.cpp
   app/editor/form_editor_fill.cpp
   app/editor/form_editor_layer_pages.cpp
+  app/editor/form_gallery.cpp
   app/music/form_cut_music.cpp
   app/music/form_faders.cpp
   controls/widgets/text_painter.cpp
@@ -45,6 +48,7 @@ set(ZT_UNITY_ALONE
   tests/platform/http/http_url_test.cpp
   tests/platform/raster/polygon_filler_test.cpp
   tests/platform/shell/file_replacement_test.cpp
+  tests/tools/content/factory_styles_gl_test.cpp
   tests/vrx/layer_image_test.cpp
   vrx/gradient.cpp
   vrx/image.cpp

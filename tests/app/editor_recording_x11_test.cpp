@@ -126,13 +126,26 @@ TEST(EditorRecordingX11, ARecordingMadeFromTheSoundsPageIsTheSavedSlidesSound) {
   ASSERT_TRUE(program.waitForControl("ButtonStopRecord", stop));
   ASSERT_TRUE(display.click(stop.centre()));
   ASSERT_TRUE(program.waitForLogLine("I: Recording ended")) << program.printed();
+  // The editor under the dialog has a "ButtonSave" of its own, listed first
+  // whenever the dialog is not the active window: the dialog's is the one
+  // nearest its stop button.
   ScreenRect add;
   ASSERT_TRUE(program.waitForControl("ButtonSave", add));
+  long nearest = -1;
+  for (const ProgramControl& control : program.controlMap().controls()) {
+    if (control.name != "ButtonSave") continue;
+    const long dx = control.rect.centre().x - stop.centre().x, dy = control.rect.centre().y - stop.centre().y;
+    if (nearest < 0 || dx * dx + dy * dy < nearest) {
+      nearest = dx * dx + dy * dy;
+      add = control.rect;
+    }
+  }
   ASSERT_TRUE(display.click(add.centre()));
   ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - the recording is the slide's sound: " + files.take))
       << program.printed();
 
   // The editor shows the recording as the slide's sound.
+  ASSERT_TRUE(program.waitForNoControl("ButtonStopRecord"));
   ASSERT_TRUE(program.focusWindow("Редактор слайда"));
   ScreenRect name;
   ASSERT_TRUE(program.waitForControl("ButtonPlayAudioSlide", name)) << program.controlMap().text();
