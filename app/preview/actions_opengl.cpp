@@ -224,6 +224,12 @@ void TActionsOpenGL::UpdateTimer() {
       mAllTime = form_.ActionsStoryBoard->FirstSlideEmpty ? 0.0 : show_->mAllTime.load();
       setLabel(form_.LabelTime2, PlayerTimeText(mAllTime, mAllTime > 3600));
       setLabel(form_.LabelMusicTime2, std::string(texts::kShowLength) + " " + PlayerTimeText(mAllTime, true, false));
+      // A show made shorter (slide lengths changed) leaves no paused
+      // position past its new end.
+      if (clock_->isPause() && clock_->Get() > mAllTime) {
+        clock_->SetTime(mAllTime);
+        form_.TrackBar->core().SetPosition(form_.TrackBar->core().GetMax());
+      }
     }
     logStep(3);
     const double t = clock_->Get();

@@ -112,6 +112,30 @@ TEST_F(PreviewTest, LabelsShowTheLengthAndTheClock) {
   EXPECT_EQ(label(form->LabelTime1), "1:01:05.250");
 }
 
+TEST_F(PreviewTest, AShowMadeShorterLeavesNoPausedPositionPastItsEnd) {
+  open({6, 7});
+  preview->Clock()->SetTime(12);
+  tick();
+  EXPECT_EQ(label(form->LabelTime1), "00:12.000");
+  {
+    engine::TSlideContainer& show = *preview->Show();
+    std::lock_guard lock(show);
+    for (int i = 0; i < show.Count(); ++i) show.Get(i)->mTimeLength = 4;
+  }
+  preview->mUpdateSlides = 1;
+  tick();
+  EXPECT_EQ(label(form->LabelTime2), "00:08.000");
+  EXPECT_EQ(label(form->LabelTime1), "00:08.000");
+  EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 8);
+  EXPECT_EQ(form->TrackBar->core().GetPosition(), form->TrackBar->core().GetMax());
+
+  // A position inside the shorter show stays where it is.
+  preview->Clock()->SetTime(3);
+  preview->mUpdateSlides = 1;
+  tick();
+  EXPECT_DOUBLE_EQ(preview->Clock()->Get(), 3);
+}
+
 TEST_F(PreviewTest, ThePlaceholderShowHasNoLengthAndNothingToPlay) {
   open({});
   EXPECT_EQ(preview->mAllTime, 0);
