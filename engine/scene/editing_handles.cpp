@@ -157,9 +157,12 @@ int TLayerSelected::hitTest(int x, int y, bool state) {
 }
 
 int TLayerSelected::handleMove(int x, int y, double& Angle) {
-  if (mState.load() != kHandleNone) {
-    mEndX.store(x);
-    mEndY.store(y);
+  {
+    std::lock_guard lock(mDragMutex);
+    if (mState.load() != kHandleNone && mReleased.load() == 0) {
+      mEndX.store(x);
+      mEndY.store(y);
+    }
   }
   if (UseCamera.load() || editableLayer() == nullptr) return kHandleNone;
   Angle = mRotateAngleOXY.load();
@@ -167,8 +170,23 @@ int TLayerSelected::handleMove(int x, int y, double& Angle) {
 }
 
 int TLayerSelected::handleButtonLeft(int x, int y, bool state) {
+  std::lock_guard lock(mDragMutex);
+  if (!state) {
+    // A drag ends where the pointer was let go; the next frame applies that
+    // position, then ends the drag.
+    const int running = mState.load();
+    if (running != kHandleNone && running <= kHandleRotate && !UseCamera.load()) {
+      mEndX.store(x);
+      mEndY.store(y);
+      mReleased.store(1);
+    } else {
+      mState.store(kHandleNone);
+    }
+    return kHandleNone;
+  }
   mState.store(kHandleNone);
-  if (!state || UseCamera.load()) return kHandleNone;
+  mReleased.store(0);
+  if (UseCamera.load()) return kHandleNone;
   TLayer* layer = mSceneObjectPtr.load();
   if (layer != nullptr && layer->mKeyFrames.GetCurrent() == nullptr) return kHandleNone;
   const int code = hitAt(x, y);
@@ -253,7 +271,19 @@ bool TLayerSelected::applyView(const TViewState& aView) {
   mMaxX.store(truncChecked(mAabb.max.x));
   mMaxY.store(truncChecked(mAabb.max.y));
 
-  const int state = mState.load();
+  // One whole drag state for this frame; a released drag ends with it.
+  int state, beginX, beginY, endX, endY;
+  bool firstMove;
+  {
+    std::lock_guard lock(mDragMutex);
+    state = mState.load();
+    beginX = mBeginX.load();
+    beginY = mBeginY.load();
+    endX = mEndX.load();
+    endY = mEndY.load();
+    firstMove = state != kHandleNone && state <= kHandleRotate && mFirstMove.exchange(0) == 1;
+    if (mReleased.exchange(0) == 1) mState.store(kHandleNone);
+  }
   if (state == kHandleWheel) {
     const int dz = mDz.exchange(0);
     if (dz != 0 && layer->z + translateZ + kWheelStep * dz > kNearestDepth) {
@@ -264,19 +294,21 @@ bool TLayerSelected::applyView(const TViewState& aView) {
   if (state == kHandleNone || state > kHandleRotate) return true;
 
   TPoint3d p0, p1;
-  if (!UnProjectPoint({double(mBeginX.load()), double(windowHeight - mBeginY.load() - 1), wz}, mViewMatrix,
-                      mProjMatrix, mViewport, p0) ||
-      !UnProjectPoint({double(mEndX.load()), double(windowHeight - mEndY.load() - 1), wz}, mViewMatrix,
-                      mProjMatrix, mViewport, p1)) {
+  if (firstMove) {
+    mBeginTranslateX = translateX + layer->fTranslateX;
+    mBeginTranslateY = translateY;
+    mBeginScaleX = layer->GetKeyFrameValue(KeyFrameValueScaleX);
+    mBeginScaleY = layer->GetKeyFrameValue(KeyFrameValueScaleY);
+    mBeginAngle = angle;
+  }
+  if (!UnProjectPoint({double(beginX), double(windowHeight - beginY - 1), wz}, mViewMatrix, mProjMatrix, mViewport,
+                      p0) ||
+      !UnProjectPoint({double(endX), double(windowHeight - endY - 1), wz}, mViewMatrix, mProjMatrix, mViewport,
+                      p1)) {
     return true;
   }
 
   if (state == kHandleMove) {
-    if (mFirstMove.load() == 1) {
-      mBeginTranslateX = translateX + layer->fTranslateX;
-      mBeginTranslateY = translateY;
-      mFirstMove.store(0);
-    }
     writeValue(*layer, KeyFrameValueTranslateX, (p1.x - p0.x) + mBeginTranslateX - layer->fTranslateX);
     writeValue(*layer, KeyFrameValueTranslateY, (p1.y - p0.y) + mBeginTranslateY);
     return true;
@@ -287,13 +319,7 @@ bool TLayerSelected::applyView(const TViewState& aView) {
   const auto pointerAngle = [&] {
     return -kRadiansToDegrees * getAngle(2 * (p1.x - cx) / aw, 2 * (p1.y - cy) / ah);
   };
-  if (mFirstMove.load() == 1) {
-    mBeginScaleX = layer->GetKeyFrameValue(KeyFrameValueScaleX);
-    mBeginScaleY = layer->GetKeyFrameValue(KeyFrameValueScaleY);
-    mBeginAngle = angle;
-    mBeginPosAngle = pointerAngle();
-    mFirstMove.store(0);
-  }
+  if (firstMove) mBeginPosAngle = pointerAngle();
   const double p = pointerAngle();
   const double beta = -mRotateAngleOXY.load() * kDegreesToRadians;
   const double dx = p1.x - p0.x, dy = p1.y - p0.y;

@@ -20,6 +20,7 @@
 // or scales, and such a value is simply not written.
 
 #include <atomic>
+#include <mutex>
 
 #include "engine/base/screen_place.h"
 #include "engine/gpu/aabb2.h"
@@ -138,6 +139,10 @@ class TLayerSelected {
   TScreenPlace mScreen;  // the viewport inside the window and the window size
   // 1 from a press until the drag's first frame stored the begin values.
   std::atomic<int> mFirstMove{0};
+  // 1 from a release until the next frame applied the drag's last pointer
+  // position and ended the drag: a release that comes before the render
+  // thread drew the last move must not lose that move.
+  std::atomic<int> mReleased{0};
   // The layer's AngleOXY in whole degrees, refreshed by every render.
   std::atomic<int> mRotateAngleOXY{0};
   // The slide is edited through its camera: no handles, no drags.
@@ -150,6 +155,9 @@ class TLayerSelected {
   void drawOverlay() const;
 
   std::atomic<TLayer*> mSceneObjectPtr{nullptr};
+  // The pointer's side (press, move, release) and the render thread's
+  // reading of the drag take turns, so a frame sees one whole drag state.
+  mutable std::mutex mDragMutex;
 };
 
 }  // namespace zt::engine

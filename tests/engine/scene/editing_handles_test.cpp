@@ -150,6 +150,7 @@ TEST_F(Handles, FrameIsTheProjectedBoxAndPressesFindTheHandles) {
   EXPECT_EQ(handles.handleButtonLeft(200, 104, true), kHandleTop);
   EXPECT_EQ(handles.mState.load(), kHandleTop);
   EXPECT_EQ(handles.handleButtonLeft(200, 104, false), kHandleNone);
+  ASSERT_TRUE(frame());  // the frame after a release ends the drag
   EXPECT_EQ(handles.mState.load(), kHandleNone);
   EXPECT_EQ(handles.handleButtonLeft(200, 40, true), kHandleRotate);
   EXPECT_EQ(handles.getLayer(), &layer);
@@ -190,6 +191,40 @@ TEST_F(Handles, CameraModeStartsNoDrag) {
   EXPECT_EQ(handles.hitTest(200, 150, true), kHandleNone);
   EXPECT_EQ(handles.handleMove(200, 150, angle), kHandleNone);
   EXPECT_EQ(handles.handleButtonLeft(200, 150, true), kHandleNone);
+}
+
+TEST_F(Handles, AReleaseBeforeTheNextFrameStillMovesTheLayerToWhereThePointerWasLetGo) {
+  ASSERT_TRUE(frame());
+  ASSERT_EQ(handles.handleButtonLeft(200, 150, true), kHandleMove);
+  ASSERT_TRUE(frame());
+  double angle = 0;
+  handles.handleMove(240, 150, angle);
+  ASSERT_TRUE(frame());
+  // The last moves and the release come faster than the render thread
+  // draws: the frame after them applies the release's position.
+  handles.handleMove(255, 150, angle);
+  handles.handleMove(260, 160, angle);
+  EXPECT_EQ(handles.handleButtonLeft(262, 161, false), kHandleNone);
+  ASSERT_TRUE(frame());
+  EXPECT_DOUBLE_EQ(layer.keyValue(KeyFrameValueTranslateX), 262);
+  EXPECT_DOUBLE_EQ(layer.keyValue(KeyFrameValueTranslateY), 161);
+  EXPECT_EQ(handles.mState.load(), kHandleNone);
+  // After the release the pointer only hovers.
+  handles.handleMove(300, 190, angle);
+  ASSERT_TRUE(frame());
+  EXPECT_DOUBLE_EQ(layer.keyValue(KeyFrameValueTranslateX), 262);
+  EXPECT_DOUBLE_EQ(layer.keyValue(KeyFrameValueTranslateY), 161);
+}
+
+TEST_F(Handles, ADragPressedMovedAndLetGoBetweenTwoFramesMovesTheLayer) {
+  ASSERT_TRUE(frame());
+  ASSERT_EQ(handles.handleButtonLeft(200, 150, true), kHandleMove);
+  double angle = 0;
+  handles.handleMove(230, 170, angle);
+  EXPECT_EQ(handles.handleButtonLeft(230, 170, false), kHandleNone);
+  ASSERT_TRUE(frame());
+  EXPECT_DOUBLE_EQ(layer.keyValue(KeyFrameValueTranslateX), 230);
+  EXPECT_DOUBLE_EQ(layer.keyValue(KeyFrameValueTranslateY), 170);
 }
 
 TEST_F(Handles, MoveDragFollowsThePointer) {
