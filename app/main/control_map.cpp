@@ -111,7 +111,11 @@ ControlMap::~ControlMap() { application_.removeEventFilter(this); }
 
 std::string ControlMap::describe() {
   std::string text;
-  QWidget* active = QApplication::activeWindow();
+  // The window that takes the input comes first: a modal dialog, which the
+  // windows behind it wait for even before it is made the active one, else
+  // the active window.
+  QWidget* active = QApplication::activeModalWidget();
+  if (active == nullptr) active = QApplication::activeWindow();
   if (active != nullptr) describeWidget(text, *active);
   // The application keeps its windows in no order: pointers give one that
   // holds while the windows do.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,6 +94,38 @@ TEST_F(ControlMapTest, ListsVisibleNamedWidgetsInScreenPixels) {
   EXPECT_TRUE(hasLine(map, rectLine("Inner", window.mapToGlobal(QPoint(205, 106)), {7, 8}))) << map;
   EXPECT_EQ(lineOf(map, "Hidden"), "");
   EXPECT_LT(map.find("ProbeWindow "), map.find("ButtonA ")) << "a window comes before its controls";
+}
+
+TEST_F(ControlMapTest, AModalDialogsControlsComeBeforeTheSameNamesOfTheWindowsBehindIt) {
+  QWidget owner;
+  owner.setObjectName("OwnerWindow");
+  owner.setGeometry(100, 100, 400, 300);
+  auto* ownerSave = new QPushButton("s", &owner);
+  ownerSave->setObjectName("ButtonSave");
+  ownerSave->setGeometry(10, 10, 80, 30);
+  owner.show();
+  owner.activateWindow();
+  QDialog dialog(&owner);
+  dialog.setObjectName("ModalDialog");
+  dialog.setGeometry(300, 250, 200, 100);
+  auto* dialogSave = new QPushButton("s", &dialog);
+  dialogSave->setObjectName("ButtonSave");
+  dialogSave->setGeometry(20, 30, 60, 25);
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_TRUE(processUntil([&] { return dialog.isVisible() && QApplication::activeModalWidget() == &dialog; }));
+  // The owner may still be the active window: the dialog takes the input.
+  owner.activateWindow();
+  QCoreApplication::processEvents();
+
+  const std::string map = ControlMap::describe();
+  EXPECT_EQ(lineOf(map, "ButtonSave"), rectLine("ButtonSave", dialog.mapToGlobal(QPoint(20, 30)), {60, 25})) << map;
+  dialog.hide();
+  ASSERT_TRUE(processUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+  owner.activateWindow();
+  ASSERT_TRUE(processUntil([&] { return QApplication::activeWindow() == &owner; }));
+  EXPECT_EQ(lineOf(ControlMap::describe(), "ButtonSave"),
+            rectLine("ButtonSave", owner.mapToGlobal(QPoint(10, 10)), {80, 30}));
 }
 
 TEST_F(ControlMapTest, ATimeLineAddsItsPaintedCells) {
