@@ -60,9 +60,13 @@ TActionsTitles::TActionsTitles(MainForm& form)
                                       const raster::Bitmap32& preview, std::string& reason) {
     return SaveAsTemplate(slide, name, preview, reason);
   };
+  context_.slideTemplateExists = [this](const std::string& name) { return IsFoundTemplate(name, kSlidesFolder); };
 }
 
-TActionsTitles::~TActionsTitles() { context_.saveSlideTemplate = nullptr; }
+TActionsTitles::~TActionsTitles() {
+  context_.saveSlideTemplate = nullptr;
+  context_.slideTemplateExists = nullptr;
+}
 
 std::string TActionsTitles::viewName(const TThumbnailListView* Browser) {
   return Browser == nullptr ? std::string("new") : Browser->objectName().toStdString();

@@ -13,12 +13,10 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 
 #include "app/content/actions_titles.h"
 #include "app/content/item_names.h"
 #include "app/content/style_manager.h"
-#include "app/content/template_folders.h"
 #include "app/editor/core/slide_lengths.h"
 #include "app/editor/editor_audio_texts.h"
 #include "app/editor/form_editor.h"
@@ -65,12 +63,6 @@ void makeOpaque(raster::Bitmap32& bitmap) {
   raster::Color32* pixel = bitmap.bits();
   const std::size_t count = std::size_t(bitmap.width()) * std::size_t(bitmap.height());
   for (std::size_t i = 0; i < count; ++i) pixel[i] |= 0xFF000000u;
-}
-
-// Whether the user's slide templates hold one of that name.
-bool templateExists(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::exists(AppContext::DataFolder() + kSlidesFolder + name, error);
 }
 
 }  // namespace
@@ -241,12 +233,12 @@ void TFormEditor::buildSaveButtons() {
   connect(ButtonSaveAsTemplate, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSaveAsTemplateClick(); }); });
   connect(ButtonSaveStyle, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSaveStyleClick(); }); });
 
-  CheckSaveTemplate = [](const std::string& name, std::string& reason) {
+  CheckSaveTemplate = [this](const std::string& name, std::string& reason) {
     // Nothing touches the disk before the name is known to stay a plain
     // folder name.
     reason = ItemNameRefusal(name, ItemNameKind::Template);
     if (!reason.empty()) return false;
-    if (templateExists(name)) {
+    if (context_.slideTemplateExists && context_.slideTemplateExists(name)) {
       reason = texts::kTemplateExists;
       return false;
     }

@@ -163,6 +163,9 @@ class AppContext {
   std::function<bool(engine::TSlide& slide, const std::string& name, const raster::Bitmap32& preview,
                      std::string& reason)>
       saveSlideTemplate;
+  // Whether the user's slide templates hold one of that name (the templates
+  // controller's IsFoundTemplate); false where there are no templates.
+  std::function<bool(const std::string& name)> slideTemplateExists;
   // Told "<name> created" and "<name> freed" as controllers come and go.
   std::function<void(const std::string&)> onLifeEvent;
   // Told "<controller>.<operation>(<arguments>)" by the operations of the
