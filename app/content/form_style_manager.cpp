@@ -16,7 +16,6 @@
 #include "app/main/guarded.h"
 #include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
-#include "app/preview/show_change.h"
 #include "controls/widgets/timeline_core.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
@@ -154,11 +153,11 @@ void TFormStyleManager::ApplyAllStyleEvent(TFormProgress* Sender) {
     const int held = show != nullptr ? show->GetSelectedSlide() : -1;
     if (show != nullptr) {
       show->beginLock();
-      SlideAndNextTextures(*show, held, false);
+      show->releaseHeldTextures(engine::TSlideContainer::kPreviewGpu);
     }
     ScopeExit restore([&] {
       if (show == nullptr) return;
-      SlideAndNextTextures(*show, held, true);
+      show->holdTextures(engine::TSlideContainer::kPreviewGpu, held);
       show->endLock();
     });
     StyledCount = 0;

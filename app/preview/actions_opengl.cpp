@@ -22,7 +22,6 @@
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
-#include "app/preview/show_change.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
 #include "engine/text/generated_pictures.h"
@@ -406,8 +405,8 @@ void TActionsOpenGL::StartRender(bool Restore) {
       }
     }
     const int selected = show_->GetSelectedSlide();
-    SlideAndNextTextures(*show_, selected, false);
-    SlideAndNextTextures(*show_, selected, true);
+    show_->releaseHeldTextures(engine::TSlideContainer::kPreviewGpu);
+    show_->holdTextures(engine::TSlideContainer::kPreviewGpu, selected);
   }
   const QColor colour = form_.PanelPlayer->palette().color(QPalette::Window);
   RenderThread->setClearColor({float(colour.red() / 255.0), float(colour.green() / 255.0), float(colour.blue() / 255.0)});

@@ -1,10 +1,12 @@
 #pragma once
 // The protocol every change of the show's slides follows while the preview
-// exists: the main render thread is stopped, the show locked, the textures of
-// the selected slide and the next one handed back; the change is made; then
-// (also when the change throws) the textures of the slide current after the
-// change and of the next one are requested again, the lock is released, one
-// frame is drawn and the pump re-reads the show.
+// exists: the main render thread is stopped, the show locked, the main
+// preview's texture references the show holds handed back by the slides
+// that took them (TSlideContainer::releaseHeldTextures); the change is made;
+// then (also when the change throws) the textures of the slide current after
+// the change and of the next one, and of the slide being drawn and its next,
+// are requested again (holdTextures), the lock is released, one frame is
+// drawn and the pump re-reads the show.
 
 #include <atomic>
 #include <functional>
@@ -16,11 +18,6 @@ class TSlideContainer;
 namespace zt::app {
 
 class IRenderThread;
-
-// The main preview's textures of slide index and of the one after it (where
-// they exist): requested again (take) or handed back. The caller holds the
-// show's lock.
-void SlideAndNextTextures(engine::TSlideContainer& show, int index, bool take);
 
 class TShowChange {
  public:

@@ -149,6 +149,10 @@ void TActionsProject::LoadProjectEvent(TFormProgress* Sender) {
   preview.FormOnResize();
   preview.StartRender(false);
   timeLine().SelectFrame(0, false);
+  // Cells of slides written without a picture get theirs from the player.
+  bool pictureless = false;
+  for (int i = 0; i < show->Count() && !pictureless; ++i) pictureless = show->Get(i)->Modified;
+  if (pictureless) UpdatePreviewSlides(false);
   UpdateProportions();
   IsModified = file != LastFileName;
   ProjectFile = LastFileName;

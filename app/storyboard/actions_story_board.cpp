@@ -234,10 +234,14 @@ void TActionsStoryBoard::UpdateAttachSlides() {
   while (frames.Count() < show->Count() && !FirstSlideEmpty) {
     engine::TSlide* slide = show->Get(frames.Count());
     auto frame = std::make_unique<controls::TFrame>(&frames);
-    if (slide->PreviewBitmap) {
+    if (slide->PreviewBitmap && !slide->PreviewBitmap->empty()) {
       // A stored picture becomes the cell's own.
       frame->SetBitmap32(*slide->PreviewBitmap);
       slide->PreviewBitmap.reset();
+    } else {
+      // A slide without one has its cell's picture drawn at the next
+      // renewal of the cells.
+      slide->Modified = true;
     }
     t.AddFrame(std::move(frame));
   }

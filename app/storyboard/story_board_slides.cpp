@@ -8,7 +8,6 @@
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
 #include "app/preview/actions_opengl.h"
-#include "app/preview/show_change.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "app/storyboard/story_board_texts.h"
@@ -53,7 +52,7 @@ bool TActionsStoryBoard::DeleteSlide(int Index) {
   if (show == nullptr || Index < 0 || Index >= show->Count()) return false;
   {
     engine::TShowLock lock(*show);
-    SlideAndNextTextures(*show, Index, false);
+    show->releaseHeldTextures(engine::TSlideContainer::kPreviewGpu);
     // The last slide only loses its layers and stays; its picture was its
     // cell's, which goes now.
     if (show->Count() == 1) show->Get(0)->PreviewBitmap.reset();
@@ -64,7 +63,7 @@ bool TActionsStoryBoard::DeleteSlide(int Index) {
   if (t.FrameList().Count() == 0) FirstSlideEmpty = true;
   {
     engine::TShowLock lock(*show);
-    SlideAndNextTextures(*show, Index, true);
+    show->holdTextures(engine::TSlideContainer::kPreviewGpu, Index);
   }
   preview.mUpdateSlides = 1;
   markModified();

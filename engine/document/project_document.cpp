@@ -338,7 +338,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
   parsed.Free(std::move(file));
 
   if (show->Count() == 0) show->Add(std::make_unique<TSlide>());
-  for (int i = 0; i < show->Count() && i < 2; ++i) show->Get(i)->AddRef(0);
+  show->holdTextures(TSlideContainer::kPreviewGpu, 0);
   return result;
 }
 

@@ -44,8 +44,7 @@ bool ResetSlideContainer() {
     show->SetAspect(kDefaultAspectType);
     if (TEXTURES[0]) TEXTURES[0]->canBind();
     if (TGeometryContainer* geometries = GeometryContainers[0].load()) geometries->CanBind();
-    const int index = show->Add(std::make_unique<TSlide>());
-    if (TSlide* slide = show->Get(index)) slide->AddRef(0);
+    show->holdTextures(TSlideContainer::kPreviewGpu, show->Add(std::make_unique<TSlide>()));
     return true;
   } catch (const std::exception& e) {
     AppLog().LogE(e);

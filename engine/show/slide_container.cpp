@@ -222,7 +222,10 @@ void TSlideContainer::Clear() {
 
 void TSlideContainer::moveRenderReferences(int aGpuNum, int n) {
   if (!IsGpuSlot(aGpuNum)) return;
-  RenderReferences& held = renderRefs_[std::size_t(aGpuNum)];
+  moveReferences(renderRefs_[std::size_t(aGpuNum)], aGpuNum, n);
+}
+
+void TSlideContainer::moveReferences(RenderReferences& held, int aGpuNum, int n) {
   const RenderReferences old = held;
   held = {nullptr, nullptr};
   for (int k = 0; k < 2; ++k) {
@@ -239,12 +242,40 @@ void TSlideContainer::moveRenderReferences(int aGpuNum, int n) {
 void TSlideContainer::forgetSlide(const TSlide* slide) {
   if (slide == nullptr) return;
   for (int gpu = 0; gpu < kGpuSlotCount; ++gpu) {
-    for (TSlide*& holder : renderRefs_[std::size_t(gpu)]) {
-      if (holder != slide) continue;
-      holder->Release(gpu);
+    for (auto* pairs : {&renderRefs_, &heldRefs_}) {
+      for (TSlide*& holder : (*pairs)[std::size_t(gpu)]) {
+        if (holder != slide) continue;
+        holder->Release(gpu);
+        holder = nullptr;
+      }
+    }
+  }
+}
+
+void TSlideContainer::releaseHeldTextures(int aGpuNum) {
+  if (!IsGpuSlot(aGpuNum)) return;
+  TShowLock lock(*this);
+  for (auto* pairs : {&heldRefs_, &renderRefs_}) {
+    for (TSlide*& holder : (*pairs)[std::size_t(aGpuNum)]) {
+      if (holder != nullptr) holder->Release(aGpuNum);
       holder = nullptr;
     }
   }
+}
+
+void TSlideContainer::holdTextures(int aGpuNum, int aIndex) {
+  if (!IsGpuSlot(aGpuNum)) return;
+  TShowLock lock(*this);
+  // An index outside the list only hands the old references back.
+  moveReferences(heldRefs_[std::size_t(aGpuNum)], aGpuNum, aIndex >= 0 ? aIndex : Count());
+  const int drawn = mCurrentRenderNum.load();
+  if (drawn >= 0 && drawn < Count()) moveRenderReferences(aGpuNum, drawn);
+}
+
+std::array<const TSlide*, 2> TSlideContainer::heldTextures(int aGpuNum) const {
+  if (!IsGpuSlot(aGpuNum)) return {nullptr, nullptr};
+  const RenderReferences& held = heldRefs_[std::size_t(aGpuNum)];
+  return {held[0], held[1]};
 }
 
 void TSlideContainer::retakeRenderReferences() {

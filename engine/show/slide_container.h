@@ -118,6 +118,8 @@ class TSlideContainer {
  public:
   // GPU slot of the slide editor; every other slot is a preview.
   static constexpr int kEditorGpu = 1;
+  // GPU slot of the main preview.
+  static constexpr int kPreviewGpu = 0;
 
   // One empty slide, the aspect 16:9, the selection on slide 0 and no slide
   // drawn yet. A null graphics means OpenGL.
@@ -281,6 +283,20 @@ class TSlideContainer {
   // Slides that hold the show's render references on a slot (for the tests'
   // and the diagnostics' eyes); null entries hold none.
   std::array<const TSlide*, 2> renderReferences(int aGpuNum) const;
+  // The application's hold on a slot's pictures, for a change of the slides:
+  // every slide that holds references for the show on that slot (the
+  // selected slide and the one after it, the slide being drawn and the one
+  // after it) hands them back, so that the pictures its layers have before
+  // the change lose exactly the references they took. Under the lock.
+  void releaseHeldTextures(int aGpuNum);
+  // After the change: slide aIndex and the one after it (where they exist)
+  // take references for the application, and the slide being drawn and the
+  // one after it take theirs again, each from the pictures its layers have
+  // now; the references held before are handed back first. Under the lock.
+  void holdTextures(int aGpuNum, int aIndex);
+  // Slides that hold the application's references on a slot (for the
+  // tests' eyes); null entries hold none.
+  std::array<const TSlide*, 2> heldTextures(int aGpuNum) const;
 
   // --- fields ---------------------------------------------------------------
 
@@ -332,6 +348,8 @@ class TSlideContainer {
   // Takes references on slide n and the one after it (when they exist) on
   // the slot, then hands back the references the slot held before.
   void moveRenderReferences(int aGpuNum, int n);
+  // The same for one pair of holders.
+  void moveReferences(RenderReferences& held, int aGpuNum, int n);
   // Hands back every reference slide holds for the show.
   void forgetSlide(const TSlide* slide);
   // After a structural edit: the slide being drawn stays within the list and
@@ -354,6 +372,10 @@ class TSlideContainer {
   TRecursiveMutex mCS;
   std::vector<std::unique_ptr<TSlide>> mItems;
   std::array<RenderReferences, kGpuSlotCount> renderRefs_{};
+  // The application's references (holdTextures), kept by slide as the
+  // render references are: a slide hands back only what it took, whatever
+  // happened to the list in between.
+  std::array<RenderReferences, kGpuSlotCount> heldRefs_{};
 };
 
 // Holds the show's lock for its lifetime.

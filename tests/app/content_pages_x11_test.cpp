@@ -3,9 +3,11 @@
 // "Движения", the first transition cell gets the first 3D transition by a
 // double click on its thumbnail (with the cell chosen first); the cell shows that transition's picture,
 // a title collage without photos is dragged between the second and the
-// third cell, where its cell shows it as the page's preview did; the saved
-// project holds the effect slides, the transition and the collage, and the
-// player shows the frames this test renders from that file on EGL.
+// third cell, where its cell shows it as the page's preview did, and one on
+// a texture between the first and the second; the saved project holds the
+// effect slides, the transition and the collages, and the player shows, at
+// the start of every slide, the frames this test renders from that file on
+// EGL (the backgrounds of the slides the insertions moved included).
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,38 @@ int occurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// The player, at the start of each slide of the saved project (chosen by
+// its cell), shows the frame rendered from that file on EGL.
+void expectPlayerShowsTheSavedShow(X11Program& program, const std::string& project, int slides) {
+  // Choosing a cell puts the player back in the page's preview's place.
+  ScreenRect cell, player;
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame0", cell));
+  ASSERT_TRUE(program.display().click({cell.x + cell.width / 2, cell.y + cell.height / 3}));
+  ASSERT_TRUE(program.waitForControl("PanelPlayer", player)) << program.controlMap().text();
+  std::vector<int> probed;
+  for (int k = 0; k < slides; ++k) probed.push_back(k);
+  std::vector<double> times;
+  std::vector<raster::Bitmap32> frames;
+  ASSERT_TRUE(renderSavedShow(project, player.width, player.height, probed, times, frames));
+  for (std::size_t n = 0; n < probed.size(); ++n) {
+    const std::vector<ScreenPoint> points = evenPoints(frames[n]);
+    ASSERT_GE(points.size(), 4u) << "slide " << probed[n];
+    std::vector<ScreenPoint> onScreen;
+    std::vector<raster::Color32> colours;
+    for (const ScreenPoint& p : points) {
+      onScreen.push_back({player.x + p.x, player.y + p.y});
+      colours.push_back(frames[n].pixel(p.x, p.y));
+    }
+    ASSERT_TRUE(program.waitForControl("TimeLine.Frame" + std::to_string(probed[n]), cell));
+    ASSERT_TRUE(program.display().click({cell.x + cell.width / 2, cell.y + cell.height / 3}));
+    raster::Bitmap32 screen;
+    EXPECT_TRUE(program.display().waitForColours(onScreen, colours, screen, 24))
+        << "the player at " << times[n] << " s (slide " << probed[n] << " of " << slides
+        << ") shows the frame rendered on EGL";
+    EXPECT_TRUE(X11Driver::keepForAPerson(screen));
+  }
 }
 
 TEST(ContentPagesX11, PhotosGetAnEffectAndATransitionFromThePagesAndKeepThemInTheSavedProject) {
@@ -246,46 +280,38 @@ TEST(ContentPagesX11, PhotosGetAnEffectAndATransitionFromThePagesAndKeepThemInTh
   ASSERT_TRUE(program.answerFileDialog("Сохранить проект", project));
   ASSERT_TRUE(waitForFile(project, program.display().limit()));
   ASSERT_TRUE(program.focusWindow("dressed - Zentavo"));
+  // The photo slides after the collage keep their gradient as well.
+  expectPlayerShowsTheSavedShow(program, project, 4);
+  if (::testing::Test::HasFatalFailure()) return;
 
-  // The player at the start of the first slide and of the collage shows
-  // the frames the saved project gives on EGL.
-  // Choosing a cell puts the player back in the page's preview's place.
-  ASSERT_TRUE(program.waitForControl("TimeLine.Frame0", cells[0]));
-  ASSERT_TRUE(program.display().click({cells[0].x + cells[0].width / 2, cells[0].y + cells[0].height / 3}));
-  ASSERT_TRUE(program.waitForControl("PanelPlayer", player)) << program.controlMap().text();
-  const std::vector<int> probed = {0, 2};
-  std::vector<double> times;
-  std::vector<raster::Bitmap32> frames;
-  ASSERT_TRUE(renderSavedShow(project, player.width, player.height, probed, times, frames));
-  for (std::size_t n = 0; n < probed.size(); ++n) {
-    const std::vector<ScreenPoint> points = evenPoints(frames[n]);
-    ASSERT_GE(points.size(), 4u) << "slide " << probed[n];
-    std::vector<ScreenPoint> onScreen;
-    std::vector<raster::Color32> colours;
-    for (const ScreenPoint& p : points) {
-      onScreen.push_back({player.x + p.x, player.y + p.y});
-      colours.push_back(frames[n].pixel(p.x, p.y));
-    }
-    ScreenRect cell;
-    ASSERT_TRUE(program.waitForControl("TimeLine.Frame" + std::to_string(probed[n]), cell));
-    ASSERT_TRUE(program.display().click({cell.x + cell.width / 2, cell.y + cell.height / 3}));
-    EXPECT_TRUE(program.display().waitForColours(onScreen, colours, screen, 24))
-        << "the player at " << times[n] << " s (slide " << probed[n] << ") shows the frame rendered on EGL";
-    EXPECT_TRUE(X11Driver::keepForAPerson(screen));
-  }
+  // "Годовой отчёт" (a marble texture of the program folder behind a title)
+  // dragged between the first and the second cell, so that every slide
+  // after it moves on by one; saved again under the project's name.
+  ScreenRect textured;
+  ASSERT_TRUE(program.waitForControl("BrowserCollages.Item0", textured)) << program.controlMap().text();
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame1", cells[1]));
+  ASSERT_TRUE(program.display().drag({textured.centre().x + 12, textured.centre().y + 6},
+                                     {cells[1].x + cells[1].width / 6, cells[1].y + cells[1].height / 2}, 20));
+  ASSERT_TRUE(program.waitForLogLine("I: PasteTemplate - End 1")) << program.printed();
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame4", added)) << program.controlMap().text();
+  ASSERT_TRUE(std::filesystem::remove(project));
+  ASSERT_TRUE(program.display().key("ctrl+s"));
+  ASSERT_TRUE(waitForFile(project, program.display().limit()));
+  expectPlayerShowsTheSavedShow(program, project, 5);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(program.terminate());
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
 
   const std::string saved = readWhole(project);
-  // Four slides; the collage is not one made by an effect.
-  EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>")), 4);
+  // Five slides; the collages are not ones made by an effect.
+  EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>")), 5);
   EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>-1</IsEffectApply>")), 3);
   // The first slide's; the collage's own transition is a random one.
   EXPECT_GE(occurrences(saved, utf16le("<Transition>" + std::to_string(int(engine::sa3DBarabanLeft)) + "</Transition>")),
             1);
-  for (const char* name : {"red.jpg", "green.jpg", "blue.jpg"}) EXPECT_NE(saved.find(utf16le(name)), std::string::npos) << name;
+  for (const char* name : {"red.jpg", "green.jpg", "blue.jpg", "white-marble.jpg"}) EXPECT_NE(saved.find(utf16le(name)), std::string::npos) << name;
 }
 
 }  // namespace

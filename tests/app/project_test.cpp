@@ -169,6 +169,33 @@ TEST_F(ProjectTest, AProjectOpensIntoTheShowTheTimelineAndTheSettings) {
   EXPECT_TRUE(w.world.boxes.shown().empty());
 }
 
+TEST_F(ProjectTest, CellsOfSlidesWrittenWithoutAPictureGetOneFromThePlayerWhenTheProjectOpens) {
+  ProjectWorld w;
+  w.start();
+  w.slides({3, 4, 5});
+  // Only the second cell has a picture to write.
+  constexpr raster::Color32 kStored = 0xFFC03020u;
+  w.timeLine().FrameList().GetFrame(1)->SetBitmap32(raster::Bitmap32(kPreviewWidth, kPreviewHeight, kStored));
+  const std::string file = tempPath("pictureless.zent");
+  w.project().ProjectFile = file;
+  ASSERT_TRUE(w.project().SaveProject(false, false));
+  w.project().NewProject();
+
+  ASSERT_TRUE(w.project().LoadProject(file, false));
+  ASSERT_EQ(w.timeLine().FrameList().Count(), 3);
+  const raster::Color32 expected[] = {FakeRenderThread::kGrabColour, kStored, FakeRenderThread::kGrabColour};
+  for (int i = 0; i < 3; ++i) {
+    const raster::Bitmap32& picture = w.timeLine().FrameList().GetFrame(i)->GetBitmap32();
+    ASSERT_FALSE(picture.empty()) << "cell " << i;
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), expected[i]) << "cell " << i;
+    EXPECT_FALSE(w.show().Get(i)->Modified) << "slide " << i;
+  }
+  // Grabbed in the middle of the first slide (twice, as the first always
+  // is) and of the third; the stored picture is not grabbed again.
+  EXPECT_EQ(w.thread().grabTimes, (std::vector<double>{1.5, 1.5, 7.5}));
+  EXPECT_FALSE(w.project().IsModified);
+}
+
 TEST_F(ProjectTest, OnlyASingleSlideWithoutLayersIsThePlaceholderAfterOpening) {
   const struct {
     const char* name;

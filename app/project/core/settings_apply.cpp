@@ -75,17 +75,11 @@ engine::TOrvLayerBackground* firstBackground(TSlide& slide) {
 
 int applyBackground(const TSettingsFormValues& v, const engine::TBackgroundData& oldDefault, TSlideContainer& show) {
   if (v.Background.EqualsData(&oldDefault)) return 0;
-  // The slide on screen and the next one let their pictures go while their
-  // backgrounds change, and ask for them again afterwards.
+  // The slides that hold the preview's pictures let them go while the
+  // backgrounds change, and take them again afterwards.
   const int selected = show.GetSelectedSlide();
-  std::vector<TSlide*> shown;
-  for (int i : {selected, selected + 1}) {
-    if (TSlide* slide = show.Get(i)) shown.push_back(slide);
-  }
-  for (TSlide* slide : shown) slide->Release(kTextureGpu);
-  const auto requestAgain = [&shown] {
-    for (TSlide* slide : shown) slide->AddRef(kTextureGpu);
-  };
+  show.releaseHeldTextures(kTextureGpu);
+  const auto requestAgain = [&show, selected] { show.holdTextures(kTextureGpu, selected); };
   int count = 0;
   try {
     for (int i = 0; i < show.Count(); ++i) {

@@ -439,6 +439,59 @@ TEST_F(Show, EditsKeepTheReferencesOnTheDrawnSlideAndTheNext) {
   EXPECT_EQ(slotZero(), (std::vector<int>{1, 1}));
 }
 
+// The application holds the preview's pictures of a pair of slides around
+// its changes, and the frames hold the drawn slide and the next: each hands
+// back what it took, by slide, whatever moved in the list in between, so
+// that a slide shifted by an insertion keeps its pictures referenced.
+TEST_F(Show, TheApplicationsHoldFollowsItsSlidesThroughChangesOfTheList) {
+  fill(3);
+  show.holdTextures(0, 0);  // as a project opens
+  stop();
+  show.render(0, 0);  // the clock at 0: the selected slide 0 drawn
+  ASSERT_EQ(slotZero(), (std::vector<int>{2, 2, 0}));
+
+  // A change: everything the show holds is handed back, a slide comes in
+  // before the third, and the new slide is the current one after it.
+  show.releaseHeldTextures(0);
+  EXPECT_EQ(slotZero(), (std::vector<int>{0, 0, 0}));
+  References inserted;
+  auto slide = slideOf(5, 2);
+  slide->Add(std::make_unique<CountingLayer>(&inserted));
+  ASSERT_TRUE(show.InsertSlide(2, std::move(slide)));
+  show.holdTextures(0, 2);
+  EXPECT_EQ(slotZero(), (std::vector<int>{1, 1, 1})) << "the drawn pair and the old third slide, now the fourth";
+  EXPECT_EQ(inserted.count[0], 1);
+  EXPECT_EQ(show.heldTextures(0), (std::array<const TSlide*, 2>{show.Get(2), show.Get(3)}));
+
+  // The player shows the second slide, and a change comes while it is
+  // selected: the slides hand back what they took, the second slide (which
+  // the application never held) no more than the frames' reference.
+  show.SetSelectedSlide(1);
+  show.render(0, 0);
+  ASSERT_EQ(slotZero(), (std::vector<int>{0, 1, 1}));
+  ASSERT_EQ(inserted.count[0], 2);
+  show.releaseHeldTextures(0);
+  EXPECT_EQ(slotZero(), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(inserted.count[0], 0);
+  show.holdTextures(0, 1);
+  EXPECT_EQ(slotZero(), (std::vector<int>{0, 2, 0}));
+  EXPECT_EQ(inserted.count[0], 2);
+
+  // Holding again without handing back first moves the hold; a held slide
+  // that goes hands its references back; a negative index holds nothing.
+  show.holdTextures(0, 0);
+  EXPECT_EQ(slotZero(), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(inserted.count[0], 1) << "the drawn slide's next";
+  show.DeleteSlide(0);
+  EXPECT_TRUE(refs[0].destroyed);
+  EXPECT_EQ(refs[0].count[0], 0);
+  show.holdTextures(0, -1);
+  EXPECT_EQ(show.heldTextures(0), (std::array<const TSlide*, 2>{nullptr, nullptr}));
+  EXPECT_EQ(refs[1].count[0], 1);
+  EXPECT_EQ(inserted.count[0], 1);
+  for (const References& r : refs) EXPECT_EQ(r.count[1], 0) << "slot 1 untouched";
+}
+
 TEST_F(Show, WorldBoxOfThe16To9Viewport) {
   fill(1);
   show.render(0, 0);
