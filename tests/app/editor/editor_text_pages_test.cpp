@@ -47,6 +47,7 @@ class EditorTextPagesTest : public EditorTextTest {
   // A 2D text (layer 2) with a second key frame, selected on its page.
   engine::TOrvLayerText& add2D() {
     editor->AddTextClick();
+    settleStyle();
     secondKeyFrame(layer(2));
     select(2);
     EXPECT_EQ(editor->PageControlLayer->currentWidget(), editor->PageText);
@@ -54,10 +55,17 @@ class EditorTextPagesTest : public EditorTextTest {
   }
   engine::TOrvLayer3DText& add3D() {
     editor->Add3DTextClick();
+    settleStyle();
     secondKeyFrame(layer(2));
     select(2);
     EXPECT_EQ(editor->PageControlLayer->currentWidget(), editor->Page3DText);
     return text3D(layer(2));
+  }
+  // A new text takes its style after the style timer; that is done here, so
+  // that the steps of a test do not meet it in the middle (a slow machine's
+  // timer fires inside a later dialog).
+  void settleStyle() {
+    if (editor->TimerUpdateStyle.isActive()) editor->TimerUpdateStyleTimer();
   }
   // The frames the editor's render thread was asked to draw while paused.
   int frames() { return world->threads->editor != nullptr ? world->threads->editor->framesAsked : -1; }
