@@ -89,13 +89,6 @@ engine::TID registerBoth(const std::string& file, std::uint32_t wrap, std::uint3
   return id;
 }
 
-void releaseBoth(const engine::TID& id) {
-  if (!engine::IsValidID(id)) return;
-  for (int slot : {1, 0}) {
-    if (engine::TTextureContainerGroup* textures = manager(slot)) textures->release(id);
-  }
-}
-
 }  // namespace
 
 engine::TLayer* TFormEditor::LayerClipboard() { return clipboardSlot().get(); }
@@ -471,12 +464,12 @@ void TFormEditor::replacePicture(engine::TLayer& layer, const std::string& file)
   std::uint32_t width = 0, height = 0, width2 = 0, height2 = 0;
   const engine::TID id = registerBoth(file, GL_CLAMP, 0, image->alias, width, height, width2, height2);
   if (!engine::IsValidID(id)) return;
-  releaseBoth(image->mTextureId);
   image->mTextureId = id;
   image->mWidth = width;
   image->mHeight = height;
   image->mWidth2 = width2;
   image->mHeight2 = height2;
+  image->retakePictures();
   image->createGeometry(false);
 }
 
@@ -559,12 +552,12 @@ void TFormEditor::ButtonMaskClick() {
     std::uint32_t width = 0, height = 0, width2 = 0, height2 = 0;
     const engine::TID id = registerBoth(*file, GL_CLAMP_TO_EDGE, GL_ALPHA, 0, width, height, width2, height2);
     if (!engine::IsValidID(id)) return;
-    releaseBoth(image->mMaskId);
     image->mMaskId = id;
     image->mMaskWidth = width;
     image->mMaskHeight = height;
     image->mMaskWidth2 = width2;
     image->mMaskHeight2 = height2;
+    image->retakePictures();
     image->createGeometry(false);
   }
   mSelectedUpdate = 1;
@@ -577,9 +570,9 @@ void TFormEditor::ButtonClearMaskClick() {
   if (image == nullptr) return;
   {
     engine::TShowLock lock(show_);
-    releaseBoth(image->mMaskId);
     engine::InitID(image->mMaskId);
     image->mMaskWidth = image->mMaskHeight = image->mMaskWidth2 = image->mMaskHeight2 = 0;
+    image->retakePictures();
     image->createGeometry(false);
   }
   mSelectedUpdate = 1;

@@ -87,10 +87,8 @@ void resetLayers(engine::TSlide& slide) {
     if (slide.mIsEffectApply) {
       if (engine::TKeyFrame* first = frames.GetItems(0)) first->AssignDefaults();
       if (auto* image = dynamic_cast<engine::TLayerImage*>(layer); image != nullptr && engine::IsValidID(image->mMaskId)) {
-        for (const auto& textures : engine::TEXTURES) {
-          if (textures) textures->release(image->mMaskId);
-        }
         engine::InitID(image->mMaskId);
+        image->retakePictures();
       }
     }
     layer->createGeometry(false);

@@ -75,6 +75,12 @@ bool TPathContainerGroup::isRelease(const TID& aId) {
   return entry != nullptr && entry->isRelease();
 }
 
+std::int32_t TPathContainerGroup::referenceCount(const TID& aId) const {
+  std::lock_guard lock(mCS);
+  const TPathAndRef* entry = find(aId);
+  return entry != nullptr ? entry->mNumRef : 0;
+}
+
 void TPathContainerGroup::ReleaseAll() {
   std::lock_guard lock(mCS);
   for (const auto& container : items_) {

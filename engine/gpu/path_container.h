@@ -78,6 +78,8 @@ class TPathContainerGroup {
   // TPathAndRef::isRelease of the string; false when the handle addresses
   // nothing.
   bool isRelease(const TID& aId);
+  // The string's count of references; 0 when the handle addresses nothing.
+  std::int32_t referenceCount(const TID& aId) const;
   // Every count to 0.
   void ReleaseAll();
 

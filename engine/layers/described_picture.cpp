@@ -2,23 +2,17 @@
 
 #include <GL/gl.h>
 
-#include "engine/base/gpu_slots.h"
 #include "engine/layers/colour_values.h"
 #include "engine/layers/optional_show_lock.h"
-#include "engine/pictures/texture_container_group.h"
 
 namespace zt::engine {
 
 void ReplaceLayerPicture(TSlideContainer* SlideShow, TLayerImage& Layer, bool& FirstCreateGeometry,
                          const std::function<void()>& choose) {
   TOptionalShowLock lock(SlideShow);
-  if (IsValidID(Layer.mTextureId)) {
-    for (const auto& manager : TEXTURES) {
-      if (manager) manager->release(Layer.mTextureId);
-    }
-  }
   InitID(Layer.mTextureId);
   choose();
+  Layer.retakePictures();
   Layer.createGeometry(FirstCreateGeometry);
   FirstCreateGeometry = false;
 }

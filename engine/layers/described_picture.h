@@ -13,10 +13,11 @@ namespace zt::engine {
 class TSlideContainer;
 
 // One picture change of a layer, under the show's lock when a show is given
-// (released also when a step fails): the layer's picture handle is released
-// on the texture managers of slot 0 and slot 1 and set to none, `choose`
-// gives the layer its new colour or picture, then createGeometry(
-// FirstCreateGeometry) and FirstCreateGeometry := false.
+// (released also when a step fails): the layer's picture handle is set to
+// none, `choose` gives the layer its new colour or picture, the references
+// the layer's holders took move onto its pictures now (the old picture loses
+// exactly those), then createGeometry(FirstCreateGeometry) and
+// FirstCreateGeometry := false.
 void ReplaceLayerPicture(TSlideContainer* SlideShow, TLayerImage& Layer, bool& FirstCreateGeometry,
                          const std::function<void()>& choose);
 

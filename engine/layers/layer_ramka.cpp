@@ -1,7 +1,6 @@
 #include "engine/layers/layer_ramka.h"
 
 #include "engine/base/gpu_slots.h"
-#include "engine/pictures/texture_container_group.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 
@@ -77,11 +76,13 @@ void TLayerRamka::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
   mClientBeginY = beginY;
   mClientEndX = endX;
   mClientEndY = endY;
-  TTextureContainerGroup* slot0 = TEXTURES[0].get();
-  if (image != mTextureId && slot0 != nullptr && IsValidID(image)) slot0->addRef(image);
-  if (mask != mMaskId && slot0 != nullptr && IsValidID(mask)) slot0->addRef(mask);
-  mTextureId = image;
-  mMaskId = mask;
+  if (image != mTextureId || mask != mMaskId) {
+    mTextureId = image;
+    mMaskId = mask;
+    ownTake_.handBack(0);
+    ownTake_.take(0, {image, mask});
+    retakePictures();
+  }
   mScreenAabb = screenBox;
   createGeometry(false);
   mScreenAabb = screenBox;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/scene/layer_background.h"
+#include "engine/scene/taken_pictures.h"
 
 namespace zt::engine {
 
@@ -29,8 +30,10 @@ class TLayerRamka : public TLayerBackground {
   // The picture layer's drawing when the layer has a picture, else nothing.
   void render(int aGpuNum) override;
   void renderShadow(int aGpuNum) override;
-  // Rebuilds from the show when something changed (see above); takes a
-  // reference on a new frame picture or mask in the manager of slot 0.
+  // Rebuilds from the show when something changed (see above). The layer
+  // keeps one reference of its own on the show's frame picture and mask in
+  // the manager of slot 0 (handed back when they change, and when the layer
+  // goes), and the references its slide's holders took move onto them.
   void updateGeometry(int aGpuNum, const TAABB2& screenBox) override;
   // The full-screen quad with the used parts of the show's frame picture and
   // mask; left unbuilt and the screen box cleared, as the background.
@@ -38,6 +41,9 @@ class TLayerRamka : public TLayerBackground {
 
   // The show's inner rectangle the layer was last built for.
   double mClientBeginX = 0, mClientBeginY = 0, mClientEndX = 0, mClientEndY = 0;
+
+ private:
+  TTakenPictures ownTake_;
 };
 
 }  // namespace zt::engine

@@ -389,6 +389,8 @@ std::string TTextureContainerGroup::getPath(const TID& aId) const { return mPath
 
 void TTextureContainerGroup::addRef(const TID& aId) { mPathContainer.AddRef(aId); }
 
+std::int32_t TTextureContainerGroup::referenceCount(const TID& aId) const { return mPathContainer.referenceCount(aId); }
+
 void TTextureContainerGroup::release(const TID& aId) {
   if (!mPathContainer.Release(aId)) return;
   std::lock_guard lock(listLock_);

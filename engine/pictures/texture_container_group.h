@@ -147,6 +147,9 @@ class TTextureContainerGroup {
   // holding the picture is marked empty for reuse (its GL texture stays).
   void addRef(const TID& aId);
   void release(const TID& aId);
+  // The picture's count of references (for the tests' and the diagnostics'
+  // eyes); 0 for a handle that addresses nothing.
+  std::int32_t referenceCount(const TID& aId) const;
 
   // Render thread: true when nothing more will come for this handle (it is
   // resident, unreferenced on slot 0, or failed). Otherwise it takes a

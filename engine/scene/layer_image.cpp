@@ -93,6 +93,7 @@ void TLayerImage::Copy(const TLayer& el) {
     mBackgroundId = image->mBackgroundId;
     mMaskId = image->mMaskId;
     mColor = image->mColor;
+    retakePictures();
   }
 }
 
@@ -121,29 +122,23 @@ bool TLayerImage::loadImage(const std::string& aPath, std::uint32_t aMinFilter, 
   mHeight = height;
   mWidth2 = width2;
   mHeight2 = height2;
-  if (!IsValidID(mTextureId)) return false;
-  if (TTextureContainerGroup* slot1 = textures(1)) {
-    slot1->loadTexture(aPath, aMinFilter, aMagFilter, aWrap, aBytesType, false, 0, 0, width, height, width2,
-                       height2);
+  if (IsValidID(mTextureId)) {
+    if (TTextureContainerGroup* slot1 = textures(1)) {
+      slot1->loadTexture(aPath, aMinFilter, aMagFilter, aWrap, aBytesType, false, 0, 0, width, height, width2,
+                         height2);
+    }
   }
-  return true;
+  retakePictures();
+  return IsValidID(mTextureId);
 }
 
-void TLayerImage::AddRef(int aGpuNum) {
-  TTextureContainerGroup* manager = textures(aGpuNum);
-  if (manager == nullptr) return;
-  for (const TID* id : {&mTextureId, &mMaskId, &mBackgroundId}) {
-    if (IsValidID(*id)) manager->addRef(*id);
-  }
-}
+void TLayerImage::AddRef(int aGpuNum) { taken_.take(aGpuNum, pictures()); }
 
-void TLayerImage::Release(int aGpuNum) {
-  TTextureContainerGroup* manager = textures(aGpuNum);
-  if (manager == nullptr) return;
-  for (const TID* id : {&mTextureId, &mMaskId, &mBackgroundId}) {
-    if (IsValidID(*id)) manager->release(*id);
-  }
-}
+void TLayerImage::Release(int aGpuNum) { taken_.handBack(aGpuNum); }
+
+std::vector<TID> TLayerImage::pictures() const { return {mTextureId, mMaskId, mBackgroundId}; }
+
+void TLayerImage::retakePictures() { taken_.retake(pictures()); }
 
 bool TLayerImage::wasLoad(double /*aTime*/, int aGpuNum) {
   TTextureContainerGroup* manager = textures(aGpuNum);

@@ -37,6 +37,7 @@
 #include "engine/base/screen_place.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/mesh_memory.h"
+#include "engine/scene/taken_pictures.h"
 #include "engine/gpu/texture_id.h"
 #include "engine/gpu/vectors.h"
 
@@ -58,10 +59,19 @@ class TLayerImage : public TLayer {
   void renderGeometry(int aGpuNum) override;
   void updateGeometry(int aGpuNum, const TAABB2& screenBox) override;
   void createGeometry(bool aFirstLoad) override;
-  // A reference more / less on the picture, the mask and the plate (each
-  // only when valid) in the texture manager of aGpuNum.
+  // A reference more on each valid picture of the layer (pictures()) in the
+  // texture manager of aGpuNum; Release gives back what the slot's oldest
+  // such take referenced, whatever pictures the layer has by then.
   void AddRef(int aGpuNum) override;
   void Release(int aGpuNum) override;
+  // The pictures a holder's reference covers: the picture, the mask and the
+  // plate.
+  virtual std::vector<TID> pictures() const;
+  // After a change of the layer's pictures: the references its holders took
+  // move onto the pictures it has now.
+  void retakePictures();
+  // References held on a slot (takes not yet given back).
+  std::size_t heldTakes(int aGpuNum) const { return taken_.takes(aGpuNum); }
   // Each of picture, mask and plate is absent or resident in the texture
   // manager of aGpuNum; stops at the first that is not (which it requests).
   bool wasLoad(double aTime, int aGpuNum) override;
@@ -168,6 +178,8 @@ class TLayerImage : public TLayer {
 
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};
+
+  TTakenPictures taken_;
 };
 
 }  // namespace zt::engine

@@ -93,35 +93,32 @@ bool TLayerText::loadImage(const std::string& aPath, std::uint32_t aMinFilter, s
   mWidth2 = width2;
   mHeight2 = height2;
   if (TKeyFrame* first = mKeyFrames.GetItems(0)) first->KeyFrameImage = id;
-  if (!IsValidID(id)) return false;
-  if (TTextureContainerGroup* slot1 = textures(1)) {
-    slot1->loadTexture(aPath, aMinFilter, aMagFilter, aWrap, aBytesType, false, 0, 0, width, height, width2,
-                       height2);
+  if (IsValidID(id)) {
+    if (TTextureContainerGroup* slot1 = textures(1)) {
+      slot1->loadTexture(aPath, aMinFilter, aMagFilter, aWrap, aBytesType, false, 0, 0, width, height, width2,
+                         height2);
+    }
   }
-  return true;
+  retakePictures();
+  return IsValidID(id);
 }
 
 void TLayerText::AddRef(int aGpuNum) {
   ++fShadowRef;
-  TTextureContainerGroup* manager = textures(aGpuNum);
-  if (manager == nullptr) return;
-  for (int i = 0; i < mKeyFrames.Count(); ++i) {
-    const TID& id = mKeyFrames.GetItems(i)->KeyFrameImage;
-    if (IsValidID(id)) manager->addRef(id);
-  }
-  if (IsValidID(mBackgroundId)) manager->addRef(mBackgroundId);
+  TLayerImage::AddRef(aGpuNum);
 }
 
 void TLayerText::Release(int aGpuNum) {
   --fShadowRef;
   if (fShadowRef <= 0 && fShadow && fShadow->isValid()) fShadow->deallocate();
-  TTextureContainerGroup* manager = textures(aGpuNum);
-  if (manager == nullptr) return;
-  for (int i = 0; i < mKeyFrames.Count(); ++i) {
-    const TID& id = mKeyFrames.GetItems(i)->KeyFrameImage;
-    if (IsValidID(id)) manager->release(id);
-  }
-  if (IsValidID(mBackgroundId)) manager->release(mBackgroundId);
+  TLayerImage::Release(aGpuNum);
+}
+
+std::vector<TID> TLayerText::pictures() const {
+  std::vector<TID> ids;
+  for (int i = 0; i < mKeyFrames.Count(); ++i) ids.push_back(mKeyFrames.GetItems(i)->KeyFrameImage);
+  ids.push_back(mBackgroundId);
+  return ids;
 }
 
 bool TLayerText::wasLoad(double aTime, int aGpuNum) {

@@ -77,8 +77,12 @@ class TLayerText : public TLayerImage {
   void renderShadow(int aGpuNum) override;
   void updateGeometry(int aGpuNum, const TAABB2& screenBox) override;
   void createGeometry(bool aFirstLoad) override;
+  // The picture layer's references, and the shadow's texture is freed when
+  // the last holder gives them back.
   void AddRef(int aGpuNum) override;
   void Release(int aGpuNum) override;
+  // Every key frame's picture and the plate.
+  std::vector<TID> pictures() const override;
   bool wasLoad(double aTime, int aGpuNum) override;
   // The picture becomes the first key frame's picture, on both slots.
   bool loadImage(const std::string& aPath, std::uint32_t aMinFilter, std::uint32_t aMagFilter,

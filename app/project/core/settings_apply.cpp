@@ -76,7 +76,10 @@ engine::TOrvLayerBackground* firstBackground(TSlide& slide) {
 int applyBackground(const TSettingsFormValues& v, const engine::TBackgroundData& oldDefault, TSlideContainer& show) {
   if (v.Background.EqualsData(&oldDefault)) return 0;
   // The slides that hold the preview's pictures let them go while the
-  // backgrounds change, and take them again afterwards.
+  // backgrounds change, and take them again afterwards; no frame comes in
+  // between, which would take references on the slides' pictures halfway
+  // through the change.
+  engine::TShowLock lock(show);
   const int selected = show.GetSelectedSlide();
   show.releaseHeldTextures(kTextureGpu);
   const auto requestAgain = [&show, selected] { show.holdTextures(kTextureGpu, selected); };

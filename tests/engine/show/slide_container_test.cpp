@@ -27,12 +27,14 @@
 #include "engine/pictures/texture_container_group.h"
 #include "engine/show/transition_meshes.h"
 #include "fake_texture_backend.h"
+#include "fixed_ticks.h"
 #include "picture_fixtures.h"
 #include "scene_fixtures.h"
 
 namespace zt::engine {
 namespace {
 
+using testing::FixedTicks;
 using testing::RecordingLayer;
 
 constexpr int kWidth = 1600, kHeight = 900;
@@ -84,13 +86,6 @@ class CountingLayer final : public RecordingLayer {
   void AddRef(int aGpuNum) override { ++refs->count[std::size_t(aGpuNum)]; }
   void Release(int aGpuNum) override { --refs->count[std::size_t(aGpuNum)]; }
   References* refs;
-};
-
-// A counter that never moves: the clocks read what SetTime gave them.
-class FixedTicks final : public TTickSource {
- public:
-  std::int64_t now() const override { return 0; }
-  std::int64_t ticksPerSecond() const override { return 1000; }
 };
 
 std::unique_ptr<TSlide> slideOf(double length, double transition) {
