@@ -24,7 +24,6 @@
 #include "app/main/ui_texts.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
-#include "engine/text/generated_pictures.h"
 #include "engine/base/playback_clock.h"
 #include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
