@@ -128,13 +128,6 @@ bool writeProject(const std::string& path, const std::string& photo) {
 }
 
 // Opens the editor from the main preview, focused, with its panel.
-::testing::AssertionResult openEditor(X11Program& program, const ScreenRect& main, ScreenRect& panel) {
-  if (auto r = program.display().doubleClick(main.centre()); !r) return r;
-  if (auto r = program.waitForLogLine("I: DlgEditor - FormShowEnd"); !r) return r;
-  if (auto r = program.focusWindow("Редактор слайда"); !r) return r;
-  return waitForEditorPanel(program, main, panel);
-}
-
 ::testing::AssertionResult saveEditor(X11Program& program) {
   if (auto r = clickControl(program, "ButtonSave"); !r) return r;
   if (auto r = program.waitForLogLine("I: DlgEditor.SaveEnd"); !r) return r;
@@ -154,15 +147,9 @@ TEST(EditorLayersX11, ReplacedPhotoAndAlignedRectangleShowInThePreviewAndADelete
   ASSERT_TRUE(writeProject(project, redPhoto));
 
   X11Program program;
-  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
-  ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
-  ASSERT_TRUE(program.writeSetting("FormStart", 0));
-  ASSERT_TRUE(program.start({project}));
-  ASSERT_TRUE(program.focusWindow("show - Zentavo")) << program.printed();
-  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
-  X11Driver& display = program.display();
   ScreenRect main;
-  ASSERT_TRUE(program.waitForControl("PanelPlayer", main)) << program.controlMap().text();
+  ASSERT_TRUE(startOnProject(program, project, "show", main));
+  X11Driver& display = program.display();
   RowLook look;
   ASSERT_TRUE(waitForLook(display, main, [](const RowLook& l) { return l.reds > 20; }, look, ".start.png"))
       << "the red photo in the preview";

@@ -55,19 +55,10 @@ void recordFromTheEditor(X11Program& program, const std::string& project, const 
   program.environment = {{"SDL_AUDIODRIVER", "disk"},
                          {"SDL_DISKAUDIOFILEIN", microphone},
                          {"SDL_DISKAUDIOFILE", file + ".output.raw"}};
-  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
-  ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
-  ASSERT_TRUE(program.writeSetting("FormStart", 0));
-  ASSERT_TRUE(program.start({project}));
-  ASSERT_TRUE(program.focusWindow("show - Zentavo")) << program.printed();
-  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
+  ScreenRect main, panel;
+  ASSERT_TRUE(startOnProject(program, project, "show", main));
   X11Driver& display = program.display();
-
-  ScreenRect main;
-  ASSERT_TRUE(program.waitForControl("PanelPlayer", main)) << program.controlMap().text();
-  ASSERT_TRUE(display.doubleClick(main.centre()));
-  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - FormShowEnd")) << program.printed();
-  ASSERT_TRUE(program.focusWindow("Редактор слайда"));
+  ASSERT_TRUE(openEditor(program, main, panel));
 
   // The page "Звуки", the last of the editor's four tabs.
   ScreenRect slidePage;

@@ -1,6 +1,7 @@
 #pragma once
-// The slide editor's panel as an X test finds it: the control named
-// PanelPlayer that is not the main window's.
+// The slide editor as an X test reaches it: the program started on a
+// project, the editor opened by a double click on the preview, and its panel
+// found (the control named PanelPlayer that is not the main window's).
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,31 @@ inline ::testing::AssertionResult waitForEditorPanel(X11Program& program, const 
     std::this_thread::yield();
   } while (std::chrono::steady_clock::now() < until);
   return ::testing::AssertionFailure() << "no second PanelPlayer: " << program.controlMap().text();
+}
+
+// The program started on a project as a person who knows it works (narrow
+// pages, no tour, no start page), its main window "<title> - Zentavo"
+// focused and set up, and the main preview found.
+inline ::testing::AssertionResult startOnProject(X11Program& program, const std::string& project,
+                                                 const std::string& title, ScreenRect& main) {
+  for (const char* setting : {"ShowHowToStart", "FormStart"}) {
+    if (!program.writeSetting(setting, 0)) return ::testing::AssertionFailure() << "setting " << setting;
+  }
+  if (!program.writeSetting("MainForm_PageW", 500)) return ::testing::AssertionFailure() << "setting MainForm_PageW";
+  if (auto r = program.start({project}); !r) return r;
+  if (auto r = program.focusWindow(title + " - Zentavo"); !r) return r << program.printed();
+  if (auto r = program.waitForLogLine("I: TimerActivate.END"); !r) return r;
+  if (auto r = program.waitForControl("PanelPlayer", main); !r) return r << program.controlMap().text();
+  return ::testing::AssertionSuccess();
+}
+
+// A double click on the main preview opens the editor on the slide shown;
+// done when its window is focused and its panel is found.
+inline ::testing::AssertionResult openEditor(X11Program& program, const ScreenRect& main, ScreenRect& panel) {
+  if (auto r = program.display().doubleClick(main.centre()); !r) return r;
+  if (auto r = program.waitForLogLine("I: DlgEditor - FormShowEnd"); !r) return r << program.printed();
+  if (auto r = program.focusWindow("Редактор слайда"); !r) return r;
+  return waitForEditorPanel(program, main, panel);
 }
 
 }  // namespace zt::testing

@@ -137,15 +137,10 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   ASSERT_TRUE(writeProject(project));
 
   X11Program program;
-  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
-  ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
-  ASSERT_TRUE(program.start({project}));
-  ASSERT_TRUE(program.focusWindow("show - Zentavo")) << program.printed();
-  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
+  ScreenRect main;
+  ASSERT_TRUE(startOnProject(program, project, "show", main));
   X11Driver& display = program.display();
 
-  ScreenRect main;
-  ASSERT_TRUE(program.waitForControl("PanelPlayer", main)) << program.controlMap().text();
   std::pair<int, int> before;
   ASSERT_TRUE(waitForRun(display, main, [&](std::pair<int, int> r) {
     return r.first > main.x + main.width / 4 && r.second < main.x + main.width * 3 / 4;
@@ -153,11 +148,8 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   const std::vector<std::string> threads = threadNames(program.pid());
 
   // ---- round 1: drag right, Save.
-  ASSERT_TRUE(display.doubleClick(main.centre()));
-  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - FormShowEnd"));
-  ASSERT_TRUE(program.focusWindow("Редактор слайда"));
   ScreenRect panel;
-  ASSERT_TRUE(waitForEditorPanel(program, main, panel));
+  ASSERT_TRUE(openEditor(program, main, panel));
   std::pair<int, int> shown;
   ASSERT_TRUE(waitForRun(display, panel, [](std::pair<int, int>) { return true; }, shown))
       << "the editor shows the slide";
