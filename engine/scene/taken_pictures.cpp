@@ -44,7 +44,7 @@ void TTakenPictures::handBack(int aGpuNum) {
   auto& slot = takes_[std::size_t(aGpuNum)];
   if (slot.empty()) return;
   released(manager(aGpuNum), slot.front());
-  slot.pop_front();
+  slot.erase(slot.begin());
 }
 
 void TTakenPictures::retake(const std::vector<TID>& ids) {

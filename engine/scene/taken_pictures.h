@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 #include "engine/base/gpu_slots.h"
@@ -44,7 +43,9 @@ class TTakenPictures {
   std::size_t takes(int aGpuNum) const;
 
  private:
-  std::array<std::deque<std::vector<TID>>, kGpuSlotCount> takes_;
+  // Oldest take first. A vector: an empty one costs no memory, and a layer
+  // has few takes at a time.
+  std::array<std::vector<std::vector<TID>>, kGpuSlotCount> takes_;
 };
 
 }  // namespace zt::engine
