@@ -405,8 +405,19 @@ void SaveSlideToXML(const TSlide* Slide, TProjectFile* ProjectFile, TElementDocX
   }
 
   if (Slide->PreviewBitmap && !Slide->PreviewBitmap->empty()) {
-    std::vector<std::uint8_t> png;
-    if (SaveBitmap32ToStreamPNG(Slide->PreviewBitmap.get(), png)) f.WriteStream(Element, "Preview", png);
+    // The bytes the file held for this picture are written again as they
+    // are; only a changed picture is compressed anew (and kept for the next
+    // save).
+    TSlide::KeptPreview& kept = Slide->keptPreview_;
+    const std::uint64_t fingerprint = pictureFingerprint(*Slide->PreviewBitmap);
+    if (!kept.png || kept.fingerprint != fingerprint) {
+      auto png = std::make_shared<std::vector<std::uint8_t>>();
+      if (SaveBitmap32ToStreamPNG(Slide->PreviewBitmap.get(), *png))
+        kept = {fingerprint, std::move(png)};
+      else
+        kept = {};
+    }
+    if (kept.png) f.WriteStream(Element, "Preview", *kept.png);
   }
 
   f.WriteString(Element, "Audio", Slide->AudioParams.SaveToString());
@@ -445,11 +456,14 @@ void LoadSlideFromXML(TSlide* Slide, int SlideIndex, bool LoadPreview, TTemplate
 
   if (LoadPreview) {
     if (const TElementDocXML* preview = FindChildIgnoringCase(e, "Preview")) {
-      std::vector<std::uint8_t> png;
-      if (f.ReadStream(e, preview->Name(), png) > 0) {
+      auto png = std::make_shared<std::vector<std::uint8_t>>();
+      if (f.ReadStream(e, preview->Name(), *png) > 0) {
         auto bitmap = std::make_shared<raster::Bitmap32>();
-        if (LoadPictureToBitmap32(bitmap.get(), png, 0, 0).empty() && !bitmap->empty())
+        if (LoadPictureToBitmap32(bitmap.get(), *png, 0, 0).empty() && !bitmap->empty()) {
+          png->shrink_to_fit();
+          Slide->keptPreview_ = {pictureFingerprint(*bitmap), std::move(png)};
           Slide->PreviewBitmap = std::move(bitmap);
+        }
       }
     }
   }

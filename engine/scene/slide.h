@@ -171,6 +171,15 @@ class TSlide {
   // The preview picture. Copies of a slide share it; it lives as long as
   // anyone holds it.
   std::shared_ptr<raster::Bitmap32> PreviewBitmap;
+  // The preview as the project file last held it (read or written) and the
+  // fingerprint of the picture those bytes encode: a save writes the bytes
+  // again while PreviewBitmap still shows that picture, instead of
+  // compressing it anew. Copies of a slide share it.
+  struct KeptPreview {
+    std::uint64_t fingerprint = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> png;
+  };
+  mutable KeptPreview keptPreview_;
   // The editor works through the slide's camera layer.
   std::atomic<bool> UseCamera{false};
 

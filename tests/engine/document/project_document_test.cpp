@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "document_fixtures.h"
+#include "engine/document/document_values.h"
 #include "engine/document/layer_classes.h"
 #include "engine/document/layer_kind_values.h"
 #include "engine/document/slide_document.h"
@@ -32,7 +33,9 @@
 #include "engine/scene/layer_background.h"
 #include "engine/scene/layer_image.h"
 #include "engine/show/transition_meshes.h"
+#include "foundation/picture_utils.h"
 #include "foundation/random.h"
+#include "platform/imaging/image_writer.h"
 #include "log_capture.h"
 
 namespace zt::engine {
@@ -1039,6 +1042,76 @@ TEST_F(ProjectDocument, SavedProjectIsTheBytesOfItsDocumentTree) {
   const std::string saved = bytesOf(project());
   ASSERT_GT(saved.size(), 4000u);
   EXPECT_TRUE(saved == bytesOf(tree)) << "the streamed file differs from the tree's";
+}
+
+// The preview a slide's file holds is written again as it is while the
+// slide shows the same picture; a picture changed in place (as a cell's
+// picture is redrawn) is compressed anew, never written stale.
+TEST_F(ProjectDocument, APreviewIsWrittenAgainAsItIsUntilItsPictureChanges) {
+  auto storedPreview = [](const std::string& path) {
+    TProjectFile f;
+    f.SetFileName(path);
+    f.OpenFile(true);
+    std::vector<std::uint8_t> png;
+    const TElementDocXML* root = f.GetRoot();
+    const TElementDocXML* slide = root != nullptr ? FindChildIgnoringCase(root, "Slide0") : nullptr;
+    if (slide != nullptr) f.ReadStream(slide, "Preview", png);
+    f.CloseFile();
+    return png;
+  };
+  auto decoded = [](const std::vector<std::uint8_t>& png) {
+    raster::Bitmap32 b;
+    EXPECT_EQ(LoadPictureToBitmap32(&b, png, 0, 0), "");
+    return b;
+  };
+  const std::string other = root_ + "/other.zent";
+  const std::string again = root_ + "/again.zent";
+  show().Clear();
+  auto slide = std::make_unique<TSlide>();
+  slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(16, 9, 0xFF3366CCu);
+  // The picture as another writer stored it: the same pixels in other bytes
+  // (no alpha channel), kept as the file's.
+  std::vector<std::uint8_t> foreign;
+  imaging::SaveOptions rgb;
+  rgb.pngAlpha = false;
+  ASSERT_TRUE(imaging::encodeImage(*slide->PreviewBitmap, ".png", rgb, foreign).ok());
+  std::vector<std::uint8_t> ours;
+  ASSERT_TRUE(SaveBitmap32ToStreamPNG(slide->PreviewBitmap.get(), ours));
+  ASSERT_NE(foreign, ours);
+  slide->keptPreview_ = {pictureFingerprint(*slide->PreviewBitmap),
+                         std::make_shared<const std::vector<std::uint8_t>>(foreign)};
+  show().Add(std::move(slide));
+  ASSERT_TRUE(SaveSlideShow(other, nullptr, nullptr));
+  ASSERT_EQ(storedPreview(other), foreign);
+
+  // Opened into a new show and saved: the file's bytes go out unchanged.
+  show().Clear();
+  ASSERT_TRUE(LoadSlideShow(other, nullptr, nullptr, nullptr, true));
+  ASSERT_EQ(show().Count(), 1);
+  ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
+  EXPECT_EQ(storedPreview(again), foreign);
+  const std::string firstSave = bytesOf(again);
+  ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
+  EXPECT_TRUE(bytesOf(again) == firstSave) << "a save without a change writes the same bytes";
+
+  // One pixel of the shown picture changes in place: the new picture is
+  // what the file holds, and it is kept for the save after.
+  raster::Bitmap32& shown = *show().Get(0)->PreviewBitmap;
+  shown.bits()[5] = 0xFF00FF00u;
+  ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
+  const std::vector<std::uint8_t> changed = storedPreview(again);
+  ASSERT_FALSE(changed.empty());
+  const raster::Bitmap32 back = decoded(changed);
+  ASSERT_EQ(back.width(), 16);
+  EXPECT_EQ(back.bits()[5], 0xFF00FF00u);
+  EXPECT_EQ(back.bits()[4], 0xFF3366CCu);
+  ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
+  EXPECT_EQ(storedPreview(again), changed);
+
+  // A picture of another size with the same colours is another picture.
+  show().Get(0)->PreviewBitmap = std::make_shared<raster::Bitmap32>(9, 16, 0xFF3366CCu);
+  ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
+  EXPECT_EQ(decoded(storedPreview(again)).width(), 9);
 }
 
 // Hand-written layers of the kinds: an old slide (no "Ver") converts its
