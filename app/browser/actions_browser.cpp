@@ -362,4 +362,13 @@ void TActionsBrowser::HideImagePreview() {
   f.PanelPlayer->show();
 }
 
+void TActionsBrowser::RevealImagePreview() {
+  if (form_ == nullptr) return;
+  MainForm& f = form();
+  f.Image32Preview->show();
+  f.PanelPlayer->hide();
+  f.Image32Preview->raise();
+  f.Image32PreviewResize();
+}
+
 }  // namespace zt::app

@@ -87,6 +87,9 @@ class TActionsBrowser : public TController {
   // no picture clears the preview (false).
   bool ShowImagePreview(const std::string& File);
   void HideImagePreview();
+  // The picture preview on the player's place, shown over it; the player's
+  // own native window steps aside until the preview is hidden.
+  void RevealImagePreview();
 
   void LoadFavorites();
   void SaveFavorites();

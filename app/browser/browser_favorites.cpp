@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/browser/actions_browser.h"
@@ -19,6 +22,43 @@
 #include "platform/settings/settings.h"
 
 namespace zt::app {
+
+namespace {
+
+// The picture of a favourite folder's menu item: a folder with a gold star.
+const QIcon& favoriteFolderIcon() {
+  static const QIcon icon = [] {
+    constexpr int kSide = 16;
+    QPixmap picture(kSide, kSide);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(176, 128, 32), 1));
+    painter.setBrush(QColor(240, 200, 96));
+    painter.drawRect(QRectF(1.5, 4.5, 13, 9));
+    painter.drawRect(QRectF(1.5, 2.5, 5, 2));
+    QPainterPath star;
+    for (int k = 0; k < 10; ++k) {
+      const double radius = k % 2 == 0 ? 4.5 : 2;
+      const double angle = -M_PI / 2 + k * M_PI / 5;
+      const QPointF at(10.5 + radius * std::cos(angle), 9.5 + radius * std::sin(angle));
+      if (k == 0) {
+        star.moveTo(at);
+      } else {
+        star.lineTo(at);
+      }
+    }
+    star.closeSubpath();
+    painter.setPen(QPen(QColor(150, 60, 0), 0.8));
+    painter.setBrush(QColor(255, 140, 0));
+    painter.drawPath(star);
+    painter.end();
+    return QIcon(picture);
+  }();
+  return icon;
+}
+
+}  // namespace
 
 void TActionsBrowser::LoadFavorites() {
   auto settings = context_.settings();
@@ -43,7 +83,7 @@ void TActionsBrowser::GenerateFavoritesMenu() {
     separator->setVisible(!favorites.FavoritesPaths.empty());
   for (std::size_t i = 0; i < favorites.FavoritesPaths.size(); ++i) {
     const std::string& name = i < favorites.FavoritesNames.size() ? favorites.FavoritesNames[i] : favorites.FavoritesPaths[i];
-    QAction* item = menu->addAction(QString::fromStdString(name));
+    QAction* item = menu->addAction(favoriteFolderIcon(), QString::fromStdString(name));
     item->setObjectName(QString("ItemFavorite%1").arg(i + 1));
     const int tag = int(i);
     QObject::connect(item, &QAction::triggered, menu, [this, tag] { guarded([this, tag] { FavoritesMenuClick(tag); }); });

@@ -64,7 +64,9 @@ TActionsEffects::TActionsEffects(MainForm& form) : TController(form.context(), "
 
 void TActionsEffects::ShowEffects(int Category) {
   TThumbnailListView* view = form_.BrowserEffects;
-  if (view == nullptr) return;
+  // A category the page does not have leaves the content as it is, and the
+  // category it was filled from with it.
+  if (view == nullptr || Category < 0 || Category > kEffectCategoryCount) return;
   {
     ScopeExit deselect([view] { view->ClearSelection(); });
     view->clear();

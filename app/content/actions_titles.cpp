@@ -95,6 +95,12 @@ void TActionsTitles::CopyNewTemplatesToAppData(int Tag) {
   }
 }
 
+void TActionsTitles::CopyNewTemplatesToAppData(const TThumbnailListView* Browser) {
+  if (Browser == nullptr) return;
+  if (Browser == form_.BrowserCollages && !CollagesIsCopy) CopyNewTemplatesToAppData(MainForm::kSubPageCollages);
+  if (Browser == form_.BrowserSlides && !SlidesIsCopy) CopyNewTemplatesToAppData(MainForm::kSubPageClips);
+}
+
 void TActionsTitles::fill(TThumbnailListView& view, int Category, const std::string& folder) {
   if (!folder.empty()) {
     view.clear();
@@ -114,11 +120,15 @@ void TActionsTitles::fill(TThumbnailListView& view, int Category, const std::str
 }
 
 void TActionsTitles::ShowCollages(int Group) {
+  CopyNewTemplatesToAppData(form_.BrowserCollages);
   fill(*form_.BrowserCollages, Group, CollageGroupFolder(Group));
   AppLog().LogI("ShowCollages - " + std::to_string(Group));
 }
 
-void TActionsTitles::ShowSlides(int Group) { fill(*form_.BrowserSlides, Group, SlideTemplateFolder(Group)); }
+void TActionsTitles::ShowSlides(int Group) {
+  CopyNewTemplatesToAppData(form_.BrowserSlides);
+  fill(*form_.BrowserSlides, Group, SlideTemplateFolder(Group));
+}
 
 void TActionsTitles::UpdateButtons() {
   const bool slide = form_.BrowserSlides->selectedIndex() >= 0;

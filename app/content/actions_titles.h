@@ -43,6 +43,8 @@ class TActionsTitles : public TController {
   // From the section label of the sub-page Tag: the collages' or the slide
   // templates' factory folder copied again (nothing for the other labels).
   void CopyNewTemplatesToAppData(int Tag);
+  // From a browser being filled: the same for its folder, once per run.
+  void CopyNewTemplatesToAppData(const TThumbnailListView* Browser);
   // The ready slides of a group, the templates of a category.
   void ShowCollages(int Group);
   void ShowSlides(int Group);
@@ -75,7 +77,7 @@ class TActionsTitles : public TController {
   bool SaveAsTemplate(const engine::TSlide& Slide, const std::string& Name, const raster::Bitmap32& Preview,
                       std::string& reason);
   // Whether the data folder's Folder holds a template Name (true for an
-  // empty name).
+  // empty name); Folder may be written with "\\" or "/".
   bool IsFoundTemplate(const std::string& Name, const std::string& Folder) const;
 
   TAppDataManager& DataManager() { return *data_; }

@@ -16,6 +16,7 @@
 #include "engine/document/slide_template.h"
 #include "foundation/app_data_manager.h"
 #include "foundation/app_log.h"
+#include "foundation/path_forms.h"
 #include "foundation/picture_utils.h"
 #include "platform/raster/bitmap32.h"
 
@@ -120,7 +121,7 @@ bool TActionsTitles::SaveAsTemplate(const engine::TSlide& Slide, const std::stri
 bool TActionsTitles::IsFoundTemplate(const std::string& Name, const std::string& Folder) const {
   if (Name.empty()) return true;
   std::error_code error;
-  return fs::exists(data_->ApplicationDataPath() + Folder + Name, error);
+  return fs::exists(toNativePath(data_->ApplicationDataPath() + withFinalSlash(toNativePath(Folder)) + Name), error);
 }
 
 }  // namespace zt::app

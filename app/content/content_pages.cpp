@@ -37,6 +37,17 @@ TThumbnailListView* thumbnails(QWidget* parent, const char* name, int tag, bool 
   return view;
 }
 
+// "(пусто)" in the corner of a thumbnail view, shown by its controller
+// while the view has no thumbnails.
+void emptyLabel(TThumbnailListView* view, const char* name) {
+  auto* label = new QLabel(QString::fromUtf8("(пусто)"), view);
+  label->setObjectName(name);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->move(12, 12);
+  label->adjustSize();
+  label->hide();
+}
+
 QWidget* bottomPanel(QWidget* parent, const char* name) {
   auto* panel = new QWidget(parent);
   panel->setObjectName(name);
@@ -130,6 +141,7 @@ void buildPageCollages(MainForm& form) {
   form.PanelHintCollageActions->hide();
   right->addWidget(form.PanelHintCollageActions);
   form.BrowserCollages = thumbnails(page, "BrowserCollages", 0, false);
+  emptyLabel(form.BrowserCollages, "LabelEmptyCollages");
   right->addWidget(form.BrowserCollages, 1);
 
   QWidget* bottom = bottomPanel(page, "PanelCollagesBottom");
@@ -162,6 +174,7 @@ void buildPageClips(MainForm& form) {
   top->addWidget(form.ButtonSlidesFolder2);
   top->addStretch(1);
   form.BrowserSlides = thumbnails(page, "BrowserSlides", form.TemplateGroup, false);
+  emptyLabel(form.BrowserSlides, "LabelEmptySlides");
   column->addWidget(form.BrowserSlides, 1);
 
   form.PanelClipsBottom = bottomPanel(page, "PanelClipsBottom");
@@ -206,6 +219,7 @@ void buildPageEffects(MainForm& form) {
                                      "sSpeedButton1", [&form] { form.HintEffectsClose(); });
   column->addWidget(form.PanelHint_Effects);
   form.BrowserEffects = thumbnails(page, "BrowserEffects", 0, false);
+  emptyLabel(form.BrowserEffects, "LabelEmptyEffects");
   column->addWidget(form.BrowserEffects, 1);
   QObject::connect(form.BrowserEffects, &QAbstractItemView::doubleClicked, page,
                    [&form] { guarded([&form] { form.ButtonApplyEffectClick(); }); });

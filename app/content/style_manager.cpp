@@ -31,7 +31,6 @@
 #include "foundation/path_forms.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
-#include "platform/shell/places.h"
 
 namespace zt::app {
 namespace {
@@ -104,9 +103,9 @@ void TStyleManager::fillFrom(const std::string& folder) {
 void TStyleManager::StartFillStyles(const std::string& Folder) {
   if (engine::SlideShow.load() == nullptr || Folder.empty()) return;
   FStylePath = Folder;
-  const std::string relative = withFinalSlash(toNativePath(Folder));
-  fillFrom(withFinalSlash(platform::programFolder()) + relative);
-  fillFrom(AppContext::DataFolder() + relative);
+  // The data folder holds the factory styles' copies, as the user changed
+  // them, beside the user's own.
+  fillFrom(AppContext::DataFolder() + withFinalSlash(toNativePath(Folder)));
 }
 
 void TStyleManager::ReloadStyles() {

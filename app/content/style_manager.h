@@ -1,9 +1,9 @@
 #pragma once
-// The style library: every style of the program's and the user's
-// "Templates/Styles/" folders, loaded at start-up in folder order (the
-// program's first, each sorted by name), applied to slides whole or part by
-// part onto single layers, and new styles made from a slide and stored in
-// the user's folder.
+// The style library: every style of the user's "Templates/Styles/" folder
+// (the factory styles copied there at the first start, as the user may have
+// changed them, and the user's own), loaded at start-up sorted by name,
+// applied to slides whole or part by part onto single layers, and new styles
+// made from a slide and stored in the user's folder.
 
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ namespace zt::app {
 class TFormStyleManager;
 class TThumbnailListView;
 
-// The styles' folder below the program and the data folder, as stored.
+// The styles' folder below the data folder, as stored.
 inline constexpr std::string_view kStylesFolder = "Templates\\Styles\\";
 
 class TStyleManager : public TController {
@@ -34,8 +34,8 @@ class TStyleManager : public TController {
   explicit TStyleManager(AppContext& context);
   ~TStyleManager() override;
 
-  // Loads the styles of the folders Folder below the program folder and the
-  // data folder: each sub-folder holding both "Preview.jpg" and
+  // Loads the styles of the folder Folder below the data folder: each
+  // sub-folder holding both "Preview.jpg" and
   // "Style.stlzv" gives a style, listed also when its document cannot be
   // read (with its defaults and its folder's name; the file is left as it
   // is). Nothing without

@@ -7,6 +7,7 @@
 
 #include "app/content/item_names.h"
 #include "engine/document/document_paths.h"
+#include "foundation/path_forms.h"
 #include "foundation/project_file.h"
 #include "foundation/xml_dialect.h"
 
@@ -33,7 +34,7 @@ namespace {
 // resolved.
 std::string resolved(const std::string& path) {
   std::error_code error;
-  std::string out = std::filesystem::weakly_canonical(path, error).lexically_normal().string();
+  std::string out = std::filesystem::weakly_canonical(toNativePath(path), error).lexically_normal().string();
   if (error) return {};
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
@@ -54,13 +55,13 @@ bool IsPlainTemplateName(const std::string& Name) { return CheckItemName(Name) =
 std::string TemplateSaveFolder(const std::string& DataFolder, const std::string& Name) {
   namespace fs = std::filesystem;
   if (Name.empty() || DataFolder.empty()) return {};
-  std::string data = DataFolder;
-  if (data.back() != '/') data += '/';
+  const std::string data = withFinalSlash(toNativePath(DataFolder));
+  const std::string file = toNativePath(Name);
   std::error_code error;
-  if (fs::is_regular_file(Name, error)) {
+  if (fs::is_regular_file(file, error)) {
     // Only a template document, written again where it is.
-    if (fs::path(Name).filename() != kTemplateDocument) return {};
-    const std::string folder = fs::path(Name).parent_path().string() + "/";
+    if (fs::path(file).filename() != kTemplateDocument) return {};
+    const std::string folder = fs::path(file).parent_path().string() + "/";
     return IsStrictlyInside(folder, data + "Templates") ? folder : std::string();
   }
   if (!IsPlainTemplateName(Name)) return {};

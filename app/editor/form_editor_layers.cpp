@@ -460,17 +460,27 @@ void TFormEditor::AlignClick(editor::LayerAlign align) {
 void TFormEditor::replacePicture(engine::TLayer& layer, const std::string& file) {
   auto* image = dynamic_cast<engine::TLayerImage*>(&layer);
   if (image == nullptr) return;
-  engine::TShowLock lock(show_);
-  std::uint32_t width = 0, height = 0, width2 = 0, height2 = 0;
-  const engine::TID id = registerBoth(file, GL_CLAMP, 0, image->alias, width, height, width2, height2);
-  if (!engine::IsValidID(id)) return;
-  image->mTextureId = id;
-  image->mWidth = width;
-  image->mHeight = height;
-  image->mWidth2 = width2;
-  image->mHeight2 = height2;
-  image->retakePictures();
-  image->createGeometry(false);
+  {
+    engine::TShowLock lock(show_);
+    std::uint32_t width = 0, height = 0, width2 = 0, height2 = 0;
+    const engine::TID id = registerBoth(file, GL_CLAMP, 0, image->alias, width, height, width2, height2);
+    if (!engine::IsValidID(id)) return;
+    image->mTextureId = id;
+    image->mWidth = width;
+    image->mHeight = height;
+    image->mWidth2 = width2;
+    image->mHeight2 = height2;
+    image->retakePictures();
+    image->createGeometry(false);
+  }
+  // The layer's line names its new picture.
+  const engine::TSlide* slide = Slide();
+  for (int row = 0; slide != nullptr && row < ListBoxLayers->count(); ++row) {
+    QListWidgetItem* item = ListBoxLayers->item(row);
+    if (slide->GetItems(item->data(Qt::UserRole).toInt()) == &layer) {
+      item->setText(QString::fromStdString(LayerListCaption(layer)));
+    }
+  }
 }
 
 void TFormEditor::ButtonReplacePhotoClick() {
@@ -522,7 +532,9 @@ void TFormEditor::ButtonReplaceClipartClick() {
   engine::TLayer* layer = slide != nullptr ? slide->GetCurrentLayer() : nullptr;
   if (layer == nullptr || layer->kind() != engine::TLayerKind::OrvClipart || !context_.chooseClipart) return;
   const std::string current = LayerPicturePath(*layer, false);
-  const auto file = context_.chooseClipart(this, current, editor::ClipartCategoryIndex(current), texts::kReplace);
+  // The gallery numbers its categories from 1, the list's rows from 0.
+  const int category = editor::ClipartCategoryIndex(current) + 1;
+  const auto file = context_.chooseClipart(this, current, category, texts::kReplace);
   if (!file || file->empty() || SameTextIgnoringCase(*file, current)) return;
   if (!PictureReadable(*file)) {
     reportUnreadable({*file});

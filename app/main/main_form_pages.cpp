@@ -259,12 +259,7 @@ void MainForm::BrowserImagesImageSelect(QObject* Sender) {
 
 void MainForm::TimerUpdatePreviewTimer() {
   TimerUpdatePreview.stop();
-  Image32Preview->show();
-  // The player's own native window would cover the picture: it steps
-  // aside until the preview is hidden.
-  PanelPlayer->hide();
-  Image32Preview->raise();
-  Image32PreviewResize();
+  ActionsBrowser->RevealImagePreview();
   PanelButtonEdit->hide();
   switch (TimerUpdatePreview.property("Tag").toInt()) {
     case kPreviewPhotos: ActionsBrowser->OnSelectImage(); break;

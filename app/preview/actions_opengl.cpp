@@ -266,7 +266,7 @@ void TActionsOpenGL::UpdateTimer() {
   if (TimerTag > 4) {
     logStep(7);
     form_.ActionsStoryBoard->UpdateStatusBar();
-    const bool editButtons = !MovingTrackBar && !form_.ButtonFullscreen->isChecked() &&
+    const bool editButtons = form_.Image32Preview->isHidden() && !MovingTrackBar && !form_.ButtonFullscreen->isChecked() &&
                              (clock_->isPause() || form_.ActionsTransitions->TransitionPreviewRuns());
     if (form_.PanelButtonEdit->isVisibleTo(form_.PanelRight) != editButtons) {
       form_.PanelButtonEdit->setVisible(editButtons);

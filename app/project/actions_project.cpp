@@ -122,6 +122,7 @@ void TActionsProject::CommandNewProject() {
   NewProject();
   form_.FrameStart->HideFrame();
   if (timeLine().FrameList().Count() == 0) {
+    form_.ActionsBrowser->RevealImagePreview();
     form_.PanelButtonEdit->hide();
     form_.PanelStyleEdit->hide();
     form_.ActionsBrowser->ClearImagePreview();

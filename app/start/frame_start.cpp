@@ -16,6 +16,7 @@
 
 #include <filesystem>
 
+#include "app/browser/actions_browser.h"
 #include "app/main/app_context.h"
 #include "app/main/commands.h"
 #include "app/main/guarded.h"
@@ -189,7 +190,11 @@ void TFrameStart::UpdateRecentFiles() {
 }
 
 void TFrameStart::ShowFrame() {
-  if (!CheckBoxStart->isChecked()) return;
+  if (!CheckBoxStart->isChecked()) {
+    // The working area stays: its photo browser shows the tree's folder.
+    if (form_.ActionsBrowser) form_.ActionsBrowser->ShellTreeViewChange();
+    return;
+  }
   UpdatesLocked locked(form_);
   lower();
   placeOverWorkingArea();
@@ -205,6 +210,7 @@ void TFrameStart::HideFrame() {
     UpdatesLocked locked(form_);
     lower();
     hide();
+    if (form_.ActionsBrowser) form_.ActionsBrowser->ShellTreeViewChange();
     form_.PanelMain->show();
     if (QWidget* sub = form_.findChild<QWidget*>("PanelSubPageControl")) {
       const QWidget* page = form_.PageControl->currentWidget();

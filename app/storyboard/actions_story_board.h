@@ -145,8 +145,8 @@ class TActionsStoryBoard : public TController {
 
 // Draws a cell's thumbnail: the project background (with settings), then the
 // picture of FileName (none for an empty slide) placed by the fit mode.
-// Nothing for an index outside the cells.
-void DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
+// Nothing for an index outside the cells. True when the picture was read.
+bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings);
 
 // The thumbnail width for the timeline's cell ratio: round(X / Y x 80).

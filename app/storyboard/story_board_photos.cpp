@@ -56,16 +56,18 @@ int ThumbnailWidth(const controls::TTimeLineCore& TimeLine) {
   return static_cast<int>(std::nearbyint(double(TimeLine.GetStoryBoardRatioX()) / double(y) * kThumbnailHeight));
 }
 
-void DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
+bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
   controls::TFrame* frame = TimeLine.FrameList().GetFrame(Index);
-  if (frame == nullptr) return;
+  if (frame == nullptr) return false;
   raster::Bitmap32 cell(ThumbnailWidth(TimeLine), kThumbnailHeight, raster::clWhite32);
   cell.setResampler(std::make_unique<raster::DraftResampler>());
   if (Settings != nullptr) Settings->DefaultBackgroundData.DrawToBitmap(&cell);
   raster::Bitmap32 photo;
-  if (!FileName.empty() && LoadPictureToBitmap32(&photo, FileName, kThumbnailDecodeSide, kThumbnailDecodeSide).empty() &&
-      !photo.empty()) {
+  const bool read = !FileName.empty() &&
+                    LoadPictureToBitmap32(&photo, FileName, kThumbnailDecodeSide, kThumbnailDecodeSide).empty() &&
+                    !photo.empty();
+  if (read) {
     const TRect whole = cell.boundsRect();
     const bool fill = FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && photo.width() >= photo.height());
     const TRect place = fill ? CalcFillRect(whole, photo.width(), photo.height())
@@ -74,6 +76,7 @@ void DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const s
     raster::stretch(cell, place, photo);
   }
   frame->SetBitmap32(cell);
+  return read;
 }
 
 bool TActionsStoryBoard::AddImage(const std::string& FileName) {
@@ -159,16 +162,18 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
     }
     engine::TSlide* slide = NewSlide(Insert ? index : -1);
     if (slide == nullptr) break;
-    try {
-      engine::AddPhotoLayer(slide, file, &settings, 1.0, fitMode);
-    } catch (const std::exception& e) {
-      // The slide keeps its background.
-      AppLog().LogW("AddPhotoLayer " + file + ": " + e.what());
-    } catch (...) {
-      AppLog().LogW("AddPhotoLayer " + file + " failed");
-    }
     const int cell = Insert ? t.InsertFrame(index, newCell(*slide)) : t.AddFrame(newCell(*slide));
-    DrawTimelineThumbnail(t, cell, file, fitMode, &settings);
+    // A photo the thumbnail could not read leaves the slide its background:
+    // the engine would show its replacement picture for it.
+    if (DrawTimelineThumbnail(t, cell, file, fitMode, &settings)) {
+      try {
+        engine::AddPhotoLayer(slide, file, &settings, 1.0, fitMode);
+      } catch (const std::exception& e) {
+        AppLog().LogW("AddPhotoLayer " + file + ": " + e.what());
+      } catch (...) {
+        AppLog().LogW("AddPhotoLayer " + file + " failed");
+      }
+    }
     made = slide;
   }
   if (made != nullptr) {

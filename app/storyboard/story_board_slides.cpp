@@ -85,7 +85,7 @@ bool TActionsStoryBoard::DeleteSelected() {
       }
     }
     if (frames.Count() == 0) {
-      if (auto* preview = form_.findChild<QWidget*>("Image32Preview")) preview->show();
+      form_.ActionsBrowser->RevealImagePreview();
       form_.PanelButtonEdit->hide();
       form_.PanelStyleEdit->hide();
       form_.ActionsBrowser->ClearImagePreview();

@@ -279,19 +279,30 @@ void TStoryBoardBlock::MoveToFrame(int Index) {
   else if (X < pos) t.setScrollPosition(X);
 }
 
-bool TStoryBoardBlock::SelectFrame(int Index, bool CallEvent) {
+bool TStoryBoardBlock::SelectFrame(int Index, bool CallEvent) { return selectCell(Index, CallEvent, false); }
+
+bool TStoryBoardBlock::SelectEffect(int Index, bool CallEvent) { return selectCell(Index, CallEvent, true); }
+
+bool TStoryBoardBlock::selectCell(int Index, bool CallEvent, bool Transition) {
   TTimeLineCore& t = *FParent;
   TFrameList& frames = t.FrameList();
   if (frames.Count() == 0) return false;
   Index = std::clamp(Index, 0, frames.Count() - 1);
   t.DeselectAll(Index);
   TFrame* f = frames.GetFrame(Index);
+  const auto select = [f, Transition] {
+    if (Transition) {
+      f->SetSelectEffect(true);
+    } else {
+      f->SetSelect(true);
+    }
+  };
   if (CallEvent) {
     f->SetSelect(false);
-    f->SetSelect(true);
+    select();
   } else {
     f->SetOnSelect(nullptr);
-    f->SetSelect(true);
+    select();
     f->SetOnSelect(t.GetOnSelectFrame());
   }
   FMouseFrameLast = Index;

@@ -105,7 +105,9 @@ class TStoryBoardBlock final : public TCustomBlock {
   // selected (its event always fires with CallEvent, never without), scrolled
   // into view. False without frames.
   bool SelectFrame(int Index, bool CallEvent);
-  bool SelectEffect(int Index, bool CallEvent) { return SelectFrame(Index, CallEvent); }
+  // The same for the transition cell after the slide cell Index: the frame
+  // is selected with its transition mark.
+  bool SelectEffect(int Index, bool CallEvent);
   // Selects track Index (clamped) alone, deselects the frames, lays the
   // tracks out and scrolls the track into view. False without tracks.
   bool SelectMusic(int Index);
@@ -151,6 +153,8 @@ class TStoryBoardBlock final : public TCustomBlock {
 
  private:
   const raster::Bitmap32& pic(TStoryBoardPicture which) const { return GetPicture(which); }
+  // SelectFrame and SelectEffect: Transition selects the transition cell.
+  bool selectCell(int Index, bool CallEvent, bool Transition);
   void PaintBackground(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int scroll);
   void PaintCell(raster::Bitmap32& Buffer, const TStoryBoardGeometry& g, int i, int Q, int Y0, bool multi,
                  Point M);

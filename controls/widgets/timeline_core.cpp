@@ -271,21 +271,25 @@ void TTimeLineCore::UnlockOnChange() {
 
 // ---- selection ----
 
-bool TTimeLineCore::SelectFrame(int Index, bool CallEvent) {
+bool TTimeLineCore::SelectFrame(int Index, bool CallEvent) { return selectCell(Index, CallEvent, false); }
+
+bool TTimeLineCore::SelectEffect(int Index, bool CallEvent) { return selectCell(Index, CallEvent, true); }
+
+bool TTimeLineCore::selectCell(int Index, bool CallEvent, bool Transition) {
   if (FFrameList->Count() == 0) {
     FFrameIndex = -1;
     return false;
   }
   bool result = false;
   if (FMode == tlmStoryBoard) {
-    if (TStoryBoardBlock* b = StoryBoard()) result = b->SelectFrame(Index, CallEvent);
+    if (TStoryBoardBlock* b = StoryBoard()) {
+      result = Transition ? b->SelectEffect(Index, CallEvent) : b->SelectFrame(Index, CallEvent);
+    }
   }
   DeselectTracks();
   InvalidateComponent(true);
   return result;
 }
-
-bool TTimeLineCore::SelectEffect(int Index, bool CallEvent) { return SelectFrame(Index, CallEvent); }
 
 bool TTimeLineCore::SelectMusic(int Index) {
   if (FFrameList->Count() == 0) {

@@ -190,6 +190,7 @@ class TTimeLineCore final : public ITimelineHost {
 
   // ---- selection ----
   bool SelectFrame(int Index, bool CallEvent);
+  // As SelectFrame, the transition cell after the slide cell selected.
   bool SelectEffect(int Index, bool CallEvent);
   bool SelectMusic(int Index);
   bool SelectAll();
@@ -304,6 +305,7 @@ class TTimeLineCore final : public ITimelineHost {
   TBlockItems& currentBlocks() { return blocks(FMode); }
 
  private:
+  bool selectCell(int Index, bool CallEvent, bool Transition);
   void hookOnSelect(TFrame* frame);
   // The frame index after frame `removed` went.
   void adjustFrameIndexAfterDelete(int removed);

@@ -7,7 +7,10 @@
 // a texture between the first and the second; the saved project holds the
 // effect slides, the transition and the collages, and the player shows, at
 // the start of every slide, the frames this test renders from that file on
-// EGL (the backgrounds of the slides the insertions moved included).
+// EGL (the backgrounds of the slides the insertions moved included). Last,
+// in the slide editor a clip-art picture of "Animals" is added from the
+// gallery and replaced through "Заменить", which opens the gallery on that
+// category: the saved project holds the second animal.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include "support/picture_files.h"
 #include "support/saved_files.h"
 #include "support/x11_program.h"
+#include "editor_x11_panel.h"
 
 namespace zt::testing {
 namespace {
@@ -299,19 +303,59 @@ TEST(ContentPagesX11, PhotosGetAnEffectAndATransitionFromThePagesAndKeepThemInTh
   ASSERT_TRUE(waitForFile(project, program.display().limit()));
   expectPlayerShowsTheSavedShow(program, project, 5);
   if (::testing::Test::HasFatalFailure()) return;
+
+  // The slide editor on the slide the player shows: a clip-art picture of
+  // the fifth category, "Animals", added from the gallery, then replaced by
+  // the gallery's second picture of the category "Заменить" opens it on.
+  ScreenRect main, panel, gallery, picture;
+  ASSERT_TRUE(program.waitForControl("PanelPlayer", main));
+  ASSERT_TRUE(openEditor(program, main, panel));
+  ASSERT_TRUE(program.waitForControl("ButtonAddLayer", button));
+  ASSERT_TRUE(program.display().click(button.centre()));
+  ASSERT_TRUE(program.waitForControl("PopupMenuLayers.ItemAddClipart", button)) << program.controlMap().text();
+  ASSERT_TRUE(program.display().click(button.centre()));
+  ASSERT_TRUE(program.focusWindow("Клипарт"));
+  ASSERT_TRUE(program.waitForControl("FormClipartGallery", gallery)) << program.controlMap().text();
+  ASSERT_TRUE(program.waitForControl("ListBoxCollageGroup", groups));
+  ASSERT_GE(groups.x, gallery.x) << "the gallery's own category list";
+  ASSERT_TRUE(program.display().click({groups.x + groups.width / 2, groups.y + 4 * 28 + 14}));
+  ASSERT_TRUE(program.waitForControl("BrowserGallery.Item4", picture)) << program.controlMap().text();
+  ASSERT_TRUE(program.waitForControl("BrowserGallery.Item0", picture));
+  ASSERT_TRUE(program.display().doubleClick(picture.centre()));
+  ASSERT_TRUE(program.focusWindow("Редактор слайда"));
+  ASSERT_TRUE(program.waitForControl("ButtonReplaceClipart", button)) << program.controlMap().text();
+  ASSERT_TRUE(program.display().click(button.centre()));
+  ASSERT_TRUE(program.focusWindow("Клипарт"));
+  ASSERT_TRUE(program.waitForControl("ButtonOK", button));
+  ASSERT_TRUE(program.waitForControl("BrowserGallery.Item1", picture)) << program.controlMap().text();
+  ASSERT_TRUE(program.display().doubleClick(picture.centre()));
+  ASSERT_TRUE(program.focusWindow("Редактор слайда"));
+  ASSERT_TRUE(program.waitForControl("ButtonSave", button));
+  ASSERT_TRUE(program.display().click(button.centre()));
+  ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - FormHideEnd")) << program.printed();
+  ASSERT_TRUE(program.focusWindow("dressed - Zentavo"));
+  ASSERT_TRUE(std::filesystem::remove(project));
+  ASSERT_TRUE(program.display().key("ctrl+s"));
+  ASSERT_TRUE(waitForFile(project, program.display().limit()));
   ASSERT_TRUE(program.terminate());
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
 
   const std::string saved = readWhole(project);
-  // Five slides; the collages are not ones made by an effect.
+  // Five slides; the collages are not ones made by an effect, nor is the
+  // slide changed in the editor any more.
   EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>")), 5);
-  EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>-1</IsEffectApply>")), 3);
+  EXPECT_EQ(occurrences(saved, utf16le("<IsEffectApply>-1</IsEffectApply>")), 2);
   // The first slide's; the collage's own transition is a random one.
   EXPECT_GE(occurrences(saved, utf16le("<Transition>" + std::to_string(int(engine::sa3DBarabanLeft)) + "</Transition>")),
             1);
   for (const char* name : {"red.jpg", "green.jpg", "blue.jpg", "white-marble.jpg"}) EXPECT_NE(saved.find(utf16le(name)), std::string::npos) << name;
+  // The replaced clip-art: the second picture of "Animals" by name, the
+  // first one gone.
+  EXPECT_TRUE(saved.find(utf16le("005.Animals/Кошка 01.png")) != std::string::npos ||
+              saved.find(utf16le("005.Animals\\Кошка 01.png")) != std::string::npos);
+  EXPECT_EQ(saved.find(utf16le("Конь 05.png")), std::string::npos);
 }
 
 }  // namespace

@@ -193,6 +193,29 @@ TEST_F(EffectsPageTest, NothingIsAppliedWithoutASelectedCellOrOnThePlaceholder) 
 }
 
 
+TEST_F(EffectsPageTest, AnUnknownCategoryLeavesTheContentAndAnEmptyOneSaysSo) {
+  TThumbnailListView& view = *form->BrowserEffects;
+  QLabel* empty = form->findChild<QLabel*>("LabelEmptyEffects");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->text().toStdString(), "(пусто)");
+  ASSERT_EQ(view.count(), 2);
+  EXPECT_TRUE(empty->isHidden());
+  choose("Наплыв");
+  for (const int category : {4, -1, 17}) {
+    form->ActionsEffects->ShowEffects(category);
+    EXPECT_EQ(view.count(), 2) << category;
+    EXPECT_EQ(view.Tag, 1) << category;
+    EXPECT_NE(form->ActionsEffects->GetEffectName(&view), "") << category;
+  }
+  // The test's program folder has no second category.
+  form->ActionsEffects->ShowEffects(2);
+  EXPECT_EQ(view.count(), 0);
+  EXPECT_FALSE(empty->isHidden());
+  form->ActionsEffects->ShowEffects(0);
+  EXPECT_EQ(view.count(), 2);
+  EXPECT_TRUE(empty->isHidden());
+}
+
 TEST_F(EffectsPageTest, RandomEffectsAskFirstAndGiveEverySlideWithPhotosOneEffectPerPhoto) {
   // Only readable effects to draw from.
   fs::remove_all(program_ / "Templates/Effects/001. Category1/Сломанный");

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/browser/actions_browser.h"
 #include "app/preview/actions_opengl.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
@@ -110,6 +111,25 @@ TEST_F(PreviewTest, LabelsShowTheLengthAndTheClock) {
   preview->Clock()->SetTime(3665.25);
   tick();
   EXPECT_EQ(label(form->LabelTime1), "1:01:05.250");
+}
+
+TEST_F(PreviewTest, TheTimerShowsTheEditButtonsOnlyWhileThePicturePreviewIsHidden) {
+  open({5, 5});
+  const auto fiveTicks = [this] {
+    for (int i = 0; i < 5; ++i) tick();
+  };
+  form->ActionsBrowser->RevealImagePreview();
+  fiveTicks();
+  EXPECT_TRUE(form->PanelButtonEdit->isHidden()) << "the picture preview stays uncovered";
+  EXPECT_TRUE(form->PanelStyleEdit->isHidden());
+  form->ActionsBrowser->HideImagePreview();
+  fiveTicks();
+  EXPECT_FALSE(form->PanelButtonEdit->isHidden()) << "paused over the player";
+  EXPECT_FALSE(form->PanelStyleEdit->isHidden());
+  form->ActionsBrowser->RevealImagePreview();
+  fiveTicks();
+  EXPECT_TRUE(form->PanelButtonEdit->isHidden());
+  EXPECT_TRUE(form->PanelStyleEdit->isHidden());
 }
 
 TEST_F(PreviewTest, AShowMadeShorterLeavesNoPausedPositionPastItsEnd) {

@@ -5,12 +5,14 @@
 // request while a project is read.
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "app/browser/actions_browser.h"
 #include "app/main/form_progress.h"
 #include "app/main/ui_texts.h"
 #include "app/start/frame_start.h"
@@ -397,6 +399,9 @@ TEST_F(ProjectTest, TheCommandsAskAboutAModifiedProjectFirst) {
       w.project().ProjectFile = tempPath("current.zent");
       w.project().IsModified = c.modified;
       w.form->FrameStart->ShowFrame();
+      // A slide was on the player, over the picture preview.
+      w.form->ActionsBrowser->HideImagePreview();
+      w.form->PanelButtonEdit->show();
       for (const int answer : c.answers) w.world.boxes.addAnswer(answer);
       if (open) {
         w.world.dialogs->openAnswers = {other};
@@ -417,6 +422,11 @@ TEST_F(ProjectTest, TheCommandsAskAboutAModifiedProjectFirst) {
         EXPECT_FALSE(w.form->FrameStart->IsShown());
         EXPECT_EQ(w.project().ProjectFile, opened ? other : std::string());
         EXPECT_EQ(w.show().Count(), open ? 2 : 1);
+        if (!open) {
+          EXPECT_FALSE(w.form->Image32Preview->isHidden()) << "the empty project shows the picture preview";
+          EXPECT_TRUE(w.form->PanelPlayer->isHidden());
+          EXPECT_TRUE(w.form->PanelButtonEdit->isHidden());
+        }
       } else {
         EXPECT_TRUE(w.form->FrameStart->IsShown());
         EXPECT_EQ(w.project().ProjectFile, tempPath("current.zent"));

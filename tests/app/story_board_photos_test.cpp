@@ -164,9 +164,9 @@ TEST_F(StoryBoardTest, AMissingOrUnreadablePhotoLeavesItsCellWithTheBackground) 
   { std::ofstream(broken) << "no picture"; }
   add({missing, broken});
   ASSERT_EQ(cells(), 2);
-  // A file that is not there gives no photo layer; one that cannot be read
-  // may show the engine's replacement picture in the preview.
-  EXPECT_EQ(show->Get(0)->Count(), 1);
+  // Neither a file that is not there nor one that cannot be read gives a
+  // photo layer: each slide keeps only its background.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(show->Get(i)->Count(), 1) << "slide " << i;
   for (int i = 0; i < 2; ++i) {
     const raster::Bitmap32& thumbnail = cell(i).GetBitmap32();
     for (const int x : {1, thumbnail.width() / 2, thumbnail.width() - 2}) {

@@ -3,6 +3,7 @@
 // and the menu items' states.
 
 #include <QLabel>
+#include <QListWidget>
 #include <QWidget>
 #include <QCursor>
 #include <gtest/gtest.h>
@@ -216,12 +217,40 @@ TEST_F(StoryBoardTest, OnePhotoPerSlideIsFilledOrFittedAndTwoAreRefusedAlone) {
   EXPECT_EQ(world->threads->last->grabTimes.size(), 2u);
 }
 
-TEST_F(StoryBoardTest, SoundtracksAreMeasuredAndTheFailedOnesListedOnce) {
+// Two sounds of 1 s and 1.5 s and a file that is no sound.
+struct SoundFiles {
+  std::string a, bad, c;
+};
+SoundFiles writeSoundFiles() {
   const std::string folder = zt::testing::temporaryFolder();
-  const std::string a = folder + "/a.wav", bad = folder + "/bad.mp3", c = folder + "/c.wav";
-  ASSERT_TRUE(zt::test::writeSineWav(a, 44100));
-  ASSERT_TRUE(zt::test::writeSineWav(c, 66150));
-  { std::ofstream(bad) << "no sound in here"; }
+  SoundFiles files{folder + "/a.wav", folder + "/bad.mp3", folder + "/c.wav"};
+  EXPECT_TRUE(zt::test::writeSineWav(files.a, 44100));
+  EXPECT_TRUE(zt::test::writeSineWav(files.c, 66150));
+  { std::ofstream(files.bad) << "no sound in here"; }
+  return files;
+}
+
+TEST_F(StoryBoardTest, AddedSoundtracksSelectTheLastLineWhileTheTimelineCanSelectATrack) {
+  const auto [a, bad, c] = writeSoundFiles();
+  // The timeline selects a track only while it has slide cells; the list's
+  // line follows the timeline's track.
+  for (const bool slides : {true, false}) {
+    SCOPED_TRACE(slides ? "with slides" : "without slides");
+    TearDown();
+    SetUp();
+    if (slides) add(photos({"p", "q"}));
+    ASSERT_TRUE(story->AddTracks({a, bad}));
+    EXPECT_EQ(form->ListBoxMusic->currentRow(), slides ? 0 : -1);
+    ASSERT_TRUE(story->AddTracks({c, bad, a}));
+    EXPECT_EQ(form->ListBoxMusic->count(), 3);
+    EXPECT_EQ(form->ListBoxMusic->currentRow(), slides ? 2 : -1);
+    EXPECT_EQ(timeline().GetTrackIndex(), slides ? 2 : -1);
+  }
+}
+
+TEST_F(StoryBoardTest, SoundtracksAreMeasuredAndTheFailedOnesListedOnce) {
+  const auto [a, bad, c] = writeSoundFiles();
+  const std::string folder = zt::testing::temporaryFolder();
   form->ActionsProject->IsModified = false;
   EXPECT_TRUE(story->AddTracks({a, bad, c}));
   const controls::TTrackList& tracks = timeline().TrackList();

@@ -1,5 +1,5 @@
-// The style library: styles found in the program's and the user's styles
-// folders, a damaged document still listed and left alone, styles applied
+// The style library: styles found in the user's styles folder, a damaged
+// document still listed and left alone, styles applied
 // by index and part by part, and new styles stored from a slide.
 
 #include "app/content/style_manager.h"
@@ -94,12 +94,17 @@ class StyleManagerTest : public ::testing::Test {
   AppContext context_;
 };
 
-TEST_F(StyleManagerTest, StylesAreFoundInTheProgramsFolderAndThenTheUsers) {
+TEST_F(StyleManagerTest, StylesAreFoundInTheUsersFolderOnceEachAndTheUsersChangeWins) {
+  // The factory styles: copied into the user's folder at the first start,
+  // where the user changed one of them.
   const fs::path shipped = program_ / "Templates" / "Styles";
   writeStyle(shipped / "Закат", "Закат", "Sunset Font");
-  fs::create_directories(shipped / "incomplete");
-  writeStyle(shipped / "incomplete", "Неполный", "x");
-  fs::remove(shipped / "incomplete" / "Preview.jpg");  // no preview: not a style
+  writeStyle(shipped / "Рассвет", "Рассвет", "Dawn Font");
+  writeStyle(data_ / "Закат", "Закат", "Changed Font");
+  writeStyle(data_ / "Рассвет", "Рассвет", "Dawn Font");
+  fs::create_directories(data_ / "incomplete");
+  writeStyle(data_ / "incomplete", "Неполный", "x");
+  fs::remove(data_ / "incomplete" / "Preview.jpg");  // no preview: not a style
   writeStyle(data_ / "b-mine", "Мой", "Mine Font");
   writeStyle(data_ / "A-damaged", "unused", "x");
   const std::string damaged = "not a style document";
@@ -109,24 +114,26 @@ TEST_F(StyleManagerTest, StylesAreFoundInTheProgramsFolderAndThenTheUsers) {
   TStyleManager manager(context_);
   manager.StartFillStyles(std::string(kStylesFolder));
 
-  ASSERT_EQ(manager.StylesCount(), 3);
-  EXPECT_EQ(manager.SlideStyles[0]->StyleName, "Закат");
-  EXPECT_EQ(manager.SlideStyles[0]->StyleTitle().TextData.FontName(), "Sunset Font");
-  EXPECT_EQ(manager.SlideStyles[0]->PreviewPath, (shipped / "Закат" / "Preview.jpg").string());
-  // The user's styles sorted by folder; the damaged one listed by its
-  // folder with the defaults, its file untouched and a warning logged.
-  EXPECT_EQ(manager.SlideStyles[1]->StyleName, "A-damaged");
-  EXPECT_EQ(manager.SlideStyles[1]->StyleTitle().TextData.FontName(),
+  // Sorted by folder; the damaged one listed by its folder with the
+  // defaults, its file untouched and a warning logged.
+  std::vector<std::string> names;
+  for (const auto& style : manager.SlideStyles) names.push_back(style->StyleName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A-damaged", "Мой", "Закат", "Рассвет"}));
+  ASSERT_EQ(manager.StylesCount(), 4);
+  EXPECT_EQ(manager.SlideStyles[0]->StyleTitle().TextData.FontName(),
             engine::TSlideStyle().StyleTitle().TextData.FontName());
   EXPECT_EQ(bytesOf(data_ / "A-damaged" / "Style.stlzv"), damaged);
   EXPECT_EQ(log.linesStartingWith("W: ").size(), 1u);
-  EXPECT_EQ(manager.SlideStyles[2]->StyleName, "Мой");
+  const int sunset = manager.FindStyleByName("Закат");
+  ASSERT_EQ(sunset, 2);
+  EXPECT_EQ(manager.SlideStyles[2]->StyleTitle().TextData.FontName(), "Changed Font");
+  EXPECT_EQ(manager.SlideStyles[2]->PreviewPath, (data_ / "Закат" / "Preview.jpg").string());
   EXPECT_EQ(manager.LastStylePath(), std::string(kStylesFolder));
 
-  EXPECT_EQ(manager.FindStyleByName("Мой"), 2);
+  EXPECT_EQ(manager.FindStyleByName("Мой"), 1);
   EXPECT_EQ(manager.FindStyleByName("закат"), -1);  // names compare exactly
   manager.ReloadStyles();
-  EXPECT_EQ(manager.StylesCount(), 3);
+  EXPECT_EQ(manager.StylesCount(), 4);
 
   // Without a show nothing is loaded.
   engine::SlideShow = nullptr;

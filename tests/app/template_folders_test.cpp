@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/content/template_folders.h"
+#include "foundation/path_forms.h"
 #include "support/picture_files.h"
 
 namespace zt::app {
@@ -59,6 +60,11 @@ TEST(TemplateFolders, ATemplateIsWrittenOnlyInsideTheDataFoldersTemplates) {
   };
   for (const auto& c : cases) EXPECT_EQ(TemplateSaveFolder(data, c.name), c.folder) << c.name;
   EXPECT_EQ(TemplateSaveFolder("", "Новый"), "");
+  // The paths may come in the stored form, with "\\" separators.
+  EXPECT_EQ(TemplateSaveFolder(toStoredPath(data), toStoredPath(data + "Templates/Slides/Старый/Template.tmplm")),
+            data + "Templates/Slides/Старый/");
+  EXPECT_EQ(TemplateSaveFolder(toStoredPath(data), "Новый шаблон"), data + "Templates/Slides/Новый шаблон/");
+  EXPECT_TRUE(IsStrictlyInside(toStoredPath(data + "Templates/Slides/Старый"), toStoredPath(data + "Templates")));
 }
 
 TEST(TemplateFolders, ASecondSaveDeletesTheNumberedMediaItNoLongerNames) {

@@ -143,6 +143,76 @@ TEST_F(TitlesPageTest, TheFactoryTemplatesAreCopiedOnceAndADeletedOneNeverComesB
   EXPECT_EQ(form->BrowserSlides->count(), before - 1);
 }
 
+TEST_F(TitlesPageTest, EachBrowserBringsNewFactoryTemplatesOncePerRunAndTheLabelsEveryTime) {
+  // A factory template the data folder's copy lacks, as after an update.
+  titles->ShowSlides(2);
+  ASSERT_GT(form->BrowserSlides->count(), 0);
+  const std::string slide = form->BrowserSlides->item(0).caption;
+  titles->ShowCollages(0);
+  ASSERT_GT(form->BrowserCollages->count(), 0);
+  const std::string collage = form->BrowserCollages->item(0).caption;
+  const std::string slideCopy = data + kSlidesFolder + slide;
+  const std::string collageCopy = data + CollageGroupFolder(0) + collage;
+  const auto lose = [&] {
+    fs::remove_all(slideCopy);
+    fs::remove_all(collageCopy);
+  };
+  lose();
+  restart();
+  ASSERT_FALSE(fs::exists(slideCopy)) << "the start-up copy leaves an existing folder alone";
+  EXPECT_FALSE(titles->SlidesIsCopy);
+  titles->ShowSlides(2);
+  titles->ShowCollages(0);
+  EXPECT_TRUE(titles->SlidesIsCopy);
+  EXPECT_TRUE(titles->CollagesIsCopy);
+  EXPECT_GE(form->BrowserSlides->findCaption(slide), 0);
+  EXPECT_GE(form->BrowserCollages->findCaption(collage), 0);
+
+  // Only once in a run from the browsers; the section labels every time.
+  lose();
+  titles->ShowSlides(2);
+  titles->ShowCollages(0);
+  EXPECT_EQ(form->BrowserSlides->findCaption(slide), -1);
+  EXPECT_EQ(form->BrowserCollages->findCaption(collage), -1);
+  form->LabelAdd1Click(MainForm::kSubPageClips);
+  form->LabelAdd1Click(MainForm::kSubPageCollages);
+  EXPECT_TRUE(fs::exists(slideCopy));
+  EXPECT_TRUE(fs::exists(collageCopy));
+}
+
+TEST_F(TitlesPageTest, AnEmptyBrowserSaysSoAndATemplateIsFoundWhicheverSeparatorsItsFolderHas) {
+  titles->ShowSlides(2);
+  ASSERT_GT(form->BrowserSlides->count(), 0);
+  const std::string name = form->BrowserSlides->item(0).caption;
+  for (const std::string folder : {"Templates/Slides/", "Templates\\Slides\\", "Templates\\Slides"}) {
+    EXPECT_TRUE(titles->IsFoundTemplate(name, folder)) << folder;
+    EXPECT_FALSE(titles->IsFoundTemplate(name + " нет такого", folder)) << folder;
+  }
+  EXPECT_TRUE(titles->IsFoundTemplate("", "Templates\\Slides\\"));
+
+  QLabel* slidesEmpty = form->findChild<QLabel*>("LabelEmptySlides");
+  QLabel* collagesEmpty = form->findChild<QLabel*>("LabelEmptyCollages");
+  ASSERT_NE(slidesEmpty, nullptr);
+  ASSERT_NE(collagesEmpty, nullptr);
+  EXPECT_EQ(slidesEmpty->text().toStdString(), "(пусто)");
+  EXPECT_EQ(collagesEmpty->text().toStdString(), "(пусто)");
+  EXPECT_TRUE(slidesEmpty->isHidden());
+  // The user's own category folders are empty.
+  fs::create_directories(data + SlideTemplateFolder(0));
+  titles->ShowSlides(0);
+  EXPECT_EQ(form->BrowserSlides->count(), 0);
+  EXPECT_FALSE(slidesEmpty->isHidden());
+  titles->ShowSlides(2);
+  EXPECT_TRUE(slidesEmpty->isHidden());
+  titles->ShowCollages(1);
+  ASSERT_GT(form->BrowserCollages->count(), 0);
+  EXPECT_TRUE(collagesEmpty->isHidden());
+  fs::remove_all(data + CollageGroupFolder(5));
+  fs::create_directories(data + CollageGroupFolder(5));
+  titles->ShowCollages(5);
+  EXPECT_FALSE(collagesEmpty->isHidden());
+}
+
 TEST_F(TitlesPageTest, AnOldCollagesCopyIsReplacedAndIncompleteTemplatesAreNotShown) {
   const std::string collages = data + "Templates/Collages/";
   fs::remove(collages + "Version.dat");

@@ -164,6 +164,8 @@ TEST_F(TransitionsPageTest, NoSelectedThumbnailOrADropPastTheLastCellChangesNoth
   EXPECT_EQ(cell(2).EffectGroup, kCellGroupDual);
   EXPECT_EQ(cell(2).EffectIndex, 2);
   EXPECT_EQ(timeline().GetFrameIndex(), 2);
+  EXPECT_EQ(timeline().GetEffectIndex(), 2) << "the transition cell, not the slide cell";
+  EXPECT_EQ(timeline().IsSelect(), 1);
   EXPECT_TRUE(transitions->TransitionPreviewRuns());
   transitions->StopTransition();
   EXPECT_EQ(show->Get(2)->mAnimation, TransitionsDual[2]);
@@ -342,6 +344,7 @@ TEST_F(TransitionsPageTest, AThumbnailDraggedOntoATransitionCellGivesThatSlideIt
                    Qt::NoModifier);
   QCoreApplication::sendEvent(view.viewport(), &move);
   ASSERT_EQ(over, 1) << "the drag ran over the timeline";
+  EXPECT_EQ(timeline().GetEffectIndex(), 1);
   transitions->RestoreTransition();
   EXPECT_EQ(show->Get(1)->mAnimation, Transitions3D[4]);
   EXPECT_EQ(cell(1).EffectIndex, kCellRun3DOffset + 4);

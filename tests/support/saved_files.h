@@ -23,12 +23,18 @@ inline ::testing::AssertionResult waitForFile(const std::string& path, std::chro
   return ::testing::AssertionSuccess();
 }
 
-// An ASCII text as the project's XML text holds it (UTF-16LE).
-inline std::string utf16le(const std::string& ascii) {
+// A text (UTF-8, within the basic plane) as the project's XML text holds
+// it (UTF-16LE).
+inline std::string utf16le(const std::string& text) {
   std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : 2;
+    unsigned code = extra == 0 ? lead : extra == 1 ? lead & 0x1Fu : lead & 0x0Fu;
+    for (int k = 1; k <= extra && i + k < text.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    out.push_back(static_cast<char>(code & 0xFF));
+    out.push_back(static_cast<char>(code >> 8));
+    i += std::size_t(extra) + 1;
   }
   return out;
 }

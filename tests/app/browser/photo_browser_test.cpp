@@ -452,6 +452,10 @@ TEST_F(PhotoBrowserTest, TheFavouritesMenuAndBothDialogs) {
   browser->GenerateFavoritesMenu();
   ASSERT_EQ(menu->actions().size(), 5);
   EXPECT_TRUE(form->Commands().action("ItemSepFavorites")->isVisible());
+  // Each favourite shows the favourite folder's picture.
+  for (int i = 3; i < 5; ++i) {
+    EXPECT_FALSE(menu->actions()[i]->icon().pixmap(16, 16).isNull()) << menu->actions()[i]->text().toStdString();
+  }
   menu->actions()[4]->trigger();
   EXPECT_EQ(browser->CurrentFolder, root + "fav/two/");
 

@@ -174,6 +174,62 @@ TEST_F(EditorLayersTest, ReplacingAPhotoRegistersTheNewPictureInBothManagersAndT
   EXPECT_EQ(TFormEditor::LayerPicturePath(photo, false), green);
 }
 
+TEST_F(EditorLayersTest, AClipartIsReplacedFromItsOwnCategoryAndTheListNamesTheNewPicture) {
+  TFormEditor& e = *editor;
+  for (const char* category : {"Clipart/005.Nature", "Clipart/003.Buildings"}) {
+    std::filesystem::create_directories(folder.path(category));
+  }
+  const std::string sun = folder.picture("Clipart/005.Nature", "sunny day.png", kRed);
+  const std::string house = folder.picture("Clipart/003.Buildings", "house two.png", kGreen);
+  engine::TLayer* clipart = nullptr;
+  {
+    std::lock_guard lock(show());
+    clipart = engine::AddClipartLayer(&slide(), sun, nullptr, 0.4);
+  }
+  ASSERT_NE(clipart, nullptr);
+  e.mWasCreate = 1;
+  select(2);
+  ASSERT_EQ(&layer(2), clipart);
+  const auto caption = [&e, this] {
+    for (int row = 0; row < e.ListBoxLayers->count(); ++row) {
+      if (e.ListBoxLayers->item(row)->data(Qt::UserRole).toInt() == 2) return e.ListBoxLayers->item(row)->text().toStdString();
+    }
+    return std::string();
+  };
+  ASSERT_EQ(caption(), "Клипарт - sunny");
+  struct Asked {
+    std::string current;
+    int category;
+    std::string ok;
+  };
+  std::vector<Asked> asked;
+  world->context.chooseClipart = [&](QWidget*, const std::string& current, int category, const std::string& ok) {
+    asked.push_back({current, category, ok});
+    return std::optional<std::string>(house);
+  };
+  e.ButtonReplaceClipartClick();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].current, sun);
+  EXPECT_EQ(asked[0].category, 5) << "categories are numbered from 1";
+  EXPECT_EQ(asked[0].ok, "Заменить");
+  EXPECT_EQ(TFormEditor::LayerPicturePath(*clipart, false), house);
+  EXPECT_EQ(caption(), "Клипарт - house");
+
+  // A replaced photo's line names its new file as well.
+  const std::string green = folder.picture("Textures", "green.png", kGreen);
+  engine::TLayerImage& photo = photoLayer(folder.picture("Textures", "red.png", kRed));
+  e.mWasCreate = 1;
+  select(3);
+  ASSERT_EQ(&layer(3), &photo);
+  world->dialogs->openAnswers.push_back(green);
+  e.ButtonReplacePhotoClick();
+  bool named = false;
+  for (int row = 0; row < e.ListBoxLayers->count(); ++row) {
+    if (e.ListBoxLayers->item(row)->data(Qt::UserRole).toInt() == 3) named = e.ListBoxLayers->item(row)->text() == "green.png";
+  }
+  EXPECT_TRUE(named);
+}
+
 TEST_F(EditorLayersTest, AMaskChosenInThePickerIsRegisteredInBothManagersAndClearedAgain) {
   TFormEditor& e = *editor;
   const std::string photo = folder.picture("Textures", "photo.png", kRed);

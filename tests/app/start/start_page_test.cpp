@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,38 @@ TEST_F(StartPage, ShowingCoversTheWorkingAreaAndHidingBringsItBack) {
   page.ShowFrame();
   EXPECT_TRUE(page.IsShown());
   EXPECT_FALSE(w.form->PanelMain->isVisible());
+}
+
+TEST_F(StartPage, ShowingWithTheBoxUncheckedAndHidingLoadThePhotoBrowsersFolder) {
+  w.start();
+  TFrameStart& page = frame();
+  const struct {
+    const char* name;
+    bool checked;
+    bool show;
+    bool loads;
+  } cases[] = {
+      {"shown, checked", true, true, false},
+      {"shown, unchecked", false, true, true},
+      {"hidden, checked", true, false, true},
+      {"hidden, unchecked", false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.CheckBoxStart->setChecked(c.checked);
+    w.world.calls.clear();
+    if (c.show) {
+      page.ShowFrame();
+    } else {
+      page.HideFrame();
+    }
+    const auto count = [&](const std::string& prefix) {
+      return std::count_if(w.world.calls.begin(), w.world.calls.end(),
+                           [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("ActionsBrowser.ShellTreeViewChange"), c.loads ? 1 : 0);
+    EXPECT_EQ(count("ActionsBrowser.OpenFolder("), c.loads ? 1 : 0) << "the tree's folder is opened";
+  }
 }
 
 TEST_F(StartPage, WithFormStartOffTheWorkingAreaShowsAtStartAndTheCheckBoxIsKept) {

@@ -177,6 +177,29 @@ TEST(TimeLineCore, WithoutFramesNothingIsSelected) {
   EXPECT_EQ(f.timeline.StopMoving(), 0);
 }
 
+TEST(TimeLineCore, SelectEffectSelectsTheTransitionCellWithOrWithoutItsEvent) {
+  TimelineFixture f;
+  f.timeline.setSize(600, 150);
+  f.addFrames(4);
+  std::vector<int> events;
+  f.timeline.SetOnSelectFrame([&](TFrame* frame) { events.push_back(f.timeline.FrameList().IndexOf(frame)); });
+  EXPECT_TRUE(f.timeline.SelectEffect(2, false));
+  EXPECT_EQ(f.timeline.GetEffectIndex(), 2);
+  EXPECT_EQ(f.timeline.GetFrameIndex(), 2);
+  EXPECT_EQ(f.timeline.IsSelect(), 1);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(f.timeline.SelectEffect(9, true));  // clamped to the last frame
+  EXPECT_EQ(f.timeline.GetEffectIndex(), 3);
+  EXPECT_EQ(events, (std::vector<int>{3}));
+  EXPECT_FALSE(f.timeline.FrameList().GetFrame(2)->GetSelect());
+  EXPECT_TRUE(f.timeline.SelectEffect(3, true));  // selected again: its event again
+  EXPECT_EQ(events, (std::vector<int>{3, 3}));
+  // Selecting the slide cell drops the transition mark.
+  EXPECT_TRUE(f.timeline.SelectFrame(3, false));
+  EXPECT_EQ(f.timeline.GetEffectIndex(), -1);
+  EXPECT_EQ(f.timeline.GetFrameIndex(), 3);
+}
+
 TEST(TimeLineCore, SelectionOperationsKeepTheirCounts) {
   TimelineFixture f;
   f.timeline.setSize(600, 150);
