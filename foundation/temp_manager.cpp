@@ -21,13 +21,16 @@ bool isFolder(const std::string& p) {
 
 TTempManager::TTempManager() = default;
 
-TTempManager::~TTempManager() {
+TTempManager::~TTempManager() { RemoveAll(); }
+
+void TTempManager::RemoveAll() {
   ClearFiles();
   std::lock_guard<std::mutex> guard(lock_);
   if (!folder_.empty()) {
     std::error_code ec;
     // remove_all removes symbolic links themselves and never follows them.
     std::filesystem::remove_all(folder_, ec);
+    folder_.clear();
   }
 }
 

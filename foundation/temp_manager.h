@@ -31,6 +31,9 @@ class TTempManager {
   // Deletes every listed name that is an existing file, empties the list
   // and starts the numbers again from 1.
   void ClearFiles();
+  // ClearFiles, then removes the private folder (a later name makes a new
+  // one): what destruction does, for a process that ends without it.
+  void RemoveAll();
 
   std::vector<std::string> FilesList() const;
   int Counter() const;

@@ -9,6 +9,7 @@
 // reference; tests fill it with fakes.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,6 +173,10 @@ class AppContext {
   // controllers whose own work is still to come, so that tests see which of
   // them a menu item, button or shortcut reached. Nothing when empty.
   std::function<void(const std::string&)> onCall;
+  // Ends the process at once with the status, running no destructor: the
+  // end of a session while a window or a task waits for an answer (the
+  // main window's Terminate). Tests put a recorder here.
+  std::function<void(int status)> endProcess = [](int status) { std::_Exit(status); };
 
   // The program's own launcher (posix_spawn; the child is reaped).
   static bool launchWithSpawn(const std::string& program, const std::vector<std::string>& arguments,

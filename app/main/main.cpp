@@ -1,6 +1,7 @@
 // The program: the application object with the program's look, the context
-// of services, the main window and the message loop. A termination signal
-// asks the main window to close, as the user would. A write beyond the
+// of services, the main window and the message loop. The end of a session
+// (SIGTERM, SIGHUP) or SIGINT ends the program without a question: a modified
+// project goes to its automatic backup first (MainForm::Terminate). A write beyond the
 // file-size limit fails (and is reported by its writer, the old file kept)
 // instead of killing the program.
 
@@ -69,14 +70,22 @@ int main(int argc, char** argv) {
     return zt::app::RunTemplateEditor(owner, *context, editing);
   };
 
-  log.LogI("Application.CreateForm");
-  auto form = std::make_unique<zt::app::MainForm>(*context);
-  zt::app::InstallTerminationHandler([&form] {
+  // Installed before the main window is made: a signal that comes while it
+  // is being made ends the program once it exists.
+  std::unique_ptr<zt::app::MainForm> form;
+  bool terminationAsked = false;
+  zt::app::InstallTerminationHandler([&form, &terminationAsked] {
     zt::AppLog().LogI("Application.CloseRequest");
-    if (form) form->close();
+    terminationAsked = true;
+    if (form) form->Terminate();
   });
-  form->show();
-  const int status = application.exec();
+  log.LogI("Application.CreateForm");
+  form = std::make_unique<zt::app::MainForm>(*context);
+  int status = 0;
+  if (!terminationAsked) {
+    form->show();
+    status = application.exec();
+  }
   log.LogI("Application.Run.End");
   form.reset();
   context.reset();

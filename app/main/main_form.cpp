@@ -510,6 +510,8 @@ void MainForm::TimerOnActivateTimer() {
 }
 
 bool MainForm::FormCloseQuery() {
+  // The end of a session keeps the backup it has just written.
+  if (terminating_ && ActionsProject->IsModified) return true;
   bool canClose = true;
   {
     ScopeExit backup([&] {

@@ -83,6 +83,16 @@ class MainForm : public QMainWindow {
   void TimerOnActivateTimer();
   // Whether the window may close; asks to save a modified project.
   bool FormCloseQuery();
+  // The session ends (SIGTERM, SIGHUP) and nobody will answer
+  // (main_form_end.cpp): a modified project goes to its automatic backup,
+  // which the next start offers; no question is asked and the project file
+  // is not touched. With no window or task waiting for an answer the window
+  // closes as usual, keeping the backup; otherwise whatever closing that
+  // window answered would be acted upon (a backup declined and deleted, a
+  // load reported as failed), so the program keeps what a close keeps and
+  // ends at once with status 0.
+  void Terminate();
+  bool Terminating() const { return terminating_; }
   void FormKeyDown(int key);
 
   void LoadMainFormLayout();
@@ -317,6 +327,7 @@ class MainForm : public QMainWindow {
   bool pushingBack_ = false;
   bool startupDone_ = false;
   bool destroyed_ = false;
+  bool terminating_ = false;
 };
 
 }  // namespace zt::app

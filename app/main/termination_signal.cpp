@@ -36,7 +36,9 @@ bool InstallTerminationHandler(std::function<void()> onRequest) {
   action.sa_handler = onTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+  bool installed = true;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) installed = ::sigaction(signal, &action, nullptr) == 0 && installed;
+  return installed;
 }
 
 }  // namespace zt::app

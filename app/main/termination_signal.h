@@ -1,7 +1,7 @@
 #pragma once
-// SIGTERM (a session's logout, a service manager) and SIGINT become a close
-// request on the UI thread: the signal handler only writes a byte to a pipe
-// that the event loop watches.
+// SIGTERM (a session's logout, a service manager), SIGHUP (the terminal or
+// session gone) and SIGINT become a request on the UI thread: the signal
+// handler only writes a byte to a pipe that the event loop watches.
 
 #include <functional>
 

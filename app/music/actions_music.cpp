@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/browser/actions_browser.h"
 #include "app/main/app_context.h"
@@ -389,9 +390,18 @@ void TActionsMusic::UpdateComponents() {
 }
 
 std::int64_t TActionsMusic::GetMusicDuration() const {
+  // Each cut counts from 0 up, and the sum stops at the largest time there
+  // is rather than wrap round to a negative one.
   std::int64_t total = 0;
   const controls::TTrackList& list = tracks();
-  for (int i = 0; i < list.Count(); ++i) total += list.GetTrack(i)->CutEnd - list.GetTrack(i)->CutBegin;
+  for (int i = 0; i < list.Count(); ++i) {
+    const controls::TMusicTrack* track = list.GetTrack(i);
+    std::int64_t cut = 0;
+    if (__builtin_sub_overflow(track->CutEnd, track->CutBegin, &cut))
+      cut = track->CutEnd > track->CutBegin ? std::numeric_limits<std::int64_t>::max() : 0;
+    if (__builtin_add_overflow(total, std::max<std::int64_t>(cut, 0), &total))
+      total = std::numeric_limits<std::int64_t>::max();
+  }
   return total;
 }
 

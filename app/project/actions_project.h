@@ -109,6 +109,11 @@ class TActionsProject : public TController {
   void CreateBackupProject();
   // Deletes this run's backup and restarts the backup interval.
   void DeleteBackupProject();
+  // The session ends and nobody will be asked: a modified project goes to
+  // its backup at once, as the timer would write it, waiting a little for
+  // the show's lock. Nothing while a project is being read or written;
+  // true when a backup was written.
+  bool BackupBeforeTermination();
   // Looks for a backup of FileName (empty: one left by an earlier run), asks
   // whether to load it and returns the file to open (FileName when none).
   std::string FoundBackup(const std::string& FileName);
@@ -159,6 +164,8 @@ class TActionsProject : public TController {
   // cancelled or the save it asked for failed.
   bool askToSaveChanges();
   bool writeProject(const std::string& FileName);
+  // Writes the backup of a modified project; the caller holds the show.
+  bool writeBackup(engine::TSlideContainer& show);
   // The owner of a dialog: the active modal window, else the active one,
   // else the main window.
   QWidget* dialogOwner() const;

@@ -8,8 +8,10 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
+#include <thread>
 
 #include "app/main/app_context.h"
 #include "app/main/form_progress.h"
@@ -37,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kLastBackupFile[] = "LastBackupFile";
+constexpr std::chrono::milliseconds kTerminationLockWait{500};
 
 bool isFile(const std::string& path) {
   std::error_code error;
@@ -96,20 +99,24 @@ void TActionsProject::CreateBackupProject() {
     timer.setInterval(kBackupRetryMs);
     return;
   }
+  if (writeBackup(*show)) timer.setInterval(kBackupIntervalMs);
+}
+
+bool TActionsProject::writeBackup(engine::TSlideContainer& show) {
   const std::string name = BackupFileName(ProjectFile);
-  if (!hasBackupExt(name) || sameFile(name, ProjectFile) || !context_.writeProject) return;
+  if (!hasBackupExt(name) || sameFile(name, ProjectFile) || !context_.writeProject) return false;
   if (name == AppDataBackupFile()) ForceFolders(fs::path(name).parent_path().string());
   std::string why;
   bool written = false;
   try {
-    written = context_.writeProject(*show, name, parts(), why);
+    written = context_.writeProject(show, name, parts(), why);
   } catch (const std::exception& e) {
     why = e.what();
   }
   if (!written) {
     // Silent for the user; the next try comes after the current interval.
     AppLog().LogW("ActionsProject.CreateBackupProject: " + why);
-    return;
+    return false;
   }
   BackupFile = name;
   auto settings = context_.settings();
@@ -118,8 +125,28 @@ void TActionsProject::CreateBackupProject() {
     (void)settings->closeKey();
   }
   // Linux has no hidden attribute; the name stays as it is.
-  timer.setInterval(kBackupIntervalMs);
   AppLog().LogI("ActionsProject.CreateBackupProject " + BackupFile);
+  return true;
+}
+
+bool TActionsProject::BackupBeforeTermination() {
+  if (!IsModified || loading_ || saving_) return false;
+  engine::TSlideContainer* show = form_.ActionsOpenGL ? form_.ActionsOpenGL->Show() : nullptr;
+  if (show == nullptr) return false;
+  // The render thread holds the lock for one frame at a time; a lock that
+  // stays taken longer than that is not waited for.
+  const auto deadline = std::chrono::steady_clock::now() + kTerminationLockWait;
+  bool entered = show->TryEnter();
+  while (!entered && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    entered = show->TryEnter();
+  }
+  if (!entered) {
+    AppLog().LogW("ActionsProject.BackupBeforeTermination: the show stayed locked");
+    return false;
+  }
+  const ScopeExit leave([show] { show->endLock(); });
+  return writeBackup(*show);
 }
 
 void TActionsProject::DeleteBackupProject() {

@@ -79,6 +79,13 @@ void TFormYouTubeUpdate::UpdateInfos() {
     return;
   }
   running_ = true;
+  // The list outlives this window: it forgets the cancellation however the
+  // run ends.
+  struct Given {
+    web::TYouTybeParser& list;
+    ~Given() { list.SetCancellation(nullptr); }
+  } given{list_};
+  list_.SetCancellation(&cancel_);
   const int count = static_cast<int>(videos.size());
   GaugeProgress->setRange(0, count);
   GaugeProgress->setValue(0);
@@ -90,6 +97,8 @@ void TFormYouTubeUpdate::UpdateInfos() {
     // while the worker runs.
     web::TYInfos info = videos[std::size_t(i)];
     WaitForWork([&] { list_.GetYouTubeAllInfo(info, info.YID); });
+    // A download broken off by Cancel leaves the video as it was.
+    if (Stop) break;
     videos[std::size_t(i)] = std::move(info);
     GaugeProgress->setValue(i + 1);
     QCoreApplication::processEvents();
@@ -103,13 +112,14 @@ void TFormYouTubeUpdate::UpdateInfos() {
 
 void TFormYouTubeUpdate::BtnCancelClick() {
   Stop = true;
+  cancel_.cancel();
   // Before the run the window just closes.
   if (!running_) done(mrCancel);
 }
 
 void TFormYouTubeUpdate::reject() {
   // Escape and the window's close button act as Cancel; a run under way
-  // ends after its video.
+  // ends as soon as its download has been broken off.
   BtnCancelClick();
 }
 

@@ -2,13 +2,16 @@
 // The window "Обновление" that refreshes every tracked video: for each
 // entry in list order it shows "<i> из <count>" and the per cent, fetches
 // the video's feeds (on a worker, while the window keeps answering) and
-// moves the bar; Cancel ("Отмена", also Escape) sets Stop, which ends the
-// run after the video being fetched. Then the whole list is saved to the
+// moves the bar; Cancel ("Отмена", also Escape) sets Stop and breaks off
+// the download under way, whose video keeps what it held before; the run
+// ends there. Then the whole list is saved to the
 // statistics document and the window closes. The run starts once, when
 // TimerUPD fires one second after the window was made.
 
 #include <QDialog>
 #include <QTimer>
+
+#include "platform/http/http_client.h"
 
 class QGroupBox;
 class QLabel;
@@ -48,6 +51,7 @@ class TFormYouTubeUpdate : public QDialog {
 
  private:
   web::TYouTybeParser& list_;
+  platform::HttpCancellation cancel_;  // given to the downloads of the run
   bool running_ = false;
   bool saved_ = false;
 };

@@ -71,6 +71,12 @@ inline constexpr std::uint8_t kDefaultMusicVolume = 80;
 inline constexpr bool kDefaultFadersEnabled = true;
 inline constexpr std::int32_t kDefaultFadersStart = 3000;  // ms
 inline constexpr std::int32_t kDefaultFadersEnd = 3000;    // ms
+// What a document may hold: a file's length up to a thousand hours (so that
+// the lengths of any number of tracks add up within 64 bits), a volume in
+// per cent and fades of at most 100 s each.
+inline constexpr std::int64_t kMaxMusicTrackMs = 1000LL * 3600 * 1000;
+inline constexpr std::uint8_t kMaxMusicVolume = 100;
+inline constexpr std::int32_t kMaxMusicFaderMs = 100000;
 
 class TTrackList {
  public:

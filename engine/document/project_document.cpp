@@ -1,5 +1,6 @@
 #include "engine/document/project_document.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -120,19 +121,28 @@ void writeTracks(TProjectFile& f, TElementDocXML* root, const controls::TTrackLi
   }
 }
 
+// A child's integer held to Min..Max; the default when it is absent or no
+// integer.
+std::int64_t readIntegerClamped(const TElementDocXML* e, std::string_view name, std::int64_t min,
+                                std::int64_t max, std::int64_t defaultValue) {
+  return std::clamp(ReadIntegerIn(e, name, INT64_MIN, INT64_MAX, defaultValue), min, max);
+}
+
 void readTracks(const TElementDocXML* e, controls::TTrackList& list, const std::string& folder, TKeptTracks* kept) {
   const std::int64_t count = ReadIntegerIn(e, "TrackCount", 0, INT64_MAX, 0);
-  list.Volume = std::uint8_t(ReadIntegerIn(e, "Vol", 0, 255, controls::kDefaultMusicVolume));
+  list.Volume = std::uint8_t(readIntegerClamped(e, "Vol", 0, controls::kMaxMusicVolume, controls::kDefaultMusicVolume));
   list.FadersEnabled = ElementBoolean(FindChildIgnoringCase(e, "FA")).value_or(controls::kDefaultFadersEnabled);
-  list.FadersStart = std::int32_t(ReadIntegerIn(e, "FS", INT32_MIN, INT32_MAX, controls::kDefaultFadersStart));
-  list.FadersEnd = std::int32_t(ReadIntegerIn(e, "FE", INT32_MIN, INT32_MAX, controls::kDefaultFadersEnd));
+  list.FadersStart =
+      std::int32_t(readIntegerClamped(e, "FS", 0, controls::kMaxMusicFaderMs, controls::kDefaultFadersStart));
+  list.FadersEnd = std::int32_t(readIntegerClamped(e, "FE", 0, controls::kMaxMusicFaderMs, controls::kDefaultFadersEnd));
   std::size_t position = 0;
   for (const auto& [i, element] : NumberedChildren(e, "Track", count)) {
     (void)i;
     const std::string stored = ReadText(element, "FN", {});
-    const std::int64_t duration = ReadIntegerIn(element, "DR", INT64_MIN, INT64_MAX, 0);
-    const std::int64_t cutBegin = ReadIntegerIn(element, "CB", INT64_MIN, INT64_MAX, 0);
-    const std::int64_t cutEnd = ReadIntegerIn(element, "CE", INT64_MIN, INT64_MAX, 0);
+    // 0 <= begin <= end <= duration, whatever the document says.
+    const std::int64_t duration = readIntegerClamped(element, "DR", 0, controls::kMaxMusicTrackMs, 0);
+    const std::int64_t cutBegin = readIntegerClamped(element, "CB", 0, duration, 0);
+    const std::int64_t cutEnd = readIntegerClamped(element, "CE", cutBegin, duration, 0);
     const std::string path = ResolveTrackPath(stored, folder);
     if (StoredFileExists(path)) {
       auto track = std::make_unique<controls::TMusicTrack>(&list);

@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -91,6 +94,22 @@ class FrameAnaliticsTest : public ::testing::Test {
     };
     frame->show();
     return frame;
+  }
+
+  // count tracked videos "VideoId000<i>" titled "old <i>" with 5 views,
+  // stored and served.
+  void trackVideos(int count) {
+    std::vector<web::TYInfos> videos(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      web::TYInfos& v = videos[std::size_t(i)];
+      v.YID = "VideoId000" + std::to_string(i);
+      v.VideoTitle = "old " + std::to_string(i);
+      v.ViewCount = "5";
+      v.Found = web::kFoundLoaded;
+      serveVideo(v.YID);
+    }
+    std::string error;
+    ASSERT_TRUE(web::WriteStatisticsDocument(statisticsFile(), videos, web.now, error)) << error;
   }
 
   std::string statisticsFile() const { return AppContext::DataFolder() + web::kStatisticsFileName; }
@@ -310,24 +329,15 @@ TEST_F(FrameAnaliticsTest, AStaleDocumentShowsThePanelUntilItIsClosed) {
 }
 
 TEST_F(FrameAnaliticsTest, CancelAfterTheThirdOfTenVideosSavesAllTenWithTheFirstThreeRefreshed) {
-  std::vector<web::TYInfos> videos(10);
-  for (int i = 0; i < 10; ++i) {
-    web::TYInfos& v = videos[std::size_t(i)];
-    v.YID = "VideoId000" + std::to_string(i);
-    v.VideoTitle = "old " + std::to_string(i);
-    v.ViewCount = "5";
-    v.Found = web::kFoundLoaded;
-    serveVideo(v.YID);
-  }
-  std::string error;
-  ASSERT_TRUE(web::WriteStatisticsDocument(statisticsFile(), videos, web.now, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(trackVideos(10));
   auto watched = std::make_shared<WatchedHttp>(web.context().http);
   web.context().http = watched;
   auto frame = makeFrame();
-  // While the third video's feed is fetched, the user presses Cancel.
-  const std::string third = feedTarget("VideoId0002");
+  // Once the third video is in, as the fourth's feed is asked for, the user
+  // presses Cancel: that download is broken off before it reaches the server.
+  const std::string fourth = feedTarget("VideoId0003");
   watched->before = [&](const std::string& url) {
-    if (url.find(third) == std::string::npos) return;
+    if (url.find(fourth) == std::string::npos) return;
     std::promise<void> pressed;
     QMetaObject::invokeMethod(
         qApp,
@@ -368,6 +378,49 @@ TEST_F(FrameAnaliticsTest, CancelAfterTheThirdOfTenVideosSavesAllTenWithTheFirst
   EXPECT_EQ(requests.back(), commentTarget("VideoId0002"));
   EXPECT_EQ(cell(*frame->StrGridAnalitic, 2, kColViews), "1 234 567");
   EXPECT_EQ(cell(*frame->StrGridAnalitic, 3, kColViews), "5");
+}
+
+// A server that takes the request and answers nothing holds no one up:
+// Cancel breaks off the download under way (whose time-out is half a
+// minute), the run ends at once, and the stalled video keeps its figures.
+TEST_F(FrameAnaliticsTest, CancelBreaksOffADownloadFromAServerThatStalls) {
+  ASSERT_NO_FATAL_FAILURE(trackVideos(3));
+  const std::string stalled = feedTarget("VideoId0001");
+  web.server.setRoute(stalled, zt::testing::delayedRoute(web::testing::feedSample("video_minimal.xml"),
+                                                         std::chrono::seconds(100)));
+  auto frame = makeFrame();
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> pressed;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const std::vector<std::string> requests = web.server.requests();
+    if (pressed || std::find(requests.begin(), requests.end(), stalled) == requests.end()) return;
+    auto* form = dynamic_cast<TFormYouTubeUpdate*>(QApplication::activeModalWidget());
+    if (form == nullptr) return;
+    pressed = Clock::now();
+    form->BtnCancel->click();
+  });
+  watch.start();
+  ModalScript script;
+  script.then("FormYouTubeUpdate", [&](QWidget& window) { dynamic_cast<TFormYouTubeUpdate&>(window).TimerUPDTimer(); });
+  frame->BtnUpdateVideoInfo->click();
+  watch.stop();
+  ASSERT_TRUE(script.done());
+  ASSERT_TRUE(pressed.has_value());
+  // Far below the download's own time-out.
+  EXPECT_LT(Clock::now() - *pressed, std::chrono::seconds(5));
+
+  const std::vector<web::TYInfos> saved = savedVideos();
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[0].VideoTitle, "Our summer slide show");
+  EXPECT_EQ(saved[1].VideoTitle, "old 1");
+  EXPECT_EQ(saved[1].ViewCount, "5");
+  EXPECT_EQ(saved[1].Found, web::kFoundLoaded);
+  EXPECT_EQ(saved[2].VideoTitle, "old 2");
+  // Neither the stalled video's comments nor anything after it was asked for.
+  const std::vector<std::string> requests = web.server.requests();
+  EXPECT_EQ(requests.back(), stalled);
 }
 
 }  // namespace

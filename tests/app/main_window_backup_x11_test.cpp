@@ -3,7 +3,8 @@
 // offered at the next start and Enter loads it; a slide copied and pasted on
 // the timeline; saved as Demo.zent through the notice and the save dialog;
 // closed and started again, the File menu's recent projects hold
-// "1. Demo.zent", which opens the three slides.
+// "1. Demo.zent", which opens the three slides. The end of a session writes
+// a modified project to its backup and waits for no answer.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,74 @@ TEST(MainWindowX11, ACrashLeftBackupIsRestoredCopiedIntoSavedAndReopenedFromTheR
   ASSERT_TRUE(program.terminate());
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
+}
+
+// The file's bytes.
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sends the termination signal and waits for the end: status 0 within two
+// seconds.
+void terminateAtOnce(X11Program& program) {
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(program.terminate());
+  int status = -1;
+  ASSERT_TRUE(program.waitForExit(status));
+  EXPECT_EQ(status, 0) << program.printed();
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << program.printed();
+}
+
+// The end of a session asks nobody: a modified project is written to its
+// backup and the program ends at once; with the backup question up it ends
+// at once too, the question unanswered; the next start offers the backup.
+// The project's own file is never written.
+TEST(MainWindowX11, TheEndOfASessionKeepsTheWorkInTheBackupAndWaitsForNoAnswer) {
+  if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
+  X11Program program;
+  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
+  ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
+  const std::string folder = temporaryFolder() + "/session_end";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string project = folder + "/Demo.zent", backup = folder + "/Demo.backup";
+  ASSERT_TRUE(writeProject(project, 3));
+  const std::string saved = bytesOf(project);
+
+  // Modified (a slide copied and pasted), then the session ends.
+  ASSERT_TRUE(program.start({project}));
+  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END")) << program.printed();
+  ASSERT_TRUE(program.focusWindow("Demo - Zentavo"));
+  ScreenRect cell;
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame2", cell)) << program.controlMap().text();
+  ASSERT_TRUE(program.display().click(cell.centre()));
+  ASSERT_TRUE(program.display().key("ctrl+c"));
+  ASSERT_TRUE(program.display().key("ctrl+v"));
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame3", cell)) << program.controlMap().text();
+  terminateAtOnce(program);
+  ASSERT_TRUE(fs::exists(backup));
+  EXPECT_EQ(bytesOf(project), saved);
+
+  // Opened again: the backup question is up when the session ends.
+  ASSERT_TRUE(program.start({project}));
+  ASSERT_TRUE(program.waitForLogLine("I: ActionsProject.LoadProject " + project)) << program.printed();
+  ASSERT_TRUE(program.waitForControl("qt_msgbox_label", cell)) << program.controlMap().text();
+  terminateAtOnce(program);
+  EXPECT_TRUE(fs::exists(backup)) << "the question was not answered for the user";
+  EXPECT_EQ(bytesOf(project), saved);
+
+  // Started on its own, the program offers the backup; Enter loads it.
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.FoundBackup")) << program.printed();
+  ASSERT_TRUE(enterInMessageBox(program));
+  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
+  ASSERT_TRUE(program.focusWindow("Demo - Zentavo"));
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame3", cell)) << program.controlMap().text();
+  EXPECT_EQ(cellCount(program), 4);
+  EXPECT_EQ(bytesOf(project), saved);
+  terminateAtOnce(program);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "app/main/commands.h"
 #include "app/main/form_progress.h"
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include "app/main/ui_texts.h"
 #include "app/start/frame_start.h"
 #include "foundation/message_box.h"
@@ -295,6 +297,75 @@ TEST(ProjectBackupTest, AtStartABackupOfANewProjectIsOfferedAndLoadedModified) {
   EXPECT_FALSE(w.form->FrameStart->IsShown());
   EXPECT_TRUE(w.form->PanelMain->isEnabled());
   EXPECT_EQ(w.project().BackupFile, backup);
+}
+
+// The end of a session asks nobody: a modified project goes to its backup
+// (the project's own file untouched), which the next start offers. With only
+// the message loop running the window just closes; with a window waiting
+// for an answer the program ends at once with status 0, answering nothing.
+TEST(ProjectBackupTest, TheEndOfASessionKeepsAModifiedProjectInItsBackupAndAsksNothing) {
+  const struct {
+    const char* what;
+    bool saved;         // the project has a file
+    bool windowWaits;   // a modal window is up
+    const char* offer;  // the question at the next start
+  } cases[] = {
+      {"a saved project, nothing waiting", true, false, texts::kLastProjectBackupFound},
+      {"a new project, a window waiting", false, true, texts::kNewProjectBackupFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string project = tempPath("Session.zent");
+    fs::remove(project);
+    fs::remove(AppDataBackupFile());
+    const std::string backup = c.saved ? tempPath("Session.backup") : AppDataBackupFile();
+    fs::remove(backup);
+    std::string saved;
+    {
+      ProjectWorld w;
+      w.start();
+      if (c.saved) {
+        writeShow(w, project, {3, 4});
+        w.project().ProjectFile = project;
+        saved = fileText(project);
+      }
+      w.slides({3, 4, 5});
+      w.project().IsModified = true;
+      int ended = -1;
+      w.world.context.endProcess = [&ended](int status) { ended = status; };
+      QDialog question(w.form.get());
+      if (c.windowWaits) {
+        question.setWindowModality(Qt::ApplicationModal);
+        question.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &question);
+      }
+      w.form->Terminate();
+      EXPECT_TRUE(w.world.boxes.shown().empty()) << "no question";
+      EXPECT_TRUE(fs::exists(backup));
+      if (c.saved) EXPECT_EQ(fileText(project), saved);
+      EXPECT_EQ(storedValue("LastBackupFile"), backup);
+      if (c.windowWaits) {
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(question.result(), 0) << "the window was not answered";
+      } else {
+        EXPECT_EQ(ended, -1) << "the window closes as usual";
+        EXPECT_FALSE(w.form->isVisible());
+        EXPECT_TRUE(fs::exists(backup)) << "the close keeps the backup";
+      }
+    }
+    ProjectWorld w;
+    w.world.boxes.addAnswer(IDYES);
+    w.start();
+    ASSERT_EQ(w.world.boxes.shown().size(), 1u);
+    EXPECT_EQ(w.world.boxes.shown()[0].text, c.offer);
+    EXPECT_EQ(w.timeLine().FrameList().Count(), 3);
+    EXPECT_TRUE(w.project().IsModified);
+    if (c.saved) {
+      EXPECT_EQ(w.project().ProjectFile, project);
+      EXPECT_EQ(fileText(project), saved);
+    }
+    fs::remove(backup);
+  }
 }
 
 TEST(ProjectBackupTest, TheRecentList) {

@@ -4,13 +4,50 @@
 #include "foundation/form_placement.h"
 #include "platform/settings/settings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 namespace zt::app {
+
+namespace {
+
+// The number i of a value named prefix + i (i written in decimal without
+// leading zeros, the prefix matched ignoring ASCII letter case, as the
+// settings match names); nullopt for any other name.
+std::optional<std::int64_t> numberAfter(const std::string& name, std::string_view prefix) {
+  if (name.size() <= prefix.size()) return std::nullopt;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return std::nullopt;
+    }
+  }
+  const std::string_view digits = std::string_view(name).substr(prefix.size());
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') return std::nullopt;
+  return number;
+}
+
+}  // namespace
 
 void LoadFavorites(platform::Settings* settings, TFavorites& favorites) {
   if (!OpenSettingsKey(settings)) return;
   const auto count = settings->readInteger("FavoritesCount");
   if (!count) return;
-  for (std::int64_t i = 1; i <= *count; ++i) {
+  // Walk the numbers that are stored rather than 1 .. count: the count is
+  // whatever the file says, and only the names present can be favourites.
+  std::vector<std::int64_t> numbers;
+  for (const std::string& name : settings->valueNames()) {
+    const auto number = numberAfter(name, "FavoritesN");
+    if (number && *number >= 1 && *number <= *count) numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  for (const std::int64_t i : numbers) {
+    if (favorites.FavoritesPaths.size() >= kMaxFavorites) break;
     const auto name = settings->readString("FavoritesN" + std::to_string(i));
     const auto path = settings->readString("FavoritesP" + std::to_string(i));
     if (!name || !path) continue;

@@ -4,8 +4,11 @@
 // "FavoritesN<i>" and the path "FavoritesP<i>". Loading skips a number that
 // lacks either value; saving writes the count and the pairs and leaves
 // higher numbers of an older, longer list behind (the count makes readers
-// ignore them). Settings failures are ignored.
+// ignore them). Settings failures are ignored. Loading reads only the
+// numbers that are stored, whatever the count claims, and at most
+// kMaxFavorites of them.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,10 @@ class Settings;
 }
 
 namespace zt::app {
+
+// The most favourites loading reads: each is an item of the favourites
+// menu, and a menu of more is of no use to anyone.
+inline constexpr std::size_t kMaxFavorites = 1000;
 
 struct TFavorites {
   std::vector<std::string> FavoritesNames;

@@ -85,6 +85,8 @@ class TYouTybeParser {
   // Why the last load, save or download failed.
   const std::string& LastError() const { return lastError_; }
   const Services& services() const { return services_; }
+  // The cancellation the downloads from now on are given (null for none).
+  void SetCancellation(platform::HttpCancellation* cancel) { services_.cancel = cancel; }
 
  private:
   // The downloaded file's text; nothing when it cannot be read.

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -170,6 +171,54 @@ TEST(Favorites, PairsMissingAValueAreSkippedAndSavingWritesTheCount) {
   EXPECT_EQ(again.FavoritesPaths, loaded.FavoritesPaths);
   EXPECT_EQ(favoriteNameOf("/x/Photos/"), "Photos");
   EXPECT_EQ(favoriteNameOf("/"), "Избранное");
+  fs::remove_all(folder);
+}
+
+// A count the file claims is no promise: loading reads what is stored, in
+// the order of the numbers, and no more than the list can hold.
+TEST(Favorites, LoadingReadsTheStoredNumbersWhateverTheCountClaims) {
+  struct Case {
+    const char* what;
+    std::int64_t count;
+    std::vector<std::int64_t> stored;  // numbers written, in this order
+    std::size_t expected;              // how many are loaded
+    std::int64_t firstLoaded;
+  };
+  const std::int64_t many = std::int64_t(kMaxFavorites) + 5;
+  std::vector<std::int64_t> manyNumbers;
+  for (std::int64_t i = many; i >= 1; --i) manyNumbers.push_back(i);
+  const std::vector<Case> cases = {
+      {"a huge count with three stored", 2147483647, {7, 2, 40}, 3, 2},
+      {"the largest count there is", std::numeric_limits<std::int64_t>::max(), {3, 1}, 2, 1},
+      {"numbers above the count are left", 2, {1, 2, 3}, 2, 1},
+      {"more than the list holds", many, manyNumbers, kMaxFavorites, 1},
+  };
+  const std::string folder = freshFolder("favourites_count");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = folder + "/settings.ini";
+    fs::remove(file);
+    {
+      platform::Settings settings(file);
+      ASSERT_TRUE(settings.openKey("\\Software\\Orvane Software\\Zentavo", true));
+      settings.writeInteger("FavoritesCount", c.count);
+      for (const std::int64_t i : c.stored) {
+        settings.writeString("FavoritesN" + std::to_string(i), "Папка " + std::to_string(i));
+        settings.writeString("FavoritesP" + std::to_string(i), "/p/" + std::to_string(i) + "/");
+      }
+      ASSERT_TRUE(settings.closeKey().ok());
+    }
+    TFavorites loaded;
+    platform::Settings settings(file);
+    LoadFavorites(&settings, loaded);
+    ASSERT_EQ(loaded.FavoritesPaths.size(), c.expected);
+    ASSERT_EQ(loaded.FavoritesNames.size(), c.expected);
+    EXPECT_EQ(loaded.FavoritesPaths.front(), "/p/" + std::to_string(c.firstLoaded) + "/");
+    EXPECT_TRUE(std::is_sorted(loaded.FavoritesPaths.begin(), loaded.FavoritesPaths.end(),
+                               [](const std::string& a, const std::string& b) {
+                                 return std::stoll(a.substr(3)) < std::stoll(b.substr(3));
+                               }));
+  }
   fs::remove_all(folder);
 }
 

@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "app/main/commands.h"
 #include "app/main/main_form_parts.h"
@@ -162,6 +165,36 @@ TEST_F(MusicPage, ButtonsAndItemsFollowTheSelectedTrack) {
       EXPECT_EQ(enabled(name), c.down) << name << " at " << c.selected;
     for (const char* name : {"ButtonClearMusic", "ButtonMusicSync", "ButtonMusicFaders", "ItemMusicClear"})
       EXPECT_TRUE(enabled(name)) << name;
+  }
+}
+
+// Cuts the reader would never give (a track made by hand, a list of many
+// long files) still sum to a time that is never negative.
+TEST_F(MusicPage, TheTotalLengthNeitherWrapsNorCountsBackwardCuts) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::int64_t, std::int64_t>> cuts;  // begin, end
+    std::int64_t total;
+  } cases[] = {
+      {"a cut over the whole range", {{kMin, kMax}}, kMax},
+      {"two halves of the range", {{0, std::int64_t(1) << 62}, {0, std::int64_t(1) << 62}}, kMax},
+      {"a cut that ends before it begins", {{5000, 1000}, {0, 3000}}, 3000},
+      {"a full sum then more", {{0, kMax}, {0, 1000}}, kMax},
+  };
+  make(1, {1000, 1000});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 2; ++i) {
+      const bool used = std::size_t(i) < c.cuts.size();
+      tracks().GetTrack(i)->CutBegin = used ? c.cuts[std::size_t(i)].first : 0;
+      tracks().GetTrack(i)->CutEnd = used ? c.cuts[std::size_t(i)].second : 0;
+    }
+    EXPECT_EQ(music->GetMusicDuration(), c.total);
+    music->UpdateComponents();
+    EXPECT_EQ(form->LabelMusicTime1->text().toStdString().find('-'), std::string::npos)
+        << form->LabelMusicTime1->text().toStdString();
   }
 }
 

@@ -140,7 +140,7 @@ TEST_F(ProjectDocument, RoundTripKeepsEverySlideLayerKeyFrameTrackAndSetting) {
   show().Add(std::make_unique<TSlide>());
 
   controls::TTrackList tracks(nullptr);
-  tracks.Volume = 200;
+  tracks.Volume = 65;
   tracks.FadersEnabled = false;
   tracks.FadersStart = 1500;
   tracks.FadersEnd = 2500;
@@ -226,7 +226,7 @@ TEST_F(ProjectDocument, RoundTripKeepsEverySlideLayerKeyFrameTrackAndSetting) {
   EXPECT_EQ(loadedTracks.GetTrack(1)->Duration, 240000);
   EXPECT_EQ(loadedTracks.GetTrack(1)->CutBegin, 1000);
   EXPECT_EQ(loadedTracks.GetTrack(1)->CutEnd, 239000);
-  EXPECT_EQ(loadedTracks.Volume, 200);
+  EXPECT_EQ(loadedTracks.Volume, 65);
   EXPECT_FALSE(loadedTracks.FadersEnabled);
   EXPECT_EQ(loadedTracks.FadersStart, 1500);
   EXPECT_EQ(loadedTracks.FadersEnd, 2500);
@@ -510,6 +510,47 @@ TEST_F(ProjectDocument, WindowsDocumentWithBackslashesAndCommaDecimalMark) {
   EXPECT_FLOAT_EQ(k.NewPosition.Left, 0.125f);
   ASSERT_EQ(tracks.Count(), 1);
   EXPECT_EQ(tracks.GetTrack(0)->FileName, root_ + "/Song.mp3");
+}
+
+// A document's soundtrack values are held to what the program can make:
+// 0 <= begin <= end <= length, the length within its bound, the volume in
+// per cent and the fades within their bound.
+TEST_F(ProjectDocument, HostileSoundtrackValuesAreHeldToTheirRangesOnReading) {
+  writeText(root_ + "/Song.mp3", "ID3");
+  const std::string lo = "-9223372036854775808", hi = "9223372036854775807";
+  const struct {
+    const char* what;
+    std::string dr, cb, ce;
+    std::int64_t duration, begin, end;
+  } cases[] = {
+      {"cuts at the extremes", "240000", lo, hi, 240000, 0, 240000},
+      {"every value at its top", hi, hi, hi, controls::kMaxMusicTrackMs, controls::kMaxMusicTrackMs,
+       controls::kMaxMusicTrackMs},
+      {"a negative length", lo, "5", "10", 0, 0, 0},
+      {"an end before the begin", "9000", "7000", "2000", 9000, 7000, 7000},
+      {"an ordinary cut", "9000", "1000", "8000", 9000, 1000, 8000},
+  };
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>1</SlideCount>"
+                    "</Settings><Slide0></Slide0><Tracks><TrackCount>" +
+                    std::to_string(std::size(cases)) + "</TrackCount><Vol>" + hi + "</Vol><FS>" + lo +
+                    "</FS><FE>2147483647</FE>";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    xml += "<Track" + std::to_string(i) + "><FN>Song.mp3</FN><DR>" + cases[i].dr + "</DR><CB>" + cases[i].cb +
+           "</CB><CE>" + cases[i].ce + "</CE></Track" + std::to_string(i) + ">";
+  writeDocument(project(), xml + "</Tracks></VelmoraPRO>");
+  controls::TTrackList tracks(nullptr);
+  ASSERT_TRUE(LoadSlideShow(project(), &tracks, nullptr, nullptr, false));
+  EXPECT_EQ(tracks.Volume, controls::kMaxMusicVolume);
+  EXPECT_EQ(tracks.FadersStart, 0);
+  EXPECT_EQ(tracks.FadersEnd, controls::kMaxMusicFaderMs);
+  ASSERT_EQ(tracks.Count(), int(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const controls::TMusicTrack* t = tracks.GetTrack(int(i));
+    EXPECT_EQ(t->Duration, cases[i].duration);
+    EXPECT_EQ(t->CutBegin, cases[i].begin);
+    EXPECT_EQ(t->CutEnd, cases[i].end);
+  }
 }
 
 TEST_F(ProjectDocument, MissingTrackIsKeptInItsPlaceAndSavedBack) {
