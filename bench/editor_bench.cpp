@@ -26,6 +26,7 @@
 #include "app/preview/actions_opengl.h"
 #include "app/storyboard/actions_story_board.h"
 #include "bench_folder.h"
+#include "bench_main_form.h"
 #include "bench_quick.h"
 #include "controls/widgets/timeline.h"
 #include "engine/layers/layer_adding.h"
@@ -73,24 +74,16 @@ int main() {
   QApplication application(argc, argv);
   zt::app::testing::FakeWorld world;
   zt::app::MainForm form(world.context);
-  form.show();
-  form.FormActivate();
-  form.TimerOnActivateTimer();
-  zt::engine::TSlideContainer& show = *form.ActionsOpenGL->Show();
-  {
-    std::lock_guard lock(show);
-    show.Clear();
+  zt::bench::startWithSlides(form, [](zt::engine::TSlideContainer& slides) {
     for (const int layers : {kSmall, kLarge}) {
       auto slide = std::make_unique<zt::engine::TSlide>();
       slide->Add(std::make_unique<zt::engine::TLayerBackground>());
-      const int index = show.Add(std::move(slide));
-      for (int i = 1; i < layers; ++i) zt::engine::AddRectangleLayer(show.Get(index), nullptr);
+      const int index = slides.Add(std::move(slide));
+      for (int i = 1; i < layers; ++i) zt::engine::AddRectangleLayer(slides.Get(index), nullptr);
     }
-    show.updateSlideTime();
-  }
-  form.ActionsStoryBoard->FirstSlideEmpty = false;
-  form.ActionsStoryBoard->UpdateAttachSlides();
-  form.TimeLine->core().SelectFrame(0, false);
+    return true;
+  });
+  zt::engine::TSlideContainer& show = *form.ActionsOpenGL->Show();
   if (show.Get(0)->Count() != kSmall || show.Get(1)->Count() != kLarge) {
     std::fprintf(stderr, "the slides hold %d and %d layers\n", show.Get(0)->Count(), show.Get(1)->Count());
     return 1;

@@ -33,29 +33,16 @@ class PanelListener final : public gl::PanelInputListener {
   engine::TRenderThread& thread_;
 };
 
-class EngineRenderThread final : public IRenderThread {
+// The engine's render thread behind the window's calls; how it starts and
+// how it learns its size are the drawable's (below).
+class EngineThreadCalls : public IRenderThread {
  public:
-  EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel, int gpuNum)
-      : gpuNum_(gpuNum == 1 ? 1 : 0),
-        panel_(panel),
-        window_(panel.panelWindow()),
-        thread_(true, false, show,
-                engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
-        listener_(thread_) {
+  EngineThreadCalls(engine::TSlideContainer& show, int gpuNum, engine::TContextFactory contexts)
+      : gpuNum_(gpuNum == 1 ? 1 : 0), thread_(true, false, show, std::move(contexts)) {
     thread_.setGpuNum(gpuNum_);
-    panel_.setSurfaceListener(&listener_);
   }
-  ~EngineRenderThread() override { panel_.setSurfaceListener(nullptr); }
 
-  void Start() override {
-    const gl::DrawableSize size = window_->physicalSize();
-    if (window_->isExposed() && size.width > 0) {
-      thread_.Resize(size.width, size.height);
-      thread_.Start();
-    } else {
-      listener_.startPending = true;
-    }
-  }
+  void Start() override { thread_.Start(); }
   void setClearColor(const engine::TVector3& color) override { thread_.setClearColor(color); }
   void setScreenSize(int width, int height) override {
     thread_.mScreenWidth = width;
@@ -76,6 +63,43 @@ class EngineRenderThread final : public IRenderThread {
   // Its own slot only: the editor's thread closing must leave the main
   // preview's pictures alone.
   bool releaseResources() override { return engine::ReleaseGpuSlotResources(&thread_, gpuNum_); }
+  void Resize(int width, int height) override { thread_.Resize(width, height); }
+  bool Close() override {
+    thread_.CanPlayFrames();
+    const bool released = thread_.Finished() || releaseResources();
+    return thread_.Close() && released;
+  }
+  engine::TRenderViewport Viewport() const override { return thread_.Viewport(); }
+  std::string GpuParameters() const override { return thread_.GpuParameters(); }
+  void setStopFrames(int value) override { thread_.mStopFrames = value; }
+
+ protected:
+  int gpuNum_;
+  engine::TRenderThread thread_;
+};
+
+// On a GL panel: the thread draws into the panel's native window.
+class EngineRenderThread final : public EngineThreadCalls {
+ public:
+  EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel, int gpuNum)
+      : EngineThreadCalls(show, gpuNum,
+                          engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
+        panel_(panel),
+        window_(panel.panelWindow()),
+        listener_(thread_) {
+    panel_.setSurfaceListener(&listener_);
+  }
+  ~EngineRenderThread() override { panel_.setSurfaceListener(nullptr); }
+
+  void Start() override {
+    const gl::DrawableSize size = window_->physicalSize();
+    if (window_->isExposed() && size.width > 0) {
+      thread_.Resize(size.width, size.height);
+      thread_.Start();
+    } else {
+      listener_.startPending = true;
+    }
+  }
   void Resize(int width, int height) override {
     // The panel's own listener passes physical pixels; a call in logical
     // pixels from the layout is turned into the drawable's size.
@@ -86,20 +110,10 @@ class EngineRenderThread final : public IRenderThread {
       thread_.Resize(width, height);
     }
   }
-  bool Close() override {
-    thread_.CanPlayFrames();
-    const bool released = thread_.Finished() || releaseResources();
-    return thread_.Close() && released;
-  }
-  engine::TRenderViewport Viewport() const override { return thread_.Viewport(); }
-  std::string GpuParameters() const override { return thread_.GpuParameters(); }
-  void setStopFrames(int value) override { thread_.mStopFrames = value; }
 
  private:
-  int gpuNum_;
   controls::TPanelEngine3D& panel_;
   gl::GlPanelWindow* window_;
-  engine::TRenderThread thread_;
   PanelListener listener_;
 };
 
@@ -136,6 +150,11 @@ bool openGLAvailable() {
 
 std::unique_ptr<RenderThreadFactory> makeEngineRenderThreadFactory() {
   return std::make_unique<EngineRenderThreadFactory>();
+}
+
+std::unique_ptr<IRenderThread> makeEngineRenderThread(engine::TSlideContainer& show, int gpuNum,
+                                                      engine::TContextFactory contexts) {
+  return std::make_unique<EngineThreadCalls>(show, gpuNum, std::move(contexts));
 }
 
 }  // namespace zt::app

@@ -7,10 +7,17 @@
 #include <memory>
 
 #include "app/preview/preview_render_thread.h"
+#include "engine/show/render_loop.h"
 
 namespace zt::app {
 
 std::unique_ptr<RenderThreadFactory> makeEngineRenderThreadFactory();
+
+// The engine's render thread of GPU slot gpuNum (created suspended) drawing
+// into the contexts `contexts` makes, with no panel: for a drawable of the
+// caller's own, such as an offscreen one.
+std::unique_ptr<IRenderThread> makeEngineRenderThread(engine::TSlideContainer& show, int gpuNum,
+                                                      engine::TContextFactory contexts);
 
 // Whether an OpenGL context can be created on this display.
 bool openGLAvailable();

@@ -116,13 +116,7 @@ void TSlide::render(bool aUseClipPlanes, int aGpuNum, double aTime, double aBegi
   for (auto& layer : mItems) layer->update(aTime, aBeginTime, aEndTime);
   for (auto& layer : mItems) layer->updateGeometry(aGpuNum, screenBox);
 
-  bool loaded = true;
-  for (auto& layer : mItems) {
-    if (!layer->wasLoad(aTime, aGpuNum)) {
-      loaded = false;
-      break;
-    }
-  }
+  const bool loaded = wasLoad(aTime, aGpuNum);
   error = glGetError();
 
   if (loaded || aGpuNum == kEditorGpu) {
@@ -232,10 +226,12 @@ void TSlide::Release(int aGpuNum) {
 }
 
 bool TSlide::wasLoad(double aTime, int aGpuNum) {
-  for (auto& layer : mItems) {
-    if (!layer->wasLoad(aTime, aGpuNum)) return false;
-  }
-  return true;
+  // Every layer is asked, also after one whose pictures are missing: each
+  // ask tells the slot's texture manager of a picture the slide waits for,
+  // so that its loader decodes them side by side rather than one a frame.
+  bool loaded = true;
+  for (auto& layer : mItems) loaded = layer->wasLoad(aTime, aGpuNum) && loaded;
+  return loaded;
 }
 
 void TSlide::updateGeometry(int aGpuNum, const TAABB2& screenBox) {

@@ -73,7 +73,8 @@ class TSlide {
 
   void AddRef(int aGpuNum);
   void Release(int aGpuNum);
-  // Every layer's pictures are resident; true without layers.
+  // Every layer's pictures are resident; true without layers. Asks every
+  // layer, so that each missing picture is requested.
   bool wasLoad(double aTime, int aGpuNum);
   void updateGeometry(int aGpuNum, const TAABB2& screenBox);
   // The viewport (origin and size) inside the window and the window size;

@@ -167,7 +167,7 @@ TEST(Slide, DeletingALayerNeverLeavesTheHandlesOnIt) {
   EXPECT_EQ(slide.mSelected.getLayer(), nullptr);
 }
 
-TEST(Slide, WasLoadAsksLayersInOrderUntilOneIsMissing) {
+TEST(Slide, WasLoadAnswersWhetherEveryLayerIsReady) {
   TSlide empty;
   EXPECT_TRUE(empty.wasLoad(0, 0));
 
@@ -184,7 +184,7 @@ TEST(Slide, WasLoadAsksLayersInOrderUntilOneIsMissing) {
   EXPECT_FALSE(slide.wasLoad(0, 1));
   EXPECT_EQ(pa->wasLoadCalls, 2);
   EXPECT_EQ(pb->wasLoadCalls, 2);
-  EXPECT_EQ(pc->wasLoadCalls, 1);  // not asked once one was missing
+  EXPECT_EQ(pc->wasLoadCalls, 2);  // asked although one before it was missing
 }
 
 TEST(Slide, FoundCameraLayerByKind) {
@@ -452,6 +452,33 @@ TEST(Slide, CopyTakesSettingsAndMakesLayersOfItsOwn) {
   layersOnly.Copy(source, false, true);
   EXPECT_EQ(layersOnly.mAnimation, saEmpty);
   EXPECT_EQ(layersOnly.Count(), 2);
+}
+
+// Each ask is what makes a layer's texture manager learn of a missing
+// picture: a slide waiting for several asks every layer on every pass, not
+// only the first that is missing, so that they are decoded side by side.
+TEST(Slide, WasLoadAsksEveryLayerAlsoAfterOneThatIsMissing) {
+  struct Case {
+    std::vector<bool> loaded;
+    bool whole;
+  };
+  for (const Case& c : {Case{{true, false, false, true}, false}, Case{{false, true, false}, false},
+                        Case{{true, true, true}, true}}) {
+    TSlide slide;
+    std::vector<RecordingLayer*> layers;
+    for (const bool loaded : c.loaded) {
+      auto layer = std::make_unique<RecordingLayer>();
+      layer->loaded = loaded;
+      layers.push_back(layer.get());
+      slide.Add(std::move(layer));
+    }
+    for (int pass = 1; pass <= 2; ++pass) {
+      EXPECT_EQ(slide.wasLoad(0, 1), c.whole);
+      for (std::size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(layers[i]->wasLoadCalls, pass) << "layer " << i << " of " << layers.size() << ", pass " << pass;
+      }
+    }
+  }
 }
 
 }  // namespace
