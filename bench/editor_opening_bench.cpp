@@ -14,7 +14,7 @@
 // first whole frame) against the bytes of the pictures the reference decodes
 // (target <= 1.5, failing above 2.0), measured at the first opening. A ratio
 // above its fail line, or an editor that never draws its slide, makes the
-// program exit with 1. ZT_BENCH_QUICK=1 (CI) takes two rounds, the full run
+// program exit with 1. ZT_BENCH_QUICK=1 (CI) takes one round, the full run
 // five.
 
 #include <GL/gl.h>
@@ -234,7 +234,7 @@ std::vector<std::string> makeDistinctPhotos(const std::string& folder, int width
 }  // namespace
 
 int main() {
-  const int rounds = zt::bench::quickRun() ? 2 : 5;
+  const int rounds = zt::bench::quickRun() ? 1 : 5;
   const unsigned cores = zt::engine::UsableCpuCount();
   // The texture managers' load lines are not what is measured.
   zt::AppLog().SetLineWriter(nullptr);

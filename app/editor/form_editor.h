@@ -497,6 +497,9 @@ class TFormEditor : public QDialog {
   QTimer TimerUpdateStyle;
   QTimer TimerCostylFor3dTextBorder;
   int TimerOpenGLTag = 0;
+  // The slide was drawn with every picture once; the buffers the loader
+  // kept for more pictures were given back then.
+  bool slideDrawnWhole_ = false;
 
   // ---- controls
   QWidget* PanelPlayerTop = nullptr;

@@ -209,6 +209,12 @@ void TFormEditor::TimerOpenGLTimer() {
   }
   if (show_.getSelectedLayer() != mSelectedLayer || mSelectedUpdate.load() == 1) updatePages();
   updateTimeDisplay();
+  if (!slideDrawnWhole_ && RenderThread->allPicturesLoaded()) {
+    // The opening's run of pictures is over: what the loader kept to lay
+    // out more of them quickly is given back while the editor stays open.
+    slideDrawnWhole_ = true;
+    if (engine::TEXTURES[kEditorGpuSlot]) engine::TEXTURES[kEditorGpuSlot]->dropSpareChains();
+  }
 }
 
 void TFormEditor::TimerPlayPreviewTimer() {

@@ -992,6 +992,19 @@ void TTextureContainerGroup::keepSpareChain(imaging::UninitialisedBytes&& chain)
   spareChains_.push_back(std::move(chain));
 }
 
+std::size_t TTextureContainerGroup::SpareChainCount() {
+  std::lock_guard lock(spareLock_);
+  return spareChains_.size();
+}
+
+void TTextureContainerGroup::dropSpareChains() {
+  std::vector<imaging::UninitialisedBytes> dropped;
+  {
+    std::lock_guard lock(spareLock_);
+    dropped.swap(spareChains_);
+  }
+}
+
 bool TTextureContainerGroup::claimLoader() { return !claimed_.exchange(true, std::memory_order_acq_rel); }
 
 void TTextureContainerGroup::releaseLoader() { claimed_.store(false, std::memory_order_release); }

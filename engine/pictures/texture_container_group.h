@@ -203,6 +203,13 @@ class TTextureContainerGroup {
   // The most handles noted at once.
   static constexpr std::size_t kMaxNotedAhead = 64;
 
+  // The mip-chain buffers kept for the decode workers (see takeSpareChain),
+  // and giving them all back: for a manager whose run of pictures is over
+  // with no more expected soon (the slide editor once its slide is drawn).
+  // Any thread.
+  std::size_t SpareChainCount();
+  void dropSpareChains();
+
   // One loader thread serves a manager at a time: true when this call took
   // the manager for a loader, false when another loader has it.
   bool claimLoader();

@@ -591,6 +591,37 @@ TEST_F(ManagerTest, PicturesAskedForWhileTheSlotIsBusyAreDecodedAheadInOrder) {
   EXPECT_EQ(manager.DecodedAheadCount(), 0u);
 }
 
+// The buffers a run of pictures leaves for the decode workers are kept
+// until they are given back; a picture after that is laid out in a new one.
+TEST_F(ManagerTest, SpareChainsLeftByARunAreGivenBackOnRequest) {
+  std::vector<TID> ids;
+  for (int i = 0; i < 4; ++i) {
+    ids.push_back(registerPicture(png24("spare" + std::to_string(i) + ".png", filled(8, 8, 0xFF000010u * (i + 1)))));
+    manager.addRef(ids.back());
+  }
+  const auto loadAll = [&](const std::vector<TID>& wanted) {
+    for (int round = 0; round < 40; ++round) {
+      bool all = true;
+      for (const TID& id : wanted) all = manager.load(id, 0) && all;
+      if (all) return true;
+      manager.readImageThread();
+      while (manager.decodeAhead(2)) {
+      }
+      manager.Frame();
+    }
+    return false;
+  };
+  ASSERT_TRUE(loadAll(ids));
+  EXPECT_GT(manager.SpareChainCount(), 0u);
+  manager.dropSpareChains();
+  EXPECT_EQ(manager.SpareChainCount(), 0u);
+
+  const TID next = registerPicture(png24("spare-next.png", filled(8, 8, 0xFF0000A0u)));
+  manager.addRef(next);
+  ASSERT_TRUE(loadAll({next}));
+  EXPECT_EQ(int(level(nameHolding(next), 0).bytes[0]), 0xA0);
+}
+
 TEST_F(ManagerTest, PicturesDecodedAheadAreForgottenByReleaseAllAndWhenNoLongerAsked) {
   std::vector<TID> ids;
   for (int i = 0; i < 3; ++i) {
