@@ -131,6 +131,17 @@ zt::raster::Bitmap32 camera() {
                     {circle(10.8, 12.8, 1.1), 0xFFFFFFu}});
 }
 
+// A painter's palette with four dabs of colour: the slide's style.
+zt::raster::Bitmap32 style() {
+  return paint(24, {{circle(12, 12, 10), kCameraInk},
+                    {circle(12, 12, 9), 0xE8D8B8u},
+                    {circle(15.5, 16, 2.6), kCameraInk},
+                    {circle(8, 8.5, 2), 0xD04040u},
+                    {circle(13, 6.5, 2), 0x40A040u},
+                    {circle(17.5, 10, 2), 0x4060D0u},
+                    {circle(7, 14.5, 2), 0xE0B020u}});
+}
+
 // Four lines of text, the second and fourth shorter, aligned 0 left,
 // 1 centre, 2 right.
 zt::raster::Bitmap32 alignment(int which) {
@@ -162,7 +173,7 @@ int main(int argc, char** argv) {
       {"11", shape()},       {"12", clipart()},
       {"19", layers()},      {"20", camera()},
       {"AlignLeft", alignment(0)}, {"AlignCentre", alignment(1)},
-      {"AlignRight", alignment(2)},
+      {"AlignRight", alignment(2)}, {"Style", style()},
   };
   bool ok = true;
   for (const auto& [name, picture] : pictures) {

@@ -35,4 +35,9 @@ QIcon TextAlignIcon(int which) {
   return QIcon(QStringLiteral(":/editor/%1.png").arg(QString::fromLatin1(kNames[which])));
 }
 
+QIcon StyleButtonIcon() {
+  initEditorIcons();
+  return QIcon(QStringLiteral(":/editor/Style.png"));
+}
+
 }  // namespace zt::app

@@ -21,5 +21,7 @@ inline constexpr int kCameraIconCamera = 20;
 QPixmap EditorPicture(int number);
 // The text pages' alignment pictures: 0 left, 1 centre, 2 right.
 QIcon TextAlignIcon(int which);
+// The picture of the toolbar's style button.
+QIcon StyleButtonIcon();
 
 }  // namespace zt::app

@@ -222,6 +222,12 @@ void TFormEditor::buildControls() {
   KeyFrameBrowser->setObjectName("KeyFrameBrowser");
   KeyFrameBrowser->setMinimumHeight(56);
   KeyFrameBrowser->OnChangeKeyFrame = [this] { guarded([this] { KeyFrameBrowserChange(); }); };
+  // The form's hidden picture of a key-frame mark, which the strip draws.
+  auto* imageKeyFrame = new QLabel(PanelPlayerBottom);
+  imageKeyFrame->setObjectName("ImageKeyFrame");
+  imageKeyFrame->setPixmap(QPixmap::fromImage(KeyFrameBrowser->ImageKeyFrame()));
+  imageKeyFrame->hide();
+  KeyFrameBrowser->SetImageKeyFrame(imageKeyFrame->pixmap().toImage());
   bottomRows->addWidget(KeyFrameBrowser, 1);
   centreLayout->addWidget(PanelPlayerBottom);
 
@@ -250,19 +256,8 @@ void TFormEditor::buildControls() {
   ListBoxLayers = new QListWidget(PageSlide);
   ListBoxLayers->setObjectName("ListBoxLayers");
   slideLayout->addWidget(ListBoxLayers);
-  PanelLesson = new QWidget(PageSlide);
-  PanelLesson->setObjectName("PanelLesson");
-  auto* lessonLayout = new QVBoxLayout(PanelLesson);
-  auto* lessonText = new QLabel(qs(texts::kEditorLesson), PanelLesson);
-  lessonText->setWordWrap(true);
-  lessonLayout->addWidget(lessonText);
-  auto* lessonButton = makeButton(PanelLesson, "ButtonLesson", texts::kEditorLessonButton);
-  lessonLayout->addWidget(lessonButton);
-  connect(lessonButton, &QPushButton::clicked, this, [this] {
-    guarded([this] {
-      if (context_.openUrl) context_.openUrl(context_.productSite + "/editing.php");
-    });
-  });
+  PanelLesson = buildLessonPanel(PageSlide, "PanelLesson", texts::kEditorLesson, kEditingLessonPage,
+                                 &TFormEditor::ButtonCloseLessonClick);
   slideLayout->addWidget(PanelLesson);
   buildSlideLengths(slideLayout);
   buildFillGroup(BackgroundFill, PageSlide, slideLayout, 4, 40);
@@ -274,9 +269,8 @@ void TFormEditor::buildControls() {
   layerLayout->addStretch(1);
 
   auto* animationLayout = new QVBoxLayout(PageAnimation);
-  PanelCameraHint = new QLabel(qs(texts::kEditorCameraHint), PageAnimation);
-  PanelCameraHint->setObjectName("PanelCameraHint");
-  static_cast<QLabel*>(PanelCameraHint)->setWordWrap(true);
+  PanelCameraHint = buildLessonPanel(PageAnimation, "PanelCameraHint", texts::kEditorCameraHint, kCameraLessonPage,
+                                     &TFormEditor::ButtonCloseCameraHintClick);
   PanelCameraHint->hide();
   animationLayout->addWidget(PanelCameraHint);
   auto* title = new QLabel(qs(texts::kEditorKeyFramesTitle), PageAnimation);
@@ -542,6 +536,7 @@ void TFormEditor::FormResize() {
 }
 
 bool TFormEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PanelPlayerTop && event->type() == QEvent::Resize) guarded([this] { PanelPlayerTopResize(); });
   // A click or double click on a sound's name trims it.
   if ((watched == AudioSlide.name || watched == AudioTransition.name) &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {

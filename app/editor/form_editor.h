@@ -52,6 +52,7 @@ class QMenu;
 class QStackedWidget;
 class QGroupBox;
 class QAbstractButton;
+class QRadioButton;
 class QSlider;
 class QPlainTextEdit;
 class QFontComboBox;
@@ -90,6 +91,10 @@ class TKeyFrameBrowser;
 inline constexpr int kEditorResultSaved = 1;
 inline constexpr int kEditorResultCancel = 2;
 inline constexpr int kEditorResultAddToShow = 10;
+
+// The product site's lesson pages of the editor and of its camera.
+inline constexpr char kEditingLessonPage[] = "/editing.php";
+inline constexpr char kCameraLessonPage[] = "/camera.php";
 
 // The position bar's range in the editor.
 inline constexpr std::int64_t kEditorTrackBarMax = 10000;
@@ -195,8 +200,26 @@ class TFormEditor : public QDialog {
   void ButtonRotateRightClick();
   void ButtonMaskZoomInClick();
   void ButtonMaskZoomOutClick();
-  // The edit of a control of the table; null for controls not on the page.
+  // The spin arrows of a unit edit and the keys it takes.
+  void EditAlphaUpClick(editor::KeyControl control);
+  void EditAlphaDownClick(editor::KeyControl control);
+  static bool EditCameraRotateYKeyPress(editor::KeyControl control, char32_t key);
+  // A track bar moved: its edit shows the position (not while the page is
+  // being filled, except the camera's two).
+  void KeyTrackBarChange(editor::KeyControl control, int position);
+  // The edit of a control of the table (inside its spin edit); null for
+  // controls not on the page.
   QLineEdit* KeyEdit(editor::KeyControl control) const { return keyEdits_[std::size_t(control)]; }
+  // The 3D text's bending ("Искривление", the three forms) and lighting.
+  QCheckBox* CheckBox3dTextForm = nullptr;
+  std::array<QRadioButton*, 3> Button3dTextForm{};  // forms 1 wave, 2 bulge, 3 bend
+  QCheckBox* CheckBox3dTextLighting = nullptr;
+  // The form chosen (0 none).
+  int Chosen3dTextForm() const;
+  // A form chosen: the others off, the wave count shown for a wave.
+  void Button3dTextForm1Click(int form);
+  // The track bar of a control; null for controls without one.
+  QSlider* KeyTrack(editor::KeyControl control) const { return keyTracks_[std::size_t(control)]; }
   engine::TLayer* SelectedLayer() const;
 
   // The edited slide (the show's selected one), null when none.
@@ -269,6 +292,13 @@ class TFormEditor : public QDialog {
   void NudgeClick(editor::KeyNudge nudge);
   // "Выбрать стиль": the style dialog; then the page of the layer again.
   void ButtonChooseStyleClick();
+  // The close buttons of the lesson panel (hidden for good once the window
+  // stores its layout) and of the camera hint (its Tag 1, stored so too).
+  void ButtonCloseLessonClick();
+  void ButtonCloseCameraHintClick();
+  // The toolbar gives the camera and style buttons their captions while
+  // there is room.
+  void PanelPlayerTopResize();
 
   // ---- background group and shape page (form_editor_fill.cpp)
   // A fill group: the background's on the page "Слайд" or a shape's.
@@ -544,6 +574,7 @@ class TFormEditor : public QDialog {
   QToolButton* ButtonCut = nullptr;
   QToolButton* ButtonDelete = nullptr;
   QToolButton* ButtonAlign = nullptr;
+  QWidget* PanelLayerButtons = nullptr;  // the layer buttons at the toolbar's right end
   QMenu* PopupMenuAlign = nullptr;
   QStackedWidget* PageControlLayer = nullptr;
   QWidget* PageEmpty = nullptr;
@@ -603,6 +634,10 @@ class TFormEditor : public QDialog {
   void releaseSimplePlayer();
   void buildSlideLengths(QVBoxLayout* layout);
   void buildSaveButtons();
+  // A lesson hint: its text, "Посмотреть видеоурок" and a close button; the
+  // text's double click and the button open the product site's page.
+  QWidget* buildLessonPanel(QWidget* parent, const char* name, const char* text, const char* page,
+                            void (TFormEditor::*close)());
   // The 800 x 800 grab of the slide without its selection; false when the
   // frame did not come.
   bool grabSlidePreview(engine::TSlide& slide, raster::Bitmap32& grab);
@@ -614,6 +649,15 @@ class TFormEditor : public QDialog {
   void buildCameraControls(QVBoxLayout* layout);
   QWidget* buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
                              std::initializer_list<editor::KeyControl> controls);
+  // A control of the table on a form: its spin edit and its track bar.
+  void buildKeyEdit(QWidget* parent, QFormLayout* form, const editor::KeyControlRow& row);
+  void keyEditStep(editor::KeyControl control, int direction);
+  void build3dTextForm();
+  // The rows of bending and lighting enabled by their check boxes.
+  void show3dTextForm();
+  // The chosen form and lighting into a 3D text, its geometry rebuilt when
+  // either changed (under the show's lock).
+  void ComponentsTo3DTextForm(engine::TLayer& layer);
   QWidget* buildNudgeRow(QWidget* parent, std::initializer_list<std::pair<const char*, editor::KeyNudge>> nudges);
   void buildLayerPages(QWidget* page);
   MaskGroup buildMaskGroup(QWidget* page, const char* prefix);
@@ -649,6 +693,7 @@ class TFormEditor : public QDialog {
   std::unique_ptr<engine::TMyTimer> clock_;
   gl::PanelCursor cursor_ = gl::PanelCursor::Default;
   std::array<QLineEdit*, editor::kKeyControlCount> keyEdits_{};
+  std::array<QSlider*, editor::kKeyControlCount> keyTracks_{};
   bool shownOnce_ = false;
   bool hidden_ = false;
   bool saving_ = false;

@@ -1,8 +1,10 @@
-// The animation page: one edit per key-frame value of the control table
-// (app/editor/core/key_frame_controls.h), the shadow check box, the zoom,
-// quarter-turn and mask-zoom buttons and the easing choice. A change of any
-// control restarts the 100 ms debounce; when it fires the controls go into
-// the current key frame and are shown back in their normal form.
+// The animation page: one spin edit per key-frame value of the control
+// table (app/editor/core/key_frame_controls.h) with its step, range and key
+// filter, the track bars beside some of them, the shadow check box, the
+// zoom, quarter-turn and mask-zoom buttons and the easing choice. A change
+// of any control restarts the 100 ms debounce; when it fires the controls go
+// into the current key frame and are shown back in their normal form. The
+// camera page builds its edits here too.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QSlider>
 #include <QVBoxLayout>
 
 #include "app/editor/core/key_frame_controls.h"
@@ -24,10 +29,12 @@
 #include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
 #include "controls/widgets/posbar.h"
+#include "controls/widgets/spin_edit.h"
 #include "engine/layers/layer_kinds.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/layer_camera.h"
 #include "engine/scene/slide.h"
+#include "engine/text3d/layer_text.h"
 #include "engine/show/slide_container.h"
 #include "foundation/message_box.h"
 
@@ -78,11 +85,87 @@ const char* keyEditCaption(editor::KeyControl control) {
     case C::Edit3dTextLight1: return "Угол по X:";
     case C::Edit3dTextLight2: return "Угол по Y:";
     case C::EditCameraScaleZ: return "Приближение:";
+    case C::TrackBar3dTextWaves: return "Кол-во волн:";
     default: return "";
   }
 }
 
+// A track bar's name beside its edit: "EditSoftShadow" -> "TrackBarSoftShadow".
+QString trackBarName(const editor::KeyControlRow& row) {
+  const QString name = QString::fromUtf8(row.objectName.data(), int(row.objectName.size()));
+  if (row.form == KeyControlForm::TrackBar) return name;
+  return QStringLiteral("TrackBar") + (name.startsWith(QStringLiteral("Edit")) ? name.mid(4) : name);
+}
+
 }  // namespace
+
+void TFormEditor::buildKeyEdit(QWidget* parent, QFormLayout* form, const editor::KeyControlRow& row) {
+  const QString name = QString::fromUtf8(row.objectName.data(), int(row.objectName.size()));
+  const QString caption = QString::fromUtf8(keyEditCaption(row.control));
+  const KeyControl control = row.control;
+  if (row.form == KeyControlForm::UnitEdit) {
+    auto* spin = new controls::TsQmSpinEdit(parent);
+    spin->core().MinValue = row.minValue;
+    spin->core().MaxValue = row.maxValue;
+    spin->core().SetAddChar(std::string(row.unit));
+    spin->core().OnUpClick = [this, control] { guarded([this, control] { EditAlphaUpClick(control); }); };
+    spin->core().OnDownClick = [this, control] { guarded([this, control] { EditAlphaDownClick(control); }); };
+    spin->OnKeyPress = [control](char32_t key) { return EditCameraRotateYKeyPress(control, key); };
+    spin->setObjectName(name);
+    keyEdits_[std::size_t(control)] = spin->lineEdit();
+    form->addRow(caption, spin);
+  } else if (row.form == KeyControlForm::DecimalEdit) {
+    auto* spin = new controls::TsQmDecimalSpinEdit(parent, '.');
+    spin->core().MinValue = row.minValue;
+    spin->core().MaxValue = row.maxValue;
+    spin->core().Increment = 1;
+    spin->setObjectName(name);
+    keyEdits_[std::size_t(control)] = spin->lineEdit();
+    form->addRow(caption, spin);
+  }
+  if (QLineEdit* edit = keyEdits_[std::size_t(control)]) {
+    // Typing, the arrows, the wheel and a track bar's copy all end here.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { guarded([this, edit] { EditAlphaChange(edit); }); });
+  }
+  const auto range = editor::KeyControlTrackRange(control);
+  if (!range) return;
+  auto* track = new QSlider(Qt::Horizontal, parent);
+  track->setObjectName(trackBarName(row));
+  track->setRange(range->min, range->max);
+  keyTracks_[std::size_t(control)] = track;
+  if (row.form == KeyControlForm::TrackBar) {
+    form->addRow(caption, track);
+  } else {
+    form->addRow(track);
+  }
+  connect(track, &QSlider::valueChanged, this,
+          [this, control](int position) { guarded([this, control, position] { KeyTrackBarChange(control, position); }); });
+}
+
+void TFormEditor::KeyTrackBarChange(KeyControl control, int position) {
+  if (UpdatingKeyFrame && !editor::KeyTrackCopiesWhileFilling(control)) return;
+  QLineEdit* edit = keyEdits_[std::size_t(control)];
+  if (edit == nullptr) {
+    // A track bar alone (the wave count) is read as it stands.
+    if (!UpdatingKeyFrame) TimerUpdateKeyFrame.start();
+    return;
+  }
+  const QString text = QString::fromStdString(editor::UnitEditText(editor::keyControlRow(control), position));
+  if (edit->text() != text) edit->setText(text);
+}
+
+void TFormEditor::keyEditStep(KeyControl control, int direction) {
+  QLineEdit* edit = keyEdits_[std::size_t(control)];
+  if (edit == nullptr || UpdatingKeyFrame) return;
+  edit->setText(QString::fromStdString(editor::UnitEditStep(editor::keyControlRow(control), edit->text().toStdString(), direction)));
+}
+
+void TFormEditor::EditAlphaUpClick(KeyControl control) { keyEditStep(control, 1); }
+void TFormEditor::EditAlphaDownClick(KeyControl control) { keyEditStep(control, -1); }
+
+bool TFormEditor::EditCameraRotateYKeyPress(KeyControl control, char32_t key) {
+  return editor::UnitEditAcceptsKey(editor::keyControlRow(control), key);
+}
 
 void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
   LabelCommonParams = new QLabel(QString::fromUtf8(texts::kCommonParameters), page);
@@ -96,12 +179,7 @@ void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
   box->setObjectName("PanelKeyFrameParams");
   auto* form = new QFormLayout(box);
   for (const editor::KeyControlRow& row : editor::keyControlTable()) {
-    if (!layerEditRow(row)) continue;
-    auto* edit = new QLineEdit(box);
-    edit->setObjectName(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())));
-    keyEdits_[std::size_t(row.control)] = edit;
-    form->addRow(QString::fromUtf8(keyEditCaption(row.control)), edit);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit] { guarded([this, edit] { EditAlphaChange(edit); }); });
+    if (layerEditRow(row)) buildKeyEdit(box, form, row);
   }
   CheckBoxShadow = new QCheckBox(QStringLiteral("Тень"), box);
   CheckBoxShadow->setObjectName("CheckBoxShadow");
@@ -162,13 +240,106 @@ void TFormEditor::buildAnimationControls(QWidget* page, QVBoxLayout* layout) {
                                    {"ButtonMaskRight", KeyNudge::MaskRight},
                                    {"ButtonMaskLeft", KeyNudge::MaskLeft}}));
   Panel3dTextParams = buildKeyEditGroup(box, "Panel3dTextParams", texts::kText3DParameters,
-                                        {KeyControl::Edit3dTextFormValue1, KeyControl::Edit3dTextLight1,
-                                         KeyControl::Edit3dTextLight2});
+                                        {KeyControl::Edit3dTextFormValue1, KeyControl::TrackBar3dTextWaves,
+                                         KeyControl::Edit3dTextLight1, KeyControl::Edit3dTextLight2});
   form->addRow(Panel3dTextParams);
+  build3dTextForm();
   scroll->setWidget(box);
   layout->addWidget(scroll, 2);
   buildCameraControls(layout);
   TimerUpdateKeyFrame.callOnTimeout(this, [this] { guarded([this] { TimerUpdateKeyFrameTimer(); }); });
+}
+
+void TFormEditor::build3dTextForm() {
+  auto* form = static_cast<QFormLayout*>(Panel3dTextParams->layout());
+  // Lighting before the two light angles (after the bending strength's two
+  // rows and the wave count's).
+  CheckBox3dTextLighting = new QCheckBox(QString::fromUtf8(texts::k3dTextLighting), Panel3dTextParams);
+  CheckBox3dTextLighting->setObjectName("CheckBox3dTextLighting");
+  form->insertRow(3, CheckBox3dTextLighting);
+  CheckBox3dTextForm = new QCheckBox(QString::fromUtf8(texts::k3dTextBend), Panel3dTextParams);
+  CheckBox3dTextForm->setObjectName("CheckBox3dTextForm");
+  auto* choices = new QWidget(Panel3dTextParams);
+  auto* row = new QHBoxLayout(choices);
+  row->setContentsMargins(0, 0, 0, 0);
+  // The choices by the form they give: 3 "Изгиб", 1 "Волна", 2 "Выпуклый".
+  const std::pair<int, const char*> kinds[] = {{3, texts::k3dTextFormBend}, {1, texts::k3dTextFormWave},
+                                               {2, texts::k3dTextFormBulge}};
+  for (const auto& [kind, caption] : kinds) {
+    auto* choice = new QRadioButton(QString::fromUtf8(caption), choices);
+    choice->setObjectName(QStringLiteral("Button3dTextForm%1").arg(kind));
+    // All three may be off (no bending).
+    choice->setAutoExclusive(false);
+    Button3dTextForm[std::size_t(kind - 1)] = choice;
+    row->addWidget(choice);
+    connect(choice, &QRadioButton::clicked, this, [this, kind] { guarded([this, kind] { Button3dTextForm1Click(kind); }); });
+  }
+  form->insertRow(0, CheckBox3dTextForm);
+  form->insertRow(1, choices);
+  connect(CheckBox3dTextForm, &QCheckBox::toggled, this, [this](bool checked) {
+    guarded([this, checked] {
+      if (UpdatingKeyFrame) return;
+      if (checked) {
+        // Bending starts as a wave of half strength.
+        Button3dTextForm1Click(1);
+        if (QSlider* strength = KeyTrack(KeyControl::Edit3dTextFormValue1)) strength->setValue(50);
+      } else {
+        for (QRadioButton* choice : Button3dTextForm) choice->setChecked(false);
+      }
+      show3dTextForm();
+      TimerUpdateKeyFrame.start();
+    });
+  });
+  connect(CheckBox3dTextLighting, &QCheckBox::toggled, this, [this] {
+    guarded([this] {
+      if (UpdatingKeyFrame) return;
+      show3dTextForm();
+      TimerUpdateKeyFrame.start();
+    });
+  });
+}
+
+int TFormEditor::Chosen3dTextForm() const {
+  for (std::size_t i = 0; i < Button3dTextForm.size(); ++i) {
+    if (Button3dTextForm[i]->isChecked()) return int(i) + 1;
+  }
+  return 0;
+}
+
+void TFormEditor::Button3dTextForm1Click(int form) {
+  for (std::size_t i = 0; i < Button3dTextForm.size(); ++i) Button3dTextForm[i]->setChecked(int(i) + 1 == form);
+  show3dTextForm();
+  if (!UpdatingKeyFrame) TimerUpdateKeyFrame.start();
+}
+
+void TFormEditor::show3dTextForm() {
+  // The wave count only for a wave; the choices and the bending only while
+  // bending is on, the light angles only with lighting.
+  const bool bend = CheckBox3dTextForm->isChecked();
+  QSlider* waves = KeyTrack(KeyControl::TrackBar3dTextWaves);
+  auto* form = static_cast<QFormLayout*>(Panel3dTextParams->layout());
+  form->setRowVisible(waves, Chosen3dTextForm() == 1);
+  for (QRadioButton* choice : Button3dTextForm) choice->setEnabled(bend);
+  for (const KeyControl control : {KeyControl::Edit3dTextFormValue1, KeyControl::TrackBar3dTextWaves}) {
+    if (QLineEdit* edit = KeyEdit(control)) edit->parentWidget()->setEnabled(bend);
+    if (QSlider* track = KeyTrack(control)) track->setEnabled(bend);
+  }
+  const bool light = CheckBox3dTextLighting->isChecked();
+  for (const KeyControl control : {KeyControl::Edit3dTextLight1, KeyControl::Edit3dTextLight2}) {
+    if (QLineEdit* edit = KeyEdit(control)) edit->parentWidget()->setEnabled(light);
+    if (QSlider* track = KeyTrack(control)) track->setEnabled(light);
+  }
+}
+
+void TFormEditor::ComponentsTo3DTextForm(engine::TLayer& layer) {
+  auto* text = dynamic_cast<engine::TLayerText*>(&layer);
+  if (text == nullptr) return;
+  const auto form = static_cast<engine::TLayerTextForm>(Chosen3dTextForm());
+  const bool lighting = CheckBox3dTextLighting->isChecked();
+  if (form == text->fForm && lighting == text->fUseLighting) return;
+  text->fForm = form;
+  text->fUseLighting = lighting;
+  text->createGeometry(false);
 }
 
 engine::TLayer* TFormEditor::SelectedLayer() const {
@@ -209,7 +380,9 @@ void TFormEditor::ComponentsToKeyFrame() {
   if (frame == nullptr) return;
   {
     engine::TShowLock lock(show_);
-    editor::ControlsToKeyFrame(pageControls(*frame), writeKind(*layer), frame->KeyFrameValue);
+    const editor::KeyFrameWriteKind kind = writeKind(*layer);
+    editor::ControlsToKeyFrame(pageControls(*frame), kind, frame->KeyFrameValue);
+    if (kind.text3D) ComponentsTo3DTextForm(*layer);
   }
   IsModified = true;
   if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
@@ -220,7 +393,11 @@ editor::KeyFrameControls TFormEditor::pageControls(const engine::TKeyFrame& fram
   // without a widget here keep their values' form.
   editor::KeyFrameControls controls = editor::KeyFrameToControls(frame.KeyFrameValue);
   for (std::size_t i = 0; i < editor::kKeyControlCount; ++i) {
-    if (keyEdits_[i] != nullptr) controls.text[i] = keyEdits_[i]->text().toStdString();
+    if (keyEdits_[i] != nullptr) {
+      controls.text[i] = keyEdits_[i]->text().toStdString();
+    } else if (keyTracks_[i] != nullptr) {
+      controls.number[i] = keyTracks_[i]->value();
+    }
   }
   controls.shadowChecked = CheckBoxShadow->isChecked();
   return controls;
@@ -249,20 +426,38 @@ void TFormEditor::KeyFrameToComponents() {
   state.listCount = ListBoxKeyFrames->count();
   state.clipboardFilled = false;
   state.hasMask = layer != nullptr && editor::layerHasMask(*layer);
+  const auto* text3D = dynamic_cast<const engine::TLayerText*>(layer);
+  if (text3D != nullptr) {
+    state.textForm = int(text3D->fForm);
+    state.textLighting = text3D->fUseLighting;
+  }
   if (frame != nullptr) state.shadowOpacity = frame->KeyFrameValue[std::size_t(engine::KeyFrameValueShadowColorW)];
   const editor::KeyFramePageEnabling enabling = editor::keyFramePageEnabling(state);
 
   ButtonDeleteKeyFrame->setEnabled(enabling.deleteKeyFrame);
   for (const editor::KeyControlRow& row : editor::keyControlTable()) {
     QLineEdit* edit = keyEdits_[std::size_t(row.control)];
+    QSlider* track = keyTracks_[std::size_t(row.control)];
+    if (edit == nullptr && track == nullptr) continue;
+    if (edit != nullptr) edit->parentWidget()->setEnabled(enabling.common);
+    if (track != nullptr) track->setEnabled(enabling.common);
+    if (!enabling.values || frame == nullptr) continue;
+    const editor::KeyControlShown shown = editor::ShowKeyControl(row.control, frame->KeyFrameValue);
+    // The track bar first: a camera track bar copies its (limited) position
+    // into its edit, which then shows the whole value.
+    if (track != nullptr) track->setValue(shown.number);
     if (edit == nullptr) continue;
-    edit->setEnabled(enabling.common);
-    if (enabling.values && frame != nullptr) {
-      // A position edit keeps what is typed while it has the focus.
-      if (row.form == KeyControlForm::DecimalEdit && edit->hasFocus()) continue;
-      const QString text = QString::fromStdString(editor::ShowKeyControl(row.control, frame->KeyFrameValue).text);
-      if (edit->text() != text) edit->setText(text);
-    }
+    // A position edit keeps what is typed while it has the focus.
+    if (row.form == KeyControlForm::DecimalEdit && edit->hasFocus()) continue;
+    const QString text = QString::fromStdString(shown.text);
+    if (edit->text() != text) edit->setText(text);
+  }
+  Panel3dTextParams->setVisible(enabling.text3DPanelVisible);
+  if (text3D != nullptr) {
+    CheckBox3dTextForm->setChecked(enabling.bendChecked);
+    for (std::size_t i = 0; i < Button3dTextForm.size(); ++i) Button3dTextForm[i]->setChecked(state.textForm == int(i) + 1);
+    CheckBox3dTextLighting->setChecked(enabling.lightingChecked);
+    show3dTextForm();
   }
   CheckBoxShadow->setEnabled(enabling.shadowCheck);
   if (frame != nullptr) CheckBoxShadow->setChecked(frame->KeyFrameValue[std::size_t(engine::KeyFrameValueShadowColorW)] > 0);

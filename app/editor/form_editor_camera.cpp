@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include "app/editor/core/key_frame_clipboard.h"
 #include "app/editor/core/key_frame_operations.h"
 #include "app/editor/core/key_frame_page_enabling.h"
+#include "app/editor/core/toolbar_captions.h"
 #include "app/editor/editor_icons.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/form_editor.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/message_box.h"
+#include "platform/ui/qt/caption_fit.h"
 
 namespace zt::app {
 
@@ -45,6 +48,13 @@ QString qs(const char* text) { return QString::fromUtf8(text); }
 // The camera button's pictures: 19 (back to the layers) and 20 (a camera).
 QIcon cameraIcon(bool cameraMode) { return QIcon(EditorPicture(cameraMode ? kCameraIconLayers : kCameraIconCamera)); }
 
+// A toolbar button at its width, with its caption or with its picture alone
+// and the caption as its hint.
+void showButtonLook(QToolButton* button, const editor::ToolbarButtonLook& look) {
+  button->setFixedWidth(look.width);
+  ui::setCaptionShown(*button, look.caption);
+}
+
 constexpr std::initializer_list<KeyControl> kCameraRows = {
     KeyControl::EditCameraScaleZ, KeyControl::EditCameraRotate, KeyControl::EditCameraRotateY,
     KeyControl::EditCameraRotateZ, KeyControl::EditPosCameraX,  KeyControl::EditPosCameraY,
@@ -57,19 +67,27 @@ editor::KeyFrameClipboard& TFormEditor::KeyFrameClipboard() {
   return clipboard;
 }
 
+void TFormEditor::PanelPlayerTopResize() {
+  if (PanelLayerButtons == nullptr) return;
+  const int width = PanelPlayerTop->width();
+  ui::applyCaptionLayout(*ButtonCamera, width, editor::kCameraButtonCaption, editor::kToolbarButtonNarrowWidth);
+  auto* row = static_cast<QHBoxLayout*>(PanelPlayerTop->layout());
+  const QMargins margins = row->contentsMargins();
+  editor::StyleButtonPlace place;
+  place.toolbarWidth = width;
+  place.left = margins.left() + ButtonCamera->width() + std::max(0, row->spacing());
+  place.width = ButtonChooseStyle->width();
+  place.groupLeft = width - margins.right() - PanelLayerButtons->sizeHint().width();
+  place.wideWidth = ui::fitCaptionWidth(*ButtonChooseStyle, editor::kStyleButtonWideWidth);
+  if (const auto look = editor::StyleButtonLook(place)) showButtonLook(ButtonChooseStyle, *look);
+}
+
 QWidget* TFormEditor::buildKeyEditGroup(QWidget* parent, const char* name, const char* title,
                                         std::initializer_list<KeyControl> controls) {
   auto* group = new QGroupBox(qs(title), parent);
   group->setObjectName(name);
   auto* form = new QFormLayout(group);
-  for (const editor::KeyControlRow& row : editor::keyControlTable()) {
-    if (std::find(controls.begin(), controls.end(), row.control) == controls.end()) continue;
-    auto* edit = new QLineEdit(group);
-    edit->setObjectName(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())));
-    keyEdits_[std::size_t(row.control)] = edit;
-    form->addRow(QString::fromUtf8(row.objectName.data(), int(row.objectName.size())), edit);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit] { guarded([this, edit] { EditAlphaChange(edit); }); });
-  }
+  for (const KeyControl control : controls) buildKeyEdit(group, form, editor::keyControlRow(control));
   return group;
 }
 
@@ -144,7 +162,12 @@ void TFormEditor::buildCameraControls(QVBoxLayout* layout) {
   ButtonChooseStyle = new QToolButton(PanelPlayerTop);
   ButtonChooseStyle->setObjectName("ButtonChooseStyle");
   ButtonChooseStyle->setText(qs(texts::kChooseStyle));
-  static_cast<QHBoxLayout*>(PanelPlayerTop->layout())->addWidget(ButtonChooseStyle);
+  ButtonChooseStyle->setIcon(StyleButtonIcon());
+  ButtonChooseStyle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  showButtonLook(ButtonChooseStyle, {ui::fitCaptionWidth(*ButtonChooseStyle, editor::kStyleButtonWideWidth), true});
+  // Beside the camera button, left of the layer buttons.
+  static_cast<QHBoxLayout*>(PanelPlayerTop->layout())->insertWidget(1, ButtonChooseStyle);
+  PanelPlayerTop->installEventFilter(this);
   connect(ButtonChooseStyle, &QToolButton::clicked, this, [this] { guarded([this] { ButtonChooseStyleClick(); }); });
 }
 
@@ -208,6 +231,14 @@ void TFormEditor::SetCameraMode(bool KeepPage) {
   ButtonCamera->setChecked(camera);
   PageControl->setTabText(PageControl->indexOf(PageAnimation), qs(camera ? texts::kCameraAnimation : texts::kEditorPageAnimation));
   LabelKeyFrames->setText(qs(camera ? texts::kCameraKeyFramesTitle : texts::kEditorKeyFramesTitle));
+  // The camera button's hint follows its new caption.
+  PanelPlayerTopResize();
+}
+
+void TFormEditor::ButtonCloseCameraHintClick() {
+  // Closed for good: its Tag is stored with the window's layout.
+  PanelCameraHint->setProperty("Tag", 1);
+  PanelCameraHint->hide();
 }
 
 void TFormEditor::CameraResetClick() {
@@ -216,6 +247,12 @@ void TFormEditor::CameraResetClick() {
     const bool updating = UpdatingKeyFrame;
     UpdatingKeyFrame = true;
     ScopeExit restore([&] { UpdatingKeyFrame = updating; });
+    // The zoom and turn track bars at 0 (they copy that into their edits
+    // now too), then every camera edit at a plain 0, which differs from
+    // what any value shows and so is written.
+    for (const KeyControl control : {KeyControl::EditCameraScaleZ, KeyControl::EditCameraRotate}) {
+      if (QSlider* track = keyTracks_[std::size_t(control)]) track->setValue(0);
+    }
     for (const KeyControl control : kCameraRows) {
       if (QLineEdit* edit = keyEdits_[std::size_t(control)]) edit->setText(QStringLiteral("0"));
     }

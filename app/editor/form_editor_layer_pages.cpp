@@ -18,6 +18,7 @@
 #include "app/editor/core/key_frame_page_enabling.h"
 #include "app/editor/editor_icons.h"
 #include "app/editor/editor_texts.h"
+#include "app/editor/click_label.h"
 #include "app/editor/form_editor.h"
 #include "app/main/guarded.h"
 #include "app/main/ui_texts.h"
@@ -88,24 +89,6 @@ QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) 
   button->setObjectName(name);
   return button;
 }
-
-// A label that reports clicks and double clicks (the picture previews).
-class ClickLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  std::function<void()> onClick;
-  std::function<void()> onDoubleClick;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLabel::mouseReleaseEvent(event);
-    if (onClick) onClick();
-  }
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    QLabel::mouseDoubleClickEvent(event);
-    if (onDoubleClick) onDoubleClick();
-  }
-};
 
 }  // namespace
 
@@ -195,11 +178,16 @@ void TFormEditor::buildLayerCommands(QWidget* toolbar) {
       addAction(action);
     }
   }
-  int at = 1;  // after the camera button
+  // The layer and clipboard buttons keep to the toolbar's right end.
+  PanelLayerButtons = new QWidget(toolbar);
+  PanelLayerButtons->setObjectName("PanelLayerButtons");
+  auto* group = new QHBoxLayout(PanelLayerButtons);
+  group->setContentsMargins(0, 0, 0, 0);
   for (QWidget* w : std::initializer_list<QWidget*>{ButtonAddLayer, ButtonLayerUp, ButtonLayerDown, ButtonPaste,
                                                     ButtonCopy, ButtonCut, ButtonDelete, ButtonAlign}) {
-    row->insertWidget(at++, w);
+    group->addWidget(w);
   }
+  row->addWidget(PanelLayerButtons);
 
   ListBoxLayers->setItemDelegate(new LayerItemDelegate(ListBoxLayers));
   connect(ListBoxLayers, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

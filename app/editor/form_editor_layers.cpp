@@ -253,8 +253,9 @@ void TFormEditor::AddOtherShapeClick() {
   GalleryRequest request;
   request.folder = "Resources/Shapes";
   const auto file = PickGalleryFile(this, context_, request);
+  // Cancelled, nothing chosen: nothing changes.
+  if (!file || file->empty()) return;
   IsModified = true;
-  if (!file) return;
   if (!PictureReadable(*file)) {
     reportUnreadable({*file});
     return;
@@ -264,8 +265,8 @@ void TFormEditor::AddOtherShapeClick() {
 
 void TFormEditor::AddClipartClick() {
   const auto file = context_.chooseClipart ? context_.chooseClipart(this, std::string(), 0, std::string()) : std::nullopt;
+  if (!file || file->empty()) return;
   IsModified = true;
-  if (!file) return;
   if (!PictureReadable(*file)) {
     reportUnreadable({*file});
     return;

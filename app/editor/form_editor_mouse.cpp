@@ -3,6 +3,8 @@
 // the double click.
 
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include "app/editor/form_editor.h"
@@ -13,6 +15,7 @@
 #include "engine/base/playback_clock.h"
 #include "engine/document/document_paths.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/layer_image.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/message_box.h"
@@ -136,7 +139,26 @@ void TFormEditor::PanelPlayerDblClick() {
     PageControl->setCurrentWidget(PageSlide);
     return;
   }
-  if (PageControl->currentWidget() == PageLayer) return;  // the layer pages' own commands come with them
+  if (PageControl->currentWidget() == PageLayer) {
+    // The shortcut of the layer's own page.
+    QWidget* page = PageControlLayer->currentWidget();
+    if (page == PagePhoto) {
+      ButtonReplacePhotoClick();
+    } else if (page == PageClipart) {
+      ButtonReplaceClipartClick();
+    } else if (page == PageText) {
+      MemoText->setFocus();
+    } else if (page == Page3DText) {
+      Memo3DText->setFocus();
+    }
+    return;
+  }
+  // A template's photo still showing its placeholder asks for the picture.
+  if (dynamic_cast<engine::TLayerImage*>(layer) != nullptr &&
+      engine::IsPlaceholderReplacement(LayerPicturePath(*layer, false))) {
+    ButtonReplacePhotoClick();
+    return;
+  }
   PageControl->setCurrentWidget(PageLayer);
 }
 

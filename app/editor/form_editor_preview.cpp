@@ -15,6 +15,7 @@
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
 #include "app/main/ui_texts.h"
+#include "app/music/actions_music.h"
 #include "app/preview/actions_opengl.h"
 #include "controls/widgets/posbar.h"
 #include "engine/base/gpu_slots.h"
@@ -182,6 +183,9 @@ void TFormEditor::updateTimeDisplay() {
   if (length > 0) {
     const double position = std::trunc(t * double(max - min) / length + double(min));
     TrackBar->core().SetPosition(position >= double(max) ? max : position <= double(min) ? min : std::int64_t(position));
+  } else {
+    // A slide without length has no place to go but its start.
+    TrackBar->core().SetPosition(min);
   }
   if (!(length > 0) || t > length) {
     // The end of the slide: the preview stops there.
@@ -234,17 +238,26 @@ void TFormEditor::PausePlaying() {
   if (IsPlaying()) ButtonPlayClick(false);
 }
 
-void TFormEditor::ButtonPlayClick(bool /*fromPlayButton*/) {
+void TFormEditor::ButtonPlayClick(bool fromPlayButton) {
   if (!clock_ || !RenderThread) return;
   if (clock_->isPause()) {
     PauseAudioPreview();
     if (TrackBar->core().GetPosition() >= TrackBar->core().GetMax()) clock_->SetTime(slideBegin());
     if (engine::TSlide* slide = Slide()) slide->setSelected(-1);
+    // The project's music and sounds from the slide's place in the show.
+    if (!OnlyPreviewMode) owner_.ActionsMusic->Play(static_cast<long long>(std::floor(clock_->Get() * 1000.0)));
     RenderThread->Play();
     clock_->Play();
   } else {
+    owner_.ActionsMusic->Pause();
     clock_->Pause();
     RenderThread->renderOneFrameAndStop();
+    engine::TSlide* slide = Slide();
+    if (fromPlayButton && slide != nullptr && slide->UseCamera.load()) {
+      // In camera mode the camera's key frames come back onto the page.
+      slide->setSelected(slide->FoundCameraLayer());
+      mSelectedUpdate = 1;
+    }
   }
   ButtonPlay->setChecked(!clock_->isPause());
 }

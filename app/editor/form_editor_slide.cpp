@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QGridLayout>
+#include <QToolButton>
 
 #include <cmath>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "app/content/item_names.h"
 #include "app/content/style_manager.h"
 #include "app/editor/core/slide_lengths.h"
+#include "app/editor/click_label.h"
 #include "app/editor/editor_audio_texts.h"
 #include "app/editor/form_editor.h"
 #include "app/editor/form_input.h"
@@ -65,7 +67,44 @@ void makeOpaque(raster::Bitmap32& bitmap) {
   for (std::size_t i = 0; i < count; ++i) pixel[i] |= 0xFF000000u;
 }
 
+// The lesson panel and the camera hint share their look: the text (a
+// double click opens the lesson too), the lesson button and a close button.
+constexpr char kCloseHint[] = "×";
+
 }  // namespace
+
+QWidget* TFormEditor::buildLessonPanel(QWidget* parent, const char* name, const char* text, const char* page,
+                                       void (TFormEditor::*close)()) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  const QString prefix = QString::fromUtf8(name).mid(int(std::string_view("Panel").size()));
+  auto* layout = new QGridLayout(panel);
+  auto* label = new ClickLabel(qs(text), panel);
+  label->setObjectName(QStringLiteral("Label") + prefix);
+  label->setWordWrap(true);
+  auto* lesson = new QPushButton(qs(texts::kEditorLessonButton), panel);
+  lesson->setObjectName(QStringLiteral("ButtonLesson") + (prefix == QStringLiteral("Lesson") ? QString() : prefix));
+  auto* closeButton = new QToolButton(panel);
+  closeButton->setObjectName(QStringLiteral("ButtonClose") + prefix);
+  closeButton->setText(qs(kCloseHint));
+  closeButton->setToolTip(qs(texts::kEditorClose));
+  closeButton->setAutoRaise(true);
+  layout->addWidget(label, 0, 0);
+  layout->addWidget(closeButton, 0, 1, Qt::AlignTop);
+  layout->addWidget(lesson, 1, 0, 1, 2);
+  const std::string address = page;
+  const auto open = [this, address] {
+    guarded([this, address] {
+      if (context_.openUrl) context_.openUrl(context_.productSite + address);
+    });
+  };
+  label->onDoubleClick = open;
+  connect(lesson, &QPushButton::clicked, this, open);
+  connect(closeButton, &QToolButton::clicked, this, [this, close] { guarded([this, close] { (this->*close)(); }); });
+  return panel;
+}
+
+void TFormEditor::ButtonCloseLessonClick() { PanelLesson->hide(); }
 
 void TFormEditor::buildSlideLengths(QVBoxLayout* layout) {
   GroupSlideParams = new QWidget(PageSlide);

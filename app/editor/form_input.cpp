@@ -60,9 +60,14 @@ std::string TFormInput::Text() const { return Edit->text().toStdString(); }
 
 void TFormInput::EditChange() { ButtonOk->setEnabled(!Edit->text().isEmpty()); }
 
+void TFormInput::reject() {
+  // "Отмена", Escape and the close box give the cancel result.
+  done(kInputResultCancel);
+}
+
 void TFormInput::ButtonOkClick() {
   if (FOnSaveEvent && !FOnSaveEvent(*this, Text())) return;  // refused: the dialog stays open
-  done(QDialog::Accepted);
+  done(kInputResultOk);
 }
 
 }  // namespace zt::app

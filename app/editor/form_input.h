@@ -5,7 +5,7 @@
 //
 //   TFormInput input(this);
 //   if (input.ShowModalEx("Добавить в шаблоны", "Введите имя шаблона", check,
-//                         "Сохранить", "Новый шаблон") == QDialog::Accepted)
+//                         "Сохранить", "Новый шаблон") == kInputResultOk)
 //     name = input.Text();
 
 #include <QDialog>
@@ -18,6 +18,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace zt::app {
+
+// ShowModalEx's results.
+inline constexpr int kInputResultOk = 1;
+inline constexpr int kInputResultCancel = 2;
 
 class TFormInput : public QDialog {
  public:
@@ -37,6 +41,7 @@ class TFormInput : public QDialog {
 
   void EditChange();
   void ButtonOkClick();
+  void reject() override;
 
   QGroupBox* GroupBox = nullptr;
   QLineEdit* Edit = nullptr;

@@ -406,7 +406,10 @@ std::int64_t TActionsMusic::GetMusicDuration() const {
 }
 
 std::int64_t TActionsMusic::GetShowTime() const {
-  engine::TMyTimer* clock = context_.mainForm && form().ActionsOpenGL ? form().ActionsOpenGL->Clock() : nullptr;
+  // While the slide editor is open its own clock (slot 1) runs the show's
+  // sound; the main preview's stands still meanwhile.
+  engine::TMyTimer* clock = engine::GpuTimers[1].load();
+  if (clock == nullptr) clock = context_.mainForm && form().ActionsOpenGL ? form().ActionsOpenGL->Clock() : nullptr;
   return clock ? ShowTimeMs(clock->Get()) : 0;
 }
 

@@ -54,7 +54,7 @@ SpinEditShell::SpinEditShell(SpinEditCoreBase& core, QWidget* parent) : QWidget(
     const QString shown = QString::fromStdString(text);
     if (edit_->text() != shown) edit_->setText(shown);
   };
-  connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) { base_.setText(text.toStdString()); });
+  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { base_.setText(text.toStdString()); });
   connect(up_, &QToolButton::clicked, this, [this] { base_.UpClick(); });
   connect(down_, &QToolButton::clicked, this, [this] { base_.DownClick(); });
 }
@@ -88,7 +88,8 @@ bool SpinEditShell::eventFilter(QObject* watched, QEvent* event) {
     char32_t typed = 0;
     if (key->key() == Qt::Key_Backspace) {
       typed = U'\b';
-    } else if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->text().isEmpty()) {
+    } else if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->text().isEmpty() &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
       const QList<uint> points = key->text().toUcs4();
       if (!points.isEmpty() && points.front() >= 0x20 && points.front() != 0x7F) typed = points.front();
     }

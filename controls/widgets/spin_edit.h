@@ -1,11 +1,15 @@
 #pragma once
 // The spin edits: a line edit with up and down buttons over the rules of
-// spin_edit_core.h. The wheel steps by whole notches (touchpad fractions are
-// gathered first); leaving the edit shows a value outside the limits
-// limited. The decimal edit filters typed keys and writes the user's decimal
-// mark.
+// spin_edit_core.h. The core follows every change of the edit's text, typed
+// or written by its owner. The wheel steps by whole notches (touchpad
+// fractions are gathered first); leaving the edit shows a value outside the
+// limits limited. The decimal edit filters typed keys and writes the user's
+// decimal mark; the integer edit takes the keys its owner's filter lets
+// through (all without one).
 
 #include <QWidget>
+
+#include <functional>
 
 #include "controls/widgets/spin_edit_core.h"
 
@@ -50,6 +54,13 @@ class TsQmSpinEdit : private SpinCoreHolder<TsQmSpinEditCore>, public SpinEditSh
  public:
   explicit TsQmSpinEdit(QWidget* parent = nullptr);
   TsQmSpinEditCore& core() { return core_; }
+
+  // Whether a typed printable character (or Backspace '\b') goes into the
+  // text; control keys such as Ctrl+C always pass.
+  std::function<bool(char32_t key)> OnKeyPress;
+
+ protected:
+  bool acceptKey(char32_t key, std::size_t) override { return !OnKeyPress || OnKeyPress(key); }
 };
 
 class TsQmDecimalSpinEdit : private SpinCoreHolder<TsQmDecimalSpinEditCore>, public SpinEditShell {

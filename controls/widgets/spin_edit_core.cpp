@@ -104,6 +104,12 @@ void SpinEditCoreBase::MouseWheel(int notches) {
   if (notches == 0) return;
   // The buttons refuse to change a read-only edit; so does the wheel.
   if (ReadOnly) return refuse();
+  // Where the owner steps the buttons itself, each notch is one press.
+  const std::function<void()>& press = notches > 0 ? OnUpClick : OnDownClick;
+  if (press) {
+    for (int i = 0; i < std::abs(notches); ++i) press();
+    return;
+  }
   step(notches);
 }
 

@@ -35,7 +35,8 @@ class SpinEditCoreBase {
 
   bool ReadOnly = false;
   bool EditorEnabled = true;
-  // When set they replace the default stepping of the buttons.
+  // When set they replace the default stepping of the buttons (and of the
+  // wheel, one call per notch).
   std::function<void()> OnUpClick;
   std::function<void()> OnDownClick;
   // The core wrote the text.

@@ -49,6 +49,11 @@ std::string resolve(const std::string& Path, const std::string& Folder, bool Use
 
 }  // namespace
 
+bool IsPlaceholderReplacement(std::string_view Path) {
+  if (Path.empty()) return false;
+  return lowerAscii(toNativePath(Path)) == lowerAscii(programFolderNoSlash() + toNativePath(kPlaceholderReplacement));
+}
+
 bool StoredFileExists(std::string_view StoredPath) { return nativeFileExists(toNativePath(StoredPath)); }
 
 std::string StoredFileName(std::string_view StoredPath) {

@@ -25,6 +25,11 @@ struct TDocumentContext {
 inline constexpr std::string_view kPlaceholderPhotoName = "gray_image_lumaret_pro.jpg";
 inline constexpr std::string_view kPlaceholderReplacement = "\\Resources\\DoubleClick.jpg";
 
+// Whether a picture's path (either separator, any letter case) is the
+// program folder's replacement picture, which a photo of a template shows
+// until the user puts a picture of their own there.
+bool IsPlaceholderReplacement(std::string_view Path);
+
 // A template's media files in their numbering order, each as the full path it
 // had when the template was written (letter case kept).
 using TTemplateFileList = std::vector<std::string>;

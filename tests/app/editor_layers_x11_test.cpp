@@ -35,7 +35,6 @@ namespace {
 constexpr raster::Color32 kRed = 0xFFFF0000;
 constexpr raster::Color32 kGreen = 0xFF00FF00;
 
-bool light(raster::Color32 c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200; }
 bool green(raster::Color32 c) { return ((c >> 8) & 0xFF) > 180 && ((c >> 16) & 0xFF) < 80 && (c & 0xFF) < 80; }
 bool red(raster::Color32 c) { return ((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80; }
 

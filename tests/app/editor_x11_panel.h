@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "engine/document/project_document.h"
@@ -17,7 +21,9 @@
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "engine/text/background_data.h"
+#include "platform/raster/bitmap32.h"
 
+#include "support/picture_files.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -42,6 +48,62 @@ inline bool writeDarkSlideProject(const std::string& path, const std::function<b
   engine::SlideShow = previous;
   if (!error.empty()) ADD_FAILURE() << error;
   return ok;
+}
+
+// A project of one slide: a dark background and the default light
+// rectangle in the middle, at its own size.
+inline bool writeLightRectangleProject(const std::string& path) {
+  return writeDarkSlideProject(path, [](engine::TSlide* slide) {
+    engine::TLayer* rectangle = engine::AddRectangleLayer(slide, nullptr);
+    if (rectangle == nullptr) return false;
+    auto& values = rectangle->mKeyFrames.GetItems(0)->KeyFrameValue;
+    values[std::size_t(engine::KeyFrameValueScaleX)] = 1;
+    values[std::size_t(engine::KeyFrameValueScaleY)] = 1;
+    return true;
+  });
+}
+
+inline bool light(raster::Color32 c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200; }
+
+// The light run of the row through the panel's middle: its left and right
+// ends in screen pixels, none when the row has no light pixel.
+inline std::optional<std::pair<int, int>> lightRun(const raster::Bitmap32& screen, const ScreenRect& panel) {
+  const int y = panel.y + panel.height / 2;
+  int left = -1, right = -1;
+  for (int x = panel.x + 2; x < panel.x + panel.width - 2; ++x) {
+    if (!light(screen.pixel(x, y))) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  if (left < 0) return std::nullopt;
+  return std::make_pair(left, right);
+}
+
+// Waits until the panel's light run satisfies the test; the last run seen.
+inline ::testing::AssertionResult waitForRun(X11Driver& display, const ScreenRect& panel,
+                                             const std::function<bool(std::pair<int, int>)>& wanted,
+                                             std::pair<int, int>& run) {
+  const auto until = std::chrono::steady_clock::now() + display.limit();
+  raster::Bitmap32 screen;
+  std::string last = "no light run";
+  do {
+    if (!display.grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
+    if (const auto found = lightRun(screen, panel)) {
+      run = *found;
+      if (wanted(run)) {
+        if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+          (void)X11Driver::savePng(screen, keep);
+        }
+        return ::testing::AssertionSuccess();
+      }
+      last = "light from " + std::to_string(run.first) + " to " + std::to_string(run.second);
+    }
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
+    (void)X11Driver::savePng(screen, keep);
+  }
+  return ::testing::AssertionFailure() << last;
 }
 
 inline ::testing::AssertionResult waitForEditorPanel(X11Program& program, const ScreenRect& main, ScreenRect& panel) {
@@ -72,6 +134,17 @@ inline ::testing::AssertionResult startOnProject(X11Program& program, const std:
   if (auto r = program.waitForLogLine("I: TimerActivate.END"); !r) return r;
   if (auto r = program.waitForControl("PanelPlayer", main); !r) return r << program.controlMap().text();
   return ::testing::AssertionSuccess();
+}
+
+// A project of the light rectangle written into the test folder `name` and
+// the program started on it (its main window titled "show").
+inline ::testing::AssertionResult startOnLightRectangle(X11Program& program, const std::string& name,
+                                                        std::string& project, ScreenRect& main) {
+  const std::string folder = temporaryFolder() + "/" + name;
+  std::filesystem::create_directories(folder);
+  project = folder + "/show.zent";
+  if (!writeLightRectangleProject(project)) return ::testing::AssertionFailure() << "the project was not written";
+  return startOnProject(program, project, "show", main);
 }
 
 // A double click on the main preview opens the editor on the slide shown;

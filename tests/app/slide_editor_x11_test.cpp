@@ -42,50 +42,6 @@ constexpr int kGripOffset = 16;
 // The show's aspect (16:9) letter-boxed into a panel: the picture's width.
 int pictureWidth(const ScreenRect& panel) { return std::min(panel.width, panel.height * 16 / 9); }
 
-bool light(raster::Color32 c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200; }
-
-// The light run of the row through the panel's middle: its left and right
-// ends in screen pixels, none when the row has no light pixel.
-std::optional<std::pair<int, int>> lightRun(const raster::Bitmap32& screen, const ScreenRect& panel) {
-  const int y = panel.y + panel.height / 2;
-  int left = -1, right = -1;
-  for (int x = panel.x + 2; x < panel.x + panel.width - 2; ++x) {
-    if (!light(screen.pixel(x, y))) continue;
-    if (left < 0) left = x;
-    right = x;
-  }
-  if (left < 0) return std::nullopt;
-  return std::make_pair(left, right);
-}
-
-// Waits until the panel's light run satisfies the test; the last run seen.
-::testing::AssertionResult waitForRun(X11Driver& display, const ScreenRect& panel,
-                                      const std::function<bool(std::pair<int, int>)>& wanted,
-                                      std::pair<int, int>& run) {
-  const auto until = std::chrono::steady_clock::now() + display.limit();
-  raster::Bitmap32 screen;
-  std::string last = "no light run";
-  do {
-    if (!display.grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
-    if (const auto found = lightRun(screen, panel)) {
-      run = *found;
-      if (wanted(run)) {
-        if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
-          (void)X11Driver::savePng(screen, keep);
-        }
-        return ::testing::AssertionSuccess();
-      }
-      last = "light from " + std::to_string(run.first) + " to " + std::to_string(run.second);
-    }
-    std::this_thread::yield();
-  } while (std::chrono::steady_clock::now() < until);
-  if (const char* keep = std::getenv("ZT_KEEP_SCREEN_GRAB"); keep != nullptr && *keep != '\0') {
-    (void)X11Driver::savePng(screen, keep);
-  }
-  return ::testing::AssertionFailure() << last;
-}
-
-
 // The names of the program's threads, sorted.
 std::vector<std::string> threadNames(pid_t pid) {
   std::vector<std::string> names;
@@ -116,29 +72,12 @@ std::vector<std::string> threadNames(pid_t pid) {
   return ::testing::AssertionFailure() << text;
 }
 
-// A project of one slide: a dark background and the default light
-// rectangle in the middle, at its own size.
-bool writeProject(const std::string& path) {
-  return writeDarkSlideProject(path, [](engine::TSlide* slide) {
-    engine::TLayer* rectangle = engine::AddRectangleLayer(slide, nullptr);
-    if (rectangle == nullptr) return false;
-    auto& values = rectangle->mKeyFrames.GetItems(0)->KeyFrameValue;
-    values[std::size_t(engine::KeyFrameValueScaleX)] = 1;
-    values[std::size_t(engine::KeyFrameValueScaleY)] = 1;
-    return true;
-  });
-}
-
 TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
-  const std::string folder = temporaryFolder() + "/slide_editor";
-  std::filesystem::create_directories(folder);
-  const std::string project = folder + "/show.zent";
-  ASSERT_TRUE(writeProject(project));
-
   X11Program program;
+  std::string project;
   ScreenRect main;
-  ASSERT_TRUE(startOnProject(program, project, "show", main));
+  ASSERT_TRUE(startOnLightRectangle(program, "slide_editor", project, main));
   X11Driver& display = program.display();
 
   std::pair<int, int> before;

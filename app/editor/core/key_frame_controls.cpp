@@ -66,7 +66,7 @@ const std::array<KeyControlRow, kKeyControlCount> kTable = {{
   {C::ShadowVecY, "ButtonShadowUp", F::ButtonTag, KeyFrameValueShadowVecY, 0, 0, "", kKeep, 0, 0, true, percent, toPercent},
   {C::ShadowVecX, "ButtonShadowLeft", F::ButtonTag, KeyFrameValueShadowVecX, 0, 0, "", kKeep, 0, 0, true, percent, toPercent},
   {C::EditSizeBorder, "EditSizeBorder", F::UnitEdit, KeyFrameValueBorder, 0, 100, P, 0, 0, 100, false, border, showSoftness},
-  {C::TrackBar3dTextBorder, "TrackBar3dTextBorder", F::TrackBar, KeyFrameValueBorder, 0, 100, "", kKeep, 0, 100, false, textBorder, showTextBorder},
+  {C::TrackBar3dTextBorder, "TrackBar3DContour", F::TrackBar, KeyFrameValueBorder, 0, 100, "", kKeep, 0, 100, false, textBorder, showTextBorder},
   {C::EditMaskX, "EditMaskX", F::UnitEdit, KeyFrameValueMaskPosX, -999, 999, P, 50, 0, 0, false, percent, toPercent},
   {C::EditMaskY, "EditMaskY", F::UnitEdit, KeyFrameValueMaskPosY, -9999, 9999, P, 50, 0, 0, false, percent, toPercent},
   {C::EditMaskW, "EditMaskW", F::UnitEdit, KeyFrameValueMaskScaleX, 0, 999, P, 100, 0, 0, false, percent, toPercent},
@@ -240,35 +240,46 @@ KeyFrameControls KeyFrameToControls(const TKeyFrameValueArray& values, char deci
 
 void ControlsToKeyFrame(const KeyFrameControls& controls, KeyFrameWriteKind kind, TKeyFrameValueArray& values,
                         char decimalMark) {
-  auto write = [&](KeyControl c) {
+  // What the values show before anything is written: the controls still
+  // showing it were not touched.
+  const KeyFrameControls shown = KeyFrameToControls(values, decimalMark);
+  auto isByNumber = [](const KeyControlRow& row) {
+    return row.form == KeyControlForm::TrackBar || row.form == KeyControlForm::ButtonTag;
+  };
+  auto changed = [&](KeyControl c) {
+    return isByNumber(keyControlRow(c)) ? controls.number[at(c)] != shown.number[at(c)]
+                                        : controls.text[at(c)] != shown.text[at(c)];
+  };
+  auto store = [&](KeyControl c) {
     const KeyControlRow& row = keyControlRow(c);
     double& v = values[row.value];
-    if (row.form == KeyControlForm::TrackBar || row.form == KeyControlForm::ButtonTag) {
-      v = row.store(controls.number[at(c)]);
-    } else {
-      v = StoreKeyControl(c, controls.text[at(c)], v, decimalMark);
-    }
+    v = isByNumber(row) ? row.store(controls.number[at(c)]) : StoreKeyControl(c, controls.text[at(c)], v, decimalMark);
+  };
+  auto write = [&](KeyControl c) {
+    if (changed(c)) store(c);
   };
   for (const KeyControl c : {C::EditPosLayerX, C::EditPosLayerY, C::EditAlpha, C::EditRotate, C::EditRotateY,
                              C::EditRotateZ, C::EditScaleX, C::EditScaleY}) {
     write(c);
   }
-  if (controls.shadowChecked) {
-    write(C::EditAlphaShadow);
-  } else {
-    values[KeyFrameValueShadowColorW] = 0;
+  if (controls.shadowChecked != shown.shadowChecked || changed(C::EditAlphaShadow)) {
+    if (controls.shadowChecked) {
+      store(C::EditAlphaShadow);
+    } else {
+      values[KeyFrameValueShadowColorW] = 0;
+    }
   }
   for (const KeyControl c : {C::EditSoftShadow, C::ShadowVecY, C::ShadowVecX}) write(c);
   write(kind.text3D ? C::TrackBar3dTextBorder : C::EditSizeBorder);
   for (const KeyControl c : {C::EditMaskX, C::EditMaskY, C::EditMaskW, C::EditMaskH}) write(c);
-  StoreKeyColour(values, KeyFrameValueShadowColorX, controls.shadowColour);
+  if (controls.shadowColour != shown.shadowColour) StoreKeyColour(values, KeyFrameValueShadowColorX, controls.shadowColour);
   if (kind.text3D) {
     for (const KeyControl c : {C::Edit3dTextFormValue1, C::TrackBar3dTextWaves, C::Edit3dTextLight1,
                                C::Edit3dTextLight2}) {
       write(c);
     }
   }
-  StoreKeyColour(values, KeyFrameValueConturColorX, controls.conturColour);
+  if (controls.conturColour != shown.conturColour) StoreKeyColour(values, KeyFrameValueConturColorX, controls.conturColour);
   if (kind.camera) {
     for (const KeyControl c : {C::EditCameraRotate, C::EditCameraRotateY, C::EditCameraRotateZ, C::EditPosCameraX,
                                C::EditPosCameraY, C::EditCameraScaleZ}) {
@@ -320,6 +331,22 @@ bool UnitEditAcceptsKey(const KeyControlRow& row, char32_t key) {
 std::string UnitEditText(const KeyControlRow& row, int number) { return withUnit(number, row.unit); }
 
 std::string ShadowCheckText(bool checked) { return checked ? "80%" : "0%"; }
+
+std::optional<KeyTrackRange> KeyControlTrackRange(KeyControl control) {
+  switch (control) {
+    case C::EditCameraRotate: return KeyTrackRange{kCameraRotateTrackMin, kCameraRotateTrackMax};
+    case C::EditCameraScaleZ: return KeyTrackRange{kCameraZoomTrackMin, kCameraZoomTrackMax};
+    case C::TrackBar3dTextBorder: return std::nullopt;
+    default: break;
+  }
+  const KeyControlRow& row = keyControlRow(control);
+  if (row.trackMin == row.trackMax) return std::nullopt;
+  return KeyTrackRange{row.trackMin, row.trackMax};
+}
+
+bool KeyTrackCopiesWhileFilling(KeyControl control) {
+  return control == C::EditCameraRotate || control == C::EditCameraScaleZ;
+}
 
 std::optional<KeyNudge> RotateNudgeFromTag(int tag, bool camera) {
   switch (tag) {

@@ -162,6 +162,11 @@ KeyFrameControls KeyFrameToControls(const engine::TKeyFrameValueArray& values, c
 // "Тень" is off), ShadowContur, the shadow offsets, Border, the mask values,
 // the shadow colour, the 3D text values for 3D text, the contour colour, and
 // for the camera its own six values last.
+//
+// Only the controls that differ from what `values` show now are written: a
+// control the user left alone keeps its stored value exactly (the texts
+// round, so writing them all back would wear the values down, and a value
+// beyond its track bar's range would come back limited).
 void ControlsToKeyFrame(const KeyFrameControls& controls, KeyFrameWriteKind kind, engine::TKeyFrameValueArray& values,
                         char decimalMark = '.');
 
@@ -192,6 +197,19 @@ inline constexpr int kCameraRotateTrackMin = -180;
 inline constexpr int kCameraRotateTrackMax = 180;
 inline constexpr int kCameraZoomTrackMin = -100;
 inline constexpr int kCameraZoomTrackMax = 100;
+
+// The range of the track bar that shows a control (beside its edit, or
+// alone for the wave count); none for controls without one. The 3D text's
+// contour width is the 3D text page's own track bar and has none here.
+struct KeyTrackRange {
+  int min = 0;
+  int max = 0;
+  friend bool operator==(const KeyTrackRange&, const KeyTrackRange&) = default;
+};
+std::optional<KeyTrackRange> KeyControlTrackRange(KeyControl control);
+// Whether a track bar copies its position into its edit also while the page
+// is being filled (the camera's two: the camera reset moves them so).
+bool KeyTrackCopiesWhileFilling(KeyControl control);
 
 // "Тень" checked or unchecked writes "80%" or "0%" into EditAlphaShadow.
 std::string ShadowCheckText(bool checked);

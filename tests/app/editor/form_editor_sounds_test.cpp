@@ -2,7 +2,8 @@
 // template or a style, on the recording render thread with sound on a null
 // output: the page's states and commands, the preview on the main window's
 // simple player, new files measured before they are taken, the pictures and
-// pages of a template save, and the name check's messages.
+// pages of a template save, the name check's messages, and the project's
+// music following the editor's play button.
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@
 #include "controls/widgets/spin_edit.h"
 #include "controls/widgets/timeline.h"
 #include "engine/audio/bass_player.h"
+#include "engine/audio/bass_playlist.h"
+#include "engine/base/playback_clock.h"
 #include "engine/layers/layer_adding.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
@@ -466,6 +470,26 @@ TEST_F(EditorSoundsTest, TheHiddenStyleButtonKeepsTheSlideAsANamedStyle) {
   };
   e.ButtonSaveStyleClick();
   EXPECT_EQ(boxTexts().back(), std::string(texts::kStyleSaveFailed) + "\nтолько чтение");
+}
+
+TEST_F(EditorSoundsTest, PlayStartsTheSoundtrackAtTheSlidesPlaceAndPauseStopsIt) {
+  ASSERT_TRUE(form->ActionsStoryBoard->AddTracks({sound("song.wav", 20000)}));
+  TFormEditor& e = open();
+  TActionsMusic& music = *form->ActionsMusic;
+  ASSERT_GT(slide().mBeginTime, 1.0);
+  // Half way through the slide.
+  e.TrackBar->core().SetPosition(kEditorTrackBarMax / 2);
+  e.SetTimeFromTrackBar();
+  const double at = slide().mBeginTime + slide().mTimeLength / 2;
+  e.ButtonPlay->click();
+  ASSERT_TRUE(e.IsPlaying());
+  EXPECT_TRUE(music.PlayerForMusic().IsPlaying());
+  EXPECT_NEAR(double(music.PlayerForMusic().BassPlayer().Position()), at * 1000, 30);
+  // The lists keep in step with the editor's clock, not the stopped preview's.
+  EXPECT_EQ(music.GetShowTime(), std::int64_t(std::nearbyint(e.Clock()->Get() * 1000)));
+  e.ButtonPlay->click();
+  EXPECT_FALSE(e.IsPlaying());
+  EXPECT_FALSE(music.PlayerForMusic().IsPlaying());
 }
 
 }  // namespace

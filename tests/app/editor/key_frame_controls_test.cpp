@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/editor/core/key_frame_controls.h"
@@ -206,6 +208,89 @@ TEST(KeyFrameControlsTest, ControlsWriteBackInto) {
   ControlsToKeyFrame(text, {.text3D = true, .camera = false}, v);
   EXPECT_DOUBLE_EQ(v[KeyFrameValueBorder], 5);
   EXPECT_DOUBLE_EQ(v[KeyFrameValueLightDirTheta], 120);
+}
+
+// Values the texts cannot hold exactly: writing any of them back from its
+// text would change it.
+TKeyFrameValueArray oddValues() {
+  TKeyFrameValueArray v = defaults();
+  double odd = 0.1234567;
+  for (double& value : v) value += (odd += 0.0111111);
+  v[KeyFrameValueTranslateX] = 1;  // a camera X of 1 shows as 11.90
+  v[KeyFrameValueShadowColorW] = 0.4321;
+  v[KeyFrameValueAlpha] = 0.5555;
+  return v;
+}
+
+// Changing one control writes its value and leaves every other value
+// exactly as stored.
+TEST(KeyFrameControlsTest, OnlyTheChangedControlIsWrittenBack) {
+  for (const KeyControlRow& row : keyControlTable()) {
+    SCOPED_TRACE(std::string(row.objectName));
+    const bool text3D = row.control == C::TrackBar3dTextBorder || row.control == C::Edit3dTextFormValue1 ||
+                        row.control == C::TrackBar3dTextWaves || row.control == C::Edit3dTextLight1 ||
+                        row.control == C::Edit3dTextLight2;
+    const bool camera = row.objectName.find("Camera") != std::string_view::npos;
+    const TKeyFrameValueArray before = oddValues();
+    TKeyFrameValueArray v = before;
+    KeyFrameControls controls = KeyFrameToControls(v);
+    const std::size_t i = static_cast<std::size_t>(row.control);
+    // One step away from what it shows, inside its range.
+    const int number = controls.number[i] < std::max(row.maxValue, 10) ? controls.number[i] + 1 : controls.number[i] - 1;
+    switch (row.form) {
+      case KeyControlForm::UnitEdit: controls.text[i] = UnitEditText(row, number); break;
+      case KeyControlForm::DecimalEdit: controls.text[i] = "12.50"; break;
+      case KeyControlForm::TrackBar:
+      case KeyControlForm::ButtonTag: controls.number[i] = number; break;
+    }
+    ControlsToKeyFrame(controls, {.text3D = text3D, .camera = camera}, v);
+    EXPECT_NE(v[row.value], before[row.value]) << "the changed control is written";
+    for (std::size_t value = 0; value < v.size(); ++value) {
+      if (value == static_cast<std::size_t>(row.value)) continue;
+      EXPECT_EQ(v[value], before[value]) << "value " << value;
+    }
+  }
+}
+
+TEST(KeyFrameControlsTest, ACameraXOfOneStaysExactlyOneAfterAnUnrelatedEdit) {
+  TKeyFrameValueArray v = defaults();
+  v[KeyFrameValueTranslateX] = 1;
+  KeyFrameControls controls = KeyFrameToControls(v);
+  EXPECT_EQ(controls[C::EditPosCameraX], "11.90");
+  controls[C::EditCameraScaleZ] = "25%";
+  ControlsToKeyFrame(controls, {.text3D = false, .camera = true}, v);
+  EXPECT_EQ(v[KeyFrameValueTranslateX], 1.0);
+  EXPECT_DOUBLE_EQ(v[KeyFrameValueTranslateZ], -1);
+  // The shadow colour and "Тень" untouched keep the shadow as it was.
+  v[KeyFrameValueShadowColorX] = 0.3;
+  v[KeyFrameValueShadowColorW] = 0.333;
+  controls = KeyFrameToControls(v);
+  controls[C::EditAlpha] = "50%";
+  ControlsToKeyFrame(controls, {}, v);
+  EXPECT_EQ(v[KeyFrameValueShadowColorX], 0.3);
+  EXPECT_EQ(v[KeyFrameValueShadowColorW], 0.333);
+  EXPECT_DOUBLE_EQ(v[KeyFrameValueAlpha], 0.5);
+}
+
+TEST(KeyFrameControlsTest, TrackBarRanges) {
+  const struct {
+    C control;
+    std::optional<KeyTrackRange> range;
+    bool copiesWhileFilling;
+  } cases[] = {
+      {C::EditAlphaShadow, KeyTrackRange{1, 100}, false},      {C::EditSoftShadow, KeyTrackRange{1, 100}, false},
+      {C::EditSizeBorder, KeyTrackRange{0, 100}, false},       {C::Edit3dTextFormValue1, KeyTrackRange{-100, 100}, false},
+      {C::TrackBar3dTextWaves, KeyTrackRange{0, 24}, false},   {C::Edit3dTextLight1, KeyTrackRange{0, 360}, false},
+      {C::Edit3dTextLight2, KeyTrackRange{0, 360}, false},     {C::EditCameraRotate, KeyTrackRange{-180, 180}, true},
+      {C::EditCameraScaleZ, KeyTrackRange{-100, 100}, true},   {C::TrackBar3dTextBorder, std::nullopt, false},
+      {C::EditAlpha, std::nullopt, false},                     {C::EditCameraRotateY, std::nullopt, false},
+      {C::EditPosCameraX, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(keyControlRow(c.control).objectName));
+    EXPECT_EQ(KeyControlTrackRange(c.control), c.range);
+    EXPECT_EQ(KeyTrackCopiesWhileFilling(c.control), c.copiesWhileFilling);
+  }
 }
 
 TEST(KeyFrameControlsTest, TidyingTypedText) {

@@ -114,6 +114,26 @@ TEST(SpinEditWidgets, TypedValuesAreLimitedWhenTheFocusLeaves) {
   EXPECT_EQ(edit.lineEdit()->text(), "100%");
 }
 
+TEST(SpinEditWidgets, TheButtonsStepFromATextTheOwnerWroteAndItsKeyFilterDropsKeys) {
+  zt::testing::offscreenApplication();
+  TsQmSpinEdit edit;
+  edit.core().MinValue = 0;
+  edit.core().MaxValue = 100;
+  edit.core().SetAddChar("%");
+  edit.show();
+  // The owner shows a value of its own; the arrows go on from there.
+  edit.lineEdit()->setText("40%");
+  QTest::mouseClick(edit.upButton(), Qt::LeftButton);
+  EXPECT_EQ(edit.lineEdit()->text(), "41%");
+  edit.OnKeyPress = [](char32_t key) { return key >= U'0' && key <= U'9'; };
+  edit.lineEdit()->setCursorPosition(0);
+  QTest::keyClicks(edit.lineEdit(), "-x1");
+  EXPECT_EQ(edit.lineEdit()->text(), "141%");
+  QTest::keyClick(edit.lineEdit(), Qt::Key_A, Qt::ControlModifier);  // control keys pass the filter
+  QTest::keyClick(edit.lineEdit(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(edit.lineEdit()->selectedText(), "141%");
+}
+
 TEST(SpinEditWidgets, TheDecimalEditRefusesASecondMarkAndALateSign) {
   zt::testing::offscreenApplication();
   TsQmDecimalSpinEdit edit(nullptr, ',');

@@ -84,13 +84,18 @@ TEST(IntegerSpinEdit, ButtonsAndWheelStepUnlessReadOnly) {
   edit.UpClick();
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(edit.GetValue(), 5);  // the handler replaces the stepping
+  edit.MouseWheel(2);
+  EXPECT_EQ(ups, 3) << "each notch of the wheel is one press";
+  EXPECT_EQ(edit.GetValue(), 5);
+  edit.MouseWheel(-1);
+  EXPECT_EQ(edit.GetValue(), 0) << "no handler for down: the default step";
 
   edit.ReadOnly = true;
   edit.UpClick();
   edit.DownClick();
   edit.MouseWheel(1);
-  EXPECT_EQ(edit.GetValue(), 5);
-  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(edit.GetValue(), 0);
+  EXPECT_EQ(ups, 3);
   EXPECT_EQ(beeps, 3);
 }
 

@@ -46,5 +46,13 @@ TEST_F(DocumentPaths, FileNamesAndExtensionsSplitOnEitherSeparator) {
   EXPECT_EQ(StoredFileExt("D:\\Ph.otos\\Cat"), "");
 }
 
+TEST_F(DocumentPaths, ThePlaceholderPictureIsKnownByEitherSeparatorAndLetterCase) {
+  EXPECT_TRUE(IsPlaceholderReplacement(program_ + "/Resources/DoubleClick.jpg"));
+  EXPECT_TRUE(IsPlaceholderReplacement(program_ + "\\Resources\\doubleclick.JPG"));
+  EXPECT_FALSE(IsPlaceholderReplacement(program_ + "/Resources/NoImage.jpg"));
+  EXPECT_FALSE(IsPlaceholderReplacement("/elsewhere/Resources/DoubleClick.jpg"));
+  EXPECT_FALSE(IsPlaceholderReplacement(""));
+}
+
 }  // namespace
 }  // namespace zt::engine
