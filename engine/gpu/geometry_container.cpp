@@ -478,12 +478,18 @@ TGeometryBuffer* TGeometryContainer::GetBuffer(std::uint32_t i) {
     block.buffer->release();
     block.buffer.reset();
   }
+  // The GPU copy holds what the block holds, not the room the block may
+  // still fill: a block that outgrew its buffer gets one of its new size.
+  if (block.buffer && (block.SizeOfVertices() > block.buffer->sizeOfAllocatedVertices() ||
+                       block.SizeOfIndices() > block.buffer->sizeOfAllocatedIndices())) {
+    block.buffer->release();
+    block.buffer.reset();
+  }
   if (!block.buffer) {
     if (block.Indices().empty() || block.Vertices().empty()) return nullptr;
     auto buffer = std::make_unique<TGeometryBuffer>(*backend_);
     block.shouldUpdate.store(0, std::memory_order_release);
-    if (!buffer->allocate(block.SizeOfAllocatedVertices(), block.SizeOfAllocatedIndices(), block.typeGeometry,
-                          block.typeUpdate) ||
+    if (!buffer->allocate(block.SizeOfVertices(), block.SizeOfIndices(), block.typeGeometry, block.typeUpdate) ||
         !buffer->update(block.Vertices(), block.Indices(), 0, 0)) {
       buffer->release();
       block.shouldUpdate.store(1, std::memory_order_release);

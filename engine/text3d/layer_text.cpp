@@ -216,7 +216,9 @@ void TLayerText::createGeometry(bool aFirstLoad) {
       std::vector<const TFontGeometry*> contours;
       for (const TFontGeometry& g : sym->PlusPolygons) contours.push_back(&g);
       for (const TFontGeometry& g : sym->MinusPolygons) contours.push_back(&g);
-      for (const TFontGeometry* g : contours) ExtendBorder(*g, border - 1, s, s, p.x, p.y, 0);
+      if (bandDrawn(border)) {
+        for (const TFontGeometry* g : contours) ExtendBorder(*g, border - 1, s, s, p.x, p.y, 0);
+      }
       TFontGeometry underline;
       if (fUnderline) {
         underline.Vertices = {{0, -7}, {float(advance), -7}, {float(advance), -5}, {0, -5}};
@@ -269,7 +271,9 @@ void TLayerText::createGeometry(bool aFirstLoad) {
   for (TGeometry* mesh : {&geom, &geomAlias, &mGeomZAlias, &mGeomBorder, &mGeomBorderAlias}) {
     for (TCustomVertex& v : mesh->vertices) v.color.w = float(a);
   }
-  saveBases();
+  // The meshes are built straight: any bent positions of the last build
+  // are stale.
+  forgetBases();
   aabb.clear();
   for (const TGeometry* mesh : {&mGeomBorder, &geom}) {
     for (const TCustomVertex& v : mesh->vertices) aabb.expandBy(v.position);
@@ -280,27 +284,50 @@ void TLayerText::createGeometry(bool aFirstLoad) {
   fLightDir = lightDirection();
   colourMeshes(a);
   mLastAlpha.fill(a);
+  compactMeshes();
   placeMeshes(true);
   mWasCreate = true;
 }
 
-void TLayerText::saveBases() {
-  const std::pair<TVector3Array*, const TGeometry*> bases[] = {
-      {&fGeom, &geom},           {&fGeomAlias, &geomAlias},   {&fGeomZ, &mGeomZ},
-      {&fGeomZAlias, &mGeomZAlias}, {&fGeomBorder, &mGeomBorder}, {&fGeomBorderAlias, &mGeomBorderAlias}};
-  for (const auto& [base, mesh] : bases) {
-    base->clear();
-    for (const TCustomVertex& v : mesh->vertices) base->push_back(v.position);
+std::array<std::pair<TVector3Array*, TGeometry*>, 6> TLayerText::bentMeshes() {
+  return {{{&fGeom, &geom},
+           {&fGeomAlias, &geomAlias},
+           {&fGeomZ, &mGeomZ},
+           {&fGeomZAlias, &mGeomZAlias},
+           {&fGeomBorder, &mGeomBorder},
+           {&fGeomBorderAlias, &mGeomBorderAlias}}};
+}
+
+void TLayerText::forgetBases() {
+  for (const auto& [base, mesh] : bentMeshes()) TVector3Array().swap(*base);
+}
+
+void TLayerText::compactMeshes() {
+  for (TGeometry* mesh : {&geom, &geomAlias, &mGeomZ, &mGeomZAlias, &mGeomBorder, &mGeomBorderAlias,
+                          &mGeomBackground, &mGeomBackgroundAlias}) {
+    mesh->vertices.shrink_to_fit();
+    mesh->indices.shrink_to_fit();
   }
+  MoveSymbol.shrink_to_fit();
 }
 
 void TLayerText::applyForms() {
-  ChangeForm(geom, fGeom);
-  ChangeForm(mGeomBorder, fGeomBorder);
-  ChangeForm(mGeomBorderAlias, fGeomBorderAlias);
-  ChangeForm(geomAlias, fGeomAlias);
-  ChangeForm(mGeomZ, fGeomZ);
-  ChangeForm(mGeomZAlias, fGeomZAlias);
+  // A mesh keeps its straight positions apart only while it is bent: an
+  // empty base means the mesh's own positions are the straight ones.
+  const bool straight = fForm == TLayerTextFormSimple;
+  for (const auto& [base, mesh] : bentMeshes()) {
+    if (straight) {
+      if (base->empty()) continue;
+      ChangeForm(*mesh, *base);
+      TVector3Array().swap(*base);
+      continue;
+    }
+    if (base->empty() && !mesh->vertices.empty()) {
+      base->reserve(mesh->vertices.size());
+      for (const TCustomVertex& v : mesh->vertices) base->push_back(v.position);
+    }
+    ChangeForm(*mesh, *base);
+  }
   aabb.clear();
   for (const TGeometry* mesh : {&mGeomBorder, &geom}) {
     for (const TCustomVertex& v : mesh->vertices) aabb.expandBy(v.position);
@@ -364,7 +391,7 @@ void TLayerText::rebuildBorder(double aBorder) {
   mGeomBorder.clear();
   mGeomBorderAlias.clear();
   const std::u16string units = textUnits();
-  for (std::size_t i = 1; i <= units.size() && i < MoveSymbol.size(); ++i) {
+  for (std::size_t i = 1; bandDrawn(aBorder) && i <= units.size() && i < MoveSymbol.size(); ++i) {
     const char16_t c = units[i - 1];
     if (c == kTextLineBreak) continue;
     const TSymbol* sym = symbolOf(c);
@@ -374,10 +401,9 @@ void TLayerText::rebuildBorder(double aBorder) {
       for (const TFontGeometry& g : *list) ExtendBorder(g, aBorder - 1, fScaleCharX, fScaleCharY, mx, my, 0);
     }
   }
-  fGeomBorder.clear();
-  fGeomBorderAlias.clear();
-  for (const TCustomVertex& v : mGeomBorder.vertices) fGeomBorder.push_back(v.position);
-  for (const TCustomVertex& v : mGeomBorderAlias.vertices) fGeomBorderAlias.push_back(v.position);
+  // The new band is straight: applyForms bends it from its own positions.
+  TVector3Array().swap(fGeomBorder);
+  TVector3Array().swap(fGeomBorderAlias);
   lastBorder_ = aBorder;
 }
 
@@ -430,6 +456,7 @@ void TLayerText::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
         for (TCustomVertex& v : mesh->vertices) v.color = plate;
       }
       applyForms();
+      compactMeshes();
       // In place where the counts stayed; a band of a new width is placed anew.
       placeMeshes(true);
     }

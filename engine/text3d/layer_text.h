@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/gpu/aabb2.h"
@@ -117,6 +118,9 @@ class TLayerText : public TLayerImage {
   void CalcLighting(TGeometry& aGeom, const TVector3& Color) const;
   // The plate from the centred text box.
   void loadBackground(const TAABB2& aBox);
+  // Whether a band of this Border is drawn; none is built while it is not
+  // (a band of Border 1 has no width and lies on the faces' edges).
+  static bool bandDrawn(double aBorder) { return aBorder != 1; }
   // The light direction of the current angles.
   TVector3 lightDirection() const;
   // The side of the shadow texture for a viewport side: the largest power of
@@ -160,6 +164,8 @@ class TLayerText : public TLayerImage {
   // (VectorFonts(), which outlives every layer), shared by every layer of
   // that face; null until the first build finds it.
   const TVectorFont* Font = nullptr;
+  // The straight positions of the meshes, kept only while a form bends
+  // them (empty while the text is straight: the meshes hold them then).
   TVector3Array fGeom, fGeomAlias, fGeomZ, fGeomZAlias, fGeomBorder, fGeomBorderAlias;
 
  private:
@@ -170,7 +176,11 @@ class TLayerText : public TLayerImage {
   // The band of every glyph contour with the current Border, from the saved
   // pen positions.
   void rebuildBorder(double aBorder);
-  void saveBases();
+  // Each base array with the mesh it bends.
+  std::array<std::pair<TVector3Array*, TGeometry*>, 6> bentMeshes();
+  void forgetBases();
+  // Frees the room the meshes grew into while they were built.
+  void compactMeshes();
   void applyForms();
   void colourMeshes(double a);
   void placeMeshes(bool aLoad);

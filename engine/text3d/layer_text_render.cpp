@@ -301,7 +301,7 @@ void TLayerText::render(int aGpuNum) {
   }
 
   // The band.
-  if (GetKeyFrameValue(KeyFrameValueBorder) != 1 && IsValidBatch(mBorderBatch)) {
+  if (bandDrawn(GetKeyFrameValue(KeyFrameValueBorder)) && IsValidBatch(mBorderBatch)) {
     activeTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_2D);
     activeTexture(GL_TEXTURE0);

@@ -383,11 +383,11 @@ TEST(GeometryContainer, BuffersAreMadeAtTheFirstDrawAndRefreshedAfterAnUpdate) {
   f.container.Render(batch);
   EXPECT_EQ(f.fake->creates(), 2);
   EXPECT_EQ(f.fake->uploads(), 2);  // one for all indices, one for all vertices
-  // The buffers are made at the block's capacities.
+  // The buffers hold what the block holds, not the room it may still fill.
   for (const auto& [name, buffer] : f.fake->buffers()) {
     EXPECT_EQ(buffer.usage, std::uint32_t(GL_DYNAMIC_DRAW));
-    const std::size_t elementBytes = buffer.target == TBufferTarget::Vertex ? 56 : 2;
-    EXPECT_EQ(buffer.bytes.size(), 65535u * elementBytes);
+    const bool vertices = buffer.target == TBufferTarget::Vertex;
+    EXPECT_EQ(buffer.bytes.size(), vertices ? 300u * 56 : mesh.indices.size() * 2);
   }
   f.container.Render(batch);
   EXPECT_EQ(f.fake->uploads(), 2);  // nothing changed, nothing sent
@@ -403,6 +403,33 @@ TEST(GeometryContainer, BuffersAreMadeAtTheFirstDrawAndRefreshedAfterAnUpdate) {
   const auto draws = f.fake->draws();
   ASSERT_EQ(draws.size(), 1u);
   for (const TCustomVertex& v : draws[0].vertices) EXPECT_EQ(v.color, (TVector4{0.25f, 0.5f, 0.75f, 1}));
+}
+
+// A block drawn once and then given another mesh gets buffers of its new
+// size: both meshes draw whole, and the old buffers are gone.
+TEST(GeometryContainer, ABlockThatOutgrowsItsBuffersGetsLargerOnes) {
+  Fixture f;
+  const TGeometry first = separateTriangles(30);
+  const TGeometry second = separateTriangles(60);
+  const TGeometryBatch a = f.container.Load(first, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  f.container.Render(a);
+  EXPECT_EQ(f.fake->liveBuffers(), 2u);
+  const TGeometryBatch b = f.container.Load(second, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  ASSERT_EQ(b.beginbuffer, a.beginbuffer) << "the second mesh shares the block";
+  f.fake->clearDraws();
+  f.container.Render(b);
+  bool outOfRange = false;
+  EXPECT_EQ(drawnVertexNumbers(*f.fake, &outOfRange), second.indices);
+  EXPECT_FALSE(outOfRange);
+  f.fake->clearDraws();
+  f.container.Render(a);
+  EXPECT_EQ(drawnVertexNumbers(*f.fake), first.indices);
+  EXPECT_EQ(f.fake->liveBuffers(), 2u);
+  EXPECT_EQ(f.fake->badCalls(), 0);
+  for (const auto& [name, buffer] : f.fake->buffers()) {
+    const bool vertices = buffer.target == TBufferTarget::Vertex;
+    EXPECT_EQ(buffer.bytes.size(), vertices ? 90u * 56 : (first.indices.size() + second.indices.size()) * 2);
+  }
 }
 
 TEST(GeometryContainer, UpdateOfTheSecondMeshInABlockLeavesTheFirstAlone) {

@@ -91,8 +91,56 @@ TEST(LayerTextFont, LayersOfOneFaceShareTheStyleOfTheProcesssFonts) {
   EXPECT_LT(perLayer, std::size_t{64} << 10) << "bytes a layer of one letter holds";
 }
 
+// The bytes of a layer's meshes as they are: what they hold, not room.
+std::size_t meshBytes(const TLayerText& layer) {
+  std::size_t bytes = 0;
+  for (const TGeometry* mesh : {&layer.geom, &layer.geomAlias, &layer.mGeomZ, &layer.mGeomZAlias, &layer.mGeomBorder,
+                                &layer.mGeomBorderAlias, &layer.mGeomBackground, &layer.mGeomBackgroundAlias}) {
+    bytes += mesh->vertices.size() * sizeof(TCustomVertex) + mesh->indices.size() * sizeof(std::int32_t);
+  }
+  return bytes;
+}
+
+// A built layer holds its meshes and little more: no room its vectors grew
+// into, no second copy of positions while the text is straight; bent, it
+// keeps what it needs to bend again and goes back to straight exactly.
+TEST(LayerTextMemory, BuiltLayerHoldsItsMeshesAndLittleMore) {
+  constexpr int kLayers = 8;
+  // The first build reads the process's fonts.
+  TLayerText().createGeometry(true);
+  std::vector<std::unique_ptr<TLayerText>> layers;
+  const std::size_t before = zt::test::heapInUse();
+  for (int i = 0; i < kLayers; ++i) {
+    layers.push_back(std::make_unique<TLayerText>());
+    layers.back()->createGeometry(true);
+  }
+  const std::size_t perLayer = (zt::test::heapInUse() - before) / kLayers;
+  const std::size_t meshes = meshBytes(*layers.front());
+  ASSERT_GT(meshes, std::size_t{0});
+  EXPECT_LT(perLayer, meshes + meshes / 8 + (std::size_t{8} << 10))
+      << "heap of a \"New Text\" layer " << perLayer << " bytes, its meshes " << meshes;
+
+  TLayerText& layer = *layers.front();
+  std::vector<TVector3> straight;
+  for (const TCustomVertex& v : layer.mGeomZ.vertices) straight.push_back(v.position);
+  layer.fForm = TLayerTextFormSin;
+  layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueFormValue2] = 0.3;
+  layer.update(0, 0, 5);
+  layer.updateGeometry(0, screen(layer.fScaleX, layer.fScaleY));
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < straight.size(); ++i) moved += layer.mGeomZ.vertices[i].position != straight[i];
+  EXPECT_GT(moved, straight.size() / 2) << "the wave bends the walls";
+  layer.fForm = TLayerTextFormSimple;
+  layer.mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueFormValue2] = 0.2;
+  layer.update(0, 0, 5);
+  layer.updateGeometry(0, screen(layer.fScaleX, layer.fScaleY));
+  ASSERT_EQ(layer.mGeomZ.vertices.size(), straight.size());
+  for (std::size_t i = 0; i < straight.size(); ++i) EXPECT_EQ(layer.mGeomZ.vertices[i].position, straight[i]) << i;
+}
+
 TEST_F(SquareText, OneGlyphBuildsFaceOutlineBandAndWallsOfKnownSize) {
   layer.fText = "A";
+  set(KeyFrameValueBorder, 2);
   layer.createGeometry(true);
   EXPECT_EQ(layer.geom.vertices.size(), 4u);
   EXPECT_EQ(layer.geom.indices.size(), 6u);
@@ -106,7 +154,7 @@ TEST_F(SquareText, OneGlyphBuildsFaceOutlineBandAndWallsOfKnownSize) {
   EXPECT_EQ(layer.mGeomBorder.vertices.size(), 16u);
   EXPECT_EQ(layer.mGeomBorder.indices.size(), 24u);
   EXPECT_EQ(layer.mGeomBorderAlias.vertices.size(), 16u);
-  EXPECT_EQ(layer.fGeomZ.size(), layer.mGeomZ.vertices.size());
+  EXPECT_TRUE(layer.fGeomZ.empty()) << "straight, the walls hold their own positions";
 
   // The square's face spans 10 glyph units, y flipped, at depth z.
   const double s = scale();
@@ -221,15 +269,18 @@ TEST_F(SquareText, BandWidthFollowsBorderAndIsRebuiltWhenBorderAnimates) {
   layer.fText = "A";
   layer.createGeometry(true);
   const double s = scale();
-  const TAABB2 thin = boxOf(layer.mGeomBorder);
-  EXPECT_NEAR(double(thin.max.x) - thin.min.x, 10 * s, 1e-5) << "Border 1: no width";
+  EXPECT_TRUE(layer.mGeomBorder.vertices.empty()) << "Border 1: no band is drawn, none is built";
+  EXPECT_TRUE(layer.mGeomBorderAlias.vertices.empty());
 
   // Border 3 reaches the band through the per-frame update alone.
   set(KeyFrameValueBorder, 3);
   layer.updateGeometry(0, screen(layer.fScaleX, layer.fScaleY));
   const TAABB2 wide = boxOf(layer.mGeomBorder);
   EXPECT_NEAR(double(wide.max.x) - wide.min.x, 14 * s, 1e-5) << "2 glyph units on each side";
-  EXPECT_EQ(layer.fGeomBorder.size(), layer.mGeomBorder.vertices.size());
+  EXPECT_TRUE(layer.fGeomBorder.empty()) << "straight, the band holds its own positions";
+  set(KeyFrameValueBorder, 1);
+  layer.updateGeometry(0, screen(layer.fScaleX, layer.fScaleY));
+  EXPECT_TRUE(layer.mGeomBorder.vertices.empty()) << "back to Border 1: the band is dropped";
 }
 
 TEST_F(SquareText, FormsBendTheTextByTheirFormula) {
