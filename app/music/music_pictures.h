@@ -12,6 +12,10 @@ namespace zt::app {
 const QPixmap& ImgPlay();
 const QPixmap& ImgStop();
 const QPixmap& ImgCut();
+// The cut popup's buttons that cut at the play position from the left and
+// from the right.
+const QPixmap& ImgCutLeft();
+const QPixmap& ImgCutRight();
 
 // A line of an audio list: the selected one on a light-blue gradient, the
 // others white; the play or stop picture at its left; black text of size 10
