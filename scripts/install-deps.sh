@@ -28,6 +28,8 @@ packages=(
   libgl-dev libegl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   # Qt 6 Widgets with OpenGL windows, and Mesa's GLX driver for them on X
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libglx-mesa0
+  # Qt's own texts (the standard dialogs and buttons) in Russian
+  qt6-translations-l10n
   # the reference of the rasteriser benchmark (the program never links it)
   libcairo2-dev
   # sound: FFmpeg's decoders, SDL2 output, and the ffmpeg command that makes

@@ -1,11 +1,15 @@
-// Draws the slide editor's own small pictures, which the program carries as
-// Qt resources, into one folder:
+// Draws the program's own small pictures, which it carries as Qt resources,
+// into one folder:
 //
 //   9.png  a photo (16 x 16)        10.png  a text "T" (16 x 16)
 //   11.png a shape (16 x 16)        12.png  a clip-art star (16 x 16)
 //   19.png stacked layers (24 x 24) 20.png  a camera (24 x 24)
 //   AlignLeft.png, AlignCentre.png, AlignRight.png: lines of text aligned
-//   left, centred and right (16 x 16)
+//   left, centred and right (16 x 16), light for the dark skin
+//   FullScreen.png: four corners pointing out (16 x 16), the player's
+//   full-screen button
+//   PhotoFit.png: a photo in its frame with arrows to the frame's sides
+//   (16 x 16), the photo-fit button
 //
 // Each picture is a few filled shapes painted in order over a transparent
 // ground with the skins' shape filler (4 x 4 samples a pixel).
@@ -30,6 +34,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Colours as 0xRRGGBB.
 constexpr unsigned kInk = 0x466EAAu;
 constexpr unsigned kCameraInk = 0x3C5A8Cu;
+// The skin's text colour: pictures on the dark buttons.
+constexpr unsigned kLightInk = 0xE6E6E6u;
 
 using Inside = std::function<bool(double x, double y)>;
 
@@ -150,9 +156,35 @@ zt::raster::Bitmap32 alignment(int which) {
     const double width = line % 2 == 0 ? 12 : 7;
     const double left = which == 0 ? 2 : which == 1 ? 8 - width / 2 : 14 - width;
     const double top = 2.5 + line * 3.2;
-    shapes.push_back({rect(left, top, left + width, top + 1.6), 0x303030u});
+    shapes.push_back({rect(left, top, left + width, top + 1.6), kLightInk});
   }
   return paint(16, shapes);
+}
+
+// The four corners of a screen, each an L of two bars, pointing out.
+zt::raster::Bitmap32 fullScreen() {
+  std::vector<Shape> shapes;
+  const double bar = 1.8, arm = 5.5, lo = 1.5, hi = 14.5;
+  for (const bool right : {false, true}) {
+    for (const bool bottom : {false, true}) {
+      const double x = right ? hi - arm : lo, y = bottom ? hi - bar : lo;
+      shapes.push_back({rect(x, y, x + arm, y + bar), kLightInk});
+      const double vx = right ? hi - bar : lo, vy = bottom ? hi - arm : lo;
+      shapes.push_back({rect(vx, vy, vx + bar, vy + arm), kLightInk});
+    }
+  }
+  return paint(16, shapes);
+}
+
+// A small landscape photo inside a frame, with arrows from the photo to the
+// frame's left and right sides.
+zt::raster::Bitmap32 photoFit() {
+  return paint(16, {{band(rect(0.5, 1.5, 15.5, 14.5), rect(1.9, 2.9, 14.1, 13.1)), kLightInk},
+                    {rect(5, 5, 11, 11), 0x78A0DCu},
+                    {polygon({{5, 11}, {7.3, 7.6}, {9, 9.6}, {9.8, 8.6}, {11, 11}}), 0x5AA05Au},
+                    {circle(9.6, 6.6, 0.9), 0xF0C828u},
+                    {polygon({{2.6, 8}, {4.3, 6.3}, {4.3, 9.7}}), kLightInk},
+                    {polygon({{13.4, 8}, {11.7, 6.3}, {11.7, 9.7}}), kLightInk}});
 }
 
 }  // namespace
@@ -174,6 +206,7 @@ int main(int argc, char** argv) {
       {"19", layers()},      {"20", camera()},
       {"AlignLeft", alignment(0)}, {"AlignCentre", alignment(1)},
       {"AlignRight", alignment(2)}, {"Style", style()},
+      {"FullScreen", fullScreen()}, {"PhotoFit", photoFit()},
   };
   bool ok = true;
   for (const auto& [name, picture] : pictures) {

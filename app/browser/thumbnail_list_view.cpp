@@ -70,7 +70,8 @@ class TThumbnailListView::Delegate final : public QStyledItemDelegate {
       font.setPixelSize(style.pixelSize);
       font.setBold(style.bold);
       painter->setFont(font);
-      painter->setPen(selected ? option.palette.highlightedText().color() : style.colour);
+      const QColor ink = style.colour.isValid() ? style.colour : option.palette.text().color();
+      painter->setPen(selected ? option.palette.highlightedText().color() : ink);
       const QString text = QFontMetrics(font).elidedText(QString::fromStdString(item.caption), style.elide,
                                                          line.width() - 4);
       painter->drawText(line.adjusted(2, 0, -2, 0), int(style.alignment | Qt::AlignVCenter), text);

@@ -54,7 +54,8 @@ namespace zt::app {
 // end a long one is cut at, and an optional background behind the caption
 // line.
 struct TThumbCaptionStyle {
-  QColor colour = QColor(33, 33, 33);
+  // Invalid: the view's own text colour, which reads on its background.
+  QColor colour;
   QColor background = QColor(0, 0, 0, 0);
   int pixelSize = 12;
   bool bold = false;

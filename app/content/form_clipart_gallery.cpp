@@ -130,6 +130,7 @@ void TFormClipartGallery::ButtonOpenFileClick() {
   request.parent = this;
   request.caption = texts::kEditorClipart;
   request.filter = pictureOpenFilter();
+  request.files = DialogFiles::Pictures;
   const std::optional<std::string> file = context_.fileDialogs->openFile(request);
   if (!file || file->empty()) return;
   GalleryFile = *file;

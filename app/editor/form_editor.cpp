@@ -286,7 +286,9 @@ void TFormEditor::buildControls() {
   keyFramesLayout->addWidget(ListBoxKeyFrames);
   PanelKeyFrameButtons = new QWidget(PanelKeyFrames);
   PanelKeyFrameButtons->setObjectName("PanelKeyFrameButtons");
-  auto* keyButtons = new QHBoxLayout(PanelKeyFrameButtons);
+  // One above the other, so that each caption reads whole on the narrow
+  // page.
+  auto* keyButtons = new QVBoxLayout(PanelKeyFrameButtons);
   keyButtons->setContentsMargins(0, 0, 0, 0);
   ButtonAddKeyFrame = makeButton(PanelKeyFrameButtons, "ButtonAddKeyFrame", texts::kEditorAddKeyFrame);
   ButtonDeleteKeyFrame = makeButton(PanelKeyFrameButtons, "ButtonDeleteKeyFrame", texts::kEditorDeleteKeyFrameButton);

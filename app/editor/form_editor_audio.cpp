@@ -315,6 +315,7 @@ void TFormEditor::AudioFileClick(AudioGroup& group) {
   request.parent = this;
   request.caption = texts::kAudioOpenCaption;
   request.filter = texts::kMusicFilter;
+  request.files = DialogFiles::Music;
   const std::optional<std::string> file = context_.fileDialogs->openFile(request);
   if (!file) return;
   owner_.ActionsMusic->PlayerForMusic().Close();

@@ -141,7 +141,7 @@ void TFormEditor::buildCameraControls(QVBoxLayout* layout) {
   PanelCamera->hide();
   layout->addWidget(PanelCamera, 2);
 
-  auto* keyButtons = static_cast<QHBoxLayout*>(PanelKeyFrameButtons->layout());
+  auto* keyButtons = static_cast<QVBoxLayout*>(PanelKeyFrameButtons->layout());
   const std::tuple<QPushButton**, const char*, const char*, void (TFormEditor::*)()> buttons[] = {
       {&ButtonCopyKeyFrame, "ButtonCopyKeyFrame", texts::kCopyKeyFrame, &TFormEditor::ButtonCopyKeyFrameClick},
       {&ButtonPasteKeyFrame, "ButtonPasteKeyFrame", texts::kPasteKeyFrame, &TFormEditor::ButtonPasteKeyFrameClick},

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,13 +82,14 @@ void TFormEditor::buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout*
   group.box = box;
   auto* rows = new QVBoxLayout(box);
   const char* captions[4] = {texts::kFillColour, texts::kFillGradient, texts::kFillTexture, texts::kFillPicture};
-  auto* choiceRow = new QHBoxLayout;
+  // Two by two, so that each caption reads whole on the narrow page.
+  auto* choiceRow = new QGridLayout;
   for (int type = 0; type < 4; ++type) {
     auto* choice = new QRadioButton(qs(captions[type]), box);
     choice->setObjectName(prefix + "Choice" + QString::number(type));
     choice->setProperty("Tag", type);
     group.choices[std::size_t(type)] = choice;
-    choiceRow->addWidget(choice);
+    choiceRow->addWidget(choice, type / 2, type % 2);
     connect(choice, &QRadioButton::clicked, this, [this, &group, type] { guarded([&, type] { FillChoiceClick(group, type); }); });
   }
   rows->addLayout(choiceRow);
@@ -146,6 +148,7 @@ void TFormEditor::buildFillGroup(FillGroup& group, QWidget* parent, QVBoxLayout*
       FileDialogRequest request;
       request.parent = this;
       request.filter = "Файлы изображений (*.jpg *.jpeg *.gif *.png *.bmp)";
+      request.files = DialogFiles::Pictures;
       if (const auto file = context_.fileDialogs->openFile(request)) FillPhotoEdited(group, *file);
     });
   });

@@ -171,6 +171,7 @@ void TFormEditor::AddPhotoClick() {
   request.parent = this;
   request.caption = texts::kOpenPictureCaption;
   request.filter = pictureOpenFilter();
+  request.files = DialogFiles::Pictures;
   std::vector<std::string> files;
   if (multiSelectPhotos_) {
     files = context_.fileDialogs->openFiles(request);
@@ -492,6 +493,7 @@ void TFormEditor::ButtonReplacePhotoClick() {
   request.parent = this;
   request.caption = texts::kOpenPictureCaption;
   request.filter = pictureOpenFilter();
+  request.files = DialogFiles::Pictures;
   multiSelectPhotos_ = false;
   ScopeExit after([this] {
     multiSelectPhotos_ = true;

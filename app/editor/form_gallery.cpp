@@ -109,6 +109,7 @@ void TFormGallery::ButtonOtherFileClick() {
   FileDialogRequest request;
   request.parent = this;
   request.filter = pictureOpenFilter();
+  request.files = DialogFiles::Pictures;
   if (const auto file = context_.fileDialogs->openFile(request)) {
     GalleryFile = *file;
     done(QDialog::Accepted);

@@ -27,7 +27,7 @@ TFormInput::TFormInput(QWidget* parent) : QDialog(parent) {
   ButtonOk = new QPushButton(QStringLiteral("OK"), this);
   ButtonOk->setObjectName("ButtonOk");
   ButtonOk->setDefault(true);
-  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButtonCancel = new QPushButton(QString::fromUtf8(texts::kDialogCancel), this);
   ButtonCancel->setObjectName("ButtonCancel");
   buttons->addStretch(1);
   buttons->addWidget(ButtonOk);

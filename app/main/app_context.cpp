@@ -9,6 +9,7 @@
 #include "app/main/main_form.h"
 #include "app/project/project_documents.h"
 #include "app/main/qt_message_service.h"
+#include "app/main/url_opener.h"
 #include "foundation/app_log.h"
 #include "foundation/date_time.h"
 #include "foundation/folder_helpers.h"
@@ -40,7 +41,10 @@ std::unique_ptr<AppContext> AppContext::makeDefault(std::vector<std::string> arg
   context->openSettings = [] { return std::make_unique<platform::Settings>(); };
   context->renderThreads = makeEngineRenderThreadFactory();
   context->fileDialogs = makeQtFileDialogs();
-  context->openUrl = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
+  context->openUrl = [](const std::string& url) {
+    return OpenUrlInBrowser(url, [](const std::string& failed) { ShowNoBrowserNotice(failed); });
+  };
+  context->openUrlQuietly = [](const std::string& url) { return OpenWithShell(url).status.ok(); };
   context->webHosts = ReadWebHosts();
   context->productSite = WebSiteAddress(context->webHosts);
   context->http = platform::makeCurlHttpClient();

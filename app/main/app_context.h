@@ -72,8 +72,12 @@ class AppContext {
   std::unique_ptr<RenderThreadFactory> renderThreads;
   // Open and save dialogs.
   std::unique_ptr<FileDialogs> fileDialogs;
-  // Opens a web address in the user's browser; false when that failed.
+  // Opens a web address in the user's browser; false when that failed. The
+  // program's own tells the user when no browser opened it (url_opener.h).
   std::function<bool(const std::string& url)> openUrl;
+  // The same without telling, for a page nobody asked for (the welcome page
+  // of the first run); empty: openUrl.
+  std::function<bool(const std::string& url)> openUrlQuietly;
   // Starts a program with its arguments (each one argument, no shell) in a
   // working folder, without waiting for it; false when it could not start.
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments,

@@ -14,12 +14,18 @@ class QWidget;
 
 namespace zt::app {
 
+// What a dialog's files are: the dialog opens where the user keeps them.
+enum class DialogFiles { Any, Pictures, Music, Projects };
+
 struct FileDialogRequest {
   QWidget* parent = nullptr;
   std::string caption;
   std::string filter;
-  // The folder the dialog opens in (empty: the last one used).
+  // The folder the dialog opens in (empty: the last one used for files of
+  // its kind, at first the user's own folder for them; see
+  // dialog_start_folder.h).
   std::string folder;
+  DialogFiles files = DialogFiles::Any;
 };
 
 struct SaveDialogRequest : FileDialogRequest {

@@ -1,11 +1,16 @@
 #include "app/main/file_dialogs_qt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <array>
+
+#include "app/main/dialog_start_folder.h"
 #include "app/main/ui_texts.h"
 #include "foundation/message_box.h"
+#include "platform/shell/user_dirs.h"
 
 namespace zt::app {
 
@@ -63,7 +68,12 @@ class QtFileDialogs final : public FileDialogs {
  private:
   // The chosen files; empty when the dialog was cancelled.
   QStringList run(const FileDialogRequest& request, QFileDialog::FileMode mode, const SaveDialogRequest* save) {
-    ProgramFileDialog dialog(request, request.folder.empty() ? lastFolder_ : qt(request.folder));
+    std::string& last = lastFolders_[std::size_t(request.files)];
+    const DialogFolders folders{last, userFolder(request.files), QDir::homePath().toStdString()};
+    const std::string start = DialogStartFolder(request.folder, folders, [](const std::string& folder) {
+      return QFileInfo(QString::fromStdString(folder)).isDir();
+    });
+    ProgramFileDialog dialog(request, qt(start));
     dialog.setFileMode(mode);
     if (save != nullptr) {
       dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -72,11 +82,25 @@ class QtFileDialogs final : public FileDialogs {
       if (!save->proposedName.empty()) dialog.selectFile(qt(save->proposedName));
     }
     if (dialog.exec() != QDialog::Accepted) return {};
-    lastFolder_ = dialog.directory().absolutePath();
-    return dialog.selectedFiles();
+    // The next dialog for such files opens where these were taken from.
+    const QStringList files = dialog.selectedFiles();
+    last = (files.isEmpty() ? dialog.directory().absolutePath() : QFileInfo(files.first()).absolutePath()).toStdString();
+    return files;
   }
 
-  QString lastFolder_;
+  static std::string userFolder(DialogFiles files) {
+    const platform::UserDirs dirs = platform::readUserDirs();
+    switch (files) {
+      case DialogFiles::Pictures: return dirs.pictures;
+      case DialogFiles::Music: return dirs.music;
+      case DialogFiles::Projects: return dirs.documents;
+      case DialogFiles::Any: break;
+    }
+    return {};
+  }
+
+  // By kind of files.
+  std::array<std::string, 4> lastFolders_;
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/shell/file_replacement.h"
 #include "platform/ui/qt/dark_style.h"
 #include "platform/ui/qt/qt_clipboard.h"
+#include "platform/ui/qt/qt_translation.h"
 #include "vrx/startup.h"
 #include "vrx/view_clipboard.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   application.setApplicationName(QString::fromUtf8(zt::app::texts::kCaption));
   application.setApplicationDisplayName(QString::fromUtf8(zt::app::texts::kCaption));
   zt::ui::applyDarkStyle(application);
+  if (!zt::ui::installQtTranslation(application)) log.LogW("Qt's Russian translation (qtbase_ru.qm) is missing");
   const auto controlMap = zt::app::ControlMap::fromEnvironment(application);
 
   std::vector<std::string> arguments;

@@ -43,6 +43,7 @@
 #include "app/main/scope_exit.h"
 #include "app/storyboard/main_time_line.h"
 #include "app/main/ui_texts.h"
+#include "app/main/window_icons.h"
 #include "controls/widgets/panel_engine_3d.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/posbar_skin.h"
@@ -315,7 +316,8 @@ void MainForm::buildPlayerBar() {
   TrackBar->core().SetPosition(0);
   LabelTime2 = new QLabel(PanelPlayerBottom);
   LabelTime2->setObjectName("LabelTime2");
-  ButtonFullscreen = toolButton(PanelPlayerBottom, "ButtonFullscreen", QString::fromUtf8("⛶"), true);
+  ButtonFullscreen = toolButton(PanelPlayerBottom, "ButtonFullscreen", QString(), true);
+  ButtonFullscreen->setIcon(WindowIcon(WindowPicture::FullScreen));
   ButtonFullscreen->setToolTip(QString::fromUtf8(texts::kFullscreenEnter));
   for (QWidget* w : std::initializer_list<QWidget*>{ButtonPlay, ButtonStop, LabelTime1}) bar->addWidget(w);
   bar->addWidget(TrackBar, 1);
@@ -459,6 +461,9 @@ void MainForm::FormShow() {
   ActionsTransitions->ShowPage(0, -1);
   log.LogI("ShowEffects");
   ActionsEffects->ShowEffects(0);
+  // The sub-page shown at start opens as its label would open it: the ready
+  // slides on their first group, not an empty view.
+  PageControlAddChange();
   log.LogI("ShowFrame");
   FrameStart->ShowFrame();
   FrameStart->HideFrame();
@@ -498,7 +503,8 @@ void MainForm::TimerOnActivateTimer() {
   }
   ShowReviewIfDue(context_);
   log.LogI("TimerActivate.WWW_WELCOME");
-  if (IsFirstRun && context_.openUrl) context_.openUrl(context_.productSite + "/welcome.php");
+  const auto& openWelcome = context_.openUrlQuietly ? context_.openUrlQuietly : context_.openUrl;
+  if (IsFirstRun && openWelcome) openWelcome(context_.productSite + "/welcome.php");
   log.LogI("TimerActivate.FoundBackup");
   const std::string backup = ActionsProject->FoundBackup({});
   if (!backup.empty()) {

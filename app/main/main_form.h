@@ -102,6 +102,9 @@ class MainForm : public QMainWindow {
   void UpdateSubPageControl();
   void UpdateSlideButtonCaptions();
   void PlaceSlideButtons();
+  // The music page's bar keeps every caption whole: where it is too narrow,
+  // buttons show their pictures, those that collapse by their widths first.
+  void fitMusicBar();
   // FromTimer: TimerResize fired; otherwise a resize restarts it.
   void FormResize(bool FromTimer);
   void PanelRightResize();

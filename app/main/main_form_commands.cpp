@@ -11,6 +11,7 @@
 #include "app/main/app_context.h"
 #include "app/main/commands.h"
 #include "app/main/guarded.h"
+#include "app/main/window_icons.h"
 #include "app/main/main_dialogs.h"
 #include "app/main/main_form.h"
 #include "app/main/main_form_parts.h"
@@ -112,8 +113,8 @@ void buildPlayerTopBar(MainForm& form) {
   form.ButtonFitImages = new QToolButton(form.PanelPlayerTop);
   form.ButtonFitImages->setObjectName("ButtonFitImages");
   form.ButtonFitImages->setText(QString::fromUtf8("Положение фото"));
-  form.ButtonFitImages->setProperty("caption", form.ButtonFitImages->text());
-  form.ButtonFitImages->setProperty("glyph", QString::fromUtf8("⛶"));
+  form.ButtonFitImages->setIcon(WindowIcon(WindowPicture::PhotoFit));
+  form.ButtonFitImages->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   top->addWidget(form.ButtonFitImages);
   QObject::connect(form.ButtonFitImages, &QToolButton::clicked, &form, [&form] {
     guarded([&] {
@@ -134,6 +135,7 @@ void AddImagesFromDialog(MainForm& form) {
   request.parent = &form;
   request.caption = "Добавить фотографии";
   request.filter = pictureOpenFilter();
+  request.files = DialogFiles::Pictures;
   const std::vector<std::string> files = context.fileDialogs->openFiles(request);
   if (!files.empty()) form.ActionsStoryBoard->AddImages(files);
 }

@@ -20,65 +20,57 @@
 #include "app/main/main_form_parts.h"
 #include "app/preview/actions_opengl.h"
 #include "app/main/window_updates.h"
+#include "platform/ui/qt/caption_fit.h"
 
 namespace zt::app {
 
 namespace {
 
 // The thresholds of the collapsing buttons: the panel width from which the
-// button shows its caption, and its width then.
-struct CaptionRule {
-  int fromWidth;
-  int wideWidth;
-};
-constexpr CaptionRule kDeleteSlide{500, 98};
-constexpr CaptionRule kEditSlide{440, 98};
-constexpr CaptionRule kNewSlide{380, 98};
-constexpr CaptionRule kAddSlide{326, 197};
-constexpr CaptionRule kMusicFaders{564, 178};
-constexpr CaptionRule kMusicSync{426, 160};
-constexpr CaptionRule kResetAnimation{534, 170};
-constexpr CaptionRule kRandomEffects{404, 180};
-constexpr CaptionRule kRandomTransitions{360, 180};
-constexpr CaptionRule kFitImages{378, 145};
+// button shows its caption, and its width then. Where the program's fonts
+// need more room for a caption, the shared rule widens both.
+using ui::CaptionLayout;
+constexpr CaptionLayout kDeleteSlide{500, 98};
+constexpr CaptionLayout kEditSlide{440, 98};
+constexpr CaptionLayout kNewSlide{380, 98};
+constexpr CaptionLayout kAddSlide{326, 197};
+constexpr CaptionLayout kMusicFaders{564, 178};
+constexpr CaptionLayout kMusicSync{426, 160};
+constexpr CaptionLayout kResetAnimation{534, 170};
+constexpr CaptionLayout kRandomEffects{404, 180};
+constexpr CaptionLayout kRandomTransitions{360, 180};
+constexpr CaptionLayout kFitImages{378, 145};
 // The Create page's buttons are at most this wide.
 constexpr int kSaveButtonsWidth = 530;
 
-void applyRule(QAbstractButton* button, int panelWidth, CaptionRule rule) {
-  setButtonCaptionShown(button, panelWidth >= rule.fromWidth, rule.wideWidth);
+bool applyRule(QAbstractButton* button, int panelWidth, CaptionLayout rule) {
+  if (button == nullptr) return false;
+  return ui::applyCaptionLayout(*button, panelWidth, rule, MainForm::kCollapsedButtonWidth);
 }
 
 QColor labelColour(unsigned rgb) { return QColor::fromRgb(QRgb(rgb)); }
 
 }  // namespace
 
+void MainForm::fitMusicBar() {
+  // The bar's other buttons show their captions again; where the bar is too
+  // narrow for all of them, the buttons that collapse by their widths go
+  // first, then the others from the right.
+  auto* remove = PanelMusicBottom->findChild<QAbstractButton*>("ButtonDelMusic");
+  auto* clear = PanelMusicBottom->findChild<QAbstractButton*>("ButtonClearMusic");
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ButtonAddMusic, remove, clear})
+    if (b != nullptr) ui::setCaptionShown(*b, true);
+  ui::fitCaptionsToRow(*PanelMusicBottom, {ButtonMusicFaders, ButtonMusicSync, clear, remove, ButtonAddMusic},
+                       kCollapsedButtonWidth);
+}
+
 QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, std::function<void()> onClick) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
   button->setObjectName(name);
-  button->setProperty("caption", button->text());
   if (onClick) {
     QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { guarded(onClick); });
   }
   return button;
-}
-
-void setButtonCaptionShown(QAbstractButton* button, bool wide, int wideWidth) {
-  if (button == nullptr) return;
-  QString caption = button->property("caption").toString();
-  if (caption.isEmpty()) {
-    caption = button->text();
-    button->setProperty("caption", caption);
-  }
-  if (wide) {
-    button->setText(caption);
-    button->setToolTip(QString());
-    button->setFixedWidth(wideWidth);
-  } else {
-    // Collapsed: the button's glyph (when it has one) in place of the text.
-    button->setText(button->property("glyph").toString());
-    button->setToolTip(caption);
-    button->setFixedWidth(MainForm::kCollapsedButtonWidth);
-  }
 }
 
 void MainForm::UpdateSubPageControl() {
@@ -126,11 +118,10 @@ void MainForm::UpdateSlideButtonCaptions() {
   const int width = PanelClipsBottom->width();
   const struct {
     QPushButton* button;
-    CaptionRule rule;
+    CaptionLayout rule;
   } slideButtons[] = {{ButtonDeleteSlide, kDeleteSlide}, {ButtonEditSlide, kEditSlide}, {ButtonNewSlide, kNewSlide}};
   for (const auto& b : slideButtons) {
-    applyRule(b.button, width, b.rule);
-    if (width >= b.rule.fromWidth) PlaceSlideButtons();
+    if (applyRule(b.button, width, b.rule)) PlaceSlideButtons();
   }
   applyRule(ButtonAddSlide, width, kAddSlide);
 }
@@ -163,6 +154,7 @@ void MainForm::PageControlResize() {
           ButtonAddMusicBig->raise();
           applyRule(ButtonMusicFaders, PanelMusicBottom->width(), kMusicFaders);
           applyRule(ButtonMusicSync, PanelMusicBottom->width(), kMusicSync);
+          fitMusicBar();
           break;
         }
         default: break;

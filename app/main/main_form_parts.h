@@ -64,9 +64,5 @@ void hookContentDrags(MainForm& form);  // app/content/content_drags.cpp
 // A button with its object name and caption whose click runs the handler
 // guarded.
 QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, std::function<void()> onClick);
-// A button that shows its caption at `wideWidth` when `wide`, else is
-// kCollapsedButtonWidth wide without caption and with its caption as hint.
-// The caption is kept in the button's "caption" property.
-void setButtonCaptionShown(QAbstractButton* button, bool wide, int wideWidth);
 
 }  // namespace zt::app

@@ -125,6 +125,12 @@ inline constexpr char kReviewPropose[] = "Предложить новую фун
 inline constexpr char kReviewNoShow[] = "Не показывать это окно";
 inline constexpr char kClose[] = "Закрыть";
 
+// The notice that no browser opened a web address.
+inline constexpr char kNoBrowserText[] =
+    "Не удалось открыть страницу: на компьютере не найден браузер. "
+    "Скопируйте адрес и откройте его в браузере сами:";
+inline constexpr char kNoBrowserCopy[] = "Копировать адрес";
+
 // The getting-started tour.
 inline constexpr char kHowToStartCaption[] = "Как начать работу в программе Zentavo?";
 inline constexpr const char* kHowToStartSteps[] = {

@@ -148,6 +148,7 @@ void TActionsMusic::AddMusic() {
   FileDialogRequest request;
   request.parent = &f;
   request.filter = texts::kMusicFilter;
+  request.files = DialogFiles::Music;
   const std::vector<std::string> files = context_.fileDialogs ? context_.fileDialogs->openFiles(request)
                                                               : std::vector<std::string>{};
   if (!files.empty()) {
@@ -186,6 +187,7 @@ void TActionsMusic::ReplaceMusic() {
   FileDialogRequest request;
   request.parent = &form();
   request.filter = texts::kMusicFilter;
+  request.files = DialogFiles::Music;
   const std::optional<std::string> file = context_.fileDialogs->openFile(request);
   if (!file) return;
   PlayerForMusic_->Close();

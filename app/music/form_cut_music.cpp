@@ -21,6 +21,7 @@
 #include "engine/scene/slide_sound.h"
 #include "foundation/app_log.h"
 #include "foundation/text_helpers.h"
+#include "platform/ui/qt/caption_fit.h"
 
 namespace zt::app {
 
@@ -83,7 +84,8 @@ TFormCutMusic::TFormCutMusic(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Fr
   LabelDuration = label("LabelDuration", "", {120, 66, 70, 18});
   label("LabelTime2", texts::kCutAfterTime, {200, 66, 100, 18});
   LabelCutTime = label("LabelCutTime", "", {300, 66, 70, 18});
-  ButtonCutLeft = button("ButtonCutLeft", QString::fromUtf8("⇤"), {10, 96, 30, 28});
+  ButtonCutLeft = button("ButtonCutLeft", {}, {10, 96, 30, 28});
+  ButtonCutLeft->setIcon(QIcon(ImgCutLeft()));
   ButtonCutLeft->setToolTip(utf8(texts::kCutLeftHint));
   EditBeginTime = new QLineEdit(this);
   EditBeginTime->setObjectName("EditBeginTime");
@@ -112,12 +114,27 @@ TFormCutMusic::TFormCutMusic(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Fr
       if (edit->isModified()) UpdateCutControls();
     });
   }
-  ButtonCutRight = button("ButtonCutRight", QString::fromUtf8("⇥"), {206, 96, 30, 28});
+  ButtonCutRight = button("ButtonCutRight", {}, {206, 96, 30, 28});
+  ButtonCutRight->setIcon(QIcon(ImgCutRight()));
   ButtonCutRight->setToolTip(utf8(texts::kCutRightHint));
   ButtonClear = button("ButtonClear", utf8(texts::kCutReset), {250, 97, 70, 28});
   ButtonSave = button("ButtonSave", utf8(texts::kEditorSave), {326, 97, 80, 28});
   ButtonSave->setDefault(true);
   ButtonCancel = button("ButtonCancel", utf8(texts::kCancel), {410, 97, 76, 28});
+  // The picture buttons are too small for the skin's padding around their
+  // pictures.
+  for (QPushButton* b : {ButtonPlay, ButtonCutLeft, ButtonCutRight}) {
+    b->setIconSize({24, 24});
+    b->setStyleSheet(QStringLiteral("padding: 1px;"));
+  }
+  // The three sit against the right edge, each widened where its caption
+  // needs more than its place.
+  int right = ButtonCancel->geometry().right() + 1;
+  for (QPushButton* b : {ButtonCancel, ButtonSave, ButtonClear}) {
+    const int width = ui::fitCaptionWidth(*b, b->width());
+    b->setGeometry(right - width, b->y(), width, b->height());
+    right -= width + (b == ButtonCancel ? 4 : 6);
+  }
 
   connect(ButtonPlay, &QPushButton::clicked, this, [this] { guarded([this] { ButtonPlayClick(); }); });
   connect(ButtonCutLeft, &QPushButton::clicked, this, [this] { guarded([this] { ButtonCutLeftClick(); }); });

@@ -58,6 +58,31 @@ const QPixmap& ImgCut() {
   return picture;
 }
 
+namespace {
+
+// A bar at the side the cut takes away and an arrow pointing to it.
+void drawCutSide(QPainter& p, bool left) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 40, 40));
+  const double bar = left ? 6.5 : 15.5;
+  p.drawRect(QRectF(bar, 6.5, 2, 11));
+  const double tip = left ? 9.5 : 14.5, back = left ? 17.5 : 6.5;
+  const QPointF arrow[] = {{tip, 12}, {back, 7.5}, {back, 16.5}};
+  p.drawPolygon(arrow, 3);
+}
+
+}  // namespace
+
+const QPixmap& ImgCutLeft() {
+  static const QPixmap picture = drawPicture([](QPainter& p) { drawCutSide(p, true); });
+  return picture;
+}
+
+const QPixmap& ImgCutRight() {
+  static const QPixmap picture = drawPicture([](QPainter& p) { drawCutSide(p, false); });
+  return picture;
+}
+
 QFont audioLineFont(const QFont& listFont) {
   QFont font = listFont;
   font.setPointSize(10);

@@ -13,6 +13,10 @@ namespace zt::app {
 const QPixmap& ImgPlay();
 const QPixmap& ImgStop();
 const QPixmap& ImgCut();
+// The cut popup's buttons that cut at the play position from the left and
+// from the right.
+const QPixmap& ImgCutLeft();
+const QPixmap& ImgCutRight();
 
 // The font of an audio list's lines: the list's own at size 10.
 QFont audioLineFont(const QFont& listFont);

@@ -60,10 +60,16 @@ void buildPageAddMusic(MainForm& form) {
     PopupMusicSource(form, form.ButtonAddMusic);
   });
   row->addWidget(form.ButtonAddMusic);
-  row->addWidget(pageButton(bottom, "ButtonDelMusic", "Удалить музыку", [&music] { music.RemoveMusic(); }));
+  QPushButton* remove = pageButton(bottom, "ButtonDelMusic", "Удалить музыку", [&music] { music.RemoveMusic(); });
+  row->addWidget(remove);
   row->addWidget(pageButton(bottom, "ButtonMoveMusic1", "▲", [&music] { music.MoveMusicToTop(); }));
   row->addWidget(pageButton(bottom, "ButtonMoveMusic2", "▼", [&music] { music.MoveMusicToBottom(); }));
-  row->addWidget(pageButton(bottom, "ButtonClearMusic", "Очистить музыку", [&music] { music.ClearMusic(); }));
+  QPushButton* clear = pageButton(bottom, "ButtonClearMusic", "Очистить музыку", [&music] { music.ClearMusic(); });
+  row->addWidget(clear);
+  // The signs they show where their captions do not fit the bar.
+  form.ButtonAddMusic->setProperty("glyph", QStringLiteral("+"));
+  remove->setProperty("glyph", QString::fromUtf8("✕"));
+  clear->setProperty("glyph", QString::fromUtf8("⌫"));
   row->addStretch(1);
   form.ButtonMusicFaders = pageButton(bottom, "ButtonMusicFaders", "Громкость и эффекты", [&music] { music.ShowFormFaders(); });
   form.ButtonMusicSync = pageButton(bottom, "ButtonMusicSync", "Синхронизировать", [&music] { music.SyncMusic(); });

@@ -84,6 +84,7 @@ TFormSettings::TFormSettings(MainForm& form) : QDialog(&form), form_(form) {
     FileDialogRequest request;
     request.parent = this;
     request.filter = texts::kSettingsPictureFilter;
+    request.files = DialogFiles::Pictures;
     request.folder = folder;
     return context.fileDialogs->openFile(request);
   };
@@ -494,6 +495,7 @@ bool TFormSettings::browsePicture(QLineEdit* edit) {
   FileDialogRequest request;
   request.parent = this;
   request.filter = texts::kSettingsPictureFilter;
+  request.files = DialogFiles::Pictures;
   const auto file = context.fileDialogs->openFile(request);
   if (!file) return false;
   edit->setText(QString::fromStdString(*file));

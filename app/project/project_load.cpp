@@ -50,6 +50,7 @@ bool TActionsProject::LoadProject(const std::string& FileName, bool IsAppDataBac
     request.parent = dialogOwner();
     request.caption = texts::kOpenProjectCaption;
     request.filter = texts::kProjectFilter;
+    request.files = DialogFiles::Projects;
     const std::optional<std::string> chosen = context_.fileDialogs->openFile(request);
     if (!chosen) return false;
     file = *chosen;

@@ -54,6 +54,7 @@ bool TActionsProject::SaveProject(bool SaveAs, bool ShowFirstSave) {
     request.parent = dialogOwner();
     request.caption = texts::kSaveProjectCaption;
     request.filter = texts::kProjectFilter;
+    request.files = DialogFiles::Projects;
     if (!ProjectFile.empty()) request.folder = std::filesystem::path(toNativePath(ProjectFile)).parent_path().string();
     request.proposedName = ProjectDisplayName(ProjectFile);
     request.defaultSuffix = kProjectSuffix;

@@ -214,6 +214,7 @@ void TFormAudioRecord::ButtonStartRecordClick() {
   request.parent = this;
   request.caption = texts::kRecordSaveCaption;
   request.filter = RecordSaveFilter(options.FileExt);
+  request.files = DialogFiles::Music;
   request.proposedName = texts::kRecordDefaultName;
   request.defaultSuffix = options.FileExt.substr(1);
   request.confirmOverwrite = true;

@@ -25,6 +25,7 @@
 #include "app/web/web_texts.h"
 #include "foundation/app_log.h"
 #include "foundation/message_box.h"
+#include "platform/ui/qt/caption_fit.h"
 
 namespace zt::app {
 namespace {
@@ -121,6 +122,7 @@ void TFrameAnalitics::buildControls() {
   filter->addWidget(EditFilterDateUploadEnd);
   BtnFilterCancel = button(PanelFilter, "BtnFilterCancel", texts::kFilterReset);
   BtnFilterCancel->setEnabled(false);
+  ui::holdCaptionWidth(*BtnFilterCancel);
   filter->addWidget(BtnFilterCancel);
   layout->addWidget(PanelFilter);
 

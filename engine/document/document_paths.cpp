@@ -75,12 +75,28 @@ std::string ResolveTrackPath(const std::string& Path, const std::string& Folder)
   return resolve(Path, Folder, false);
 }
 
-std::string PackTemplateFilePath(const std::string& Path, TTemplateFileList* FileList) {
-  if (FileList == nullptr || Path.empty() || Path.front() == '*' || !StoredFileExists(Path)) return Path;
+namespace {
+
+// The tail of an existing file of the program folder, from the folder's
+// separator on; empty for any other path.
+std::string programFolderTail(const std::string& Path) {
+  if (Path.empty() || Path.front() == '*' || !StoredFileExists(Path)) return {};
   const std::string program = withFinalSlash(programFolderNoSlash());
   const std::string native = toNativePath(Path);
-  if (lowerAscii(native).starts_with(lowerAscii(program)))
-    return toStoredPath(native.substr(program.size() - 1));
+  if (!lowerAscii(native).starts_with(lowerAscii(program))) return {};
+  return toStoredPath(native.substr(program.size() - 1));
+}
+
+}  // namespace
+
+std::string PackProgramFolderPath(const std::string& Path) {
+  std::string tail = programFolderTail(Path);
+  return tail.empty() ? Path : tail;
+}
+
+std::string PackTemplateFilePath(const std::string& Path, TTemplateFileList* FileList) {
+  if (std::string tail = programFolderTail(Path); !tail.empty()) return tail;
+  if (FileList == nullptr || Path.empty() || Path.front() == '*' || !StoredFileExists(Path)) return Path;
   auto it = std::find(FileList->begin(), FileList->end(), Path);
   if (it == FileList->end()) it = FileList->insert(FileList->end(), Path);
   return std::to_string(it - FileList->begin()) + StoredFileExt(Path);

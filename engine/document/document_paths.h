@@ -52,12 +52,19 @@ std::string ResolveDocumentPath(const std::string& Path, const TDocumentContext&
 // The same without the placeholder rule, for music tracks.
 std::string ResolveTrackPath(const std::string& Path, const std::string& Folder);
 
-// The stored form of a path in a template. Without a list, for a text that
-// names no existing file and for descriptions: the path unchanged. A file of
-// the program folder (its lower-case path begins with the lower-case program
-// folder and its separator): the tail from that separator on with "\"
-// separators. Any other file: its number in FileList (appended when the exact
-// path is not there yet) followed by its extension.
+// The stored form of a path in a template. For a text that names no existing
+// file and for descriptions: the path unchanged. A file of the program
+// folder (its lower-case path begins with the lower-case program folder and
+// its separator): the tail from that separator on with "\" separators. Any
+// other file: with a list, its number in FileList (appended when the exact
+// path is not there yet) followed by its extension; without one (a
+// project, which keeps its files where they are), the path unchanged.
 std::string PackTemplateFilePath(const std::string& Path, TTemplateFileList* FileList);
+
+// The stored form of a path in a project: the program folder's own files
+// (transition masks, textures, collection music) as the tail the templates
+// use, so that a moved or reinstalled program folder still finds them; any
+// other path unchanged.
+std::string PackProgramFolderPath(const std::string& Path);
 
 }  // namespace zt::engine

@@ -116,7 +116,7 @@ void writeTracks(TProjectFile& f, TElementDocXML* root, const controls::TTrackLi
       writeTrack(f, e, i, t.FileName, t.Duration, t.CutBegin, t.CutEnd);
     } else {
       const controls::TMusicTrack* t = list.GetTrack(nextListed++);
-      writeTrack(f, e, i, t->FileName, t->Duration, t->CutBegin, t->CutEnd);
+      writeTrack(f, e, i, PackProgramFolderPath(t->FileName), t->Duration, t->CutBegin, t->CutEnd);
     }
   }
 }

@@ -427,7 +427,7 @@ void SaveSlideToXML(const TSlide* Slide, TProjectFile* ProjectFile, TElementDocX
     if (layer == nullptr) continue;
     TElementDocXML* e = f.AddElementXML("Layer" + std::to_string(i), Element);
     writeLayer(f, e, *layer, FileList);
-    if (FileList != nullptr) PackBackgroundDataPaths(e, FileList);
+    PackBackgroundDataPaths(e, FileList);
   }
 }
 
@@ -483,16 +483,17 @@ void ResolveBackgroundDataPaths(TElementDocXML* LayerElement, const TDocumentCon
 }
 
 void PackBackgroundDataPaths(TElementDocXML* LayerElement, TTemplateFileList* FileList) {
-  if (FileList == nullptr) return;
   replaceBackgroundDataPaths(LayerElement,
                              [&](const std::string& path) { return PackTemplateFilePath(path, FileList); });
 }
 
 std::string PackTextDataPaths(const std::string& TextData, TTemplateFileList* FileList) {
-  if (FileList == nullptr) return TextData;
   TTextData data;
   if (!data.LoadFromString(TextData)) return TextData;
-  data.SetFillTextureName(PackTemplateFilePath(data.FillTextureName(), FileList));
+  const std::string packed = PackTemplateFilePath(data.FillTextureName(), FileList);
+  // A description whose path stays as it is is written as it came.
+  if (packed == data.FillTextureName()) return TextData;
+  data.SetFillTextureName(packed);
   return data.SaveToString();
 }
 

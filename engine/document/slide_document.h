@@ -40,7 +40,9 @@ using TGradientMaskLoader = std::function<bool(int SlideIndex, const std::string
 void SetGradientMaskLoader(TGradientMaskLoader Loader);
 
 // Writes the slide's elements into Element. With a FileList every stored
-// file path is packed for a template (PackTemplateFilePath).
+// file path is packed for a template (PackTemplateFilePath); without one
+// (a project) the program folder's files are stored by their tails and
+// every other path as it is.
 void SaveSlideToXML(const TSlide* Slide, TProjectFile* ProjectFile, TElementDocXML* Element,
                     TTemplateFileList* FileList);
 
@@ -62,11 +64,13 @@ void WriteKeyFrameToXML(TProjectFile* ProjectFile, TElementDocXML* Parent, const
 void ReadKeyFrameFromXML(const TElementDocXML* Element, TKeyFrame& KeyFrame);
 
 // The "Texture" and "Photo" values of the layer element's "BackgroundData"
-// child, resolved or packed in place.
+// child, resolved or packed in place (without a list only program-folder
+// files change, to their tails).
 void ResolveBackgroundDataPaths(TElementDocXML* LayerElement, const TDocumentContext& Context);
 void PackBackgroundDataPaths(TElementDocXML* LayerElement, TTemplateFileList* FileList);
-// A text description with its fill texture packed; unchanged without a list
-// or when it is no description.
+// A text description with its fill texture packed (without a list only a
+// program-folder texture changes, to its tail); unchanged when it is no
+// description or its texture stays as it is.
 std::string PackTextDataPaths(const std::string& TextData, TTemplateFileList* FileList);
 
 }  // namespace zt::engine

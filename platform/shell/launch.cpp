@@ -43,8 +43,12 @@ ChildExitObserver& currentObserver() {
 
 // Children whose reaping thread could not be started; reaped without waiting
 // on the next start.
-std::vector<pid_t>& unreaped() {
-  static std::vector<pid_t> pids;
+struct Unreaped {
+  pid_t pid;
+  ExitHandler onExit;
+};
+std::vector<Unreaped>& unreaped() {
+  static std::vector<Unreaped> pids;
   return pids;
 }
 
@@ -53,32 +57,39 @@ void notifyExit(pid_t pid, int status) {
   if (currentObserver()) currentObserver()(static_cast<int>(pid), status);
 }
 
-void reapBlocking(pid_t pid) {
+// The starter's handler first: once the observer hears of the end, the
+// starter has been told.
+void ended(pid_t pid, int status, const ExitHandler& onExit) {
+  if (onExit) onExit(status);
+  notifyExit(pid, status);
+}
+
+void reapBlocking(pid_t pid, ExitHandler onExit) {
   int status = 0;
   pid_t r;
   do {
     r = ::waitpid(pid, &status, 0);
   } while (r < 0 && errno == EINTR);
-  if (r == pid) notifyExit(pid, status);
+  if (r == pid) ended(pid, status, onExit);
 }
 
 void reapFinishedStragglers() {
-  std::vector<std::pair<pid_t, int>> ended;
+  std::vector<std::pair<Unreaped, int>> done;
   {
     std::lock_guard<std::mutex> guard(stateLock());
     auto& pids = unreaped();
     for (auto it = pids.begin(); it != pids.end();) {
       int status = 0;
-      const pid_t r = ::waitpid(*it, &status, WNOHANG);
-      if (r == *it || (r < 0 && errno == ECHILD)) {
-        if (r == *it) ended.emplace_back(*it, status);
+      const pid_t r = ::waitpid(it->pid, &status, WNOHANG);
+      if (r == it->pid || (r < 0 && errno == ECHILD)) {
+        if (r == it->pid) done.emplace_back(std::move(*it), status);
         it = pids.erase(it);
       } else {
         ++it;
       }
     }
   }
-  for (const auto& [pid, status] : ended) notifyExit(pid, status);
+  for (const auto& [child, status] : done) ended(child.pid, status, child.onExit);
 }
 
 LaunchResult failure(const LaunchRequest& request, int error) {
@@ -133,7 +144,9 @@ struct SpawnSetup {
 
 }  // namespace
 
-LaunchResult spawnDetached(const LaunchRequest& request) {
+LaunchResult spawnDetached(const LaunchRequest& request) { return spawnDetached(request, {}); }
+
+LaunchResult spawnDetached(const LaunchRequest& request, ExitHandler onExit) {
   reapFinishedStragglers();
   if (request.program.empty() || holdsNul(request.program) || holdsNul(request.workingFolder)) {
     return failure(request, EINVAL);
@@ -157,10 +170,10 @@ LaunchResult spawnDetached(const LaunchRequest& request) {
   if (e != 0) return failure(request, e);
 
   try {
-    std::thread(reapBlocking, pid).detach();
+    std::thread(reapBlocking, pid, onExit).detach();
   } catch (const std::system_error&) {
     std::lock_guard<std::mutex> guard(stateLock());
-    unreaped().push_back(pid);
+    unreaped().push_back(Unreaped{pid, std::move(onExit)});
   }
   LaunchResult result;
   result.processId = static_cast<int>(pid);
@@ -190,26 +203,34 @@ std::string findProgram(const std::string& name) {
   return {};
 }
 
-LaunchResult launchProgram(const LaunchRequest& request) {
+LaunchResult launchProgram(const LaunchRequest& request) { return launchProgram(request, {}); }
+
+LaunchResult launchProgram(const LaunchRequest& request, ExitHandler onExit) {
   Spawner spawner;
   {
     std::lock_guard<std::mutex> guard(stateLock());
     spawner = currentSpawner();
   }
-  return spawner ? spawner(request) : spawnDetached(request);
+  // The real spawner handed back by setSpawner is the real one still.
+  using Plain = LaunchResult (*)(const LaunchRequest&);
+  const Plain* plain = spawner.target<Plain>();
+  const bool real = !spawner || (plain != nullptr && *plain == static_cast<Plain>(spawnDetached));
+  return real ? spawnDetached(request, std::move(onExit)) : spawner(request);
 }
 
-LaunchResult openWithDesktop(const std::string& target) {
+LaunchResult openWithDesktop(const std::string& target) { return openWithDesktop(target, {}); }
+
+LaunchResult openWithDesktop(const std::string& target, ExitHandler onExit) {
   LaunchRequest request;
   request.program = "xdg-open";
   request.arguments.push_back(!target.empty() && target[0] == '-' ? "./" + target : target);
-  return launchProgram(request);
+  return launchProgram(request, std::move(onExit));
 }
 
 Spawner setSpawner(Spawner spawner) {
   std::lock_guard<std::mutex> guard(stateLock());
   Spawner previous = std::exchange(currentSpawner(), std::move(spawner));
-  if (!previous) previous = spawnDetached;
+  if (!previous) previous = static_cast<LaunchResult (*)(const LaunchRequest&)>(spawnDetached);
   return previous;
 }
 

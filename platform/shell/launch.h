@@ -25,6 +25,11 @@ struct LaunchRequest {
   std::string workingFolder;           // empty: the caller's
 };
 
+// Called on the reaping thread with the wait status once a started program
+// has ended (never when it could not be started, nor for a fake spawner's
+// start, which starts nothing).
+using ExitHandler = std::function<void(int waitStatus)>;
+
 // Success when the program was started; else a readable reason, with the
 // errno of the failed start.
 struct [[nodiscard]] LaunchResult {
@@ -36,11 +41,16 @@ using Spawner = std::function<LaunchResult(const LaunchRequest&)>;
 
 // Starts a program and does not wait for it.
 LaunchResult launchProgram(const LaunchRequest& request);
+LaunchResult launchProgram(const LaunchRequest& request, ExitHandler onExit);
 
 // Opens a file or an address with xdg-open (the target is one argument; a
 // target that starts with "-" is passed as "./-..." so it is never taken for
 // an option).
 LaunchResult openWithDesktop(const std::string& target);
+// The same, told on the reaping thread how xdg-open ended (its wait status);
+// xdg-open ends with a failure when no program on the machine opens the
+// target, for an address when there is no browser.
+LaunchResult openWithDesktop(const std::string& target, ExitHandler onExit);
 
 // Replaces the spawner used by the two calls above; an empty function
 // restores posix_spawn. Returns the previous spawner.
@@ -55,6 +65,7 @@ std::string findProgram(const std::string& name);
 
 // The spawner behind launchProgram by default: posix_spawnp.
 LaunchResult spawnDetached(const LaunchRequest& request);
+LaunchResult spawnDetached(const LaunchRequest& request, ExitHandler onExit);
 
 // Called on the reaping thread with the process id and the wait status of
 // every child started by spawnDetached once it has ended and been reaped.

@@ -14,21 +14,21 @@ namespace zt::app::testing {
 class ScriptedFileDialogs final : public FileDialogs {
  public:
   std::optional<std::string> openFile(const FileDialogRequest& request) override {
-    asked.push_back({"open", request.caption, request.filter, {}, {}});
+    asked.push_back({"open", request.caption, request.filter, {}, {}, request.files});
     if (openAnswers.empty()) return std::nullopt;
     auto answer = openAnswers.front();
     openAnswers.pop_front();
     return answer;
   }
   std::vector<std::string> openFiles(const FileDialogRequest& request) override {
-    asked.push_back({"openMany", request.caption, request.filter, {}, {}});
+    asked.push_back({"openMany", request.caption, request.filter, {}, {}, request.files});
     if (openManyAnswers.empty()) return {};
     auto answer = openManyAnswers.front();
     openManyAnswers.pop_front();
     return answer;
   }
   std::optional<std::string> saveFile(const SaveDialogRequest& request) override {
-    asked.push_back({"save", request.caption, request.filter, request.proposedName, request.defaultSuffix});
+    asked.push_back({"save", request.caption, request.filter, request.proposedName, request.defaultSuffix, request.files});
     if (saveAnswers.empty()) return std::nullopt;
     auto answer = saveAnswers.front();
     saveAnswers.pop_front();
@@ -41,6 +41,7 @@ class ScriptedFileDialogs final : public FileDialogs {
     std::string filter;
     std::string proposedName;
     std::string defaultSuffix;
+    DialogFiles files = DialogFiles::Any;
   };
   // nullopt in a queue answers that call with a cancel.
   std::deque<std::optional<std::string>> openAnswers;

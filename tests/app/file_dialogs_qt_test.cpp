@@ -14,6 +14,7 @@
 #include <QCompleter>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -129,6 +130,40 @@ TEST_F(QtFileDialogsTest, OpenOneTakesAnExistingFileAndTheNextDialogOpensInItsFo
   EXPECT_EQ(dialogs->openFile({nullptr, "Открыть", pictureOpenFilter(), ""}), std::nullopt);
   ASSERT_TRUE(second.ran);
   EXPECT_EQ(directory.toStdString(), photos);
+}
+
+TEST_F(QtFileDialogsTest, TheFirstDialogOfAKindOpensInTheUsersFolderForItThenWhereItsLastFilesCameFrom) {
+  const std::string pictures = folder + "/Изображения", music = folder + "/Музыка", card = folder + "/card";
+  for (const std::string& made : {pictures, music, card}) ASSERT_TRUE(QDir().mkpath(QString::fromStdString(made)));
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  std::ofstream(std::string(config) + "/user-dirs.dirs")
+      << "XDG_PICTURES_DIR=\"" << pictures << "\"\nXDG_MUSIC_DIR=\"" << music << "\"\n";
+  const std::string photo = touch(card, "p.jpg");
+
+  // Opens a dialog for that kind of files, notes where it opened and takes
+  // the file typed (or cancels).
+  const auto opensIn = [&](DialogFiles files, const std::string& typed) {
+    QString directory;
+    WhenDialogShows user([&](QFileDialog& dialog) {
+      directory = dialog.directory().absolutePath();
+      if (typed.empty()) {
+        dialog.reject();
+      } else {
+        typeNameAndEnter(dialog, QString::fromStdString(typed));
+      }
+    });
+    FileDialogRequest request{nullptr, "Открыть", "", ""};
+    request.files = files;
+    const auto chosen = dialogs->openFile(request);
+    EXPECT_TRUE(user.ran);
+    EXPECT_EQ(chosen.value_or(""), typed);
+    return directory.toStdString();
+  };
+  EXPECT_EQ(opensIn(DialogFiles::Pictures, photo), pictures);
+  EXPECT_EQ(opensIn(DialogFiles::Pictures, ""), card);
+  EXPECT_EQ(opensIn(DialogFiles::Music, ""), music) << "each kind has its own last folder";
+  EXPECT_EQ(opensIn(DialogFiles::Projects, ""), QDir::homePath().toStdString()) << "no documents folder named";
 }
 
 TEST_F(QtFileDialogsTest, EnterWhileTheCompletionsAreOpenTakesTheTypedName) {

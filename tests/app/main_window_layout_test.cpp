@@ -27,6 +27,7 @@
 #include "app/web/frame_analitics.h"
 #include "controls/widgets/posbar.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/qt/caption_fit.h"
 #include "story_board_fixture.h"
 
 namespace zt::app {
@@ -129,11 +130,19 @@ TEST_F(MainWindowLayoutTest, ButtonsCollapseBelowTheirPanelWidths) {
     ASSERT_NE(button, nullptr);
     const QString caption = button->property("caption").toString();
     ASSERT_FALSE(caption.isEmpty());
-    for (const int width : {c.threshold - 1, c.threshold, c.threshold + 200}) {
+    // Where the fonts need more than the designed width, the button and its
+    // threshold grow by as much.
+    const int growth = std::max(0, ui::widthForCaption(*button, caption) - c.wideWidth);
+    // The music bar's buttons also give way while the rest of the bar does
+    // not fit beside them.
+    const bool inMusicBar = c.panel == form->PanelMusicBottom;
+    const int threshold = c.threshold + growth;
+    for (const int width : {threshold - 1, threshold, threshold + 600}) {
+      if (inMusicBar && width == threshold) continue;
       SCOPED_TRACE(width);
       c.panel->resize(width, c.panel->height());
-      const bool wide = width >= c.threshold;
-      EXPECT_EQ(button->width(), wide ? c.wideWidth : MainForm::kCollapsedButtonWidth);
+      const bool wide = width >= threshold;
+      EXPECT_EQ(button->width(), wide ? c.wideWidth + growth : MainForm::kCollapsedButtonWidth);
       EXPECT_EQ(button->text() == caption, wide);
       EXPECT_EQ(button->toolTip(), wide ? QString() : caption);
     }
@@ -235,6 +244,14 @@ TEST_F(MainWindowLayoutTest, FullScreenNeedsSlides) {
   EXPECT_FALSE(form->ButtonFullscreen->isChecked());
   form->ButtonFullscreen->click();
   EXPECT_FALSE(form->ButtonFullscreen->isChecked()) << "the button's own toggle is taken back";
+}
+
+TEST_F(MainWindowLayoutTest, TheReadySlidesShowTheirFirstGroupAtTheFirstOpening) {
+  // No label clicked: the sub-page the window starts on is the ready slides.
+  EXPECT_EQ(form->PageControlAdd->currentIndex(), MainForm::kSubPageCollages);
+  EXPECT_EQ(form->ListBoxCollageGroup->currentRow(), 0);
+  EXPECT_EQ(form->BrowserCollages->Tag, 0);
+  EXPECT_GT(form->BrowserCollages->count(), 0) << "the view is empty until a group is clicked";
 }
 
 TEST_F(MainWindowLayoutTest, HintPanelsCloseForGoodAndTheActionsHintFollowsItsGroup) {

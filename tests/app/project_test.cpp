@@ -27,6 +27,7 @@
 namespace zt::app {
 namespace {
 
+using testing::FakeRenderThread;
 using testing::ModalScript;
 using testing::ProjectWorld;
 using testing::tempPath;

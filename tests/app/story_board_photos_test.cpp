@@ -316,6 +316,7 @@ TEST_F(StoryBoardTest, TheDeleteKeyDeletesAndADoubleClickOnTheHintCellAddsPhotos
   ASSERT_EQ(world->dialogs->asked.size(), 1u);
   EXPECT_EQ(world->dialogs->asked[0].kind, "openMany");
   EXPECT_EQ(world->dialogs->asked[0].filter.rfind("Все изображения (", 0), 0u);
+  EXPECT_EQ(world->dialogs->asked[0].files, DialogFiles::Pictures) << "it opens where the user keeps photos";
   EXPECT_EQ(showPhotos(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 
   timeline().SelectFrame(0, false);

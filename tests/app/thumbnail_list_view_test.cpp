@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/browser/thumbnail_list_view.h"
@@ -197,6 +198,28 @@ TEST_F(ThumbnailListViewTest, PicturesCaptionsAndBadgesAreDrawn) {
   EXPECT_EQ(view.ImageTag(1), 0);
   view.setItemTag(1, 7);
   EXPECT_EQ(view.ImageTag(1), 7);
+}
+
+TEST_F(ThumbnailListViewTest, CaptionsTakeTheViewsTextColourSoTheyReadOnADarkGround) {
+  view.clear();
+  view.addItem({colour(QColor(200, 20, 20)), "Отпуск", 0, 0});
+  view.addItem({colour(QColor(20, 200, 20)), "Море", 0, 0});
+  QPalette dark = view.palette();
+  dark.setColor(QPalette::Base, QColor(30, 31, 34));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  view.setPalette(dark);
+  showAt(460, 300);
+  view.clearSelection();
+  view.setCurrentIndex(QModelIndex());
+  const QImage shot = view.viewport()->grab().toImage();
+  const double ratio = shot.devicePixelRatio();
+  // The caption line of the unselected second cell holds light letters.
+  const QRect cell = view.visualRect(view.model()->index(1, 0));
+  int lightest = 0;
+  for (int y = cell.bottom() - 14; y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      lightest = std::max(lightest, qGray(shot.pixel(QPoint(x, y) * ratio)));
+  EXPECT_GT(lightest, 160) << "the caption is dark on the dark ground";
 }
 
 }  // namespace

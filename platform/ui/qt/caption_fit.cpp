@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -84,11 +85,7 @@ int frameWidth(const QAbstractButton& button) {
     const QSize size = style->sizeFromContents(QStyle::CT_ToolButton, &option, QSize(kProbeWidth, height), tool);
     return size.width() - kProbeWidth;
   }
-  QStyleOptionButton option;
-  option.initFrom(&button);
-  option.text = button.text();
-  option.icon = button.icon();
-  option.iconSize = button.iconSize();
+  QStyleOptionButton option = buttonStyleOption(button);
   QStyle::ContentsType type = QStyle::CT_PushButton;
   if (qobject_cast<const QCheckBox*>(&button) != nullptr) {
     type = QStyle::CT_CheckBox;
@@ -105,6 +102,15 @@ int frameWidth(const QAbstractButton& button) {
 }
 
 }  // namespace
+
+QStyleOptionButton buttonStyleOption(const QAbstractButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  return option;
+}
 
 QString buttonCaption(const QAbstractButton& button) { return buttonCaptionOf(button); }
 
@@ -156,6 +162,29 @@ int fitCaptionWidth(QAbstractButton& button, int designWidth) {
   button.ensurePolished();
   adoptNewText(button);
   return std::max(designWidth, widthForCaption(button, buttonCaption(button)));
+}
+
+void holdCaptionWidth(QAbstractButton& button) {
+  button.ensurePolished();
+  adoptNewText(button);
+  button.setMinimumWidth(widthForCaption(button, buttonCaption(button)));
+}
+
+int fitCaptionsToRow(QWidget& row, std::initializer_list<QAbstractButton*> collapseOrder, int collapsedWidth) {
+  QLayout* layout = row.layout();
+  if (layout == nullptr) return 0;
+  int collapsed = 0;
+  for (QAbstractButton* button : collapseOrder) {
+    layout->invalidate();
+    if (layout->minimumSize().width() <= row.width()) break;
+    if (button == nullptr || button->isHidden() || button->text().isEmpty() || button->text() != buttonCaption(*button))
+      continue;
+    setCaptionShown(*button, false);
+    if (button->minimumWidth() == button->maximumWidth()) button->setFixedWidth(collapsedWidth);
+    ++collapsed;
+  }
+  layout->invalidate();
+  return collapsed;
 }
 
 namespace {

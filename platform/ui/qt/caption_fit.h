@@ -9,13 +9,19 @@
 // in its "ownHint" property.
 
 #include <QString>
+#include <QStyleOptionButton>
+
+#include <initializer_list>
 
 #include "platform/ui/caption_rule.h"
 
 class QAbstractButton;
+class QWidget;
 
 namespace zt::ui {
 
+// The style option the button is drawn with: its state, text and picture.
+QStyleOptionButton buttonStyleOption(const QAbstractButton& button);
 // The caption the button carries, shown or as its hint.
 QString buttonCaption(const QAbstractButton& button);
 // Gives the button a caption (shown at once) in place of the one it carried.
@@ -44,6 +50,14 @@ bool applyCaptionLayout(QAbstractButton& button, int panelWidth, CaptionLayout d
 // A button of a designed fixed width, widened where its caption needs more.
 // Returns the width it got.
 int fitCaptionWidth(QAbstractButton& button, int designWidth);
+// A button in a layout that would squeeze it: it is never made narrower
+// than its caption needs (the layout squeezes the others first).
+void holdCaptionWidth(QAbstractButton& button);
+// A row of buttons laid out by its layout: while the layout needs more
+// width than the row has, the next button of `collapseOrder` that shows its
+// caption shows its picture instead (a button of fixed width becomes
+// collapsedWidth wide). Returns how many were collapsed.
+int fitCaptionsToRow(QWidget& row, std::initializer_list<QAbstractButton*> collapseOrder, int collapsedWidth);
 // A button whose width is set by others (a fixed width, a stretching
 // layout): from now on it shows its caption whenever that fits its width,
 // else its picture, and follows every resize and change of font.

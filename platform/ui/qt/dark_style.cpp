@@ -1,13 +1,79 @@
 #include "platform/ui/qt/dark_style.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace zt::ui {
 
 namespace {
 
 QString hex(QRgb c) { return QColor(c).name(QColor::HexRgb); }
+
+// Fusion with check boxes and radio buttons that show their box on the dark
+// ground whether they are ticked or not.
+class DarkStyle final : public QProxyStyle {
+ public:
+  DarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    switch (element) {
+      case PE_IndicatorCheckBox:
+      case PE_IndicatorItemViewItemCheck: drawIndicator(option, painter, false); return;
+      case PE_IndicatorRadioButton: drawIndicator(option, painter, true); return;
+      default: QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+  }
+
+ private:
+  static void drawIndicator(const QStyleOption* option, QPainter* painter, bool round) {
+    using namespace dark;
+    const bool enabled = option->state.testFlag(State_Enabled);
+    const bool on = option->state.testFlag(State_On);
+    const bool partly = option->state.testFlag(State_NoChange);
+    const bool hovered = enabled && option->state.testFlag(State_MouseOver);
+    const int side = std::min(option->rect.width(), option->rect.height()) - 1;
+    const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0 + 0.5,
+                     option->rect.y() + (option->rect.height() - side) / 2.0 + 0.5, side - 1, side - 1);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor frame = !enabled ? QColor(kBorder) : hovered ? QColor(kIndicatorHover) : QColor(kIndicatorFrame);
+    const QColor fill = enabled && (on || partly) ? QColor(kHighlight) : QColor(enabled ? kBase : kWindow);
+    painter->setPen(QPen(frame, 1.2));
+    painter->setBrush(fill);
+    if (round) {
+      painter->drawEllipse(box);
+    } else {
+      painter->drawRoundedRect(box, 2, 2);
+    }
+    const QColor mark = enabled ? QColor(kHighlightedText) : QColor(kDisabledText);
+    if (round && on) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(mark);
+      const double r = box.width() * 0.22;
+      painter->drawEllipse(box.center(), r, r);
+    } else if (!round && on) {
+      QPainterPath tick;
+      tick.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
+      tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.72);
+      tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.28);
+      painter->setPen(QPen(mark, std::max(1.5, box.width() * 0.14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawPath(tick);
+    } else if (!round && partly) {
+      painter->setPen(QPen(mark, std::max(1.5, box.width() * 0.14), Qt::SolidLine, Qt::RoundCap));
+      painter->drawLine(QPointF(box.left() + box.width() * 0.25, box.center().y()),
+                        QPointF(box.right() - box.width() * 0.25, box.center().y()));
+    }
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -54,7 +120,10 @@ QPushButton, QToolButton {
 }
 QToolButton { padding: 3px; }
 QPushButton:hover, QToolButton:hover { background-color: @hover; }
-QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background-color: @pressed; }
+QPushButton:pressed, QToolButton:pressed { background-color: @pressed; }
+QPushButton:checked, QToolButton:checked { background-color: @highlight; color: @hltext; border: 1px solid @hltext; }
+QPushButton:checked:hover, QToolButton:checked:hover { background-color: @checkedhover; }
+QPushButton:checked:disabled, QToolButton:checked:disabled { background-color: @border; color: @disabled; }
 QPushButton:default { border: 1px solid @highlight; }
 QPushButton:focus, QToolButton:focus { border: 1px solid @highlight; }
 QPushButton:disabled, QToolButton:disabled { color: @disabled; background-color: @window; }
@@ -118,6 +187,7 @@ QSplitter::handle { background-color: @border; }
       {"@window", kWindow},   {"@base", kBase},       {"@alternate", kAlternate},
       {"@button", kButton},   {"@hover", kButtonHover}, {"@pressed", kButtonPressed},
       {"@border", kBorder},   {"@text", kText},       {"@disabled", kDisabledText},
+      {"@checkedhover", kCheckedHover},
       {"@highlight", kHighlight}, {"@hltext", kHighlightedText},
   };
   for (const auto& [name, colour] : colours) sheet.replace(QLatin1String(name), hex(colour));
@@ -125,7 +195,7 @@ QSplitter::handle { background-color: @border; }
 }
 
 void applyDarkStyle(QApplication& application) {
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+  application.setStyle(new DarkStyle);
   application.setPalette(darkPalette());
   application.setStyleSheet(darkStyleSheet());
 }

@@ -24,11 +24,15 @@ inline constexpr QRgb kDisabledText = 0xFF7C7F86;
 inline constexpr QRgb kHighlight = 0xFF3D6FB4;   // selection and focus
 inline constexpr QRgb kHighlightedText = 0xFFFFFFFF;
 inline constexpr QRgb kAccent = 0xFFFFD98A;      // links and marks
+inline constexpr QRgb kCheckedHover = 0xFF4F82C8; // a button that is on, under the pointer
+inline constexpr QRgb kIndicatorFrame = 0xFFA3A7AF;  // the box of a check box or radio button
+inline constexpr QRgb kIndicatorHover = 0xFFD0D3D9;
 }  // namespace dark
 
 QPalette darkPalette();
 QString darkStyleSheet();
-// Fusion style, the dark palette and the style sheet on the whole program.
+// Fusion style (with check boxes and radio buttons that show their box),
+// the dark palette and the style sheet on the whole program.
 void applyDarkStyle(QApplication& application);
 
 }  // namespace zt::ui

@@ -146,6 +146,7 @@ TEST_F(EditorSoundsTest, FilesFromTheOpenDialogAreMeasuredAndAnUnreadableOneChan
   e.AudioFileClick(e.AudioTransition);
   ASSERT_EQ(world->dialogs->asked.size(), 2u);
   EXPECT_EQ(world->dialogs->asked[0].filter, texts::kMusicFilter);
+  EXPECT_EQ(world->dialogs->asked[0].files, DialogFiles::Music) << "it opens where the user keeps music";
   const engine::TSlideAudio& audio = slide().AudioParams;
   EXPECT_EQ(audio.SlideTrack.FileName(), slideSound);
   EXPECT_EQ(audio.SlideTrack.CutBegin, 0);

@@ -921,6 +921,90 @@ TEST_F(ProjectDocument, GradientMasksAreFoundOrChosenFromTheShippedOnes) {
   EXPECT_EQ(TEXTURES[0]->getPath(show().mMasks[std::size_t(slot)].id()), transitions + "7.jpg");
 }
 
+// The text of the element at the path of names below the document's root.
+std::string storedText(const std::string& project, const std::vector<std::string>& names) {
+  TProjectFile f;
+  f.SetFileName(project);
+  f.OpenFile(true);
+  const TElementDocXML* e = f.GetRoot();
+  for (const std::string& name : names) e = e != nullptr ? FindChildIgnoringCase(e, name) : nullptr;
+  return e != nullptr ? e->Text() : std::string("<missing>");
+}
+
+TEST_F(ProjectDocument, ProgramFolderFilesAreStoredByTheirTailsAndFoundInAMovedProgramFolder) {
+  std::vector<std::string> masks;
+  SetGradientMaskLoader([&](int, const std::string& path) {
+    masks.push_back(path);
+    return true;
+  });
+  const std::string texture = picture(program_ + "/Textures/Wood.png");
+  const std::string mask = picture(program_ + "/Resources/Transitions/7.jpg");
+  const std::string song = program_ + "/Audio/Music/Calm.mp3";
+  writeText(song, "ID3");
+  const std::string photo = picture(root_ + "/photos/Cat.png");
+
+  show().Clear();
+  auto slide = std::make_unique<TSlide>();
+  auto layer = std::make_unique<TLayerImage>();
+  ASSERT_TRUE(layer->loadImage(texture, GL_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+  std::uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+  layer->mBackgroundId =
+      TEXTURES[0]->loadTexture(photo, GL_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0, w, h, w2, h2);
+  slide->Add(std::move(layer));
+  show().Add(std::move(slide));
+  show().Add(std::make_unique<TSlide>());
+  const TID maskId =
+      TEXTURES[0]->loadTexture(mask, GL_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE, false, 0, 0, w, h, w2, h2);
+  show().mMasks.push_back(TGradientMask{maskId.ID, maskId.group});
+  show().Get(0)->mAnimation = saGradientMask;
+  show().Get(0)->mGradientNum = 0;
+  controls::TTrackList tracks(nullptr);
+  auto track = std::make_unique<controls::TMusicTrack>(&tracks);
+  track->FileName = song;
+  track->Duration = 60000;
+  track->CutEnd = 60000;
+  tracks.AddTrack(std::move(track));
+  ASSERT_TRUE(SaveSlideShow(project(), &tracks, nullptr));
+
+  EXPECT_EQ(storedText(project(), {"Slide0", "Layer0", "Texture"}), "\\Textures\\Wood.png");
+  EXPECT_EQ(storedText(project(), {"Slide0", "TransitionMask"}), "\\Resources\\Transitions\\7.jpg");
+  EXPECT_EQ(storedText(project(), {"Tracks", "Track0", "FN"}), "\\Audio\\Music\\Calm.mp3");
+  EXPECT_EQ(storedText(project(), {"Slide0", "Layer0", "Bkgnd"}), photo) << "the user's own files keep their paths";
+
+  // The program folder moved (reinstalled elsewhere): the project finds its
+  // files there.
+  const std::string moved = root_ + "/reinstalled";
+  std::filesystem::rename(program_, moved);
+  ::setenv("ZENTAVO_HOME", moved.c_str(), 1);
+  show().Clear();
+  controls::TTrackList loaded(nullptr);
+  ASSERT_TRUE(LoadSlideShow(project(), &loaded, nullptr, nullptr, false));
+  const auto* image = dynamic_cast<const TLayerImage*>(show().Get(0)->GetItems(0));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(TEXTURES[0]->getPath(image->mTextureId), moved + "/Textures/Wood.png");
+  EXPECT_EQ(TEXTURES[0]->getPath(image->mBackgroundId), photo);
+  ASSERT_EQ(loaded.Count(), 1);
+  EXPECT_EQ(loaded.GetTrack(0)->FileName, moved + "/Audio/Music/Calm.mp3");
+  EXPECT_EQ(masks, (std::vector<std::string>{moved + "/Resources/Transitions/7.jpg"}));
+
+  // A project written before, with the program folder's full path, still
+  // opens its files.
+  masks.clear();
+  writeDocument(project(), "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>1"
+                           "</SlideCount></Settings><Slide0><Transition>" +
+                               std::to_string(int(saGradientMask)) + "</Transition><TransitionMask>" + moved +
+                               "/Resources/Transitions/7.jpg</TransitionMask></Slide0><Tracks><TrackCount>1"
+                               "</TrackCount><Track0><FN>" +
+                               moved + "/Audio/Music/Calm.mp3</FN><DR>60000</DR></Track0></Tracks></VelmoraPRO>");
+  controls::TTrackList older(nullptr);
+  ASSERT_TRUE(LoadSlideShow(project(), &older, nullptr, nullptr, false));
+  ASSERT_EQ(older.Count(), 1);
+  EXPECT_EQ(older.GetTrack(0)->FileName, moved + "/Audio/Music/Calm.mp3");
+  EXPECT_EQ(masks, (std::vector<std::string>{moved + "/Resources/Transitions/7.jpg"}));
+  SetGradientMaskLoader(nullptr);
+  ::setenv("ZENTAVO_HOME", program_.c_str(), 1);
+}
+
 // Every stored kind, two key frames each, with the values of its kind.
 constexpr std::array kStoredClasses{
     std::string_view("TOrvLayerBackground"), std::string_view("TOrvLayerRectangle"),

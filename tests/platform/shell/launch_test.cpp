@@ -121,6 +121,29 @@ TEST(Launch, StartedChildrenAreReaped) {
   EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(r.processId)));
 }
 
+TEST(Launch, TheStarterIsToldHowItsProgramEnded) {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<int> statuses;
+  const auto record = [&](int status) {
+    std::lock_guard<std::mutex> guard(lock);
+    statuses.push_back(status);
+    changed.notify_all();
+  };
+  const LaunchResult r = launchProgram({"sh", {"-c", "exit 3"}, ""}, record);
+  ASSERT_TRUE(r.status.ok()) << r.status.message;
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return !statuses.empty(); }));
+    ASSERT_TRUE(WIFEXITED(statuses[0]));
+    EXPECT_EQ(WEXITSTATUS(statuses[0]), 3);
+  }
+  // A program that could not start ends nothing and tells nothing.
+  EXPECT_FALSE(launchProgram({"/nonexistent/zt-no-such-program", {}, ""}, record).status.ok());
+  std::lock_guard<std::mutex> guard(lock);
+  EXPECT_EQ(statuses.size(), 1u);
+}
+
 TEST(Launch, FailedStartsSayWhy) {
   struct Case {
     LaunchRequest request;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -163,6 +166,45 @@ TEST(DarkStyle, WindowsButtonsAndEditsAreDrawnDark) {
   EXPECT_TRUE(near(b, dark::kButton)) << std::hex << b;
   EXPECT_TRUE(near(e, dark::kBase)) << std::hex << e;
   EXPECT_LT(qGray(w), 64);
+
+  app.setStyleSheet(previousSheet);
+  app.setPalette(previousPalette);
+}
+
+// The lightest grey of the picture inside the rectangle.
+int lightest(const QImage& image, const QRect& rect) {
+  int best = 0;
+  for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+    for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+      best = std::max(best, qGray(image.pixel(x, y)));
+  return best;
+}
+
+TEST(DarkStyle, UntickedBoxesShowTheirBoxAndButtonsThatAreOnStandOut) {
+  QApplication& app = zt::testing::offscreenApplication();
+  const QString previousSheet = app.styleSheet();
+  const QPalette previousPalette = app.palette();
+  applyDarkStyle(app);
+
+  QWidget window;
+  window.resize(200, 40);
+  QCheckBox box(&window);
+  QRadioButton radio(&window);
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{&box, &radio}) {
+    b->setGeometry(0, 0, 30, 30);
+    const QImage picture = b->grab().toImage();
+    // The box's frame reads clearly against the window's dark ground.
+    EXPECT_GT(lightest(picture, picture.rect()), qGray(dark::kWindow) + 80) << b->metaObject()->className();
+  }
+
+  QPushButton toggle(QString::fromUtf8("Ж"));
+  toggle.setCheckable(true);
+  toggle.resize(40, 30);
+  const QRgb off = centre(toggle);
+  toggle.setChecked(true);
+  const QRgb on = centre(toggle);
+  EXPECT_TRUE(near(on, dark::kHighlight, 12)) << std::hex << on;
+  EXPECT_FALSE(near(on, off, 40)) << "a button that is on looks unlike one that is off";
 
   app.setStyleSheet(previousSheet);
   app.setPalette(previousPalette);
