@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "engine/layers/show_reset.h"
-#include "engine/show/render_thread.h"
 #include "controls/widgets/panel_engine_3d.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
 
@@ -33,16 +32,14 @@ class PanelListener final : public gl::PanelInputListener {
   engine::TRenderThread& thread_;
 };
 
-class EngineRenderThread final : public IRenderThread {
+class EngineRenderThread final : public TEngineRenderThread {
  public:
   EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel, int gpuNum)
-      : gpuNum_(gpuNum == 1 ? 1 : 0),
+      : TEngineRenderThread(show, gpuNum,
+                            engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
         panel_(panel),
         window_(panel.panelWindow()),
-        thread_(true, false, show,
-                engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
         listener_(thread_) {
-    thread_.setGpuNum(gpuNum_);
     panel_.setSurfaceListener(&listener_);
   }
   ~EngineRenderThread() override { panel_.setSurfaceListener(nullptr); }
@@ -56,26 +53,6 @@ class EngineRenderThread final : public IRenderThread {
       listener_.startPending = true;
     }
   }
-  void setClearColor(const engine::TVector3& color) override { thread_.setClearColor(color); }
-  void setScreenSize(int width, int height) override {
-    thread_.mScreenWidth = width;
-    thread_.mScreenHeight = height;
-  }
-  void Play() override { thread_.Play(); }
-  bool Stop() override { return thread_.Stop(); }
-  bool StopAll() override { return thread_.StopAll(); }
-  void JustStop() override { thread_.JustStop(); }
-  void CanPlayFrames() override { thread_.CanPlayFrames(); }
-  void renderOneFrameAndStop() override { thread_.renderOneFrameAndStop(); }
-  bool renderOneFrameAndWait() override { return thread_.renderOneFrameAndWait(); }
-  bool isStopped() const override { return thread_.isStopped(); }
-  bool allPicturesLoaded() const override { return thread_.mWasAllLoaded.load(); }
-  bool saveFrame(raster::Bitmap32* Bitmap32) override { return thread_.saveFrame(Bitmap32); }
-  void setSwapBufferEnabled(int value) override { thread_.mSwapBufferEnabled.store(value); }
-  int swapBufferEnabled() const override { return thread_.mSwapBufferEnabled.load(); }
-  // Its own slot only: the editor's thread closing must leave the main
-  // preview's pictures alone.
-  bool releaseResources() override { return engine::ReleaseGpuSlotResources(&thread_, gpuNum_); }
   void Resize(int width, int height) override {
     // The panel's own listener passes physical pixels; a call in logical
     // pixels from the layout is turned into the drawable's size.
@@ -86,20 +63,10 @@ class EngineRenderThread final : public IRenderThread {
       thread_.Resize(width, height);
     }
   }
-  bool Close() override {
-    thread_.CanPlayFrames();
-    const bool released = thread_.Finished() || releaseResources();
-    return thread_.Close() && released;
-  }
-  engine::TRenderViewport Viewport() const override { return thread_.Viewport(); }
-  std::string GpuParameters() const override { return thread_.GpuParameters(); }
-  void setStopFrames(int value) override { thread_.mStopFrames = value; }
 
  private:
-  int gpuNum_;
   controls::TPanelEngine3D& panel_;
   gl::GlPanelWindow* window_;
-  engine::TRenderThread thread_;
   PanelListener listener_;
 };
 
@@ -125,6 +92,19 @@ class EngineRenderThreadFactory final : public RenderThreadFactory {
 };
 
 }  // namespace
+
+TEngineRenderThread::TEngineRenderThread(engine::TSlideContainer& show, int gpuNum, engine::TContextFactory factory)
+    : gpuNum_(gpuNum == 1 ? 1 : 0), thread_(true, false, show, std::move(factory)) {
+  thread_.setGpuNum(gpuNum_);
+}
+
+bool TEngineRenderThread::releaseResources() { return engine::ReleaseGpuSlotResources(&thread_, gpuNum_); }
+
+bool TEngineRenderThread::Close() {
+  thread_.CanPlayFrames();
+  const bool released = thread_.Finished() || releaseResources();
+  return thread_.Close() && released;
+}
 
 bool openGLAvailable() {
   static const bool available = [] {
