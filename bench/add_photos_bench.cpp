@@ -1,20 +1,24 @@
 // Photos added to the storyboard against decoding them for their
-// thumbnails alone, in the same run: 40 camera-size photos (12 megapixels;
+// thumbnails alone on every usable core, in the same run: 40 camera-size
+// photos (12 megapixels;
 // four distinct JPEG files under forty names) go into a new project through
 // TActionsStoryBoard::AddImages, as the program adds them (in the progress
 // window, under the show change protocol, each a slide with its background,
 // photo layer, transition and timeline cell), on the main window of the
 // app tests' fakes: the render thread only records, the texture managers
 // only register pictures. The reference decodes every file at 150 x 150
-// with LoadPictureToBitmap32, as the thumbnails are decoded. The two sides
-// alternate round after round, each round begun by the side that went
-// second before, after both paid their one-time costs; the median of the
-// rounds' ratios is printed (target <= 1.30). ZT_BENCH_QUICK=1 (CI) takes
-// one round, the full run seven. ZT_BENCH_PHOTOS sets another count of files.
+// with LoadPictureToBitmap32, as the thumbnails are decoded, on one thread
+// per usable processor taking the files in turn. The two sides alternate
+// round after round, each round begun by the side that went second before,
+// after both paid their one-time costs; the median of the rounds' ratios is
+// printed as "ratio add photos / all-core decode" (target <= 1.5, failing
+// above 2.5). ZT_BENCH_QUICK=1 (CI) takes three rounds, the full run seven.
+// ZT_BENCH_PHOTOS sets another count of files.
 
 #include <QApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,7 @@
 #include "bench_photos.h"
 #include "bench_quick.h"
 #include "controls/widgets/timeline.h"
+#include "engine/base/usable_cpus.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/app_log.h"
@@ -43,6 +48,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 4000, kHeight = 3000;  // 12 megapixels
 constexpr int kDistinct = 4;
+constexpr double kTarget = 1.5;
+constexpr double kFailAbove = 2.5;
 
 double secondsOf(const std::function<void()>& work) {
   const auto start = Clock::now();
@@ -60,7 +67,7 @@ int photoCount() {
 
 int main() {
   const int photos = photoCount();
-  const int rounds = zt::bench::quickRun() ? 1 : 7;
+  const int rounds = zt::bench::quickRun() ? 3 : 7;
   zt::AppLog().SetLineWriter(nullptr);
   const zt::bench::BenchFolder benchFolder("add-photos");
   if (benchFolder.path().empty()) return 1;
@@ -112,17 +119,25 @@ int main() {
   zt::app::TActionsStoryBoard& story = *form.ActionsStoryBoard;
   zt::controls::TTimeLineCore& timeline = form.TimeLine->core();
 
-  bool failed = false;
+  std::atomic<bool> failed{false};
+  const unsigned cores = zt::engine::UsableCpuCount();
   const auto reference = [&](const std::vector<std::string>& list) {
-    for (const std::string& file : list) {
-      zt::raster::Bitmap32 thumbnail;
-      const std::string error = zt::LoadPictureToBitmap32(&thumbnail, file, zt::app::kThumbnailDecodeSide,
-                                                          zt::app::kThumbnailDecodeSide);
-      if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-        failed = true;
+    std::atomic<std::size_t> next{0};
+    const auto decode = [&] {
+      for (std::size_t k = next++; k < list.size(); k = next++) {
+        zt::raster::Bitmap32 thumbnail;
+        const std::string error = zt::LoadPictureToBitmap32(&thumbnail, list[k], zt::app::kThumbnailDecodeSide,
+                                                            zt::app::kThumbnailDecodeSide);
+        if (!error.empty()) {
+          std::fprintf(stderr, "%s: %s\n", list[k].c_str(), error.c_str());
+          failed = true;
+        }
       }
-    }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min<std::size_t>(cores, list.size()); ++i) workers.emplace_back(decode);
+    decode();
+    for (std::thread& worker : workers) worker.join();
   };
   const auto added = [&](const std::vector<std::string>& list) {
     if (!story.AddImages(list)) failed = true;
@@ -158,13 +173,18 @@ int main() {
     }
     clear(photos);
     ratios.push_back(storyboard / plain);
-    std::printf("round %d: %d photos: decoded at %d x %d %.3f s, added to the storyboard %.3f s, ratio %.2f\n",
-                round + 1, photos, zt::app::kThumbnailDecodeSide, zt::app::kThumbnailDecodeSide, plain, storyboard,
-                storyboard / plain);
+    std::printf("round %d: %d photos: decoded at %d x %d on %u cores %.3f s, added to the storyboard %.3f s, ratio %.2f\n",
+                round + 1, photos, zt::app::kThumbnailDecodeSide, zt::app::kThumbnailDecodeSide, cores, plain,
+                storyboard, storyboard / plain);
     std::fflush(stdout);
   }
   if (failed) return 1;
-  std::printf("ratio AddImages/thumbnail decode for %d photos (median of %d rounds): %.2f (target <= 1.30)\n", photos,
-              rounds, zt::bench::median(ratios));
+  const double ratio = zt::bench::median(ratios);
+  std::printf("ratio add photos / all-core decode: %.2f (%d photos, median of %d rounds; target <= %.1f, failing above %.1f)\n",
+              ratio, photos, rounds, kTarget, kFailAbove);
+  if (ratio > kFailAbove) {
+    std::printf("FAILED: adding photos takes more than %.1f times decoding their thumbnails on every core\n", kFailAbove);
+    return 1;
+  }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/preview/actions_opengl.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -77,6 +79,35 @@ int IndexOfSlide(const engine::TSlideContainer& show, const engine::TSlide* slid
 
 namespace {
 
+// Wakes the preview's pump at a person's input: a click, a key, the wheel, a
+// drag.
+class InputWaker final : public QObject {
+ public:
+  explicit InputWaker(TActionsOpenGL& preview) : preview_(preview) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::ShortcutOverride:
+        if (preview_.PumpIdle()) preview_.WakePump();
+        break;
+      case QEvent::MouseMove:
+        if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton && preview_.PumpIdle()) preview_.WakePump();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TActionsOpenGL& preview_;
+};
+
 // Appends an independent copy of every slide of `from` to `to`, in order.
 void appendCopies(const engine::TSlideContainer& from, engine::TSlideContainer& to) {
   for (int i = 0; i < from.Count(); ++i) to.Add(SnapshotCopy(*from.Get(i)));
@@ -131,6 +162,11 @@ void TActionsOpenGL::CreateOpenGL() {
   engine::SlideShow = show_.get();
   UpdateRamkaLayers();
 
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    inputWaker_ = std::make_unique<InputWaker>(*this);
+    app->installEventFilter(inputWaker_.get());
+  }
+
   log.LogI("LoadThread");
   LoadThread = std::make_unique<engine::TLoadThread>();
 
@@ -165,6 +201,7 @@ void TActionsOpenGL::DestroyOpenGL() {
   if (!show_) return;
   TAppLog& log = AppLog();
   log.LogI("ActionsOpenGL.DestroyOpenGL Begin");
+  inputWaker_.reset();
   if (RenderThread) {
     RenderThread->setStopFrames(0);
     if (!RenderThread->Close()) log.LogW("ActionsOpenGL.DestroyOpenGL: the render thread did not close in time");
@@ -213,10 +250,12 @@ void TActionsOpenGL::UpdateTimer() {
   form_.TimerOpenGL.stop();
   ++TimerTag;
   bool logged = LogTimer;
+  bool updatedSlides = false;
   {
     ScopeExit restart([&] { form_.TimerOpenGL.start(); });
     logStep(1);
     if (mUpdateSlides.exchange(0) == 1) {
+      updatedSlides = true;
       logStep(2);
       UpdateRamkaLayers();
       show_->updateSlideTime();
@@ -274,14 +313,51 @@ void TActionsOpenGL::UpdateTimer() {
       form_.PanelStyleEdit->setVisible(editButtons);
     }
     TimerTag = 0;
-    FormOnPaint();
+    paintForTick();
   }
+  const int interval = cadence_.afterTick(pumpReading(), updatedSlides);
+  if (form_.TimerOpenGL.isActive() && form_.TimerOpenGL.interval() != interval) form_.TimerOpenGL.setInterval(interval);
   if (logged) AppLog().LogI("OpenGLTimer - Finish");
   LogTimer = false;
 }
 
+void TActionsOpenGL::WakePump() {
+  cadence_.wake();
+  if (form_.TimerOpenGL.interval() != TPumpCadence::kBusyInterval) {
+    form_.TimerOpenGL.setInterval(TPumpCadence::kBusyInterval);
+  }
+}
+
+TPumpReading TActionsOpenGL::pumpReading() const {
+  TPumpReading reading;
+  reading.time = clock_->Get();
+  reading.allTime = mAllTime;
+  reading.playing = !clock_->isPause();
+  reading.transitionPreview = form_.ActionsTransitions->TransitionPreviewRuns();
+  reading.movingTrackBar = MovingTrackBar;
+  reading.fullscreen = form_.ButtonFullscreen->isChecked();
+  reading.editButtons = form_.PanelButtonEdit->isVisibleTo(form_.PanelRight);
+  reading.frames = form_.TimeLine->core().FrameList().Count();
+  reading.frameIndex = form_.TimeLine->core().GetFrameIndex();
+  reading.showRound = show_->ChangeRound();
+  return reading;
+}
+
+TFrameInputs TActionsOpenGL::frameInputs() const {
+  const engine::TRenderViewport view = RenderThread->Viewport();
+  return {show_ ? show_->ChangeRound() : 0, clock_ ? clock_->Get() : 0.0, view.windowWidth, view.windowHeight};
+}
+
+void TActionsOpenGL::paintForTick() {
+  if (!RenderThread || !RenderThread->isStopped()) return;
+  if (!cadence_.frameNeeded(frameInputs(), RenderThread->allPicturesLoaded())) return;
+  FormOnPaint();
+}
+
 void TActionsOpenGL::FormOnPaint() {
-  if (RenderThread && RenderThread->isStopped()) RenderThread->renderOneFrameAndStop();
+  if (!RenderThread || !RenderThread->isStopped()) return;
+  cadence_.frameAsked(frameInputs());
+  RenderThread->renderOneFrameAndStop();
 }
 
 void TActionsOpenGL::RenderAndStop() { FormOnPaint(); }
@@ -318,6 +394,7 @@ void TActionsOpenGL::FormOnResize() {
 }
 
 void TActionsOpenGL::ChangeTrackBarBegin() {
+  WakePump();
   if (form_.ActionsTransitions->TransitionPreviewRuns()) {
     PlayOnTrackBar = false;
     form_.ActionsTransitions->StopTransition();
@@ -351,6 +428,7 @@ void TActionsOpenGL::PauseIfPlaying() {
 
 void TActionsOpenGL::PlayPause(bool BassPlay, bool Pause) {
   if (!clock_ || !show_) return;
+  WakePump();
   form_.ActionsBrowser->HideImagePreview();
   if (clock_->isPause() && !Pause && form_.TimeLine->core().FrameList().Count() > 0) {
     if (BassPlay) {
@@ -371,6 +449,7 @@ void TActionsOpenGL::PlayPause(bool BassPlay, bool Pause) {
 
 void TActionsOpenGL::Stop(bool IngorePlaying) {
   if (!clock_ || !show_) return;
+  WakePump();
   form_.ActionsBrowser->HideImagePreview();
   if (!IngorePlaying && !IsPlaying()) return;
   if (LastSlideIndex >= 0 && LastSlideIndex < form_.TimeLine->core().FrameList().Count()) {
@@ -411,6 +490,7 @@ void TActionsOpenGL::StartRender(bool Restore) {
   const QColor colour = form_.PanelPlayer->palette().color(QPalette::Window);
   RenderThread->setClearColor({float(colour.red() / 255.0), float(colour.green() / 255.0), float(colour.blue() / 255.0)});
   RenderThread->CanPlayFrames();
+  WakePump();
   form_.TimerOpenGL.start();
   mUpdateSlides = 1;
   const engine::TRenderViewport view = RenderThread->Viewport();

@@ -14,8 +14,10 @@
 
 #include "app/main/app_context.h"
 #include "app/preview/preview_render_thread.h"
+#include "app/preview/pump_cadence.h"
 
 class QLabel;
+class QObject;
 
 namespace zt::engine {
 class TGeometryContainer;
@@ -66,6 +68,11 @@ class TActionsOpenGL {
   void DeativateOpenGL() {}
 
   void UpdateTimer();
+  // Something changed that the pump reads: it ticks every millisecond again
+  // (a stopped pump stays stopped).
+  void WakePump();
+  // The pump polls slowly: nothing it reads has moved for a while.
+  bool PumpIdle() const { return cadence_.idle(); }
   void UpdateRamkaLayers();
   void FormOnPaint();
   void FormOnResize();
@@ -117,6 +124,10 @@ class TActionsOpenGL {
 
  private:
   void logStep(int step);
+  // The tick's frame: a paused preview draws only when what it shows moved.
+  void paintForTick();
+  TFrameInputs frameInputs() const;
+  TPumpReading pumpReading() const;
   void setLabel(QLabel* label, const std::string& text);
 
   MainForm& form_;
@@ -125,6 +136,9 @@ class TActionsOpenGL {
   std::unique_ptr<engine::TMyTimer> clock_;
   std::unique_ptr<engine::TGeometryContainer> geometry_[2];
   bool threadStarted_ = false;
+  TPumpCadence cadence_;
+  // Wakes the pump at a person's input anywhere in the program.
+  std::unique_ptr<QObject> inputWaker_;
   std::string previewError_;
 };
 

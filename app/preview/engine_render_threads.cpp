@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "engine/layers/show_reset.h"
-#include "engine/show/render_thread.h"
 #include "controls/widgets/panel_engine_3d.h"
 #include "platform/gl/qt/qt_window_context_provider.h"
 
@@ -33,57 +32,11 @@ class PanelListener final : public gl::PanelInputListener {
   engine::TRenderThread& thread_;
 };
 
-// The engine's render thread behind the window's calls; how it starts and
-// how it learns its size are the drawable's (below).
-class EngineThreadCalls : public IRenderThread {
- public:
-  EngineThreadCalls(engine::TSlideContainer& show, int gpuNum, engine::TContextFactory contexts)
-      : gpuNum_(gpuNum == 1 ? 1 : 0), thread_(true, false, show, std::move(contexts)) {
-    thread_.setGpuNum(gpuNum_);
-  }
-
-  void Start() override { thread_.Start(); }
-  void setClearColor(const engine::TVector3& color) override { thread_.setClearColor(color); }
-  void setScreenSize(int width, int height) override {
-    thread_.mScreenWidth = width;
-    thread_.mScreenHeight = height;
-  }
-  void Play() override { thread_.Play(); }
-  bool Stop() override { return thread_.Stop(); }
-  bool StopAll() override { return thread_.StopAll(); }
-  void JustStop() override { thread_.JustStop(); }
-  void CanPlayFrames() override { thread_.CanPlayFrames(); }
-  void renderOneFrameAndStop() override { thread_.renderOneFrameAndStop(); }
-  bool renderOneFrameAndWait() override { return thread_.renderOneFrameAndWait(); }
-  bool isStopped() const override { return thread_.isStopped(); }
-  bool allPicturesLoaded() const override { return thread_.mWasAllLoaded.load(); }
-  bool saveFrame(raster::Bitmap32* Bitmap32) override { return thread_.saveFrame(Bitmap32); }
-  void setSwapBufferEnabled(int value) override { thread_.mSwapBufferEnabled.store(value); }
-  int swapBufferEnabled() const override { return thread_.mSwapBufferEnabled.load(); }
-  // Its own slot only: the editor's thread closing must leave the main
-  // preview's pictures alone.
-  bool releaseResources() override { return engine::ReleaseGpuSlotResources(&thread_, gpuNum_); }
-  void Resize(int width, int height) override { thread_.Resize(width, height); }
-  bool Close() override {
-    thread_.CanPlayFrames();
-    const bool released = thread_.Finished() || releaseResources();
-    return thread_.Close() && released;
-  }
-  engine::TRenderViewport Viewport() const override { return thread_.Viewport(); }
-  std::string GpuParameters() const override { return thread_.GpuParameters(); }
-  void setStopFrames(int value) override { thread_.mStopFrames = value; }
-
- protected:
-  int gpuNum_;
-  engine::TRenderThread thread_;
-};
-
-// On a GL panel: the thread draws into the panel's native window.
-class EngineRenderThread final : public EngineThreadCalls {
+class EngineRenderThread final : public TEngineRenderThread {
  public:
   EngineRenderThread(engine::TSlideContainer& show, controls::TPanelEngine3D& panel, int gpuNum)
-      : EngineThreadCalls(show, gpuNum,
-                          engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
+      : TEngineRenderThread(show, gpuNum,
+                            engine::HandOverContext(std::make_unique<gl::QtWindowContextProvider>(*panel.panelWindow()))),
         panel_(panel),
         window_(panel.panelWindow()),
         listener_(thread_) {
@@ -140,6 +93,19 @@ class EngineRenderThreadFactory final : public RenderThreadFactory {
 
 }  // namespace
 
+TEngineRenderThread::TEngineRenderThread(engine::TSlideContainer& show, int gpuNum, engine::TContextFactory factory)
+    : gpuNum_(gpuNum == 1 ? 1 : 0), thread_(true, false, show, std::move(factory)) {
+  thread_.setGpuNum(gpuNum_);
+}
+
+bool TEngineRenderThread::releaseResources() { return engine::ReleaseGpuSlotResources(&thread_, gpuNum_); }
+
+bool TEngineRenderThread::Close() {
+  thread_.CanPlayFrames();
+  const bool released = thread_.Finished() || releaseResources();
+  return thread_.Close() && released;
+}
+
 bool openGLAvailable() {
   static const bool available = [] {
     QOpenGLContext probe;
@@ -154,7 +120,7 @@ std::unique_ptr<RenderThreadFactory> makeEngineRenderThreadFactory() {
 
 std::unique_ptr<IRenderThread> makeEngineRenderThread(engine::TSlideContainer& show, int gpuNum,
                                                       engine::TContextFactory contexts) {
-  return std::make_unique<EngineThreadCalls>(show, gpuNum, std::move(contexts));
+  return std::make_unique<TEngineRenderThread>(show, gpuNum, std::move(contexts));
 }
 
 }  // namespace zt::app

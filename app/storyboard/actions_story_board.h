@@ -115,6 +115,11 @@ class TActionsStoryBoard : public TController {
 
   controls::TTimeLine* TimeLine = nullptr;
   bool FirstSlideEmpty = true;
+  // How many threads decode the thumbnails of added photos: 0 one per
+  // usable processor; with ThumbnailsInTurn none, each is decoded on the UI
+  // thread as its cell is made.
+  unsigned ThumbnailWorkers = 0;
+  bool ThumbnailsInTurn = false;
   int LastSelectIndex = -1;
   int LastCountSlides = -1;
 
@@ -148,6 +153,13 @@ class TActionsStoryBoard : public TController {
 // Nothing for an index outside the cells. True when the picture was read.
 bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings);
+// The same with the photo decoded already (DecodeThumbnailPhoto; empty for
+// none).
+void PlaceTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, raster::Bitmap32& Photo,
+                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings);
+// The picture of FileName at about kThumbnailDecodeSide, empty when there is
+// none or it cannot be read. Safe on any thread.
+raster::Bitmap32 DecodeThumbnailPhoto(const std::string& FileName);
 
 // The thumbnail width for the timeline's cell ratio: round(X / Y x 80).
 int ThumbnailWidth(const controls::TTimeLineCore& TimeLine);

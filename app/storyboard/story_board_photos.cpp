@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "app/preview/show_change.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
+#include "app/storyboard/thumbnail_pool.h"
 #include "controls/widgets/timeline.h"
 #include "engine/layers/layer_adding.h"
 #include "engine/scene/slide.h"
@@ -53,26 +55,39 @@ int ThumbnailWidth(const controls::TTimeLineCore& TimeLine) {
   return static_cast<int>(std::nearbyint(double(TimeLine.GetStoryBoardRatioX()) / double(y) * kThumbnailHeight));
 }
 
-bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
-                           engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
+raster::Bitmap32 DecodeThumbnailPhoto(const std::string& FileName) {
+  raster::Bitmap32 photo;
+  if (FileName.empty() ||
+      !LoadPictureToBitmap32(&photo, FileName, kThumbnailDecodeSide, kThumbnailDecodeSide).empty()) {
+    return {};
+  }
+  return photo;
+}
+
+void PlaceTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, raster::Bitmap32& Photo,
+                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
   controls::TFrame* frame = TimeLine.FrameList().GetFrame(Index);
-  if (frame == nullptr) return false;
+  if (frame == nullptr) return;
   raster::Bitmap32 cell(ThumbnailWidth(TimeLine), kThumbnailHeight, raster::clWhite32);
   cell.setResampler(std::make_unique<raster::DraftResampler>());
   if (Settings != nullptr) Settings->DefaultBackgroundData.DrawToBitmap(&cell);
-  raster::Bitmap32 photo;
-  const bool read = !FileName.empty() &&
-                    LoadPictureToBitmap32(&photo, FileName, kThumbnailDecodeSide, kThumbnailDecodeSide).empty() &&
-                    !photo.empty();
-  if (read) {
+  if (!Photo.empty()) {
     const TRect whole = cell.boundsRect();
-    const bool fill = FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && photo.width() >= photo.height());
-    const TRect place = fill ? CalcFillRect(whole, photo.width(), photo.height())
-                             : CalcFitRect(whole, photo.width(), photo.height());
-    photo.setResampler(std::make_unique<raster::DraftResampler>());
-    raster::stretch(cell, place, photo);
+    const bool fill = FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && Photo.width() >= Photo.height());
+    const TRect place = fill ? CalcFillRect(whole, Photo.width(), Photo.height())
+                             : CalcFitRect(whole, Photo.width(), Photo.height());
+    Photo.setResampler(std::make_unique<raster::DraftResampler>());
+    raster::stretch(cell, place, Photo);
   }
   frame->SetBitmap32(cell);
+}
+
+bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
+                           engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
+  if (TimeLine.FrameList().GetFrame(Index) == nullptr) return false;
+  raster::Bitmap32 photo = DecodeThumbnailPhoto(FileName);
+  const bool read = !photo.empty();
+  PlaceTimelineThumbnail(TimeLine, Index, photo, FitMode, Settings);
   return read;
 }
 
@@ -146,11 +161,17 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
   const int index = Sender->DataInt;
   const std::size_t n = files.size();
   engine::TSlide* made = nullptr;
+  // Inserted one after the other at the same place, the files end up in
+  // their order.
+  std::vector<std::string> order(files.begin(), files.end());
+  if (Insert) std::reverse(order.begin(), order.end());
   TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides, [&t] { return t.GetFrameIndex(); });
+  // The thumbnails are decoded ahead on the pool while the slides are made
+  // here in order; the pool goes first when the loop ends or is cancelled.
+  std::unique_ptr<TThumbnailPool> thumbnails;
+  if (!ThumbnailsInTurn) thumbnails = std::make_unique<TThumbnailPool>(order, DecodeThumbnailPhoto, ThumbnailWorkers);
   for (std::size_t k = 0; k < n; ++k) {
-    // Inserted one after the other at the same place, the files end up in
-    // their order.
-    const std::string& file = Insert ? files[n - 1 - k] : files[k];
+    const std::string& file = order[k];
     if (n >= kProgressWindowFiles) {
       QApplication::processEvents();
       if (Sender->Stop) break;
@@ -160,9 +181,12 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
     engine::TSlide* slide = NewSlide(Insert ? index : -1);
     if (slide == nullptr) break;
     const int cell = Insert ? t.InsertFrame(index, newCell(*slide)) : t.AddFrame(newCell(*slide));
+    raster::Bitmap32 photo = thumbnails ? thumbnails->take(k) : DecodeThumbnailPhoto(file);
+    const bool read = !photo.empty();
+    PlaceTimelineThumbnail(t, cell, photo, fitMode, &settings);
     // A photo the thumbnail could not read leaves the slide its background:
     // the engine would show its replacement picture for it.
-    if (DrawTimelineThumbnail(t, cell, file, fitMode, &settings)) {
+    if (read) {
       try {
         engine::AddPhotoLayer(slide, file, &settings, 1.0, fitMode);
       } catch (const std::exception& e) {

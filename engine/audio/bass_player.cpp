@@ -25,7 +25,8 @@ TBassPlayer::TBassPlayer(zt::audio::AudioBackend& backend, zt::ui::TimerFactory&
   fadeTimer_->setInterval(kFadeTickMs);
   fadeTimer_->setSingleShot(false);
   fadeTimer_->setOnTimeout([this] { fadeTick(); });
-  fadeTimer_->start();
+  // The tick starts with the first stream opened: a player that never plays
+  // keeps no timer running.
 }
 
 TBassPlayer::~TBassPlayer() {
@@ -108,6 +109,7 @@ std::uint32_t TBassPlayer::Open() {
   }
   FLocked = false;
   lastStatus_ = Status::success();
+  if (StreamHandle != 0 && !fadeTimer_->isActive()) fadeTimer_->start();
   return StreamHandle;
 }
 

@@ -67,9 +67,11 @@ struct TLoadThread::Shared {
   }
 
   // Until Close: one round asks every manager with `turn`; a round in which
-  // none had work waits for a posted request, up to kIdleWait.
+  // none had work waits for a posted request, up to kIdleWait, or kRestWait
+  // after kRestAfterIdlePasses such rounds in a row.
   template <typename Turn>
   void serve(Turn turn, bool countPasses) {
+    int idlePasses = 0;
     while (loading.load(std::memory_order_acquire) == 1) {
       const std::uint64_t seen = currentGeneration();
       bool pending = false;
@@ -81,10 +83,14 @@ struct TLoadThread::Shared {
         }
       }
       if (countPasses) passes.fetch_add(1, std::memory_order_acq_rel);
-      if (pending) continue;
+      if (pending) {
+        idlePasses = 0;
+        continue;
+      }
+      if (idlePasses < kRestAfterIdlePasses) ++idlePasses;
       LoaderSignal& signal = loaderSignal();
       std::unique_lock lock(signal.mutex);
-      signal.changed.wait_for(lock, kIdleWait, [&] {
+      signal.changed.wait_for(lock, idlePasses < kRestAfterIdlePasses ? kIdleWait : kRestWait, [&] {
         return signal.generation != seen || loading.load(std::memory_order_acquire) != 1;
       });
     }

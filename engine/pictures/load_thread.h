@@ -2,7 +2,8 @@
 // The picture loader thread: one thread serves the texture managers of both
 // GPU slots, decoding or painting the picture each one has requested
 // (TTextureContainerGroup::readImageThread, slot 0 first). When neither had a
-// request it waits up to kIdleWait, or until a render thread posts one.
+// request it waits up to kIdleWait (kRestWait after a while of nothing), or
+// until a render thread posts one.
 //
 // Beside it a small pool of worker threads (one per processor the process may
 // run on, UsableCpuCount) decodes ahead the picture files the render threads have asked for
@@ -31,8 +32,13 @@ void WakeLoaderThreads();
 
 class TLoadThread {
  public:
-  // The longest wait between two passes without requests.
+  // The longest wait between two passes without requests; once a thread
+  // has found nothing to do for kRestAfterIdlePasses passes in a row, the
+  // longest wait is kRestWait (a posted request still wakes it at once), so
+  // an idle program's loaders cost next to nothing.
   static constexpr std::chrono::nanoseconds kIdleWait = std::chrono::milliseconds(50);
+  static constexpr int kRestAfterIdlePasses = 20;
+  static constexpr std::chrono::nanoseconds kRestWait = std::chrono::seconds(1);
   // How long Close waits for the loop to end, and its polling step.
   static constexpr std::chrono::nanoseconds kDefaultCloseWaitLimit = std::chrono::seconds(5);
   static constexpr std::chrono::nanoseconds kClosePollStep = std::chrono::milliseconds(2);

@@ -8,6 +8,7 @@
 #include "engine/gpu/geometry_container.h"
 #include "engine/gpu/gpu_description.h"
 #include "engine/show/render_loop.h"
+#include "engine/show/slide_container.h"
 #include "engine/pictures/texture_container_group.h"
 #include "foundation/app_log.h"
 #include "platform/raster/bitmap32.h"
@@ -50,6 +51,7 @@ TMyTimer* TRenderLoop::Clock() const {
 }
 
 void TRenderLoop::Execute() {
+  MarkRenderLoopThread();
   bool ready = false;
   Guarded("during start-up", [&] { ready = StartUp(); });
   if (ready) {
@@ -210,6 +212,7 @@ void TRenderLoop::Loop() {
         mEndRenderFrame.store(kWholeFrameBegun);
         mBeginRenderFrame.store(0);
       }
+      pausedPolls_ = 0;
       MeasureFrameRate();
       GuardedFrame();
       int started = kWholeFrameBegun;
@@ -245,8 +248,10 @@ void TRenderLoop::Loop() {
 }
 
 void TRenderLoop::WaitWhilePaused() {
+  if (pausedPolls_ < kRestAfterPausedPolls) ++pausedPolls_;
   std::unique_lock lock(wakeLock_);
-  wake_.wait_for(lock, kPausedPoll, [this] { return wakeCount_ != seenWake_; });
+  wake_.wait_for(lock, pausedPolls_ < kRestAfterPausedPolls ? kPausedPoll : kPausedRest,
+                 [this] { return wakeCount_ != seenWake_; });
 }
 
 void TRenderLoop::RestartTiming() {

@@ -72,8 +72,11 @@ struct TRenderThreadConstants {
   static constexpr std::chrono::nanoseconds kCreateStep = std::chrono::milliseconds(50);
   static constexpr std::chrono::nanoseconds kVideoStep = std::chrono::milliseconds(10);
   // How long the paused loop waits between two polls (a control call wakes
-  // it at once).
+  // it at once); after kRestAfterPausedPolls polls in a row without a frame
+  // it waits kPausedRest, so a paused preview costs next to nothing.
   static constexpr std::chrono::nanoseconds kPausedPoll = std::chrono::milliseconds(50);
+  static constexpr int kRestAfterPausedPolls = 20;
+  static constexpr std::chrono::nanoseconds kPausedRest = std::chrono::milliseconds(500);
   // The export window: the show is told it draws into a window this large.
   static constexpr int kVideoWindowSize = 2048;
   // In video mode every this many export frames free the slot-0 textures.
@@ -299,6 +302,7 @@ class TRenderLoop : public TRenderThreadConstants, public std::enable_shared_fro
   bool exportFrame_ = false;       // the last frame was an export frame
   std::string lastFrameError_;     // the error of the last frame that failed, empty after a good one
   std::uint64_t seenWake_ = 0;     // wakeCount_ as the loop pass began
+  int pausedPolls_ = 0;            // paused passes since the last frame
 
   // Wakes the paused loop and the export's picture waits.
   std::mutex wakeLock_;

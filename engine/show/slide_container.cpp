@@ -24,6 +24,9 @@ std::atomic<TSlideContainer*> SlideShow{nullptr};
 
 namespace {
 
+// The calling thread is a render loop's (MarkRenderLoopThread).
+thread_local bool renderLoopThread = false;
+
 class GlShowGraphics final : public TShowGraphics {
  public:
   std::uint32_t takeError() override { return glGetError(); }
@@ -142,9 +145,12 @@ bool TSlideContainer::TryEnter() {
 }
 
 void TSlideContainer::endLock() {
+  if (!renderLoopThread) changeRound_.fetch_add(1, std::memory_order_acq_rel);
   NoteShowLockReleased();
   mCS.unlock();
 }
+
+void MarkRenderLoopThread() { renderLoopThread = true; }
 
 // ---------------------------------------------------------------------------
 // The slide list

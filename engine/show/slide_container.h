@@ -145,6 +145,11 @@ class TSlideContainer {
   // thread that holds it may be inside a change, serving events); never
   // waits. True when taken: endLock releases it.
   bool TryEnter() ZT_NO_THREAD_SAFETY_ANALYSIS;
+  // How often a thread other than a render loop's let go of the lock:
+  // whatever a frame shows may have changed since a frame drawn at a smaller
+  // count. A paused preview draws again only when this moved (or its clock
+  // or viewport did).
+  std::uint64_t ChangeRound() const { return changeRound_.load(std::memory_order_acquire); }
 
   // --- the slide list -------------------------------------------------------
 
@@ -370,6 +375,7 @@ class TSlideContainer {
   std::unique_ptr<TTransitionGraphics> transitionGraphics_;  // made at the first transition frame
   std::array<int, 2> justCaptured_{1, 1};  // the size beforeRenderToTexture drew at
   TRecursiveMutex mCS;
+  std::atomic<std::uint64_t> changeRound_{0};
   std::vector<std::unique_ptr<TSlide>> mItems;
   std::array<RenderReferences, kGpuSlotCount> renderRefs_{};
   // The application's references (holdTextures), kept by slide as the
@@ -377,6 +383,11 @@ class TSlideContainer {
   // happened to the list in between.
   std::array<RenderReferences, kGpuSlotCount> heldRefs_{};
 };
+
+// Marks the calling thread as a render loop's for the rest of its life:
+// what it does under the show's lock (its frames) changes nothing a frame
+// shows, so its releases of the lock are not counted by ChangeRound.
+void MarkRenderLoopThread();
 
 // Holds the show's lock for its lifetime.
 class TShowLock {

@@ -2,11 +2,14 @@
 // hand: the player bar's texts and positions, play, pause, stop, seeking,
 // full screen, the change protocol and the layout of the player panel.
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "app/browser/actions_browser.h"
@@ -327,6 +330,106 @@ TEST_F(PreviewTest, ThePlayerPanelKeepsTheShowsAspectOnePixelShort) {
   EXPECT_LE(player.bottom(), bottom.top());
   EXPECT_NEAR(player.center().x(), 400, 1);
   EXPECT_EQ(thread().Viewport().width, player.width());
+}
+
+// A paused preview whose show and clock stay as they are: a second of the
+// context's clock ticked through the pump, one tick a millisecond.
+class IdlePreviewTest : public PreviewTest {
+ protected:
+  void openIdle() {
+    open(std::vector<double>(50, 5.0));
+    tickFor(1000);
+    ASSERT_TRUE(preview->PumpIdle());
+  }
+  void tickFor(int ms) {
+    for (int i = 0; i < ms; ++i) {
+      world->ticks->advanceMs(1);
+      tick();
+    }
+  }
+};
+
+TEST_F(IdlePreviewTest, APausedUnchangedPreviewDrawsNoFrameAndPollsSlowly) {
+  openIdle();
+  const int frames = thread().framesAsked;
+  tickFor(1000);
+  EXPECT_EQ(thread().framesAsked, frames) << "an idle window draws nothing";
+  EXPECT_TRUE(form->TimerOpenGL.isActive());
+  EXPECT_GT(form->TimerOpenGL.interval(), 1) << "no busy timer while nothing changes";
+}
+
+// Each change the tick reads brings the frame, the tick's effects and the
+// fast cadence back.
+TEST_F(IdlePreviewTest, EveryChangeTheTickReadsStillTakesEffect) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool drawsAgain;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"a seek of the clock", [this] { preview->Clock()->SetTime(12.5); }, true,
+       [this] { EXPECT_EQ(label(form->LabelTime1), "00:12.500"); }},
+      {"a change of the show under its lock",
+       [this] {
+         engine::TSlideContainer& show = *preview->Show();
+         std::lock_guard lock(show);
+         show.Get(0)->mTimeLength = 7;
+       },
+       true, [] {}},
+      {"slides re-read by the pump",
+       [this] {
+         {
+           engine::TSlideContainer& show = *preview->Show();
+           std::lock_guard lock(show);
+           show.Get(1)->mTimeLength = 10;
+         }
+         preview->mUpdateSlides = 1;
+       },
+       true, [this] { EXPECT_EQ(label(form->LabelTime2), "04:15.000"); }},
+      {"the selection moved by the program",
+       [this] { form->TimeLine->core().SelectFrame(3, false); }, false,
+       [this] { EXPECT_EQ(label(form->StatusPanel0), "Слайд: 4 из 50"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openIdle();
+    const int frames = thread().framesAsked;
+    c.change();
+    // The slow poll notices it at its next tick; the fast ticks after it
+    // run the every-fifth-tick rules.
+    tickFor(6);
+    c.check();
+    if (c.drawsAgain) {
+      EXPECT_GT(thread().framesAsked, frames);
+    } else {
+      EXPECT_EQ(thread().framesAsked, frames);
+    }
+    EXPECT_EQ(form->TimerOpenGL.interval(), 1);
+    const int after = thread().framesAsked;
+    tickFor(1000);
+    EXPECT_EQ(thread().framesAsked, after) << "one frame per change, then nothing";
+    EXPECT_TRUE(preview->PumpIdle());
+  }
+}
+
+TEST_F(IdlePreviewTest, PlayingAndAPersonsInputKeepThePumpFast) {
+  openIdle();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(form->TimeLine, &press);
+  EXPECT_FALSE(preview->PumpIdle());
+  EXPECT_EQ(form->TimerOpenGL.interval(), 1);
+
+  tickFor(1000);
+  ASSERT_TRUE(preview->PumpIdle());
+  preview->Clock()->SetTime(0);
+  preview->PlayPause(true, false);
+  ASSERT_TRUE(preview->IsPlaying());
+  tickFor(500);
+  EXPECT_FALSE(preview->PumpIdle());
+  EXPECT_EQ(form->TimerOpenGL.interval(), 1);
+  EXPECT_EQ(label(form->LabelTime1), "00:00.500");
 }
 
 }  // namespace

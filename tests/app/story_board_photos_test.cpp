@@ -139,6 +139,61 @@ TEST_F(StoryBoardTest, TheProgressWindowShowsFromThreeFilesAndItsCancelKeepsTheS
   EXPECT_TRUE(form->updatesEnabled());
 }
 
+// Forty photos of their own sizes and colours added through the thumbnail
+// pool, then ten inserted among them: every slide and every cell, in order,
+// is what decoding each thumbnail on the UI thread in turn makes.
+TEST_F(StoryBoardTest, PhotosThroughThePoolMakeTheSlidesAndCellsOfTheOneThreadRoad) {
+  std::vector<std::string> files;
+  for (int k = 0; k < 40; ++k) {
+    files.push_back(zt::testing::pictureFile("pool" + std::to_string(k) + ".jpg", 40 + 9 * k, 30 + 11 * (k % 7),
+                                             photoColour(k), photoColour(k / 8 + 3)));
+    ASSERT_FALSE(files.back().empty());
+  }
+  const std::vector<std::string> inserted(files.begin() + 12, files.begin() + 22);
+  struct Made {
+    std::vector<std::string> slides;
+    std::vector<std::vector<raster::Color32>> cells;
+  };
+  const auto make = [&](bool inTurn) {
+    TearDown();
+    SetUp();
+    story->ThumbnailsInTurn = inTurn;
+    story->ThumbnailWorkers = 4;
+    add(files);
+    EXPECT_TRUE(story->InsertImages(7, inserted));
+    expectCellsMatchTheShow();
+    Made made;
+    for (int i = 0; i < show->Count(); ++i) {
+      const engine::TSlide& slide = *show->Get(i);
+      made.slides.push_back(photoName(&slide) + " layers " + std::to_string(slide.Count()) + " length " +
+                            std::to_string(slide.mTimeLength) + " transition " + std::to_string(slide.mAnimationLength) +
+                            " " + std::to_string(int(slide.mAnimation)) + " " + std::to_string(slide.mGradientNum));
+    }
+    for (int i = 0; i < cells(); ++i) {
+      const raster::Bitmap32& picture = cell(i).GetBitmap32();
+      std::vector<raster::Color32> pixels{raster::Color32(picture.width()), raster::Color32(picture.height())};
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) pixels.push_back(picture.pixel(x, y));
+      }
+      made.cells.push_back(std::move(pixels));
+    }
+    return made;
+  };
+  const Made inTurn = make(true);
+  const Made pooled = make(false);
+  ASSERT_EQ(inTurn.slides.size(), 50u);
+  EXPECT_EQ(inTurn.slides[7].substr(0, 11), "pool12.jpg ");
+  ASSERT_EQ(pooled.slides.size(), inTurn.slides.size());
+  ASSERT_EQ(pooled.cells.size(), inTurn.cells.size());
+  for (std::size_t i = 0; i < inTurn.slides.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pooled.slides[i], inTurn.slides[i]);
+    EXPECT_TRUE(pooled.cells[i] == inTurn.cells[i]) << "the cell's thumbnail differs";
+  }
+  // The cells differ from one another: a photo put in the wrong cell shows.
+  EXPECT_NE(inTurn.cells[0], inTurn.cells[1]);
+}
+
 TEST_F(StoryBoardTest, TheWorkersFollowTheChangeProtocol) {
   add(photos({"a", "b"}));
   world->journal.clear();

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/qt_timers.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace zt::ui {
@@ -13,6 +15,14 @@ QtTimer::QtTimer() {
     const std::function<void()> handler = handler_;
     handler();
   });
+}
+
+void QtTimer::start() {
+  if (QThread::currentThread() != timer_.thread()) {
+    QMetaObject::invokeMethod(&timer_, [this] { timer_.start(); }, Qt::QueuedConnection);
+    return;
+  }
+  timer_.start();
 }
 
 void QtTimer::setInterval(int milliseconds) { timer_.setInterval(std::max(milliseconds, 0)); }

@@ -17,7 +17,9 @@ class QtTimer final : public Timer {
   int interval() const override { return timer_.interval(); }
   void setSingleShot(bool singleShot) override { timer_.setSingleShot(singleShot); }
   bool isSingleShot() const override { return timer_.isSingleShot(); }
-  void start() override { timer_.start(); }
+  // Called on another thread (a sound's end handler), the timer starts on
+  // its own thread's event loop soon after.
+  void start() override;
   void stop() override { timer_.stop(); }
   bool isActive() const override { return timer_.isActive(); }
   void setOnTimeout(std::function<void()> handler) override { handler_ = std::move(handler); }

@@ -66,6 +66,21 @@ TEST_F(PlayerTest, FadesAtTheWorkedExamplesPositions) {
   EXPECT_EQ(player.Volume(), 20);
 }
 
+TEST_F(PlayerTest, ThePlayersTickRunsFromItsFirstStreamOn) {
+  TBassPlayer idle(audio, timers);
+  TBassPlayer player(audio, timers);
+  ASSERT_TRUE(player.Init());
+  EXPECT_EQ(timers.activeCount(), 0) << "a player without a stream has nothing to fade";
+  open(player, "song.wav");
+  EXPECT_EQ(timers.activeCount(), 1);
+  player.SetFaderIn(1000);
+  player.SetMinPosition(0);
+  player.SetMaxPosition(10'000);
+  player.SetPosition(500);
+  timers.advance(kFadeTickMs);
+  EXPECT_EQ(player.Volume(), 50);
+}
+
 TEST_F(PlayerTest, PlayRunsOneTickAtOnceAndTheMixFollowsTheFade) {
   TBassPlayer player(audio, timers);
   player.SetFaderIn(1000);

@@ -658,6 +658,30 @@ TEST_F(Show, TheLockIsNotedForTheTextureManagersAndLeftOnEveryPath) {
   EXPECT_EQ(show.Count(), 0);
 }
 
+TEST_F(Show, EveryLockLetGoOutsideARenderLoopCountsAsAChange) {
+  fill(2);
+  const std::uint64_t before = show.ChangeRound();
+  { TShowLock lock(show); }
+  const std::uint64_t locked = show.ChangeRound();
+  EXPECT_EQ(locked, before + 1);
+  show.setTimeLength(3);
+  EXPECT_GT(show.ChangeRound(), locked);
+
+  // A render loop's frames and locks change nothing a frame shows.
+  const std::uint64_t drawn = show.ChangeRound();
+  std::thread renderer([&] {
+    MarkRenderLoopThread();
+    show.render(0, 0);
+    TShowLock lock(show);
+  });
+  renderer.join();
+  EXPECT_EQ(show.ChangeRound(), drawn);
+
+  std::thread other([&] { show.Clear(); });
+  other.join();
+  EXPECT_GT(show.ChangeRound(), drawn);
+}
+
 TEST_F(Show, ClearFromAnotherThreadWaitsForTheFrameInProgress) {
   fill(2);
   std::latch inFrame(1), clearing(1);

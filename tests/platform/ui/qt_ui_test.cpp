@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/ui/qt/dark_style.h"
 #include "platform/ui/qt/qt_message_boxes.h"
@@ -52,6 +53,31 @@ TEST(QtTimer, FiresOnTheEventLoopUntilStopped) {
   timer->stop();
   processPending();
   EXPECT_EQ(timeouts, 4);
+}
+
+TEST(QtTimer, StartedOnAnotherThreadItRunsOnItsOwnLoop) {
+  zt::testing::offscreenApplication();
+  QtTimerFactory factory;
+  std::unique_ptr<Timer> timer = factory.createTimer();
+  timer->setInterval(0);
+  int timeouts = 0;
+  timer->setOnTimeout([&] {
+    ++timeouts;
+    timer->stop();
+  });
+  std::thread other([&] { timer->start(); });
+  other.join();
+  processPending();
+  EXPECT_EQ(timeouts, 1);
+
+  // A timer gone before the loop runs takes its pending start along.
+  std::unique_ptr<Timer> gone = factory.createTimer();
+  gone->setOnTimeout([&] { ++timeouts; });
+  std::thread starter([&] { gone->start(); });
+  starter.join();
+  gone.reset();
+  processPending();
+  EXPECT_EQ(timeouts, 1);
 }
 
 TEST(QtTimer, AHandlerMayDestroyItsTimer) {
