@@ -53,6 +53,8 @@ void addProjectCommands(MainForm& form);       // file, recent projects, slide c
 void addProjectVideoCommands(MainForm& form);  // the three videos
 void addStoryBoardCommands(MainForm& form);
 void addMusicCommands(MainForm& form);
+// The music source menu ("Коллекция музыки", "Выбрать файл") under a button.
+void PopupMusicSource(MainForm& form, QWidget* Button);  // app/music/music_commands.cpp
 void addBrowserCommands(MainForm& form);
 void addContentCommands(MainForm& form);  // transitions, effects, styles
 // Drags from the content pages' thumbnails onto the timeline.

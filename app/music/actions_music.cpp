@@ -17,7 +17,6 @@
 #include "app/music/form_audio_collection.h"
 #include "app/music/form_cut_music.h"
 #include "app/music/form_faders.h"
-#include "app/music/music_list.h"
 #include "app/music/music_ui_texts.h"
 #include "app/music/sound_file_length.h"
 #include "app/preview/actions_opengl.h"
@@ -78,7 +77,6 @@ TActionsMusic::TActionsMusic(AppContext& context)
     QMetaObject::invokeMethod(
         viewport, [viewport] { if (viewport) viewport->update(); }, Qt::QueuedConnection);
   });
-  if (context_.mainForm && context_.mainForm->ListBoxMusic) installMusicListDrawing(*context_.mainForm);
 }
 
 TActionsMusic::~TActionsMusic() {

@@ -1,6 +1,7 @@
 #include "app/music/form_cut_music.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 
+#include "app/main/event_hook.h"
 #include "app/main/guarded.h"
 #include "app/music/core/music_texts.h"
 #include "app/music/music_pictures.h"
@@ -31,6 +33,14 @@ QString timeText(std::int64_t ms) { return QString::fromStdString(MsToTimeText(f
 // The edits' mask: an optional hour digit, then h:mm:ss, blanks for the
 // digits not typed.
 constexpr char kTimeMask[] = "09:99:99; ";
+
+// The bar's handles hang below its band, which sits in the middle: the bar
+// is tall enough to show them whole, so that a pointer finds them.
+int cutBarHeight(const controls::TPosbarCore& bar) {
+  const int handles = std::max(bar.picture(controls::TPosbarPicture::CutLeftImage).height(),
+                               bar.picture(controls::TPosbarPicture::CutRightImage).height());
+  return std::max(bar.height(), bar.GetSize() + 2 * handles);
+}
 
 }  // namespace
 
@@ -66,6 +76,7 @@ TFormCutMusic::TFormCutMusic(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Fr
   ProgressBar->core().SetStyle(controls::pbsGauge);
   ProgressBar->core().SetCutMode(true);
   ProgressBar->core().SetMinCutSize(kCutMusicMinCutSize);
+  ProgressBar->setFixedHeight(cutBarHeight(ProgressBar->core()));
   ProgressBar->setGeometry(46, 30, 439, ProgressBar->height());
   ProgressBar->setCursor(Qt::PointingHandCursor);
   label("LabelTime1", texts::kCutSourceTime, {10, 66, 110, 18});
@@ -84,7 +95,22 @@ TFormCutMusic::TFormCutMusic(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Fr
   for (QLineEdit* edit : {EditBeginTime, EditEndTime}) {
     edit->setInputMask(kTimeMask);
     edit->setMaxLength(8);
-    connect(edit, &QLineEdit::textChanged, this, [this] { guarded([this] { EditBeginTimeChange(); }); });
+    // A text set from code takes effect at once; one the user is typing
+    // moves the bar with every key and is shown as the effective time when
+    // the edit is left or Enter is pressed.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+      guarded([this, edit] {
+        if (edit->isModified()) EditTimeTyped(edit);
+        else EditBeginTimeChange();
+      });
+    });
+    onEvent(edit, {QEvent::FocusOut, QEvent::KeyPress}, [this, edit](QEvent* event) {
+      if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+      }
+      if (edit->isModified()) UpdateCutControls();
+    });
   }
   ButtonCutRight = button("ButtonCutRight", QString::fromUtf8("⇥"), {206, 96, 30, 28});
   ButtonCutRight->setToolTip(utf8(texts::kCutRightHint));
@@ -178,27 +204,40 @@ void TFormCutMusic::start(QWidget* Control, Original Track, engine::TBassPlayer*
   activateWindow();
 }
 
-void TFormCutMusic::UpdateCutControls() {
+void TFormCutMusic::UpdateCutControls() { writeCutControls(nullptr); }
+
+void TFormCutMusic::writeCutControls(const QLineEdit* typing) {
   UpdatingComponents = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{UpdatingComponents};
   const controls::TPosbarCore& bar = ProgressBar->core();
-  EditBeginTime->setText(QString::fromStdString(CutEditText(bar.GetCutBegin())));
-  EditEndTime->setText(QString::fromStdString(CutEditText(bar.GetCutEnd())));
+  if (EditBeginTime != typing) EditBeginTime->setText(QString::fromStdString(CutEditText(bar.GetCutBegin())));
+  if (EditEndTime != typing) EditEndTime->setText(QString::fromStdString(CutEditText(bar.GetCutEnd())));
   EditTrack.CutBegin = bar.GetCutBegin();
   EditTrack.CutEnd = bar.GetCutEnd();
   ProgressBar->update();
 }
 
-void TFormCutMusic::EditBeginTimeChange() {
-  if (UpdatingComponents) return;
+void TFormCutMusic::applyEditTimes() {
   controls::TPosbarCore& bar = ProgressBar->core();
   // The masked edits' text() drops the blanks; displayText() keeps all eight.
   bar.SetCutBegin(TimeTextToMs(EditBeginTime->displayText().toStdString()));
   bar.SetCutEnd(TimeTextToMs(EditEndTime->displayText().toStdString()));
+}
+
+void TFormCutMusic::EditBeginTimeChange() {
+  if (UpdatingComponents) return;
+  applyEditTimes();
   UpdateCutControls();
+}
+
+void TFormCutMusic::EditTimeTyped(QLineEdit* Edit) {
+  if (UpdatingComponents) return;
+  applyEditTimes();
+  // Rewriting the text under the cursor would undo the user's typing.
+  writeCutControls(Edit);
 }
 
 void TFormCutMusic::ProgressBarChangePos(controls::TMovingState MovingState) {

@@ -56,6 +56,8 @@ class TFormCutMusic : public QWidget {
   void ButtonCutLeftClick();
   void ButtonCutRightClick();
   void EditBeginTimeChange();
+  // The user typed into Edit: the bar follows, Edit keeps what was typed.
+  void EditTimeTyped(QLineEdit* Edit);
   void ProgressBarChangePos(controls::TMovingState MovingState);
   void ProgressBarChangePosEnd(controls::TMovingState MovingState);
   void TimerProgressTimer();
@@ -85,6 +87,10 @@ class TFormCutMusic : public QWidget {
   using Original = std::variant<std::monostate, controls::TMusicTrack*, engine::TBassTrack*>;
   void place(QWidget* Control);
   void start(QWidget* Control, Original Track, engine::TBassPlayer* Player);
+  // The two edits' times onto the bar, which clamps them.
+  void applyEditTimes();
+  // UpdateCutControls, leaving the text of `typing` (when not null) as it is.
+  void writeCutControls(const QLineEdit* typing);
 
   Original OriginalTrack;
   engine::TBassPlayer* BassPlayer = nullptr;

@@ -14,6 +14,13 @@
 
 namespace zt::app {
 
+void PopupMusicSource(MainForm& form, QWidget* Button) {
+  form.PopupMenuMusicPopup(false);
+  QMenu* source = form.Commands().findMenu(kPopupMusic);
+  if (source == nullptr || Button == nullptr) return;
+  source->popup(Button->mapToGlobal(QPoint(0, Button->height())));
+}
+
 void addMusicCommands(MainForm& form) {
   TCommandRegistry& commands = form.Commands();
   TActionsMusic& music = *form.ActionsMusic;
@@ -30,10 +37,7 @@ void addMusicCommands(MainForm& form) {
   QMenu* list = commands.menu({kPopupMusicList, "", true});
   commands.add({
       {"ItemMusicAdd", "Добавить музыку", QKeySequence(Qt::Key_Insert), kPopupMusicList,
-       [&form, source] {
-         form.PopupMenuMusicPopup(false);
-         source->popup(form.ButtonAddMusic->mapToGlobal(QPoint(0, form.ButtonAddMusic->height())));
-       },
+       [&form] { PopupMusicSource(form, form.ButtonAddMusic); },
        0, true},
       {"ItemMusicDel", "Удалить", {}, kPopupMusicList, [&music] { music.RemoveMusic(); }},
       {"ItemMusicCopy", "Дублировать", {}, kPopupMusicList, [&music] { music.CopyMusic(); }},

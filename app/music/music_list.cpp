@@ -2,9 +2,12 @@
 // stop picture, the shortened path, the scissors of the selected line and
 // the track's cut length.
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "app/main/main_form.h"
 #include "app/music/actions_music.h"
@@ -56,11 +59,17 @@ void DrawItemListBoxMusic(MainForm& form, QPainter& painter, int Index, const QR
   if (track == nullptr) return;
   const bool selected = form.ListBoxMusic->currentRow() == Index;
   const bool playing = form.ActionsMusic->PlaysTrack(Index);
-  paintAudioLine(painter, Rect, selected, playing, QString::fromStdString(MusicListText(form, track->FileName)));
+  const QString length = QString::fromStdString(MsToTimeText(false, true, true, track->CutEnd - track->CutBegin));
+  // The length's zone ends 28 px before the right edge and is 48 px wide,
+  // wider to the left where the font needs it; the path stops short of it.
+  const int timeRight = Rect.right() - 28;
+  const int timeLeft = std::min(Rect.right() + 1 - 76,
+                                timeRight - QFontMetrics(audioLineFont(painter.font())).horizontalAdvance(length));
+  paintAudioLine(painter, Rect, selected, playing, QString::fromStdString(MusicListText(form, track->FileName)),
+                 std::min(Rect.right() - kMusicCutZone - 2, timeLeft - 6));
   if (selected) painter.drawPixmap(Rect.right() + 1 - 24, Rect.top() + 7, ImgCut());
-  const QRect timeRect(QPoint(Rect.right() + 1 - 76, Rect.top()), QPoint(Rect.right() - 28, Rect.bottom()));
-  painter.drawText(timeRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QString::fromStdString(MsToTimeText(false, true, true, track->CutEnd - track->CutBegin)));
+  painter.drawText(QRect(QPoint(timeLeft, Rect.top()), QPoint(timeRight, Rect.bottom())),
+                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, length);
 }
 
 }  // namespace zt::app

@@ -58,7 +58,14 @@ const QPixmap& ImgCut() {
   return picture;
 }
 
-void paintAudioLine(QPainter& painter, const QRect& rect, bool selected, bool playing, const QString& text) {
+QFont audioLineFont(const QFont& listFont) {
+  QFont font = listFont;
+  font.setPointSize(10);
+  return font;
+}
+
+void paintAudioLine(QPainter& painter, const QRect& rect, bool selected, bool playing, const QString& text,
+                    int textRight) {
   if (selected) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     gradient.setColorAt(0, QColor(209, 239, 255));
@@ -67,12 +74,11 @@ void paintAudioLine(QPainter& painter, const QRect& rect, bool selected, bool pl
   } else {
     painter.fillRect(rect, Qt::white);
   }
-  QFont font = painter.font();
-  font.setPointSize(10);
-  painter.setFont(font);
+  painter.setFont(audioLineFont(painter.font()));
   painter.setPen(Qt::black);
   painter.drawPixmap(rect.left() + 6, rect.top() + 3, playing ? ImgStop() : ImgPlay());
-  const QRect textRect(QPoint(rect.left() + kMusicPlayZone, rect.top()), QPoint(rect.right() - kMusicCutZone - 2, rect.bottom()));
+  if (textRight < 0) textRight = rect.right() - kMusicCutZone - 2;
+  const QRect textRect(QPoint(rect.left() + kMusicPlayZone, rect.top()), QPoint(textRight, rect.bottom()));
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
 }

@@ -11,6 +11,7 @@
 #include "app/main/main_form.h"
 #include "app/main/main_form_parts.h"
 #include "app/music/actions_music.h"
+#include "app/music/music_list.h"
 
 namespace zt::app {
 
@@ -27,6 +28,7 @@ void buildPageAddMusic(MainForm& form) {
   form.ListBoxMusic->setObjectName("ListBoxMusic");
   form.ListBoxMusic->setMouseTracking(true);
   column->addWidget(form.ListBoxMusic, 1);
+  installMusicListDrawing(form);
   QListWidget* list = form.ListBoxMusic;
   onEvent(list->viewport(), {QEvent::MouseButtonPress}, [&form, list](QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -41,7 +43,7 @@ void buildPageAddMusic(MainForm& form) {
   });
 
   form.ButtonAddMusicBig = pageButton(page, "ButtonAddMusicBig", "Добавить музыкальный файл...", [&form] {
-    form.PopupMenuMusicPopup(false);
+    PopupMusicSource(form, form.ButtonAddMusicBig);
   });
   form.ButtonAddMusicBig->adjustSize();
 
@@ -54,7 +56,9 @@ void buildPageAddMusic(MainForm& form) {
   auto* row = new QHBoxLayout(form.PanelMusicBottom);
   row->setContentsMargins(0, 4, 0, 4);
   QWidget* bottom = form.PanelMusicBottom;
-  form.ButtonAddMusic = pageButton(bottom, "ButtonAddMusic", "Добавить музыку", [&form] { form.PopupMenuMusicPopup(false); });
+  form.ButtonAddMusic = pageButton(bottom, "ButtonAddMusic", "Добавить музыку", [&form] {
+    PopupMusicSource(form, form.ButtonAddMusic);
+  });
   row->addWidget(form.ButtonAddMusic);
   row->addWidget(pageButton(bottom, "ButtonDelMusic", "Удалить музыку", [&music] { music.RemoveMusic(); }));
   row->addWidget(pageButton(bottom, "ButtonMoveMusic1", "▲", [&music] { music.MoveMusicToTop(); }));

@@ -43,7 +43,10 @@ std::string shortened(const std::vector<PathPart>& parts, int last) {
 }
 
 int part(std::string_view text) {
+  // A field typed with its separator early ("1 :5 :30") holds one digit and
+  // a blank, which reads as that digit alone.
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return 0;

@@ -20,8 +20,8 @@ inline constexpr int kMusicListPathMargin = 120;
 // and the file name when even that is too wide. Both "/" and "\" separate.
 std::string DrawDotedText(std::string_view Text, int width, const TextWidth& measure);
 
-// "h:mm:ss" (8 characters, the hour one or two digits, a leading blank
-// allowed) to ms. Another length gives 0; a part that is not a number counts
+// "h:mm:ss" (8 characters, the hour one or two digits, a blank allowed
+// before or after a part's digit) to ms. Another length gives 0; a part that is not a number counts
 // 0; minutes and seconds above 59 count 59.
 std::int64_t TimeTextToMs(std::string_view Text);
 

@@ -8,8 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include "app/music/core/music_texts.h"
 #include "app/music/form_cut_music.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
@@ -122,6 +124,82 @@ TEST_F(CutPopup, ReleasingTheLeftHandleMovesThePlayer) {
   EXPECT_NE(player.Mode(), engine::bsmPlay);
   popup->close();
   EXPECT_EQ(player.Mode(), engine::bsmClose);
+}
+
+TEST_F(CutPopup, ATimeTypedOverASelectionOrAfterErasingIsTaken) {
+  open(0);
+  QLineEdit* begin = popup->EditBeginTime;
+  QLineEdit* end = popup->EditEndTime;
+  // The whole end selected and typed over: the text stays as typed and the
+  // bar follows it.
+  end->setFocus();
+  end->selectAll();
+  QTest::keyClicks(end, "0:01:10");
+  EXPECT_EQ(bar().GetCutEnd(), 70000);
+  EXPECT_EQ(popup->EditTrack.CutEnd, 70000);
+  EXPECT_EQ(end->displayText().remove(' ').toStdString(), "0:01:10");
+  // Enter shows it as the popup writes times.
+  QTest::keyClick(end, Qt::Key_Return);
+  EXPECT_EQ(end->displayText().toStdString(), " 0:01:10");
+
+  // The begin erased key by key, then typed.
+  begin->setFocus();
+  begin->setCursorPosition(8);
+  for (int i = 0; i < 8; ++i) QTest::keyClick(begin, Qt::Key_Backspace);
+  QTest::keyClicks(begin, "0:00:25");
+  EXPECT_EQ(bar().GetCutBegin(), 25000);
+
+  // Digits over the selected seconds; a field typed short of its second
+  // digit reads as the one typed.
+  end->setFocus();
+  end->setSelection(6, 2);
+  QTest::keyClicks(end, "45");
+  EXPECT_EQ(bar().GetCutEnd(), 105000);
+  end->selectAll();
+  QTest::keyClicks(end, "0:1:5");
+  EXPECT_EQ(bar().GetCutEnd(), 65000);
+
+  // A begin typed past the end is held before it; leaving the edit shows
+  // what the bar keeps.
+  begin->setFocus();
+  begin->selectAll();
+  QTest::keyClicks(begin, "0:01:50");
+  EXPECT_EQ(bar().GetCutBegin(), 65000 - 50);
+  EXPECT_EQ(begin->displayText().remove(' ').toStdString(), "0:01:50");
+  end->setFocus();
+  EXPECT_EQ(begin->displayText().toStdString(), " 0:01:04");
+
+  popup->ButtonSave->click();
+  EXPECT_EQ(tracks().GetTrack(0)->CutBegin, 64950);
+  EXPECT_EQ(tracks().GetTrack(0)->CutEnd, 65000);
+}
+
+TEST_F(CutPopup, TheEndHandleDragsTheCutEnd) {
+  open(0);
+  QWindow* window = popup->windowHandle();
+  ASSERT_NE(window, nullptr);
+  (void)popup->ProgressBar->grab();  // a paint places the handles
+  controls::TPosbar* widget = popup->ProgressBar;
+  // The handle shows whole, and a press on its middle takes it.
+  const controls::TPoint64 corner = bar().LastCutRight();
+  const raster::Bitmap32& picture = bar().picture(controls::TPosbarPicture::CutRightImage);
+  const QRect handle(int(corner.X), int(corner.Y), picture.width(), picture.height());
+  ASSERT_FALSE(handle.isEmpty());
+  EXPECT_TRUE(widget->rect().contains(handle)) << handle.y() << " + " << handle.height() << " in " << widget->height();
+  const QPoint on = widget->mapTo(popup, handle.center());
+  const int dx = -150;
+  const std::int64_t expected = bar().PixelToValue(bar().ValueToPixel(bar().GetCutEnd()) + dx);
+  QTest::mousePress(window, Qt::LeftButton, {}, on);
+  for (int step = 1; step <= 5; ++step) QTest::mouseMove(window, on + QPoint(dx * step / 5, 0));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(dx, 0));
+  EXPECT_EQ(bar().GetCutEnd(), expected);
+  EXPECT_LT(bar().GetCutEnd(), 120000 * 3 / 4);
+  EXPECT_EQ(bar().GetCutBegin(), 0);
+  EXPECT_EQ(bar().Moving(), controls::msNone);
+  EXPECT_EQ(popup->EditTrack.CutEnd, expected);
+  EXPECT_EQ(popup->EditEndTime->displayText().toStdString(), CutEditText(expected));
+  // The player waits at the new end.
+  EXPECT_NEAR(static_cast<double>(music->BassPlayerSimple().Position()), static_cast<double>(expected), 30.0);
 }
 
 TEST_F(CutPopup, AClickOutsideClosesItUnsaved) {

@@ -5,17 +5,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/main/commands.h"
+#include "app/main/main_form_parts.h"
 #include "app/music/form_faders.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
@@ -54,6 +59,89 @@ class MusicPage : public MusicPageTest {
     return names;
   }
 };
+
+// Pixels of a picture's rectangle whose colour is near the given one.
+int pixelsNear(const QImage& picture, const QRect& where, QColor colour, int tolerance = 40) {
+  int count = 0;
+  const QRect inside = where.intersected(picture.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(MusicPage, TheAddButtonsPopTheMusicSourceMenuUnderThemselves) {
+  form->LabelAdd1Click(MainForm::kSubPageMusic);
+  QMenu* source = form->Commands().findMenu(kPopupMusic);
+  ASSERT_NE(source, nullptr);
+  // The big button shows while the list is empty, the bar's button always.
+  for (QPushButton* button : {form->ButtonAddMusicBig, form->ButtonAddMusic}) {
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    button->click();
+    ASSERT_TRUE(source->isVisible()) << button->objectName().toStdString();
+    // At the button's bottom left corner, as far as the screen lets it.
+    const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
+    const QRect screen = button->screen()->geometry();
+    ASSERT_LE(under.y() + source->height(), screen.bottom() + 1);
+    EXPECT_EQ(source->y(), under.y()) << button->objectName().toStdString();
+    EXPECT_EQ(source->x(), std::clamp(under.x(), screen.left(), screen.right() + 1 - source->width()))
+        << button->objectName().toStdString();
+    std::vector<std::string> shown;
+    for (QAction* item : source->actions())
+      if (item->isVisible() && !item->isSeparator()) shown.push_back(item->text().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Коллекция музыки", "Выбрать файл"}));
+    source->hide();
+  }
+}
+
+TEST_F(MusicPage, ALineShowsItsPictureNameLengthAndTheSelectedOnesScissors) {
+  form->LabelAdd1Click(MainForm::kSubPageMusic);
+  make(1, {65000, 3000});
+  music->SelectMusic(1);
+  QListWidget* list = form->ListBoxMusic;
+  ASSERT_EQ(list->count(), 2);
+  const QImage picture = list->viewport()->grab().toImage();
+  const QColor ink(0, 0, 0);
+  for (int row = 0; row < 2; ++row) {
+    const QRect line = list->visualItemRect(list->item(row));
+    ASSERT_GT(line.width(), 300);
+    ASSERT_GE(line.height(), 24);
+    const std::string at = "line " + std::to_string(row);
+    // The play picture's green triangle at the line's left.
+    EXPECT_GT(pixelsNear(picture, QRect(line.left() + 6, line.top() + 3, 24, 24), QColor(30, 140, 60)), 20) << at;
+    // The name from x = 35, the length just left of the scissors.
+    EXPECT_GT(pixelsNear(picture, QRect(QPoint(line.left() + 35, line.top()), QPoint(line.right() - 82, line.bottom())), ink, 120), 20)
+        << at;
+    EXPECT_GT(pixelsNear(picture, QRect(QPoint(line.right() - 76, line.top()), QPoint(line.right() - 28, line.bottom())), ink, 120), 20)
+        << at;
+    // The scissors only on the selected line: its dark blades on the round face.
+    const int blades = pixelsNear(picture, QRect(line.right() - 23, line.top() + 7, 24, 24), QColor(40, 40, 40), 60);
+    if (row == 1) {
+      EXPECT_GT(blades, 10) << at;
+    } else {
+      EXPECT_EQ(blades, 0) << at;
+    }
+  }
+
+  // A length wider than its 48 px shows whole, left of its zone.
+  tracks().GetTrack(0)->CutEnd = 10 * 3600 * 1000LL;
+  const QImage longer = list->viewport()->grab().toImage();
+  const QRect line = list->visualItemRect(list->item(0));
+  QFont font = list->font();
+  font.setPointSize(10);
+  const int right = line.right() - 28;
+  const int advance = QFontMetrics(font).horizontalAdvance(QStringLiteral("10:00:00"));
+  ASSERT_GT(advance, 56);
+  int inkLeft = right + 1;
+  for (int x = right - advance - 4; x <= right && inkLeft > right; ++x)
+    if (pixelsNear(longer, QRect(x, line.top(), 1, line.height()), ink, 120) > 0) inkLeft = x;
+  EXPECT_LE(inkLeft, right - advance + 3);
+  EXPECT_GE(inkLeft, right - advance - 1);
+}
 
 TEST_F(MusicPage, ButtonsAndItemsFollowTheSelectedTrack) {
   make(2, {20000, 30000, 15000});

@@ -52,6 +52,9 @@ TEST(TimeTextToMs, ReadsTheEditsEightCharacters) {
       {" 0:x1:30", 30000},
       {"ab:02:00", 120000},
       {" 0:01:  ", 60000},
+      // A part typed with its separator early: the digit before the blank.
+      {"1 :00:10", 3610000},
+      {"0 :1 :3 ", 63000},
       // Any other length gives 0 (what QLineEdit::text() gives of a masked " 0:01:30").
       {"0:01:30", 0},
       {"", 0},
