@@ -55,6 +55,15 @@ TFormProgress::TFormProgress(QWidget* owner) : QDialog(owner) {
 int TFormProgress::ShowModal() {
   ++showing_;
   ScopeExit shown([] { --showing_; });
+  // The keyboard goes back to the window the progress ran over. A window
+  // manager gives the focus back to a closed window's owner only when it
+  // knows of no other to give it to; after a message box the task showed,
+  // or when the window ran before its owner was ever activated, it may
+  // give it to none.
+  QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  ScopeExit giveBack([owner] {
+    if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+  });
   return exec();
 }
 

@@ -59,6 +59,9 @@ namespace {
 constexpr char kSettingsKey[] = "\\Software\\Orvane Software\\Zentavo";
 constexpr int kTopBarHeight = 30;
 constexpr int kBottomBarHeight = 44;
+// The storyboard: its cells and music bar, and under them the band of its
+// scroll bar.
+constexpr int kTimeLineHeight = 146 + controls::kTimeLineScrollBarBand;
 constexpr int kHintAnimationHeight = 28;
 constexpr int kMinPageControlWidth = 240;
 
@@ -260,7 +263,7 @@ void MainForm::buildControls() {
   buildPlayerBar();
 
   TimeLine = makeMainTimeLine(PanelMain);
-  TimeLine->setMinimumHeight(150);
+  TimeLine->setMinimumHeight(kTimeLineHeight);
   mainLayout->addWidget(TimeLine);
 
   StatusBar = new QStatusBar(this);

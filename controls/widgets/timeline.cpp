@@ -50,6 +50,7 @@ TTimeLine::TTimeLine(ui::TimerFactory& timers, ui::TickClock& clock, QWidget* pa
         return Point{p.x(), p.y()};
       },
       [this] { update(); }});
+  core_->StoryBoardBottom = kTimeLineScrollBarBand;
   core_->onTakeFocus = [this] {
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
   };

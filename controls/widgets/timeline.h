@@ -27,6 +27,9 @@ class TTimeLineHintWindow;
 
 inline constexpr int kTimeLineScrollBarHeight = 14;
 inline constexpr int kTimeLineScrollBarBottom = 8;
+// The storyboard's band under the music bar: it holds the scroll bar, which
+// comes with more cells than fit, so the bar never covers the music line.
+inline constexpr int kTimeLineScrollBarBand = kTimeLineScrollBarBottom + kTimeLineScrollBarHeight + 2;
 
 class TTimeLine : public QWidget {
  public:

@@ -1,11 +1,13 @@
 // The real program's main window driven as a user drives it, with real X
 // input: photos added, "Просмотр" (F5) plays them full screen, where the
 // preview fills the window and the pages, timeline and bars are gone, and
-// Escape brings the window back.
+// Escape brings the window back; after the message that a file is no
+// project, the keys reach the window again without a click.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,43 @@ TEST(MainWindowX11, F5PlaysTheShowFullScreenAndEscapeBringsTheWindowBack) {
   // The show is not saved, so the program was ended by the test (a close
   // would ask to save); its window is gone before the next test starts.
   EXPECT_TRUE(X11Driver().waitForNoWindow("Проект 1 - Zentavo"));
+}
+
+TEST(MainWindowX11, AfterTheMessageThatAFileIsNoProjectTheKeysReachTheWindow) {
+  if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
+  const std::string folder = temporaryFolder() + "/main_window";
+  std::filesystem::create_directories(folder);
+  const std::string broken = folder + "/broken.zent";
+  std::ofstream(broken) << "these are no slides";
+
+  X11Program program;
+  ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
+  ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
+  ASSERT_TRUE(program.start({broken}));
+  // The message, answered with Enter.
+  ScreenRect label;
+  ASSERT_TRUE(program.waitForControl("qt_msgbox_label", label)) << program.controlMap().text();
+  WindowId box = 0;
+  ASSERT_TRUE(program.display().windowAt(label.centre(), box));
+  ASSERT_TRUE(program.display().focus(box));
+  ASSERT_TRUE(program.display().key("Return"));
+  ASSERT_TRUE(program.waitForNoControl("qt_msgbox_label"));
+  ASSERT_TRUE(program.waitForNoControl("ProgressBar")) << "the progress window has gone";
+  WindowId window = 0;
+  ASSERT_TRUE(program.display().waitForWindow("Проект 1 - Zentavo", window, program.pid()));
+  ASSERT_TRUE(program.display().waitForActive(window)) << "the main window did not get the keyboard back";
+  // No click: Insert reaches the main window and opens the picture dialog.
+  ASSERT_TRUE(program.display().key("Insert"));
+  WindowId dialog = 0;
+  ASSERT_TRUE(program.display().waitForWindow("Добавить фотографии", dialog, program.pid()))
+      << "the main window took no keys after the message";
+  ASSERT_TRUE(program.display().focus(dialog));
+  ASSERT_TRUE(program.display().key("Escape"));
+  ASSERT_TRUE(program.display().waitForNoWindow("Добавить фотографии", program.pid()));
+  ASSERT_TRUE(program.terminate());
+  int status = -1;
+  ASSERT_TRUE(program.waitForExit(status));
+  EXPECT_EQ(status, 0) << program.printed();
 }
 
 void playFullScreenAndLeave(X11Program& program, const std::vector<std::string>& photos) {

@@ -28,12 +28,11 @@
 #include "engine/layers/show_settings.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
-#include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/color.h"
-#include "platform/shell/places.h"
 #include "support/picture_files.h"
 #include "settings_x11_steps.h"
+#include "style_files.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -111,30 +110,6 @@ struct SavedSlide {
   return ::testing::AssertionSuccess();
 }
 
-// The user's style: a green background, a serif title.
-::testing::AssertionResult writeStyle(const std::string& folder) {
-  fs::create_directories(folder);
-  engine::TSlideStyle style;
-  style.StyleName = kStyle;
-  style.StyleBackGround().BackgroundData.BackgroundType = engine::btColor;
-  style.StyleBackGround().BackgroundData.SingleColor = kStyleColour;
-  style.StyleTitle().TextData.SetFontName("DejaVu Serif");
-  if (!style.SaveSlideStyleXML(folder + "/Style.stlzv")) return ::testing::AssertionFailure() << "no style written";
-  const raster::Bitmap32 picture(80, 45, raster::color32(0, 176, 48));
-  if (!imaging::saveImage(picture, folder + "/Preview.jpg").ok()) return ::testing::AssertionFailure() << "no picture";
-  return ::testing::AssertionSuccess();
-}
-
-// The styles the program lists before the user's: those of its own folder.
-int factoryStyles() {
-  int count = 0;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(platform::programFolder() + "/Templates/Styles", ec)) {
-    if (fs::is_regular_file(entry.path() / "Style.stlzv") && fs::is_regular_file(entry.path() / "Preview.jpg")) ++count;
-  }
-  return count;
-}
-
 ::testing::AssertionResult waitForSavedLength(const std::string& path, double length, std::chrono::milliseconds limit,
                                               std::vector<SavedSlide>& slides) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -152,7 +127,7 @@ TEST(StylesX11, TheChosenStyleRestylesTheSelectedSlidesAndTheSavedProjectKeepsIt
   ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
   ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
   ASSERT_TRUE(program.writeSetting("FormStart", 0));
-  ASSERT_TRUE(writeStyle(program.programDataFolder() + "Templates/Styles/" + kStyle));
+  ASSERT_TRUE(writeStyle(program.programDataFolder() + "Templates/Styles/" + kStyle, kStyle, kStyleColour));
   const std::string folder = temporaryFolder() + "/styles";
   fs::create_directories(folder);
   const std::string path = folder + "/Styled.zent";

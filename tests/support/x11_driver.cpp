@@ -108,6 +108,15 @@ AssertionResult X11Driver::waitForNoWindow(const std::string& caption, pid_t pid
   return AssertionSuccess();
 }
 
+AssertionResult X11Driver::waitForActive(WindowId window) const {
+  std::string active;
+  const bool focused = eventually(
+      [&] { return xdotool({"getactivewindow"}, &active) && std::strtoul(active.c_str(), nullptr, 10) == window; },
+      limit_);
+  if (!focused) return AssertionFailure() << "the window " << window << " is not the active one (" << active << " is)";
+  return AssertionSuccess();
+}
+
 AssertionResult X11Driver::focus(WindowId window) const {
   const std::string id = std::to_string(window);
   // A window mapped a moment ago may not be framed yet, and the window

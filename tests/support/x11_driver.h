@@ -57,6 +57,9 @@ class X11Driver {
   // Asks the window manager to raise the window and give it the keyboard
   // focus, and waits until it has it.
   ::testing::AssertionResult focus(WindowId window) const;
+  // Waits until the window manager has given the window the focus (as a
+  // person sees by its title bar), without asking for it.
+  ::testing::AssertionResult waitForActive(WindowId window) const;
   // The window under the point (the mouse is moved there): to tell apart
   // windows that share a caption, such as a message box and its owner.
   ::testing::AssertionResult windowAt(ScreenPoint point, WindowId& window) const;

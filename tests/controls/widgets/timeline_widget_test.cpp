@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "controls/widgets/image_scroll_bar.h"
 #include "controls/widgets/picture_controls_skin.h"
 #include "controls/widgets/storyboard_block.h"
 #include "controls/widgets/storyboard_skin.h"
@@ -63,7 +64,8 @@ TEST(TimeLineWidget, PaintsFlatSkinnedCellsAndTakesTheArrowKeys) {
   TTimeLine w(timers, timers);
   TTimeLineCore& t = w.core();
   setFlatStoryBoardSkin(t);
-  w.resize(800, 150);
+  // 20 px over the cells and the music bar: the scroll bar's band.
+  w.resize(800, 170);
   addFrames(t, 3);
   addTrack(t, 9000, "/music/a.mp3");
   t.SelectFrame(1, true);
@@ -119,7 +121,7 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
   TTimeLine w(timers, timers);
   TTimeLineCore& t = w.core();
   loadProgramSkin(w);
-  w.resize(1600, 160);
+  w.resize(1600, 180);
   TBitmap32List transitions;
   for (int i = 0; i < 10; ++i) transitions.emplace_back(65, 50, raster::color32(40, 60 + 15 * i, 200 - 12 * i));
   t.EffectBitmaps1 = &transitions;
@@ -137,7 +139,7 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
   addTrack(t, 25000, "/music/second.ogg");
   w.show();
   w.grab();  // paints
-  // The back buffer itself: the scroll bar widget lies over the music bar.
+  // The back buffer itself.
   const raster::Bitmap32& buffer = t.GetBuffer();
   const QImage image(reinterpret_cast<const uchar*>(buffer.bits()), buffer.width(), buffer.height(),
                      buffer.width() * 4, QImage::Format_ARGB32);
@@ -145,7 +147,7 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
   ASSERT_TRUE(imaging::saveImage(t.GetBuffer(), png).ok());
 
   const TStoryBoardGeometry g = t.StoryBoard()->geometry();
-  ASSERT_EQ(g.C, 183);
+  ASSERT_EQ(g.C, 188);
   ASSERT_EQ(t.CurrentFrames.size(), 9u);  // 1600 px show cells 0 to 8
   for (const TFrameImageInfo& cell : t.CurrentFrames) {
     SCOPED_TRACE(cell.Index);
@@ -156,7 +158,7 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
               raster::color32(200 - 15 * cell.Index, 80 + 12 * cell.Index, 60));
     const raster::IntRect& P = cell.EffectRect;
     EXPECT_EQ(P.left, X + g.FW + g.LR);
-    EXPECT_TRUE(anyNear(image, cell.FrameTimeRect, raster::clWhite32, 60));
+    if (cell.FrameTimeRect.right <= image.width()) EXPECT_TRUE(anyNear(image, cell.FrameTimeRect, raster::clWhite32, 60));
     if (cell.EffectTimeRect.right <= image.width()) {  // the last cell's transition lies past the edge
       EXPECT_EQ(image.pixel(P.left + P.width() / 2, P.top + P.height() / 2),
                 raster::color32(40, 60 + 15 * cell.Index, 200 - 12 * cell.Index));
@@ -175,6 +177,36 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
     EXPECT_TRUE(near(image.pixel(x, bandMiddle), track, 4)) << x;
   }
   EXPECT_FALSE(near(image.pixel(20, 4 + g.CH - 30), track, 4));
+}
+
+// With more cells than the control shows the scroll bar comes; it lies in
+// the band under the music bar, which stays whole on the screen, so that
+// the track can be seen and double-clicked.
+TEST(TimeLineWidget, TheScrollBarOfTwentySlidesLeavesTheMusicBarWhole) {
+  zt::testing::offscreenApplication();
+  ui::ManualTimers timers;
+  TTimeLine w(timers, timers);
+  TTimeLineCore& t = w.core();
+  loadProgramSkin(w);
+  w.resize(1366, 170);
+  addFrames(t, 20);
+  addTrack(t, 200000, "/music/long.mp3");
+  w.show();
+  const QImage shown = w.grab().toImage();  // the control with its scroll bar
+  ASSERT_TRUE(t.scrollBarVisible());
+  const TImageScrollBar* bar = w.findChild<TImageScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  const int barTop = bar->y();
+  const TStoryBoardGeometry g = t.StoryBoard()->geometry();
+  const int musicTop = 4 + g.CH + g.MB;
+  EXPECT_LE(musicTop + g.MS, barTop) << "the scroll bar covers the music bar";
+  // Every row of the music bar shows the track where it lies.
+  const Color32 track = t.GetStoryBoardPicture(TStoryBoardPicture::TrackCenter).pixel(0, 9);
+  const TMusicTrack& music = *t.TrackList().GetTrack(0);
+  const int x = g.AW + static_cast<int>(music.PaintX) + 40;
+  EXPECT_TRUE(near(shown.pixel(x, musicTop + g.MS / 2), track, 4));
+  EXPECT_TRUE(near(shown.pixel(x, musicTop + g.MS - 6), track, 40));
 }
 
 }  // namespace
