@@ -9,13 +9,23 @@
 // "ratio decoded" (target <= 1.3) and "ratio embedded" (target <= 1.6: a
 // thumbnail read is so short that the view's own work per item weighs more).
 // ZT_BENCH_QUICK=1 (CI) takes 100 photos and one round, the full run 500
-// photos and five rounds.
+// photos and five rounds. The view is scrolled on as its cache of pictures
+// fills, so that each photo is shown once.
+//
+// Then the memory: a process of its own shows a folder of 40000 small photos
+// and one of 400, each scrolled from its start to its end a few screens at a
+// time; the growth of the resident memory of the first against the second,
+// once the view's cache is full at the end, is printed as "ratio memory
+// 40000 / 400 files" (target <= 1.2; above 2 the bench fails).
+// ZT_BENCH_BROWSER_MEMORY_ONLY=1 measures only that.
 
 #include <QApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +49,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kWidth = 4000, kHeight = 3000;  // 12 megapixels
 constexpr int kDistinct = 4;
+constexpr double kMemoryFailLine = 2.0;
 
 double secondsOf(const std::function<void()>& work) {
   const auto start = Clock::now();
@@ -114,18 +125,92 @@ bool makeFolder(const std::string& folder, int count, const Bytes* thumbnail) {
   return true;
 }
 
-// From FillFolderView to the last picture applied.
+// Whether every photo of the cache's window has its picture.
+bool windowShown(const zt::app::TThumbnailListView& view, const zt::app::TThreadPreview& preview) {
+  const auto [first, last] = preview.cacheWindow();
+  if (first < 0) return false;
+  for (int i = first; i <= last; ++i) {
+    if (view.item(i).tag == zt::app::kTagFile && view.item(i).picture.isNull()) return false;
+  }
+  return true;
+}
+
+// From FillFolderView to the last picture applied: the view is scrolled on
+// each time the cache's window is full, so that every photo is made once.
 double viewSeconds(const std::string& folder, int count) {
   zt::app::TThumbnailListView view;
   view.resize(800, 600);
   zt::app::TThreadPreview preview;
+  view.onVisibleRangeChanged = [&preview](int first, int) { preview.preferFrom(first); };
   int applied = 0;
   preview.onPictureApplied = [&applied](int) { ++applied; };
   std::vector<std::string> folders;
   return secondsOf([&] {
     preview.FillFolderView(folder, view, zt::raster::Bitmap32(188, 160), folders);
-    while (applied < count) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (applied < count) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      const int last = preview.cacheWindow().second;
+      if (last < view.count() - 1 && windowShown(view, preview)) view.scrollToItem(last);
+    }
   });
+}
+
+// A field of the process's status in kB ("VmRSS:", the resident memory).
+long memoryKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+  }
+  return 0;
+}
+
+// Run in a process of its own: a folder of photos shown and scrolled from
+// its start to its end a few screens at a time, each screen waited for, then
+// the whole window of the cache; what the process's resident memory grew by
+// then, kB (the memory the folder holds while it is shown).
+long viewMemoryKb(const std::string& folder) {
+  const long before = memoryKb("VmRSS:");
+  zt::app::TThumbnailListView view;
+  view.resize(800, 600);
+  zt::app::TThreadPreview preview;
+  view.onVisibleRangeChanged = [&preview](int first, int) { preview.preferFrom(first); };
+  std::vector<std::string> folders;
+  preview.FillFolderView(folder, view, zt::raster::Bitmap32(188, 160), folders);
+  const auto screenShown = [&] {
+    const auto [first, last] = view.visibleRange();
+    for (int i = std::max(first, 0); i <= last; ++i) {
+      if (view.item(i).tag == zt::app::kTagFile && view.item(i).picture.isNull()) return false;
+    }
+    return true;
+  };
+  const int end = view.CellRect(view.count() - 1).top;
+  for (int y = 0;; y += 4 * view.VisibleHeight()) {
+    view.ScrollTo(std::min(y, end));
+    while (!screenShown()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (y >= end) break;
+  }
+  while (!windowShown(view, preview)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return memoryKb("VmRSS:") - before;
+}
+
+// A folder of count small photos (160 x 120, as a camera's thumbnail):
+// four files and hard links to them.
+bool makeSmallFolder(const std::string& folder, int count) {
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> distinct;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = folder + "/photo" + std::to_string(100000 + i) + ".jpg";
+    if (i < kDistinct) {
+      if (!zt::bench::makePhoto(path, 160, 120, i)) return false;
+      distinct.push_back(path);
+      continue;
+    }
+    std::error_code error;
+    std::filesystem::create_hard_link(distinct[std::size_t(i % kDistinct)], path, error);
+    if (error && !std::filesystem::copy_file(distinct[std::size_t(i % kDistinct)], path, error)) return false;
+  }
+  return true;
 }
 
 // The same decodes on every usable core, no view.
@@ -149,7 +234,26 @@ double decodeSeconds(const std::vector<std::string>& files) {
 
 }  // namespace
 
-int main() {
+// The growth of a process that shows a folder of count photos, kB; -1 when
+// it failed. The bench runs itself for it, so that neither count inherits
+// the other's heap.
+long measuredMemoryKb(const char* self, const std::string& folder) {
+  const std::string command = "'" + std::string(self) + "' --memory '" + folder + "'";
+  FILE* child = ::popen(command.c_str(), "r");
+  if (child == nullptr) return -1;
+  long kb = -1;
+  if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
+  return ::pclose(child) == 0 ? kb : -1;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--memory") {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int one = 1;
+    QApplication application(one, argv);
+    std::printf("%ld\n", viewMemoryKb(argv[2]));
+    return 0;
+  }
   const bool quick = zt::bench::quickRun();
   const int photos = quick ? 100 : 500;
   const int rounds = quick ? 1 : 5;
@@ -170,16 +274,15 @@ int main() {
   }
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "zt_bench_browser";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  int one = 1;
+  QApplication application(one, argv);
 
   const struct {
     const char* label;
     std::string folder;
   } kinds[] = {{"decoded", plain}, {"embedded", embedded}};
   for (const auto& kind : kinds) {
+    if (std::getenv("ZT_BENCH_BROWSER_MEMORY_ONLY")) break;
     std::vector<std::string> files;
     for (int i = 0; i < photos; ++i) files.push_back(kind.folder + "/photo" + std::to_string(10000 + i) + ".jpg");
     // One-time costs first: the files in the page cache, the threads made.
@@ -201,6 +304,30 @@ int main() {
     std::printf("ratio %s: %.2f (median of %d rounds, %d photos; target <= %s)\n", kind.label,
                 zt::bench::median(ratios), rounds, photos, std::string(kind.label) == "decoded" ? "1.3" : "1.6");
     std::fflush(stdout);
+  }
+
+  // Memory: a huge folder against a small one; the view keeps a bounded
+  // cache of pictures, so the huge one costs little more.
+  const int fewPhotos = 400, manyPhotos = 40000;
+  const std::string smallFolder = benchFolder.path() + "/small", hugeFolder = benchFolder.path() + "/huge";
+  if (!makeSmallFolder(smallFolder, fewPhotos) || !makeSmallFolder(hugeFolder, manyPhotos)) {
+    std::fprintf(stderr, "cannot write the photos\n");
+    return 1;
+  }
+  const std::string self = argc > 0 ? argv[0] : "zt_bench_browser";
+  const long smallKb = measuredMemoryKb(self.c_str(), smallFolder);
+  const long hugeKb = measuredMemoryKb(self.c_str(), hugeFolder);
+  if (smallKb <= 0 || hugeKb <= 0) {
+    std::fprintf(stderr, "the memory could not be measured (%ld kB, %ld kB)\n", smallKb, hugeKb);
+    return 1;
+  }
+  std::printf("memory: %d files %ld kB, %d files %ld kB\n", fewPhotos, smallKb, manyPhotos, hugeKb);
+  const double ratio = double(hugeKb) / double(smallKb);
+  std::printf("ratio memory %d / %d files: %.2f (target <= 1.2, fail line 2)\n", manyPhotos, fewPhotos, ratio);
+  std::fflush(stdout);
+  if (ratio > kMemoryFailLine) {
+    std::fprintf(stderr, "the huge folder costs more than %.0f times the small one\n", kMemoryFailLine);
+    return 1;
   }
   return 0;
 }

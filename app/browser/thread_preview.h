@@ -11,6 +11,13 @@
 // each sub-folder (its tag becomes 4). A folder change drops the old work
 // and any picture still on its way for the old folder.
 //
+// The pictures are a bounded cache over the items: only a window of
+// cacheBound() items around the visible range (more of it ahead than
+// behind) is given pictures, and a scroll takes the pictures of the items
+// that leave the window away again (a sub-folder's composite goes back to
+// the folder picture, tag 2); scrolling back makes them anew, on-screen
+// items first. So a folder of any size holds at most cacheBound() pictures.
+//
 // TThreadPreview is made after the application object and stopped before
 // the main window goes; the UI thread never decodes and never waits for a
 // worker: each picture is posted back and applied by the event loop. Nothing
@@ -24,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/browser/core/preview_loader.h"
@@ -37,6 +45,8 @@ inline constexpr int kTagParent = 1;
 inline constexpr int kTagFolder = 2;
 inline constexpr int kTagFile = 3;
 inline constexpr int kTagFolderWithPreview = 4;
+// The fewest pictures the view keeps (about 20 MB at the cell size).
+inline constexpr int kThumbnailCacheFloor = 320;
 
 class TThreadPreview : public QObject {
  public:
@@ -50,8 +60,15 @@ class TThreadPreview : public QObject {
   // one shown, so opening the previous folder again fills it.
   std::string FillFolderView(const std::string& Folder, TThumbnailListView& View,
                              const raster::Bitmap32& FolderImage, std::vector<std::string>& FolderList);
-  // The items from first on are wanted first (the view scrolled).
+  // The view scrolled: the window follows its visible range (first is its
+  // first item; the view is asked for the rest), pictures that fell out of
+  // it are dropped, and the items from first on are made first.
   void preferFrom(int first);
+  // The most pictures the view holds: kThumbnailCacheFloor, or three
+  // screens' worth when more items show at once.
+  int cacheBound() const;
+  // The items the window covers now, (first, last); (-1, -1) when none.
+  std::pair<int, int> cacheWindow() const { return window_; }
   // Makes the picture of one file item again (the file changed).
   void reloadItem(int index);
   // Takes an item out of the view (its file or folder went away); the
@@ -76,13 +93,28 @@ class TThreadPreview : public QObject {
 
  private:
   void apply(std::int64_t generation, const TPreviewJob& job, const QImage& picture);
+  // The jobs of the items in the window still without their picture, in
+  // index order.
   std::vector<TPreviewJob> jobsOf(const TThumbnailListView& view) const;
+  // Moves the window to the view's visible range, drops the pictures left
+  // outside it and, when the window moved (or newWork: the items changed),
+  // hands the window's work to the loader anew; the work goes from first on.
+  void followView(int first, bool newWork);
+
+  // The window as one value the workers can read: first in the high half.
+  static std::uint64_t packWindow(std::pair<int, int> window);
+  bool inWindow(int index) const;
 
   std::atomic<std::int64_t> FFolderCounter{0};
+  std::atomic<std::uint64_t> windowBits_{~std::uint64_t(0)};
   std::string FFolder;
   std::vector<std::string> FolderList;
   TThumbnailListView* View = nullptr;
   std::shared_ptr<const raster::Bitmap32> folderImage_;
+  QImage folderPicture_;                  // the picture of a sub-folder without its composite
+  std::pair<int, int> window_{-1, -1};   // the items that may hold pictures
+  std::vector<int> held_;                 // the items holding pictures, in no order
+  bool filling_ = false;
   std::unique_ptr<TPreviewLoader> loader_;
 };
 

@@ -114,6 +114,10 @@ int TThumbnailListView::addItem(TThumbItem item) {
   return count() - 1;
 }
 
+void TThumbnailListView::reserveItems(int total) {
+  if (total > 0) model_->items.reserve(std::size_t(total));
+}
+
 void TThumbnailListView::insertItem(int index, TThumbItem item) {
   index = std::clamp(index, 0, count());
   model_->beginInsertRows(QModelIndex(), index, index);
@@ -242,18 +246,25 @@ void TThumbnailListView::scrollToItem(int index) {
 }
 
 std::pair<int, int> TThumbnailListView::visibleRange() const {
+  // Worked out from the rows rather than by testing every cell: a folder
+  // may hold tens of thousands.
+  const int n = count();
+  if (n == 0) return {-1, -1};
   const int top = ScrollY();
   const int bottom = top + VisibleHeight();
-  int first = -1;
-  int last = -1;
-  for (int i = 0; i < count(); ++i) {
-    const QRect r = contentRect(i);
-    if (r.bottom() >= top && r.top() < bottom) {
-      if (first == -1) first = i;
-      last = i;
-    }
-  }
-  return {first, last};
+  const int perRow = columns();
+  const int height = cellSize().height();
+  const int step = height + border_;
+  if (perRow <= 0 || step <= 0) return {-1, -1};
+  // Division rounding up, for any sign of a.
+  const auto ceilDiv = [](long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
+  // Row r spans border + r * step .. that + height - 1; it shows when its
+  // bottom reaches top and its top lies above bottom.
+  const long long firstRow = std::max<long long>(0, ceilDiv((long long)top - border_ - height + 1, step));
+  const long long lastRow = ceilDiv((long long)bottom - border_, step) - 1;
+  if (lastRow < firstRow || firstRow * perRow >= n) return {-1, -1};
+  const long long last = std::min<long long>(n - 1, lastRow * perRow + perRow - 1);
+  return {int(firstRow * perRow), int(last)};
 }
 
 void TThumbnailListView::tellVisibleRange() {

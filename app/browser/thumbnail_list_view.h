@@ -86,6 +86,8 @@ class TThumbnailListView : public QListView, public ThumbnailView {
   int count() const;
   // Appends; the new item's index.
   int addItem(TThumbItem item);
+  // Room for that many items in all, made at once (a fill of a known count).
+  void reserveItems(int total);
   // Index held to 0 .. count.
   void insertItem(int index, TThumbItem item);
   void removeItem(int index);

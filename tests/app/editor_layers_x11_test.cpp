@@ -201,13 +201,12 @@ TEST(EditorLayersX11, ReplacedPhotoAndAlignedRectangleShowInThePreviewAndADelete
       << "the rectangle is gone, the green photo stays";
   EXPECT_TRUE(X11Driver::keepForAPerson(lastScreen()));
 
+  // The end of the session asks nothing: the changes go to the backup.
   ASSERT_TRUE(program.terminate());
-  ScreenRect no;
-  ASSERT_TRUE(program.waitForControl("MessageButtonNo", no));
-  ASSERT_TRUE(display.click(no.centre()));
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/show.backup"));
 }
 
 }  // namespace

@@ -64,15 +64,13 @@ TEST(PhotoPageX11, TwoThumbnailsDraggedOntoTheTimelineBecomeTwoSlides) {
       << "the timeline shows the two new slides in the photos' colours";
   EXPECT_TRUE(X11Driver::keepForAPerson(screen));
 
-  // The new slides changed the project: the closing question is answered
-  // "Нет".
+  // The new slides changed the project: the end of the session asks
+  // nothing and keeps them in the backup of a new project.
   ASSERT_TRUE(program.terminate());
-  ScreenRect no;
-  ASSERT_TRUE(program.waitForControl("MessageButtonNo", no));
-  ASSERT_TRUE(program.display().click(no.centre()));
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
+  EXPECT_TRUE(std::filesystem::exists(program.programDataFolder() + "LastProject.backup"));
 }
 
 }  // namespace

@@ -342,7 +342,9 @@ TEST(ProjectBackupTest, TheEndOfASessionKeepsAModifiedProjectInItsBackupAndAsksN
       w.form->Terminate();
       EXPECT_TRUE(w.world.boxes.shown().empty()) << "no question";
       EXPECT_TRUE(fs::exists(backup));
-      if (c.saved) EXPECT_EQ(fileText(project), saved);
+      if (c.saved) {
+        EXPECT_EQ(fileText(project), saved);
+      }
       EXPECT_EQ(storedValue("LastBackupFile"), backup);
       if (c.windowWaits) {
         EXPECT_EQ(ended, 0);

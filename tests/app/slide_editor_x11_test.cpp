@@ -152,14 +152,13 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
       << "the rectangle stays where the first round left it";
   EXPECT_TRUE(waitForThreads(display, program.pid(), threads));
 
-  // The saved edit left the project changed: the closing question is
-  // answered "Нет".
+  // The saved edit left the project changed: the end of the session asks
+  // nothing and keeps it in the backup.
   ASSERT_TRUE(program.terminate());
-  ASSERT_TRUE(program.waitForControl("MessageButtonNo", no));
-  ASSERT_TRUE(display.click(no.centre()));
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/show.backup"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -248,6 +249,62 @@ TEST_F(PhotoBrowserTest, ThePicturesOnScreenComeFirstThenOnToTheEndThenTheStart)
   for (int i = 2; i <= 100; ++i) expected.push_back(i);
   EXPECT_EQ(order, expected);
   ASSERT_TRUE(pumpUntil([&] { return !grid.item(200).picture.isNull() && !grid.item(3).picture.isNull(); }));
+}
+
+// A folder of forty thousand photos scrolled from its start to its end and
+// back: the view holds no more pictures than the cache's bound at any step,
+// every screen gets its pictures, and the first screen gets them again.
+TEST_F(PhotoBrowserTest, AHugeFolderScrolledEndToEndHoldsNoMorePicturesThanTheCacheBound) {
+  constexpr int kFiles = 40000;
+  const std::string folder = root + "huge/";
+  fs::create_directories(folder);
+  for (int i = 0; i < kFiles; ++i) std::ofstream(folder + "p" + std::to_string(100000 + i) + ".jpg");
+  TThumbnailListView grid;
+  grid.resize(5 * 140 + 40, 4 * 130);
+  grid.show();
+  QCoreApplication::processEvents();
+  grid.applyColumnRule();
+  TThreadPreview preview(2);
+  preview.setDecoder([](const TPreviewJob&) { return raster::Bitmap32(4, 4, raster::color32(9, 9, 9)); });
+  grid.onVisibleRangeChanged = [&preview](int first, int) { preview.preferFrom(first); };
+  std::vector<std::string> folders;
+  preview.FillFolderView(folder, grid, raster::Bitmap32(188, 160), folders);
+  ASSERT_EQ(grid.count(), kFiles + 1);
+  const int bound = preview.cacheBound();
+  EXPECT_GE(bound, kThumbnailCacheFloor);
+  EXPECT_LT(bound, 1000);
+  const auto held = [&grid] {
+    int pictures = 0;
+    for (int i = 0; i < grid.count(); ++i) pictures += grid.item(i).tag == kTagFile && !grid.item(i).picture.isNull();
+    return pictures;
+  };
+  const auto screenShown = [&grid] {
+    const auto [first, last] = grid.visibleRange();
+    if (first < 0) return false;
+    for (int i = first; i <= last; ++i) {
+      if (grid.item(i).tag == kTagFile && grid.item(i).picture.isNull()) return false;
+    }
+    return true;
+  };
+  const int page = grid.VisibleHeight();
+  const int end = grid.CellRect(kFiles).top;
+  int most = 0, steps = 0;
+  for (int y = 0;; y += page) {
+    grid.ScrollTo(std::min(y, end));
+    ASSERT_TRUE(pumpUntil(screenShown)) << "at " << grid.ScrollY();
+    most = std::max(most, held());
+    ASSERT_LE(most, bound) << "at " << grid.ScrollY();
+    ++steps;
+    if (y >= end) break;
+  }
+  EXPECT_GT(steps, kFiles / 40);
+  EXPECT_FALSE(grid.item(kFiles).picture.isNull());
+  EXPECT_TRUE(grid.item(1).picture.isNull()) << "the first screen's pictures went";
+  grid.ScrollTo(0);
+  ASSERT_TRUE(pumpUntil(screenShown));
+  EXPECT_FALSE(grid.item(1).picture.isNull());
+  EXPECT_LE(held(), bound);
+  fs::remove_all(folder);
 }
 
 TEST_F(PhotoBrowserTest, AFolderSwitchWhileLoadingNeverShowsAPictureOfTheOldFolder) {
