@@ -10,8 +10,11 @@ packages=(
   clang libclang-rt-14-dev lld
   xvfb xauth
   # the x11 tests drive the program as a user: input (xdotool) and screen
-  # grabs (xwd, in x11-apps)
-  xdotool x11-apps
+  # grabs (xwd, in x11-apps), and the window manager's root properties
+  # (xprop, in x11-utils)
+  xdotool x11-apps x11-utils
+  # a desktop has a window manager: the x11 tests start one on their display
+  openbox
   # pictures and fonts
   zlib1g-dev
   # the 2D library's XML documents

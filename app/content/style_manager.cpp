@@ -18,6 +18,7 @@
 #include "app/main/form_progress.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 #include "app/preview/actions_opengl.h"
 #include "app/project/actions_project.h"
 #include "controls/widgets/timeline.h"
@@ -224,10 +225,7 @@ void TStyleManager::ApplyStylesOk() {
   std::unique_ptr<TFormStyleManager> picker = std::move(picker_);
   if (!picker || picker->ImageEnStyleBrowser->selectedIndex() < 0) return;
   MainForm* form = context_.mainForm;
-  if (form != nullptr) form->setUpdatesEnabled(false);
-  ScopeExit unlock([form] {
-    if (form != nullptr) form->setUpdatesEnabled(true);
-  });
+  WindowUpdatesOff updates(form);
   const int frames = picker->OpenFromEditor || form == nullptr ? 0 : form->TimeLine->core().FrameList().Count();
   if (frames <= kQuietStyledCells) {
     picker->ApplyAllStyleEvent(nullptr);

@@ -12,6 +12,7 @@
 #include "app/main/form_progress.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 #include "app/preview/actions_opengl.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
@@ -38,8 +39,7 @@ bool EditAppendedSlide(MainForm& form, AppContext& context, const TTemplateEditS
     if (context.runTemplateEditor) added = context.runTemplateEditor(form, steps.editing) == mrAddToShow;
   }
   try {
-    form.setUpdatesEnabled(false);
-    ScopeExit unlock([&form] { form.setUpdatesEnabled(true); });
+    WindowUpdatesOff updates(form);
     form.ActionsStoryBoard->DeleteSlide(show->Count() - 1);
     if (steps.afterDelete) steps.afterDelete();
   } catch (const std::exception& e) {

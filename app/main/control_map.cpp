@@ -141,12 +141,21 @@ std::unique_ptr<ControlMap> ControlMap::fromEnvironment(QApplication& applicatio
   return std::make_unique<ControlMap>(application, path);
 }
 
+namespace {
+
+// Whether painting the widget may change the cells the map lists: a
+// timeline's, or a thumbnail view's (painted on its viewport).
+bool paintsListedCells(const QObject* watched) {
+  if (dynamic_cast<const controls::TTimeLine*>(watched) != nullptr) return true;
+  return watched->parent() != nullptr && dynamic_cast<const TThumbnailListView*>(watched->parent()) != nullptr;
+}
+
+}  // namespace
+
 bool ControlMap::eventFilter(QObject* watched, QEvent* event) {
   if (!pending_.isActive() && watched->isWidgetType()) {
     const QEvent::Type type = event->type();
-    if (movesControls(type) ||
-        (type == QEvent::Paint && dynamic_cast<const controls::TTimeLine*>(watched) != nullptr))
-      pending_.start();
+    if (movesControls(type) || (type == QEvent::Paint && paintsListedCells(watched))) pending_.start();
   }
   return false;
 }

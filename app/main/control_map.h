@@ -12,9 +12,9 @@
 // thumbnail view adds its visible cells as "<name>.Item<i>".
 //
 // The file is rewritten soon after a widget is shown, hidden, moved or
-// resized, or a timeline is painted, and only when its text changed; it is
-// replaced through a temporary file and a rename, so a reader never sees a
-// part of it. Without the variable nothing is watched.
+// resized, or a timeline or a thumbnail view is painted, and only when its
+// text changed; it is replaced through a temporary file and a rename, so a
+// reader never sees a part of it. Without the variable nothing is watched.
 
 #include <QObject>
 #include <QTimer>

@@ -19,7 +19,7 @@
 #include "app/main/main_form.h"
 #include "app/main/main_form_parts.h"
 #include "app/preview/actions_opengl.h"
-#include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 
 namespace zt::app {
 
@@ -200,8 +200,7 @@ void MainForm::PanelRightResize() {
         [this] {
           pushingBack_ = false;
           guarded([this] {
-            setUpdatesEnabled(false);
-            ScopeExit updates([this] { setUpdatesEnabled(true); });
+            WindowUpdatesOff updates(this);
             const int pages = std::max(0, SplitterLeft->width() - SplitterLeft->handleWidth() - kMinPanelRightWidth);
             SplitterLeft->setSizes({pages, kMinPanelRightWidth});
           });

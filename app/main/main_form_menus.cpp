@@ -22,6 +22,7 @@
 #include "app/main/main_form.h"
 #include "app/main/main_form_parts.h"
 #include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 #include "app/main/ui_texts.h"
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
@@ -68,11 +69,8 @@ void MainForm::ButtonApplyEffectClick() {
 }
 
 void MainForm::BtnImgApplyStyleClick() {
-  setUpdatesEnabled(false);
-  ScopeExit unlock([this] {
-    setUpdatesEnabled(true);
-    TimeLine->setFocus();
-  });
+  ScopeExit focus([this] { TimeLine->setFocus(); });
+  WindowUpdatesOff updates(this);
   ActionsStoryBoard->TimeLineOnSelect(false);
   ActionsTransitions->RestoreTransition();
   StyleManager->NeedRepaint = true;

@@ -21,6 +21,7 @@
 #include "app/music/actions_music.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 #include "app/main/ui_texts.h"
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
@@ -463,8 +464,7 @@ int TActionsOpenGL::ShowEditor(bool AudioPage) {
 }
 
 void TActionsOpenGL::SetFullscreenMode(bool Mode, int /*FromBegin*/) {
-  form_.setUpdatesEnabled(false);
-  ScopeExit unlock([&] { form_.setUpdatesEnabled(true); });
+  WindowUpdatesOff updates(form_);
   QPalette palette = form_.PanelRight->palette();
   if (Mode) {
     OldFormPos = form_.pos();

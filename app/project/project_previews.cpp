@@ -13,6 +13,7 @@
 #include "app/main/form_progress.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 #include "app/main/ui_texts.h"
 #include "app/preview/actions_opengl.h"
 #include "app/project/actions_project.h"
@@ -91,9 +92,8 @@ void TActionsProject::PreviewSlidesEvent(TFormProgress* Sender) {
   engine::TMyTimer* clock = preview.Clock();
   IRenderThread* thread = preview.RenderThread.get();
   raster::Bitmap32 bitmap;
-  form_.setUpdatesEnabled(false);
+  WindowUpdatesOff updates(form_);
   ScopeExit end([&] {
-    form_.setUpdatesEnabled(true);
     if (Sender != nullptr) Sender->SetModalResult(mrOk);
     timeLine().InvalidateComponent(false);
     log.LogI("PreviewSlides End");

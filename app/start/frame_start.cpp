@@ -22,6 +22,7 @@
 #include "app/main/guarded.h"
 #include "app/main/main_form.h"
 #include "app/main/ui_texts.h"
+#include "app/main/window_updates.h"
 #include "app/project/actions_project.h"
 #include "foundation/app_log.h"
 #include "foundation/form_placement.h"
@@ -35,21 +36,6 @@ namespace {
 constexpr int kImageStartWidth = 220;
 constexpr int kImageStartHeight = 64;
 constexpr int kProjectIconSize = 24;
-
-// Locks the window's updates for a scope.
-class UpdatesLocked {
- public:
-  explicit UpdatesLocked(QWidget& window) : window_(window), was_(window.updatesEnabled()) {
-    window_.setUpdatesEnabled(false);
-  }
-  ~UpdatesLocked() { window_.setUpdatesEnabled(was_); }
-  UpdatesLocked(const UpdatesLocked&) = delete;
-  UpdatesLocked& operator=(const UpdatesLocked&) = delete;
-
- private:
-  QWidget& window_;
-  bool was_;
-};
 
 // The picture of the product's site: its name and address on a band.
 QPixmap siteImage(const std::string& site) {
@@ -195,7 +181,7 @@ void TFrameStart::ShowFrame() {
     if (form_.ActionsBrowser) form_.ActionsBrowser->ShellTreeViewChange();
     return;
   }
-  UpdatesLocked locked(form_);
+  WindowUpdatesOff locked(form_);
   lower();
   placeOverWorkingArea();
   show();
@@ -207,7 +193,7 @@ void TFrameStart::ShowFrame() {
 
 void TFrameStart::HideFrame() {
   {
-    UpdatesLocked locked(form_);
+    WindowUpdatesOff locked(form_);
     lower();
     hide();
     if (form_.ActionsBrowser) form_.ActionsBrowser->ShellTreeViewChange();

@@ -12,6 +12,7 @@
 #include "app/main/form_progress.h"
 #include "app/main/main_form.h"
 #include "app/main/scope_exit.h"
+#include "app/main/window_updates.h"
 #include "app/preview/actions_opengl.h"
 #include "app/preview/show_change.h"
 #include "app/project/actions_project.h"
@@ -30,22 +31,18 @@ namespace zt::app {
 
 namespace {
 
-// The main window takes no input and paints nothing while photos are added.
+// The main window takes no input and paints nothing while photos are added;
+// given back, it takes input again and is painted whole.
 class MainWindowBusy {
  public:
-  explicit MainWindowBusy(MainForm& form) : form_(form) {
-    form_.setEnabled(false);
-    form_.setUpdatesEnabled(false);
-  }
-  ~MainWindowBusy() {
-    form_.setEnabled(true);
-    form_.setUpdatesEnabled(true);
-  }
+  explicit MainWindowBusy(MainForm& form) : form_(form), updates_((form.setEnabled(false), form)) {}
+  ~MainWindowBusy() { form_.setEnabled(true); }
   MainWindowBusy(const MainWindowBusy&) = delete;
   MainWindowBusy& operator=(const MainWindowBusy&) = delete;
 
  private:
   MainForm& form_;
+  WindowUpdatesOff updates_;
 };
 
 }  // namespace

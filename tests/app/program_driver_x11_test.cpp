@@ -65,15 +65,20 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   EXPECT_GE(screen.width(), form.x + form.width);
   EXPECT_GE(screen.height(), form.y + form.height);
   // The first page's ready slides are an empty list in the style's colour
-  // of lists; the bare screen beside the window (no window manager, no
-  // desktop) is black.
+  // of lists; the window's own grab shows the same there; the window
+  // manager's title bar lies above the window, in another colour.
   ScreenRect pages, collages;
   ASSERT_TRUE(program.waitForControl("PageControl", pages));
   ASSERT_TRUE(program.waitForControl("BrowserCollages", collages));
   EXPECT_TRUE(pages.contains(collages.centre()));
   EXPECT_TRUE(X11Driver::shows(screen, collages.centre(), ui::dark::kBase, 3));
-  EXPECT_TRUE(X11Driver::shows(screen, {form.x - 10, form.y + form.height / 2}, 0xFF000000u, 3));
-  EXPECT_TRUE(X11Driver::shows(screen, {form.x + form.width / 2, form.y + form.height + 10}, 0xFF000000u, 3));
+  raster::Bitmap32 own;
+  ASSERT_TRUE(program.display().grabWindow(window, own));
+  ASSERT_EQ(own.width(), form.width);
+  ASSERT_EQ(own.height(), form.height);
+  EXPECT_TRUE(X11Driver::shows(own, {collages.centre().x - form.x, collages.centre().y - form.y}, ui::dark::kBase, 3));
+  ASSERT_GT(form.y, 2) << "no title bar above the window";
+  EXPECT_FALSE(X11Driver::shows(screen, {form.x + form.width / 2, form.y - 3}, ui::dark::kWindow, 3));
 
   // A click on the fourth of the five tabs shows the Create page's first
   // button.

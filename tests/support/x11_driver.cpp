@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "platform/raster/color.h"
 #include "support/eventually.h"
 #include "support/tool_run.h"
+#include "support/x11_window_manager.h"
 #include "support/xwd_image.h"
 
 namespace zt::testing {
@@ -37,7 +39,7 @@ AssertionResult X11Driver::available() {
   if (!run.ok()) return AssertionFailure() << run.describe(probe);
   const std::vector<std::string> dump = {"xwd", "-version"};
   if (!runTool(dump, std::chrono::seconds(10)).started) return AssertionFailure() << "xwd is not installed";
-  return AssertionSuccess();
+  return ensureWindowManager();
 }
 
 std::string X11Driver::captionPattern(const std::string& caption) {
@@ -59,11 +61,13 @@ AssertionResult X11Driver::xdotool(const std::vector<std::string>& arguments, st
 }
 
 std::vector<std::string> X11Driver::searchCommand(const std::string& caption, pid_t pid, bool sync) const {
-  // Depth 1: the screen's own children, which are the top-level windows
-  // when no window manager frames them.
+  // Depth 2: a top-level window is a child of the window manager's frame,
+  // a child of the screen (or the screen's own child for the moment
+  // between its mapping and its framing). Deeper windows are the
+  // program's own parts, which carry no caption.
   std::vector<std::string> arguments = {"search"};
   if (sync) arguments.push_back("--sync");
-  arguments.insert(arguments.end(), {"--onlyvisible", "--maxdepth", "1"});
+  arguments.insert(arguments.end(), {"--onlyvisible", "--maxdepth", "2"});
   if (pid != 0) arguments.insert(arguments.end(), {"--all", "--pid", std::to_string(pid)});
   arguments.insert(arguments.end(), {"--name", captionPattern(caption)});
   return arguments;
@@ -106,20 +110,41 @@ AssertionResult X11Driver::waitForNoWindow(const std::string& caption, pid_t pid
 
 AssertionResult X11Driver::focus(WindowId window) const {
   const std::string id = std::to_string(window);
-  return xdotool({"windowraise", id, "windowfocus", "--sync", id});
+  // A window mapped a moment ago may not be framed yet, and the window
+  // manager ignores a request for a window it does not manage: ask again
+  // until the window has the focus.
+  const auto end = std::chrono::steady_clock::now() + limit_;
+  std::string active;
+  for (;;) {
+    if (AssertionResult asked = xdotool({"windowactivate", id}); !asked) return asked;
+    const bool focused = eventually(
+        [&] { return xdotool({"getactivewindow"}, &active) && std::strtoul(active.c_str(), nullptr, 10) == window; },
+        std::chrono::milliseconds(500));
+    if (focused) return AssertionSuccess();
+    if (std::chrono::steady_clock::now() >= end)
+      return AssertionFailure() << "the window " << id << " did not get the focus (the active one is " << active << ")";
+  }
 }
 
 AssertionResult X11Driver::windowAt(ScreenPoint point, WindowId& window) const {
-  std::string found;
-  if (AssertionResult moved = xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y),
-                                       "getmouselocation", "--shell"},
-                                      &found);
-      !moved)
-    return moved;
-  const std::size_t at = found.find("WINDOW=");
-  window = at == std::string::npos ? 0 : std::strtoul(found.c_str() + at + 7, nullptr, 10);
-  if (window == 0) return AssertionFailure() << "no window under " << point.x << "," << point.y << ": " << found;
-  return AssertionSuccess();
+  if (AssertionResult moved = moveTo(point); !moved) return moved;
+  // The window manager's frames lie under the pointer, not the windows
+  // they hold: the topmost managed window whose rectangle holds the point.
+  const std::vector<WindowId> stacking = managedWindowsBottomUp();
+  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+    std::string geometry;
+    if (!xdotool({"getwindowgeometry", "--shell", std::to_string(*it)}, &geometry)) continue;
+    const auto value = [&geometry](const char* name) {
+      const std::size_t at = ("\n" + geometry).find(std::string("\n") + name + "=");
+      return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + std::strlen(name) + 1);
+    };
+    const ScreenRect rect{value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+    if (rect.contains(point)) {
+      window = *it;
+      return AssertionSuccess();
+    }
+  }
+  return AssertionFailure() << "no window under " << point.x << "," << point.y;
 }
 
 AssertionResult X11Driver::type(const std::string& text) const {

@@ -4,9 +4,10 @@
 // press keys, click, double-click, drag, and grab the screen. Everything
 // goes through `xdotool` (the XTEST extension, so the program sees real
 // input) and `xwd`; every wait is for a condition and ends with a failure
-// when the driver's time limit runs out. Under Xvfb there is no window
-// manager: windows are the screen's top-level windows, and none has the
-// focus until it is given one.
+// when the driver's time limit runs out. The display has a window manager
+// (support/x11_window_manager.h), started by the first driver that finds
+// none: top-level windows are framed by it, and the focus is asked of it,
+// as a pager or a taskbar does.
 //
 // Each step answers an AssertionResult that says what failed, so a test
 // writes ASSERT_TRUE(driver.click(point)).
@@ -44,7 +45,8 @@ class X11Driver {
   static constexpr std::chrono::milliseconds kDefaultLimit{30000};
   explicit X11Driver(std::chrono::milliseconds limit = kDefaultLimit) : limit_(limit) {}
 
-  // Whether there is a display and the tools answer on it.
+  // Whether there is a display, the tools answer on it and a window
+  // manager manages it.
   static ::testing::AssertionResult available();
 
   // Waits for a mapped top-level window titled `caption` (Qt may add
@@ -52,7 +54,8 @@ class X11Driver {
   ::testing::AssertionResult waitForWindow(const std::string& caption, WindowId& window, pid_t pid = 0) const;
   // Waits until no mapped top-level window is titled `caption`.
   ::testing::AssertionResult waitForNoWindow(const std::string& caption, pid_t pid = 0) const;
-  // Gives the window the keyboard focus and waits until it has it.
+  // Asks the window manager to raise the window and give it the keyboard
+  // focus, and waits until it has it.
   ::testing::AssertionResult focus(WindowId window) const;
   // The window under the point (the mouse is moved there): to tell apart
   // windows that share a caption, such as a message box and its owner.

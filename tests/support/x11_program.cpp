@@ -18,6 +18,7 @@
 #include "foundation/identity.h"
 #include "platform/settings/settings.h"
 #include "support/eventually.h"
+#include "support/x11_window_manager.h"
 
 extern char** environ;
 
@@ -112,6 +113,7 @@ AssertionResult X11Program::start(const std::vector<std::string>& arguments) {
   if (root_.empty() || configHome_.empty() || dataHome_.empty() || runtimeDir_.empty())
     return AssertionFailure() << "the program's folders could not be made";
   if (running()) return AssertionFailure() << "the program is running already";
+  if (AssertionResult managed = ensureWindowManager(); !managed) return managed;
   const std::string program = programPath(program_);
   if (::access(program.c_str(), X_OK) != 0) return AssertionFailure() << program << " is not there";
 
