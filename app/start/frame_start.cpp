@@ -176,11 +176,7 @@ void TFrameStart::UpdateRecentFiles() {
 }
 
 void TFrameStart::ShowFrame() {
-  if (!CheckBoxStart->isChecked()) {
-    // The working area stays: its photo browser shows the tree's folder.
-    if (form_.ActionsBrowser) form_.ActionsBrowser->ShellTreeViewChange();
-    return;
-  }
+  if (!CheckBoxStart->isChecked()) return;
   WindowUpdatesOff locked(form_);
   lower();
   placeOverWorkingArea();

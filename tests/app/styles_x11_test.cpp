@@ -1,6 +1,7 @@
 // The real program driven through the X display restyles slides: a project
 // of three titled slides (6, 7 and 7 s, defaults 7 and 1 s) and a style of
-// the user's own in the data folder; the first and third cells selected,
+// the user's own in the data folder beside the copies of the program's
+// styles; the first and third cells selected,
 // "Выбрать стиль для слайда", that style, "Применить стиль"; then Ctrl+P,
 // slide length 4, "Сохранить", and Ctrl+S. The saved project has the first
 // and third slides styled with the style's name and background and the
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "engine/layers/layer_kinds.h"
 #include "engine/pictures/texture_container_group.h"
 #include "engine/text/generated_pictures.h"
+#include "foundation/case_fold.h"
 #include "engine/layers/orv_layers.h"
 #include "engine/layers/show_settings.h"
 #include "engine/scene/slide.h"
@@ -110,6 +113,29 @@ struct SavedSlide {
   return ::testing::AssertionSuccess();
 }
 
+// The data folder's styles as after the first start: the copies of the
+// program's own.
+::testing::AssertionResult copyFactoryStyles(const std::string& dataFolder) {
+  std::error_code ec;
+  fs::create_directories(dataFolder + "Templates", ec);
+  fs::copy(platform::programFolder() + "/Templates/Styles", dataFolder + "Templates/Styles", fs::copy_options::recursive, ec);
+  if (ec) return ::testing::AssertionFailure() << "the factory styles were not copied: " << ec.message();
+  return ::testing::AssertionSuccess();
+}
+
+// The place of the user's style among the program's own in the picker,
+// which lists the data folder's styles by folder name, letter case ignored.
+int userStyleIndex() {
+  std::vector<std::string> names{kStyle};
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(platform::programFolder() + "/Templates/Styles", ec)) {
+    if (fs::is_regular_file(entry.path() / "Style.stlzv") && fs::is_regular_file(entry.path() / "Preview.jpg"))
+      names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
+  return int(std::find(names.begin(), names.end(), kStyle) - names.begin());
+}
+
 ::testing::AssertionResult waitForSavedLength(const std::string& path, double length, std::chrono::milliseconds limit,
                                               std::vector<SavedSlide>& slides) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -127,6 +153,7 @@ TEST(StylesX11, TheChosenStyleRestylesTheSelectedSlidesAndTheSavedProjectKeepsIt
   ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
   ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
   ASSERT_TRUE(program.writeSetting("FormStart", 0));
+  ASSERT_TRUE(copyFactoryStyles(program.programDataFolder()));
   ASSERT_TRUE(writeStyle(program.programDataFolder() + "Templates/Styles/" + kStyle, kStyle, kStyleColour));
   const std::string folder = temporaryFolder() + "/styles";
   fs::create_directories(folder);
@@ -149,12 +176,11 @@ TEST(StylesX11, TheChosenStyleRestylesTheSelectedSlidesAndTheSavedProjectKeepsIt
   ASSERT_TRUE(program.waitForControl("MenuSlide.MainItemSelectStyle", rect)) << program.controlMap().text();
   ASSERT_TRUE(program.display().click(rect.centre()));
   ASSERT_TRUE(program.focusWindow("Менеджер стилей"));
-  // The user's style comes after the program's own: the last one.
-  const std::string last = "ImageEnStyleBrowser.Item" + std::to_string(factoryStyles());
+  // The user's style among the program's own, each listed once.
+  const std::string mine = "ImageEnStyleBrowser.Item" + std::to_string(userStyleIndex());
   ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item0", rect)) << program.controlMap().text();
   ASSERT_TRUE(program.display().click(rect.centre()));
-  ASSERT_TRUE(program.display().key("End"));
-  ASSERT_TRUE(program.waitForControl(last, rect)) << program.controlMap().text();
+  ASSERT_TRUE(program.waitForControl(mine, rect)) << program.controlMap().text();
   ASSERT_TRUE(program.display().click(rect.centre()));
   ASSERT_TRUE(program.waitForControl("BtnOk", rect));
   ASSERT_TRUE(program.display().click(rect.centre()));

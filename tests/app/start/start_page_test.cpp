@@ -151,7 +151,7 @@ TEST_F(StartPage, ShowingCoversTheWorkingAreaAndHidingBringsItBack) {
   EXPECT_FALSE(w.form->PanelMain->isVisible());
 }
 
-TEST_F(StartPage, ShowingWithTheBoxUncheckedAndHidingLoadThePhotoBrowsersFolder) {
+TEST_F(StartPage, HidingLoadsThePhotoBrowsersFolderWhicheverTheBox) {
   w.start();
   TFrameStart& page = frame();
   const struct {
@@ -161,7 +161,6 @@ TEST_F(StartPage, ShowingWithTheBoxUncheckedAndHidingLoadThePhotoBrowsersFolder)
     bool loads;
   } cases[] = {
       {"shown, checked", true, true, false},
-      {"shown, unchecked", false, true, true},
       {"hidden, checked", true, false, true},
       {"hidden, unchecked", false, false, true},
   };

@@ -78,7 +78,8 @@ TEST(StartPageX11, NewProjectLeavesThePageAndTheTourComesAndCloses) {
   ASSERT_TRUE(program.display().waitForNoWindow("Как начать работу в программе Zentavo?", program.pid()));
   ASSERT_TRUE(program.waitForNoControl("ButtonNewProject")) << "the page is gone";
   ScreenRect panel;
-  ASSERT_TRUE(program.waitForControl("PanelPlayer", panel)) << "the working area is back";
+  // The empty project shows its picture in the player's place.
+  ASSERT_TRUE(program.waitForControl("Image32Preview", panel)) << "the working area is back";
 
   ASSERT_TRUE(program.terminate());
   int status = -1;
