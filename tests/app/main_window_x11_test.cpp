@@ -1,11 +1,13 @@
 // The real program's main window driven as a user drives it, with real X
 // input: photos added, "Просмотр" (F5) plays them full screen, where the
 // preview fills the window and the pages, timeline and bars are gone, and
-// Escape brings the window back; after the message that a file is no
-// project, the keys reach the window again without a click.
+// Escape brings the window back; the play button is shown down while the
+// show plays; after the message that a file is no project, the keys reach
+// the window again without a click.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +91,56 @@ TEST(MainWindowX11, AfterTheMessageThatAFileIsNoProjectTheKeysReachTheWindow) {
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
+}
+
+// The ground of a button: a point inside its border, beside its glyph.
+ScreenPoint groundOf(const ScreenRect& button) { return {button.x + 4, button.y + button.height / 2}; }
+
+// Whether a colour stands out from another: some channel differs by more
+// than a person overlooks.
+bool standsOut(raster::Color32 a, raster::Color32 b) {
+  return std::abs(raster::redOf(a) - raster::redOf(b)) > 40 || std::abs(raster::greenOf(a) - raster::greenOf(b)) > 40 ||
+         std::abs(raster::blueOf(a) - raster::blueOf(b)) > 40;
+}
+
+TEST(MainWindowX11, ThePlayButtonIsShownDownWhileTheShowPlays) {
+  if (::testing::AssertionResult display = X11Driver::available(); !display) GTEST_SKIP() << display.message();
+  const std::string folder = temporaryFolder() + "/main_window";
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> photos = {pictureFile("main_window/red.jpg", 640, 360, kRed),
+                                           pictureFile("main_window/green.jpg", 640, 360, kGreen)};
+  X11Program program;
+  ASSERT_TRUE(startProgram(program));
+  ASSERT_TRUE(program.display().key("Insert"));
+  ASSERT_TRUE(program.answerFileDialog("Добавить фотографии", quotedFileList(photos)));
+  ScreenRect cell, play, stop;
+  ASSERT_TRUE(program.waitForControl("TimeLine.Frame1", cell)) << program.controlMap().text();
+  ASSERT_TRUE(program.waitForControl("ButtonPlay", play));
+  ASSERT_TRUE(program.waitForControl("ButtonStop", stop));
+  ASSERT_TRUE(program.focusWindow("Проект 1 - Zentavo"));
+  // The pointer away from the buttons, so that no hover changes their look.
+  ASSERT_TRUE(program.display().moveTo(cell.centre()));
+  raster::Bitmap32 screen;
+  ASSERT_TRUE(program.display().grab(screen));
+  const raster::Color32 rest = screen.pixel(groundOf(play).x, groundOf(play).y);
+  EXPECT_FALSE(standsOut(rest, screen.pixel(groundOf(stop).x, groundOf(stop).y))) << "both buttons are up";
+
+  // Played: the play button is down.
+  ASSERT_TRUE(program.display().click(play.centre()));
+  ASSERT_TRUE(program.display().moveTo(cell.centre()));
+  const auto playButtonStandsOut = [&](bool out) {
+    return program.display().grab(screen) && standsOut(screen.pixel(groundOf(play).x, groundOf(play).y), rest) == out;
+  };
+  EXPECT_TRUE(eventually([&] { return playButtonStandsOut(true); }, program.display().limit()))
+      << "the play button looks as at rest while the show plays";
+  EXPECT_TRUE(X11Driver::keepForAPerson(screen));
+
+  ASSERT_TRUE(program.display().click(stop.centre()));
+  ASSERT_TRUE(program.display().moveTo(cell.centre()));
+  EXPECT_TRUE(eventually([&] { return playButtonStandsOut(false); }, program.display().limit()))
+      << "the play button stays down after stop";
+  // The show is not saved: the program is ended by the test (a close would
+  // ask to save).
 }
 
 void playFullScreenAndLeave(X11Program& program, const std::vector<std::string>& photos) {
