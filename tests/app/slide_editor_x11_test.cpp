@@ -158,7 +158,7 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   int status = -1;
   ASSERT_TRUE(program.waitForExit(status));
   EXPECT_EQ(status, 0) << program.printed();
-  EXPECT_TRUE(std::filesystem::exists(folder + "/show.backup"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(project).parent_path() / "show.backup"));
 }
 
 }  // namespace

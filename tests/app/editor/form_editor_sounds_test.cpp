@@ -32,6 +32,7 @@
 #include "app/storyboard/actions_story_board.h"
 #include "app_fakes.h"
 #include "editor_two_slides.h"
+#include "controls/widgets/posbar.h"
 #include "controls/widgets/spin_edit.h"
 #include "controls/widgets/timeline.h"
 #include "engine/audio/bass_player.h"
