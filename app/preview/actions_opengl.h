@@ -57,9 +57,13 @@ class TActionsOpenGL {
   TActionsOpenGL(const TActionsOpenGL&) = delete;
   TActionsOpenGL& operator=(const TActionsOpenGL&) = delete;
 
+  // The show, the clock, the texture and geometry managers and the loader
+  // thread; the render thread and its GL context come with
+  // StartRenderThread, once the window has been painted.
   void CreateOpenGL();
-  // Starts the render thread once the panel's native window exists (the
-  // main window's first show); nothing when there is no thread or it runs.
+  // Makes the render thread on the panel (once; PreviewError says why there
+  // is none) and starts it once the panel's native window exists (after the
+  // main window's first paint); nothing when there is no thread or it runs.
   void StartRenderThread();
   void DestroyOpenGL();
   void ActiveteOpenGL();
@@ -116,6 +120,7 @@ class TActionsOpenGL {
   int TimerTag = 0;
 
  private:
+  void CreateRenderThread();
   void logStep(int step);
   void setLabel(QLabel* label, const std::string& text);
 
@@ -125,6 +130,7 @@ class TActionsOpenGL {
   std::unique_ptr<engine::TMyTimer> clock_;
   std::unique_ptr<engine::TGeometryContainer> geometry_[2];
   bool threadStarted_ = false;
+  bool renderThreadMade_ = false;
   std::string previewError_;
 };
 
