@@ -15,6 +15,8 @@ packages=(
   xdotool x11-apps x11-utils
   # a desktop has a window manager: the x11 tests start one on their display
   openbox
+  # the start benchmark asks the X server for the launched program's window
+  libxcb1-dev
   # pictures and fonts
   zlib1g-dev
   # the 2D library's XML documents

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -399,7 +400,19 @@ void MainForm::layoutPanelRight() {
   PanelHintAnimation->setGeometry(0, PanelPlayerBottom->y() - kHintAnimationHeight, width, kHintAnimationHeight);
 }
 
+void MainForm::afterFirstPaint() {
+  if (firstPaintDone_) return;
+  firstPaintDone_ = true;
+  if (QWindow* window = windowHandle()) window->removeEventFilter(this);
+  ActionsOpenGL->StartRenderThread();
+}
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The expose event paints the window; what follows it comes after.
+  if (!firstPaintDone_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+      windowHandle()->isExposed()) {
+    QTimer::singleShot(0, this, [this] { guarded([this] { afterFirstPaint(); }); });
+  }
   if (watched == PanelRight && event->type() == QEvent::MouseButtonDblClick) {
     guarded([this] { PanelPlayerDblClick(false); });
     return true;
@@ -441,7 +454,14 @@ void MainForm::showEvent(QShowEvent* event) {
   shown_ = true;
   SplitterLeft->setSizes({PageWidth, std::max(1, SplitterLeft->width() - PageWidth)});
   guarded([this] { FormShow(); });
-  guarded([this] { ActionsOpenGL->StartRenderThread(); });
+  // The window is mapped and painted first; the preview's render thread and
+  // its GL context follow at once (and at the latest before the start-up
+  // work).
+  if (QWindow* window = windowHandle()) {
+    window->installEventFilter(this);
+  } else {
+    QTimer::singleShot(0, this, [this] { guarded([this] { afterFirstPaint(); }); });
+  }
   // Without a window manager no activation may come: the first show counts
   // as one.
   QTimer::singleShot(0, this, [this] { guarded([this] { FormActivate(); }); });
@@ -487,6 +507,7 @@ void MainForm::FormDeactivate() { ActionsOpenGL->DeativateOpenGL(); }
 
 void MainForm::TimerOnActivateTimer() {
   TimerOnActivate.stop();
+  guarded([this] { afterFirstPaint(); });
   ScopeExit enable([this] {
     PanelMain->setEnabled(true);
     startupDone_ = true;

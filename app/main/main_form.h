@@ -313,6 +313,8 @@ class MainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The work the first paint does not need: the preview's render thread.
+  void afterFirstPaint();
 
  private:
   void buildControls();
@@ -327,6 +329,7 @@ class MainForm : public QMainWindow {
   AppContext& context_;
   std::unique_ptr<TCommandRegistry> commands_;
   bool shown_ = false;
+  bool firstPaintDone_ = false;
   bool pushingBack_ = false;
   bool startupDone_ = false;
   bool destroyed_ = false;

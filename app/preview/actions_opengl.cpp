@@ -170,6 +170,13 @@ void TActionsOpenGL::CreateOpenGL() {
   log.LogI("LoadThread");
   LoadThread = std::make_unique<engine::TLoadThread>();
 
+  log.LogI("ActionsOpenGL.CreateOpenGL End");
+}
+
+void TActionsOpenGL::CreateRenderThread() {
+  if (RenderThread || renderThreadMade_ || !show_) return;
+  renderThreadMade_ = true;
+  TAppLog& log = AppLog();
   log.LogI("RenderThread.Create");
   if (context_.renderThreads) {
     RenderThread = context_.renderThreads->create(*show_, form_.PanelPlayer, 0, previewError_);
@@ -186,10 +193,10 @@ void TActionsOpenGL::CreateOpenGL() {
   } else {
     log.LogW("RenderThread.Create: " + previewError_);
   }
-  log.LogI("ActionsOpenGL.CreateOpenGL End");
 }
 
 void TActionsOpenGL::StartRenderThread() {
+  CreateRenderThread();
   if (!RenderThread || threadStarted_) return;
   threadStarted_ = true;
   AppLog().LogI("RenderThread.Start");
@@ -222,6 +229,7 @@ void TActionsOpenGL::DestroyOpenGL() {
   engine::GpuTimers[0] = nullptr;
   clock_.reset();
   threadStarted_ = false;
+  renderThreadMade_ = false;
   log.LogI("ActionsOpenGL.DestroyOpenGL End");
 }
 

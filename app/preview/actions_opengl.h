@@ -59,9 +59,13 @@ class TActionsOpenGL {
   TActionsOpenGL(const TActionsOpenGL&) = delete;
   TActionsOpenGL& operator=(const TActionsOpenGL&) = delete;
 
+  // The show, the clock, the texture and geometry managers and the loader
+  // thread; the render thread and its GL context come with
+  // StartRenderThread, once the window has been painted.
   void CreateOpenGL();
-  // Starts the render thread once the panel's native window exists (the
-  // main window's first show); nothing when there is no thread or it runs.
+  // Makes the render thread on the panel (once; PreviewError says why there
+  // is none) and starts it once the panel's native window exists (after the
+  // main window's first paint); nothing when there is no thread or it runs.
   void StartRenderThread();
   void DestroyOpenGL();
   void ActiveteOpenGL();
@@ -123,6 +127,7 @@ class TActionsOpenGL {
   int TimerTag = 0;
 
  private:
+  void CreateRenderThread();
   void logStep(int step);
   // The tick's frame: a paused preview draws only when what it shows moved.
   void paintForTick();
@@ -139,6 +144,7 @@ class TActionsOpenGL {
   TPumpCadence cadence_;
   // Wakes the pump at a person's input anywhere in the program.
   std::unique_ptr<QObject> inputWaker_;
+  bool renderThreadMade_ = false;
   std::string previewError_;
 };
 

@@ -72,23 +72,18 @@ class EngineRenderThread final : public TEngineRenderThread {
 
 class EngineRenderThreadFactory final : public RenderThreadFactory {
  public:
-  QWidget* createPanel(QWidget* parent) override {
-    if (!openGLAvailable()) return new QWidget(parent);
-    gl_ = true;
-    return new controls::TPanelEngine3D(parent);
-  }
+  // The panel is made without asking for a context: the first context (the
+  // GL driver's start) comes with the render thread, once the window shows.
+  QWidget* createPanel(QWidget* parent) override { return new controls::TPanelEngine3D(parent); }
   std::unique_ptr<IRenderThread> create(engine::TSlideContainer& show, QWidget* panel, int gpuNum,
                                         std::string& error) override {
-    auto* glPanel = gl_ ? dynamic_cast<controls::TPanelEngine3D*>(panel) : nullptr;
+    auto* glPanel = openGLAvailable() ? dynamic_cast<controls::TPanelEngine3D*>(panel) : nullptr;
     if (glPanel == nullptr) {
       error = "no OpenGL context can be created on this display";
       return nullptr;
     }
     return std::make_unique<EngineRenderThread>(show, *glPanel, gpuNum);
   }
-
- private:
-  bool gl_ = false;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the start-up work, the layout in the settings store, the question on
 // closing and the order of freeing, all on fakes of the outside services.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "platform/settings/settings.h"
+#include "support/eventually.h"
 #include "support/offscreen_application.h"
 
 namespace zt::app {
@@ -176,6 +178,33 @@ TEST_F(MainFormTest, StartUpTable) {
     for (const auto& box : world.boxes.shown()) shown.push_back(box.text);
     EXPECT_EQ(shown, c.boxes);
   }
+}
+
+TEST_F(MainFormTest, ThePreviewsRenderThreadComesAfterTheWindowsFirstPaint) {
+  // Made with the window, the thread and its GL context would keep the
+  // window from showing until the GL driver has started.
+  FakeWorld world;
+  MainForm form(world.context);
+  EXPECT_EQ(form.ActionsOpenGL->RenderThread, nullptr);
+  ASSERT_NE(form.ActionsOpenGL->Show(), nullptr);
+  form.show();
+  EXPECT_EQ(form.ActionsOpenGL->RenderThread, nullptr);
+  EXPECT_TRUE(zt::testing::eventually([&] {
+    QCoreApplication::processEvents();
+    return form.ActionsOpenGL->RenderThread != nullptr;
+  }));
+  EXPECT_NE(std::find(world.journal.begin(), world.journal.end(), "RenderThread.Start"), world.journal.end());
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainFormTest, TheStartUpWorkFindsTheRenderThreadMadeAlsoBeforeAnyPaint) {
+  FakeWorld world;
+  MainForm form(world.context);
+  start(form);
+  ASSERT_NE(form.ActionsOpenGL->RenderThread, nullptr);
+  EXPECT_NE(std::find(world.journal.begin(), world.journal.end(), "RenderThread.Start"), world.journal.end());
+  EXPECT_TRUE(world.boxes.shown().empty());
+  EXPECT_TRUE(form.PanelMain->isEnabled());
 }
 
 TEST_F(MainFormTest, AMachineWithoutOpenGLIsToldSoAndTheWindowStillOpens) {
