@@ -215,6 +215,7 @@ TEST(DesktopRoad, TwentyPhotosAStyleAndACutTrackSavedAndOpenedAgainShowAtOnceOnA
   // new project.
   ASSERT_TRUE(program.writeSetting("MainForm_PageW", 500));
   ASSERT_TRUE(program.writeSetting("ShowHowToStart", 0));
+  ASSERT_TRUE(copyFactoryStyles(program.programDataFolder()));
   ASSERT_TRUE(writeStyle(program.programDataFolder() + "Templates/Styles/" + kStyle, kStyle, kStyleColour));
   ASSERT_TRUE(program.start());
   ASSERT_TRUE(program.focusWindow(kCaption)) << program.printed();
@@ -225,7 +226,8 @@ TEST(DesktopRoad, TwentyPhotosAStyleAndACutTrackSavedAndOpenedAgainShowAtOnceOnA
   ScreenRect rect, status;
   ASSERT_TRUE(program.waitForControl("ButtonNewProject", rect)) << program.controlMap().text();
   ASSERT_TRUE(display.click(rect.centre()));
-  ASSERT_TRUE(program.waitForControl("PanelPlayer", rect)) << program.controlMap().text();
+  // The new project's working area, its picture preview over the player.
+  ASSERT_TRUE(program.waitForControl("Image32Preview", rect)) << program.controlMap().text();
   ASSERT_TRUE(program.waitForControl("StatusBar", status));
   ASSERT_TRUE(program.focusWindow(kCaption));
   raster::Bitmap32 before, screen;
@@ -253,7 +255,7 @@ TEST(DesktopRoad, TwentyPhotosAStyleAndACutTrackSavedAndOpenedAgainShowAtOnceOnA
   ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item0", rect)) << program.controlMap().text();
   ASSERT_TRUE(display.click(rect.centre()));
   ASSERT_TRUE(display.key("End"));
-  ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item" + std::to_string(factoryStyles()), rect))
+  ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item" + std::to_string(userStyleIndex(kStyle)), rect))
       << program.controlMap().text();
   ASSERT_TRUE(display.click(rect.centre()));
   ASSERT_TRUE(program.waitForControl("CheckBoxAllSlide", rect));

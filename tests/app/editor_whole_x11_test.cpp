@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "editor_x11_panel.h"
+#include "support/saved_files.h"
 #include "support/x11_program.h"
 
 namespace zt::testing {
@@ -33,18 +34,18 @@ int runWidth(const std::pair<int, int>& run) { return run.second - run.first + 1
   return program.focusWindow(title + " - Zentavo");
 }
 
-// Ends the program as a user does, answering "Нет" to saving a changed
-// project.
-::testing::AssertionResult quitWithoutSaving(X11Program& program, bool changed) {
+// Ends the session (the termination signal): nothing is asked, and a
+// changed project is kept in its automatic backup beside it, its own file
+// left as it was.
+::testing::AssertionResult endSession(X11Program& program, const std::string& project, bool changed) {
+  const std::string before = readWhole(project);
   if (auto r = program.terminate(); !r) return r;
-  ScreenRect no;
-  if (changed) {
-    if (auto r = program.waitForControl("MessageButtonNo", no); !r) return r;
-    if (auto r = program.display().click(no.centre()); !r) return r;
-  }
   int status = -1;
   if (auto r = program.waitForExit(status); !r) return r;
   if (status != 0) return ::testing::AssertionFailure() << "exit status " << status << "\n" << program.printed();
+  if (readWhole(project) != before) return ::testing::AssertionFailure() << "the project file was written";
+  const auto backup = std::filesystem::path(project).parent_path() / "show.backup";
+  if (changed && !std::filesystem::exists(backup)) return ::testing::AssertionFailure() << "no backup " << backup;
   return ::testing::AssertionSuccess();
 }
 
@@ -91,10 +92,21 @@ TEST(EditorWhole, ZoomTrackBarAndTypedZoomMoveThePreviewAndAClosedLessonPanelSta
   ASSERT_TRUE(clickNamed(program, "ButtonCloseLesson"));
   ASSERT_TRUE(program.waitForNoControl("PanelLesson"));
   ASSERT_TRUE(saveAndClose(program, "show"));
-  ASSERT_TRUE(quitWithoutSaving(program, true));
+  ASSERT_TRUE(endSession(program, project, true));
 
-  // ---- after a restart
-  ASSERT_TRUE(startOnProject(program, project, "show", main));
+  // ---- after a restart on the project: the backup the session's end kept
+  // is offered, and Enter takes it.
+  ASSERT_TRUE(program.start({project}));
+  ScreenRect question;
+  ASSERT_TRUE(program.waitForControl("qt_msgbox_label", question)) << program.controlMap().text();
+  WindowId box = 0;
+  ASSERT_TRUE(display.windowAt(question.centre(), box));
+  ASSERT_TRUE(display.focus(box));
+  ASSERT_TRUE(display.key("Return"));
+  ASSERT_TRUE(program.waitForNoControl("qt_msgbox_label"));
+  ASSERT_TRUE(program.focusWindow("show - Zentavo")) << program.printed();
+  ASSERT_TRUE(program.waitForLogLine("I: TimerActivate.END"));
+  ASSERT_TRUE(program.waitForControl("PanelPlayer", main)) << program.controlMap().text();
   ASSERT_TRUE(openEditor(program, main, panel));
   ScreenRect layers;
   ASSERT_TRUE(program.waitForControl("ListBoxLayers", layers)) << "the page \"Слайд\" is shown";
@@ -105,7 +117,7 @@ TEST(EditorWhole, ZoomTrackBarAndTypedZoomMoveThePreviewAndAClosedLessonPanelSta
   ASSERT_TRUE(clickNamed(program, "ButtonCancel"));
   ASSERT_TRUE(program.waitForLogLine("I: DlgEditor - FormHideEnd"));
   ASSERT_TRUE(program.focusWindow("show - Zentavo"));
-  ASSERT_TRUE(quitWithoutSaving(program, false));
+  ASSERT_TRUE(endSession(program, project, false));
 }
 
 }  // namespace

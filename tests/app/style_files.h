@@ -1,14 +1,18 @@
 #pragma once
 // Styles of the user's own for the x11 tests: a style folder (its document
-// and its picture) in the program's data folder, and how many styles the
-// program's own folder lists before them.
+// and its picture) in the program's data folder, the data folder's styles
+// as the first start leaves them, and the place of a user's style in the
+// picker.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/document/style_document.h"
+#include "foundation/case_fold.h"
 #include "platform/imaging/image_writer.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/color.h"
@@ -34,15 +38,30 @@ inline ::testing::AssertionResult writeStyle(const std::string& folder, const st
   return ::testing::AssertionSuccess();
 }
 
-// The styles the program lists before the user's: those of its own folder.
-inline int factoryStyles() {
+// The data folder's styles as after the first start: the copies of the
+// program's own. (A data folder the program finds already made gets none.)
+inline ::testing::AssertionResult copyFactoryStyles(const std::string& dataFolder) {
   namespace fs = std::filesystem;
-  int count = 0;
+  std::error_code ec;
+  fs::create_directories(dataFolder + "Templates", ec);
+  fs::copy(platform::programFolder() + "/Templates/Styles", dataFolder + "Templates/Styles", fs::copy_options::recursive, ec);
+  if (ec) return ::testing::AssertionFailure() << "the factory styles were not copied: " << ec.message();
+  return ::testing::AssertionSuccess();
+}
+
+// The place of the user's style `name` among the program's own in the
+// picker, which lists the data folder's styles by folder name, letter case
+// ignored.
+inline int userStyleIndex(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names{name};
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(platform::programFolder() + "/Templates/Styles", ec)) {
-    if (fs::is_regular_file(entry.path() / "Style.stlzv") && fs::is_regular_file(entry.path() / "Preview.jpg")) ++count;
+    if (fs::is_regular_file(entry.path() / "Style.stlzv") && fs::is_regular_file(entry.path() / "Preview.jpg"))
+      names.push_back(entry.path().filename().string());
   }
-  return count;
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
+  return int(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
 }  // namespace zt::testing

@@ -113,29 +113,6 @@ struct SavedSlide {
   return ::testing::AssertionSuccess();
 }
 
-// The data folder's styles as after the first start: the copies of the
-// program's own.
-::testing::AssertionResult copyFactoryStyles(const std::string& dataFolder) {
-  std::error_code ec;
-  fs::create_directories(dataFolder + "Templates", ec);
-  fs::copy(platform::programFolder() + "/Templates/Styles", dataFolder + "Templates/Styles", fs::copy_options::recursive, ec);
-  if (ec) return ::testing::AssertionFailure() << "the factory styles were not copied: " << ec.message();
-  return ::testing::AssertionSuccess();
-}
-
-// The place of the user's style among the program's own in the picker,
-// which lists the data folder's styles by folder name, letter case ignored.
-int userStyleIndex() {
-  std::vector<std::string> names{kStyle};
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(platform::programFolder() + "/Templates/Styles", ec)) {
-    if (fs::is_regular_file(entry.path() / "Style.stlzv") && fs::is_regular_file(entry.path() / "Preview.jpg"))
-      names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
-  return int(std::find(names.begin(), names.end(), kStyle) - names.begin());
-}
-
 ::testing::AssertionResult waitForSavedLength(const std::string& path, double length, std::chrono::milliseconds limit,
                                               std::vector<SavedSlide>& slides) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -177,7 +154,7 @@ TEST(StylesX11, TheChosenStyleRestylesTheSelectedSlidesAndTheSavedProjectKeepsIt
   ASSERT_TRUE(program.display().click(rect.centre()));
   ASSERT_TRUE(program.focusWindow("Менеджер стилей"));
   // The user's style among the program's own, each listed once.
-  const std::string mine = "ImageEnStyleBrowser.Item" + std::to_string(userStyleIndex());
+  const std::string mine = "ImageEnStyleBrowser.Item" + std::to_string(userStyleIndex(kStyle));
   ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item0", rect)) << program.controlMap().text();
   ASSERT_TRUE(program.display().click(rect.centre()));
   ASSERT_TRUE(program.waitForControl(mine, rect)) << program.controlMap().text();
