@@ -119,6 +119,13 @@ TEST(ClipboardWhilePlayingX11, PastingAndDuplicatingDuringPlayEndAndThePreviewGo
   form.TimerOnActivateTimer();
   TActionsOpenGL& preview = *form.ActionsOpenGL;
   if (!preview.RenderThread) GTEST_SKIP() << preview.PreviewError();
+  // The render thread starts at the panel's first exposure; its start-up
+  // sets the clock back to the show's start and resumes it only if it found
+  // it running, so a play pressed while it starts may be paused under the
+  // rounds. Play once the preview has drawn its first frame, as a person
+  // would.
+  ASSERT_TRUE(servedUntil([&] { return log.holds("RenderThread Step 9"); }))
+      << "the preview's render thread did not start";
 
   const std::vector<std::string> photos = {
       zt::testing::pictureFile("play_red.jpg", 320, 180, 0xFFE61E28u),
