@@ -87,7 +87,7 @@ inline ::testing::AssertionResult waitForRun(X11Driver& display, const ScreenRec
   raster::Bitmap32 screen;
   std::string last = "no light run";
   do {
-    if (!display.grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
+    if (auto grabbed = display.grab(screen); !grabbed) return grabbed << " (the screen could not be grabbed)";
     if (const auto found = lightRun(screen, panel)) {
       run = *found;
       if (wanted(run)) {

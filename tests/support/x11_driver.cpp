@@ -206,16 +206,27 @@ AssertionResult X11Driver::drag(ScreenPoint from, ScreenPoint to, int steps, int
 
 namespace {
 
-// The picture xwd dumps with these arguments.
+// The picture xwd dumps with these arguments. A grab taken while the
+// server changes the windows can fail (a window unmapped or reframed under
+// it): it is taken again until the time limit runs out.
 AssertionResult xwdPicture(const std::vector<std::string>& command, std::chrono::milliseconds limit,
                            raster::Bitmap32& picture) {
-  const ToolRun run = runTool(command, limit);
-  if (!run.ok()) return AssertionFailure() << run.describe(command);
-  std::string error;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.output.data());
-  if (!readXwd(std::span(bytes, run.output.size()), picture, error))
-    return AssertionFailure() << "the grab could not be read: " << error;
-  return AssertionSuccess();
+  const auto until = std::chrono::steady_clock::now() + limit;
+  AssertionResult last = AssertionFailure() << "no grab was taken";
+  do {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const ToolRun run = runTool(command, std::max(left, std::chrono::milliseconds(1000)));
+    if (!run.ok()) {
+      last = AssertionFailure() << run.describe(command);
+      std::this_thread::yield();
+      continue;
+    }
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.output.data());
+    if (readXwd(std::span(bytes, run.output.size()), picture, error)) return AssertionSuccess();
+    last = AssertionFailure() << "the grab could not be read: " << error;
+  } while (std::chrono::steady_clock::now() < until);
+  return last;
 }
 
 }  // namespace
@@ -260,7 +271,7 @@ AssertionResult X11Driver::savePng(const raster::Bitmap32& picture, const std::s
   const auto until = std::chrono::steady_clock::now() + limit_;
   ::testing::AssertionResult last = ::testing::AssertionFailure() << "no grab";
   do {
-    if (!grab(screen)) return ::testing::AssertionFailure() << "the screen could not be grabbed";
+    if (auto grabbed = grab(screen); !grabbed) return grabbed << " (the screen could not be grabbed)";
     last = ::testing::AssertionSuccess();
     for (std::size_t i = 0; i < points.size() && last; ++i) {
       last = shows(screen, points[i], colours[i], tolerance);
