@@ -1,13 +1,24 @@
-// The memory a photo slide holds before its picture is resident: a project of
-// 50 generated photo slides and one of 500 are each opened in a process of
-// their own, set up as the program's preview is (texture managers and
-// geometry containers on the driver's limits, an EGL context current), and
-// the resident set is read once the project is open, before any picture is
-// loaded. What one slide more costs is (RSS500 - RSS50) / 450, printed
-// against the target of 64 KiB (GPU buffers count as well: with Mesa's
-// software driver they are the process's memory). The two processes run a
-// few times each and the smallest resident set of each counts. The quick
-// run (ZT_BENCH_QUICK=1) opens each once.
+// What a photo slide and a 3D text layer cost in memory.
+//
+// Slides: a project of 50 generated photo slides and one of 200 are each
+// opened in a process of their own, set up as the program's preview is
+// (texture managers and geometry containers on the driver's limits, an EGL
+// context current), and the resident set is read once the project is open,
+// before any picture is loaded, and again after the project is saved once
+// (a save keeps every slide's compressed preview). What one slide more
+// costs is (RSS200 - RSS50) / 150, printed against the fixed budget of
+// 46 KiB (GPU buffers count as well: with Mesa's software driver they are
+// the process's memory); the bench fails past twice the budget. The two
+// processes run a few times each and the smallest resident set of each
+// counts.
+//
+// 3D text: a process set up the same way builds default "New Text" layers
+// and draws each once (so that the driver holds its buffers); the resident
+// set's growth per layer, the layer's meshes, the geometry containers'
+// copies and the driver's buffers together, is printed against 116 KB; the
+// bench fails past six times that.
+//
+// The quick run (ZT_BENCH_QUICK=1) opens each project once.
 
 #include <GL/gl.h>
 
@@ -16,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +43,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "engine/text3d/layer_text.h"
 #include "engine/text/generated_pictures.h"
 #include "foundation/app_log.h"
 #include "platform/gl/egl_pbuffer_context.h"
@@ -39,9 +52,15 @@ namespace {
 
 using namespace zt::engine;
 
-constexpr int kFewSlides = 50, kManySlides = 500;
-constexpr double kTargetKiB = 64;
-constexpr double kMeshMargin = 1.2;
+constexpr int kFewSlides = 50, kManySlides = 200;
+constexpr double kTargetKiB = 46;
+constexpr double kFailRatio = 2;
+constexpr int kTextLayers = 200;
+constexpr double kTextTargetBytes = 116e3;
+// Three copies of its meshes (the layer's, the geometry containers' and the
+// driver's) still put a layer well above its budget: the fail line guards
+// against it growing back.
+constexpr double kTextFailRatio = 6;
 
 // The bytes the meshes of the open show need: what the geometry containers'
 // copies hold (once for a copy both slots share) and what each layer keeps
@@ -72,24 +91,36 @@ std::size_t meshBytes(const TSlideContainer& show, const TGeometryContainer (&ge
   return bytes;
 }
 
-// The child: opens the project and prints its resident set in KiB, the
-// number of slides and the bytes of its meshes.
-int openAndMeasure(const std::string& project) {
-  zt::AppLog().SetLineWriter(nullptr);
-  zt::gl::EglPbufferContext context({.width = 64, .height = 64});
-  if (const std::string error = context.create().message; !error.empty()) {
-    std::fprintf(stderr, "EGL: %s\n", error.c_str());
-    return 1;
-  }
-  if (!LoadGLExtensions(context)) return 1;
+// What the program's preview sets up before a show is open: an EGL context
+// current, the geometry containers of both slots and the texture managers.
+struct PreviewSetup {
+  zt::gl::EglPbufferContext context{{.width = 64, .height = 64}};
   TGeometryContainer geometry[kGpuSlotCount];
-  for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) {
-    geometry[slot].Init();
-    GeometryContainers[slot] = &geometry[slot];
+
+  bool create() {
+    if (const std::string error = context.create().message; !error.empty()) {
+      std::fprintf(stderr, "EGL: %s\n", error.c_str());
+      return false;
+    }
+    if (!LoadGLExtensions(context)) return false;
+    for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) {
+      geometry[slot].Init();
+      GeometryContainers[slot] = &geometry[slot];
+    }
+    CreateTextureManagers();
+    for (const auto& manager : TEXTURES) manager->Init(false);
+    InstallGeneratedPictures();
+    return true;
   }
-  CreateTextureManagers();
-  for (const auto& manager : TEXTURES) manager->Init(false);
-  InstallGeneratedPictures();
+};
+
+// The child: opens the project and prints its resident set in KiB, the
+// number of slides, the bytes of its meshes and the resident set after one
+// save.
+int openAndMeasure(const std::string& project, const std::string& copy) {
+  zt::AppLog().SetLineWriter(nullptr);
+  PreviewSetup preview;
+  if (!preview.create()) return 1;
   TSlideContainer show;
   SlideShow.store(&show);
   zt::controls::TTrackList tracks(nullptr);
@@ -107,34 +138,91 @@ int openAndMeasure(const std::string& project) {
     freed.get_future().wait();
   }
   const long kib = zt::bench::residentKiB();
-  TShowLock lock(show);
-  std::printf("%ld %d %zu\n", kib, show.Count(), meshBytes(show, geometry));
+  std::size_t bytes = 0;
+  int count = 0;
+  {
+    TShowLock lock(show);
+    count = show.Count();
+    bytes = meshBytes(show, preview.geometry);
+  }
+  if (!SaveSlideShow(copy, &tracks, &settings)) {
+    std::fprintf(stderr, "cannot save %s\n", copy.c_str());
+    return 1;
+  }
+  const long savedKib = zt::bench::residentKiB();
+  std::printf("%ld %d %zu %ld\n", kib, count, bytes, savedKib);
   std::fflush(stdout);
   // The process ends here: what it holds is the measure, not its tidying up.
   std::_Exit(0);
 }
 
-// What a process opening a project measured: its resident set in KiB and
-// the bytes of its meshes.
+// The child: builds default text layers, draws each once and prints the
+// resident set's growth in KiB, the number of layers and the bytes of one
+// layer's meshes.
+int buildTexts() {
+  zt::AppLog().SetLineWriter(nullptr);
+  PreviewSetup preview;
+  if (!preview.create()) return 1;
+  // The fonts are the process's, read once by the first layer: they are
+  // not what a layer costs.
+  {
+    TLayerText first;
+    first.createGeometry(true);
+  }
+  glFinish();
+  const long before = zt::bench::residentKiB();
+  std::vector<std::unique_ptr<TLayerText>> layers;
+  for (int i = 0; i < kTextLayers; ++i) {
+    layers.push_back(std::make_unique<TLayerText>());
+    TLayerText& layer = *layers.back();
+    layer.createGeometry(true);
+    for (const TGeometryBatch* batch :
+         {&layer.mGeometryBatch, &layer.mGeometryBatchAlias, &layer.mGeometryZBatch, &layer.mGeometryZAliasBatch,
+          &layer.mBorderBatch, &layer.mBorderAliasBatch, &layer.mBackgroundBatch, &layer.mBackgroundAliasBatch}) {
+      if (IsValidBatch(*batch)) preview.geometry[0].Render(*batch);
+    }
+  }
+  glFinish();
+  const long after = zt::bench::residentKiB();
+  const TLayerText& one = *layers.front();
+  std::size_t bytes = 0;
+  for (const TGeometry* mesh : {&one.geom, &one.geomAlias, &one.mGeomZ, &one.mGeomZAlias, &one.mGeomBorder,
+                                &one.mGeomBorderAlias, &one.mGeomBackground, &one.mGeomBackgroundAlias}) {
+    bytes += mesh->vertices.size() * sizeof(TCustomVertex) + mesh->indices.size() * sizeof(std::int32_t);
+  }
+  std::printf("%ld %d %zu\n", after - before, kTextLayers, bytes);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// What a process opening a project measured: its resident set in KiB after
+// the opening and after one save, and the bytes of its meshes.
 struct Opened {
   long kib = 0;
+  long savedKib = 0;
   std::size_t meshBytes = 0;
 };
 
-// The smallest resident set of `times` processes opening the project, with
+// The smallest resident sets of `times` processes opening the project, with
 // the mesh bytes (the same in each); kib 0 on failure.
 Opened residentAfterOpening(const std::string& project, int slides, int times, const std::string& scratch) {
   Opened best;
   for (int i = 0; i < times; ++i) {
-    if (zt::bench::runChild({"--open", project}, scratch) != 0) return {};
+    if (zt::bench::runChild({"--open", project, project + ".saved"}, scratch) != 0) return {};
     std::ifstream in(scratch);
     Opened run;
     int count = 0;
-    if (!(in >> run.kib >> count >> run.meshBytes) || count != slides) {
+    if (!(in >> run.kib >> count >> run.meshBytes >> run.savedKib) || count != slides) {
       std::fprintf(stderr, "slide memory: %s opened with %d slides, not %d\n", project.c_str(), count, slides);
       return {};
     }
-    if (best.kib == 0 || run.kib < best.kib) best = run;
+    if (best.kib == 0 || run.kib < best.kib) {
+      const long savedBest = best.savedKib;
+      best = run;
+      if (savedBest != 0) best.savedKib = std::min(savedBest, run.savedKib);
+    } else {
+      best.savedKib = std::min(best.savedKib, run.savedKib);
+    }
   }
   return best;
 }
@@ -142,7 +230,8 @@ Opened residentAfterOpening(const std::string& project, int slides, int times, c
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--open") return openAndMeasure(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--open") return openAndMeasure(argv[2], argv[3]);
+  if (argc == 2 && std::string(argv[1]) == "--texts") return buildTexts();
   zt::AppLog().SetLineWriter(nullptr);
   const zt::bench::BenchFolder folder("slide-memory");
   if (folder.path().empty()) return 1;
@@ -161,17 +250,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slide memory: a project could not be opened\n");
     return 1;
   }
-  const double perSlide = double(many.kib - few.kib) / (kManySlides - kFewSlides);
-  const double meshKiB = (double(many.meshBytes) - double(few.meshBytes)) / 1024 / (kManySlides - kFewSlides);
-  // A photo slide's meshes alone (its two picture layers' seven meshes each,
-  // one copy in the geometry containers and the templates and indices the
-  // layers keep to refresh them) come near the 64 KiB a slide is allowed:
-  // what a slide holds is held to 64 KiB or to a fifth more than its meshes,
-  // whichever is more.
-  const double targetKiB = std::max(kTargetKiB, kMeshMargin * meshKiB);
+  const double slides = kManySlides - kFewSlides;
+  const double perSlide = double(many.kib - few.kib) / slides;
+  const double perSlideSaved = double(many.savedKib - few.savedKib) / slides;
+  const double meshKiB = (double(many.meshBytes) - double(few.meshBytes)) / 1024 / slides;
   std::printf("slide memory: resident after opening %d photo slides %ld KiB, %d slides %ld KiB: %.1f KiB per slide, "
-              "of which meshes %.1f KiB\n",
-              kFewSlides, few.kib, kManySlides, many.kib, perSlide, meshKiB);
-  std::printf("ratio per-slide / 64 KiB: %.2f (target <= %.2f)\n", perSlide / kTargetKiB, targetKiB / kTargetKiB);
-  return 0;
+              "of which meshes %.1f KiB; after one save %.1f KiB per slide\n",
+              kFewSlides, few.kib, kManySlides, many.kib, perSlide, meshKiB, perSlideSaved);
+  const double slideRatio = std::max(perSlide, perSlideSaved) / kTargetKiB;
+  std::printf("ratio per-slide / 46 KiB: %.2f (opened %.2f, saved %.2f; target <= 1, failing above %.0f)\n",
+              slideRatio, perSlide / kTargetKiB, perSlideSaved / kTargetKiB, kFailRatio);
+
+  if (zt::bench::runChild({"--texts"}, scratch) != 0) return 1;
+  std::ifstream in(scratch);
+  long textKib = 0;
+  int layers = 0;
+  std::size_t textMesh = 0;
+  if (!(in >> textKib >> layers >> textMesh) || layers != kTextLayers) {
+    std::fprintf(stderr, "slide memory: the text layers were not built\n");
+    return 1;
+  }
+  const double perLayer = double(textKib) * 1024 / layers;
+  std::printf("3D text: %d \"New Text\" layers drawn once, resident growth %.1f KB a layer (its meshes %.1f KB, "
+              "their container copies and the driver's buffers included)\n",
+              layers, perLayer / 1e3, double(textMesh) / 1e3);
+  const double textRatio = perLayer / kTextTargetBytes;
+  std::printf("ratio 3D text layer / 116 KB: %.2f (target <= 1, failing above %.0f)\n", textRatio, kTextFailRatio);
+  return slideRatio > kFailRatio || textRatio > kTextFailRatio ? 1 : 0;
 }
