@@ -158,7 +158,9 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
               raster::color32(200 - 15 * cell.Index, 80 + 12 * cell.Index, 60));
     const raster::IntRect& P = cell.EffectRect;
     EXPECT_EQ(P.left, X + g.FW + g.LR);
-    if (cell.FrameTimeRect.right <= image.width()) EXPECT_TRUE(anyNear(image, cell.FrameTimeRect, raster::clWhite32, 60));
+    if (cell.FrameTimeRect.right <= image.width()) {
+      EXPECT_TRUE(anyNear(image, cell.FrameTimeRect, raster::clWhite32, 60));
+    }
     if (cell.EffectTimeRect.right <= image.width()) {  // the last cell's transition lies past the edge
       EXPECT_EQ(image.pixel(P.left + P.width() / 2, P.top + P.height() / 2),
                 raster::color32(40, 60 + 15 * cell.Index, 200 - 12 * cell.Index));
