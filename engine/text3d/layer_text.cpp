@@ -145,6 +145,21 @@ void TLayerText::createGeometry(bool aFirstLoad) {
     mColor = TVector3{float(GetKeyFrameValue(KeyFrameValueColorX)), float(GetKeyFrameValue(KeyFrameValueColorY)),
                       float(GetKeyFrameValue(KeyFrameValueColorZ))};
   }
+  const double border = GetKeyFrameValue(KeyFrameValueBorder);
+  buildMeshes(border);
+  builtBorder_ = border;
+  bandRebuilt_ = false;
+  const double a = overallAlpha();
+  applyForms();
+  fLightDir = lightDirection();
+  colourMeshes(a);
+  mLastAlpha.fill(a);
+  compactMeshes();
+  placeMeshes(true);
+  mWasCreate = true;
+}
+
+void TLayerText::buildMeshes(double border) {
   if (const TVectorFont* font = FindVectorFont(VectorFonts(), fFont, fBold, fItalic)) Font = font;
   const std::u16string units = textUnits();
   const double a = overallAlpha();
@@ -191,7 +206,6 @@ void TLayerText::createGeometry(bool aFirstLoad) {
   }
 
   // Faces, underline, band, outline and side walls per character.
-  const double border = GetKeyFrameValue(KeyFrameValueBorder);
   lastBorder_ = border;
   if (s > 0) {
     for (std::size_t i = 1; i <= units.size(); ++i) {
@@ -279,14 +293,27 @@ void TLayerText::createGeometry(bool aFirstLoad) {
     for (const TCustomVertex& v : mesh->vertices) aabb.expandBy(v.position);
   }
   fAabbText = aabb;
+}
 
-  applyForms();
-  fLightDir = lightDirection();
-  colourMeshes(a);
-  mLastAlpha.fill(a);
-  compactMeshes();
-  placeMeshes(true);
-  mWasCreate = true;
+void TLayerText::remakeMeshes() {
+  if (!meshesDropped_) return;
+  const double applied = lastBorder_;
+  buildMeshes(builtBorder_);
+  if (bandRebuilt_) rebuildBorder(applied);
+  meshesDropped_ = false;
+}
+
+std::array<TGeometry*, kTextPartCount> TLayerText::textParts() {
+  return {&geom, &geomAlias, &mGeomZ, &mGeomZAlias, &mGeomBorder, &mGeomBorderAlias};
+}
+
+void TLayerText::dropMeshes() {
+  for (TGeometry* mesh : textParts()) {
+    std::vector<TCustomVertex>().swap(mesh->vertices);
+    std::vector<std::int32_t>().swap(mesh->indices);
+  }
+  forgetBases();
+  meshesDropped_ = true;
 }
 
 std::array<std::pair<TVector3Array*, TGeometry*>, 6> TLayerText::bentMeshes() {
@@ -356,12 +383,6 @@ void TLayerText::placeMeshes(bool aLoad) {
   } meshes[] = {
       {&mBackgroundBatch, &mGeomBackground, GL_TRIANGLE_STRIP},
       {&mBackgroundAliasBatch, &mGeomBackgroundAlias, GL_LINES},
-      {&mBorderBatch, &mGeomBorder, GL_TRIANGLES},
-      {&mBorderAliasBatch, &mGeomBorderAlias, GL_LINES},
-      {&mGeometryBatch, &geom, GL_TRIANGLES},
-      {&mGeometryBatchAlias, &geomAlias, GL_LINES},
-      {&mGeometryZAliasBatch, &mGeomZAlias, GL_LINES},
-      {&mGeometryZBatch, &mGeomZ, GL_TRIANGLES},
   };
   TGeometryContainer* slot0 = container(0);
   TGeometryContainer* slot1 = container(1);
@@ -385,6 +406,16 @@ void TLayerText::placeMeshes(bool aLoad) {
       if (slot1 != nullptr) slot1->Load(*m.mesh, m.type, GL_DYNAMIC_DRAW);
     }
   }
+  // Where the text is drawn, the drawn mesh is its only copy: the meshes
+  // are built again from the description when a change needs them.
+  if (slot0 == nullptr) {
+    mesh_.clear();
+    return;
+  }
+  std::array<const TGeometry*, kTextPartCount> parts{};
+  std::ranges::copy(textParts(), parts.begin());
+  mesh_.assign(parts);
+  dropMeshes();
 }
 
 void TLayerText::rebuildBorder(double aBorder) {
@@ -405,6 +436,7 @@ void TLayerText::rebuildBorder(double aBorder) {
   TVector3Array().swap(fGeomBorder);
   TVector3Array().swap(fGeomBorderAlias);
   lastBorder_ = aBorder;
+  bandRebuilt_ = true;
 }
 
 void TLayerText::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
@@ -441,6 +473,7 @@ void TLayerText::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
       fScaleY = float(sh);
       createGeometry(false);
     } else {
+      remakeMeshes();
       fLightDir = lightDirection();
       mColor = TVector3{float(GetKeyFrameValue(KeyFrameValueColorX)),
                         float(GetKeyFrameValue(KeyFrameValueColorY)),

@@ -14,9 +14,10 @@
 // extrusion at z + fZ (farther from the camera). Glyphs are scaled so that
 // their vertical extent is fHigh * 6 / 768 world units.
 //
-// The CPU building (createGeometry and its helpers) needs no GL: the meshes
-// are placed in the geometry containers of the GPU slots only when those
-// exist. updateGeometry (with the shadow texture) and render run on the
+// The CPU building (createGeometry and its helpers) needs no GL. Only when
+// the GPU slots' geometry containers exist are the meshes made drawable:
+// the plate placed in the containers, the rest packed into the layer's one
+// drawn mesh (TTextMesh), which then is their only copy. updateGeometry (with the shadow texture) and render run on the
 // render thread of their slot with its context current; everything runs
 // inside the show's lock.
 
@@ -34,6 +35,7 @@
 #include "engine/gpu/texture.h"
 #include "engine/gpu/vectors.h"
 #include "engine/scene/layer_image.h"
+#include "engine/text3d/text_mesh.h"
 #include "engine/text3d/vector_fonts.h"
 
 namespace zt::engine {
@@ -88,6 +90,17 @@ class TLayerText : public TLayerImage {
   // The picture becomes the first key frame's picture, on both slots.
   bool loadImage(const std::string& aPath, std::uint32_t aMinFilter, std::uint32_t aMagFilter,
                  std::uint32_t aWrap, std::uint32_t aBytesType) override;
+
+  // The meshes as drawn on both slots, made where the GPU slot 0 exists
+  // (empty elsewhere, where nothing is drawn). There it is the only copy of
+  // the text's meshes: geom, geomAlias, mGeomZ, mGeomZAlias, mGeomBorder
+  // and mGeomBorderAlias are emptied (meshesDropped) until a change of the
+  // layer's values needs them again.
+  const TTextMesh& drawnMesh() const { return mesh_; }
+  bool meshesDropped() const { return meshesDropped_; }
+  // Builds the dropped meshes again from the description, as the last
+  // build left them (straight, uncoloured, with the band last applied).
+  void remakeMeshes();
 
   // Which face the current GL matrices show (kVisibleSide...); captures the
   // viewport and matrices.
@@ -179,6 +192,13 @@ class TLayerText : public TLayerImage {
   // Each base array with the mesh it bends.
   std::array<std::pair<TVector3Array*, TGeometry*>, 6> bentMeshes();
   void forgetBases();
+  // The glyph meshes, band, outlines, side walls, plate and layout of the
+  // description with a band of this Border, straight and uncoloured.
+  void buildMeshes(double aBorder);
+  // The meshes of the drawn parts, in TTextPart order.
+  std::array<TGeometry*, kTextPartCount> textParts();
+  // Empties the meshes the drawn mesh holds, and their bases.
+  void dropMeshes();
   // Frees the room the meshes grew into while they were built.
   void compactMeshes();
   void applyForms();
@@ -188,6 +208,12 @@ class TLayerText : public TLayerImage {
   double overallAlpha() const;
   // The values last applied (or applied now) decide these.
   double lastBorder_ = 1;
+  // The Border of the last full build, which centred the text, and whether
+  // the band was built again since (from the saved pen positions).
+  double builtBorder_ = 1;
+  bool bandRebuilt_ = false;
+  TTextMesh mesh_;
+  bool meshesDropped_ = false;
 };
 
 }  // namespace zt::engine

@@ -129,8 +129,8 @@ void TLayerText::makeShadowTexture(int aGpuNum) {
     glColor4d(r, g, b, alpha);
     glPushMatrix();
     glTranslated(dx, dy, 0);
-    drawBatch(aGpuNum, mGeometryZBatch);
-    drawBatch(aGpuNum, mGeometryBatch);
+    mesh_.draw(TTextPart::Walls);
+    mesh_.draw(TTextPart::Faces);
     glPopMatrix();
   };
   for (const auto& [step, alpha] : {std::pair{S, 0.3}, std::pair{S / 2, 0.6}}) {
@@ -221,12 +221,12 @@ void TLayerText::render(int aGpuNum) {
     useColor();
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    drawBatch(aGpuNum, mGeometryZBatch);
+    mesh_.draw(TTextPart::Walls);
     glDisable(GL_CULL_FACE);
     if (!translucent) {
       glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
       glDepthMask(GL_FALSE);
-      drawBatch(aGpuNum, mGeometryZAliasBatch);
+      mesh_.draw(TTextPart::WallOutline);
       glDepthMask(writes);
     }
   }
@@ -285,14 +285,14 @@ void TLayerText::render(int aGpuNum) {
       glPushMatrix();
       glTranslated(0, 0, fZ);
     }
-    drawBatch(aGpuNum, mGeometryBatch);
+    mesh_.draw(TTextPart::Faces);
     const bool depthOn = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     if (depthOn) {
       glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
     }
-    drawBatch(aGpuNum, mGeometryBatchAlias);
+    mesh_.draw(TTextPart::FaceOutline);
     if (depthOn) {
       glEnable(GL_DEPTH_TEST);
       glDepthMask(writes);
@@ -301,16 +301,16 @@ void TLayerText::render(int aGpuNum) {
   }
 
   // The band.
-  if (bandDrawn(GetKeyFrameValue(KeyFrameValueBorder)) && IsValidBatch(mBorderBatch)) {
+  if (bandDrawn(GetKeyFrameValue(KeyFrameValueBorder)) && !mesh_.empty(TTextPart::Band)) {
     activeTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_2D);
     activeTexture(GL_TEXTURE0);
     glDisable(GL_TEXTURE_2D);
     if (!placeholder) glEnableClientState(GL_COLOR_ARRAY);
-    drawBatch(aGpuNum, mBorderBatch);
+    mesh_.draw(TTextPart::Band);
     const bool depthOn = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     glDisable(GL_DEPTH_TEST);
-    drawBatch(aGpuNum, mBorderAliasBatch);
+    mesh_.draw(TTextPart::BandOutline);
     if (depthOn) glEnable(GL_DEPTH_TEST);
   }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gpu/geometry_container.h"
 #include "engine/scene/projection.h"
 #include "engine/text3d/layer_text.h"
 #include "gl_scene.h"
@@ -31,7 +32,24 @@ const double kHalfWidth = kHalfHeight * kWidth / kHeight;
 
 struct Rgb {
   int r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
 };
+
+// How many pixels of two frames differ, and how many of the first are not
+// background.
+struct FrameDifference {
+  int differing = 0;
+  int drawn = 0;
+};
+
+FrameDifference compareFrames(const std::vector<Rgb>& a, const std::vector<Rgb>& b, const Rgb& background) {
+  FrameDifference d;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    d.differing += !(a[i] == b[i]);
+    d.drawn += !(a[i] == background);
+  }
+  return d;
+}
 
 // Pixel classes of the frames below (background dark blue).
 bool isFront(const Rgb& c) { return c.r > 150 && c.g < 60 && c.b < 60; }
@@ -95,6 +113,11 @@ class TextScene : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     layer.renderShadow(0);
     layer.render(0);
+    return readFrame();
+  }
+
+  // The pixels drawn so far, with rows from the top.
+  static std::vector<Rgb> readFrame() {
     glFinish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     std::vector<std::uint8_t> raw(std::size_t(kWidth) * kHeight * 4);
@@ -107,6 +130,16 @@ class TextScene : public ::testing::Test {
       }
     }
     return rows;
+  }
+
+  // Builds the layer with the GPU slots' containers out of the table, so
+  // that it keeps its meshes as built (nothing is made drawable).
+  template <class Build>
+  static void buildKeepingMeshes(Build&& build) {
+    std::array<TGeometryContainer*, kGpuSlotCount> saved{};
+    for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) saved[slot] = GeometryContainers[slot].exchange(nullptr);
+    build();
+    for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) GeometryContainers[slot].store(saved[slot]);
   }
 
   // The window row of world y at the layers' depth.
@@ -205,6 +238,164 @@ TEST_F(TextScene, VisibleSideFollowsTheTurnOfTheText) {
     layer.afterRender();
   }
   EXPECT_EQ(layer.mViewport, (std::array<int, 4>{0, 0, kWidth, kHeight}));
+}
+
+// What a text's look takes from a case: its words, a form bending it, the
+// band's Border, its opacity and the words it had before an edit (none: no
+// edit).
+struct TextLook {
+  const char* what;
+  const char* text;
+  TLayerTextForm form;
+  double formValue2;
+  double border;
+  double alpha;
+  const char* before;
+};
+
+constexpr TextLook kPlain{"plain", "Привет", TLayerTextFormSimple, 0.2, 1, 1, nullptr};
+constexpr TextLook kWave{"bent by a wave", "Привет", TLayerTextFormSin, 0.3, 1, 1, nullptr};
+constexpr TextLook kBand{"with a band", "Привет", TLayerTextFormSimple, 0.2, 3, 1, nullptr};
+constexpr TextLook kLooks[] = {
+    kPlain,
+    kWave,
+    {"bent by a bulge", "Привет", TLayerTextFormVipukl, 0.4, 1, 1, nullptr},
+    kBand,
+    {"translucent, with a band", "Привет", TLayerTextFormSimple, 0.2, 2, 0.6, nullptr},
+    {"after an edit of its text", "Мир 3D", TLayerTextFormSimple, 0.2, 1, 1, "Привет"},
+};
+
+void applyLook(TLayerText& layer, const TextLook& look) {
+  layer.fForm = look.form;
+  TKeyFrame& k = *layer.mKeyFrames.GetItems(0);
+  k.KeyFrameValue[KeyFrameValueFormValue1] = 6;
+  k.KeyFrameValue[KeyFrameValueFormValue2] = look.formValue2;
+  k.KeyFrameValue[KeyFrameValueBorder] = look.border;
+  k.KeyFrameValue[KeyFrameValueAlpha] = look.alpha;
+  k.KeyFrameValue[KeyFrameValueConturColorX] = 0;
+  k.KeyFrameValue[KeyFrameValueConturColorY] = 1;
+  k.KeyFrameValue[KeyFrameValueConturColorZ] = 0;
+}
+
+// The drawn mesh holds each part once, in a compact form, and draws it from
+// there: every part draws the very pixels its built mesh draws through the
+// geometry container's GPU buffers.
+TEST_F(TextScene, DrawnMeshDrawsEachPartAsTheGeometryContainerDrawsItsBuiltMesh) {
+  const Rgb background{0, 0, 102};
+  for (const TextLook& look : kLooks) {
+    SCOPED_TRACE(look.what);
+    TLayerText drawn;
+    applyLook(drawn, look);
+    setUpWord(drawn, look.before != nullptr ? look.before : look.text, 0.0);
+    if (look.before != nullptr) {
+      drawn.fText = look.text;
+      drawn.createGeometry(false);
+    }
+    ASSERT_TRUE(drawn.meshesDropped());
+    TLayerText built;
+    buildKeepingMeshes([&] {
+      applyLook(built, look);
+      setUpWord(built, look.text, 0.0);
+    });
+    ASSERT_FALSE(built.meshesDropped());
+
+    const std::pair<TTextPart, const TGeometry*> parts[] = {
+        {TTextPart::Faces, &built.geom},        {TTextPart::FaceOutline, &built.geomAlias},
+        {TTextPart::Walls, &built.mGeomZ},      {TTextPart::WallOutline, &built.mGeomZAlias},
+        {TTextPart::Band, &built.mGeomBorder},  {TTextPart::BandOutline, &built.mGeomBorderAlias}};
+    const GLenum modes[] = {GL_TRIANGLES, GL_LINES, GL_TRIANGLES, GL_LINES, GL_TRIANGLES, GL_LINES};
+    TGeometryContainer reference;
+    reference.Init();
+    for (std::size_t p = 0; p < std::size(parts); ++p) {
+      const auto& [part, mesh] = parts[p];
+      SCOPED_TRACE(int(part));
+      const bool band = part == TTextPart::Band || part == TTextPart::BandOutline;
+      EXPECT_EQ(drawn.drawnMesh().empty(part), mesh->indices.empty());
+      if (band) {
+        EXPECT_EQ(mesh->indices.empty(), look.border == 1) << "a band only where Border draws one";
+      }
+      const auto frameOf = [&](const auto& draw) {
+        glClearColor(0, 0, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawn.update(0, 0, 5);
+        drawn.beforeRender();
+        drawn.useColor();
+        draw();
+        drawn.afterRender();
+        return readFrame();
+      };
+      const std::vector<Rgb> old = frameOf([&] { reference.Render(reference.Load(*mesh, modes[p], GL_DYNAMIC_DRAW)); });
+      const std::vector<Rgb> now = frameOf([&] { drawn.drawnMesh().draw(part); });
+      const FrameDifference d = compareFrames(old, now, background);
+      EXPECT_EQ(d.differing, 0);
+      if (!mesh->indices.empty()) {
+        EXPECT_GT(d.drawn, 100) << "the part shows";
+      }
+    }
+  }
+}
+
+// A change of a drawn layer's values builds its dropped meshes again: the
+// frame after it is the one of a layer that kept its meshes all along.
+TEST_F(TextScene, LayerWhoseMeshesWereDroppedDrawsAfterAChangeAsOneThatKeptThem) {
+  const Rgb background{0, 0, 102};
+  struct Change {
+    const char* what;
+    TextLook look;
+    std::vector<std::pair<TKeyFrameValues, double>> values;  // one value a frame
+  };
+  const Change changes[] = {
+      {"the colour", kWave, {{KeyFrameValueColorY, 0.5}}},
+      {"the band's width", kWave, {{KeyFrameValueBorder, 3}}},
+      {"a band, then the colour", kWave, {{KeyFrameValueBorder, 3}, {KeyFrameValueColorZ, 0.7}}},
+      {"the band's width and back, then the colour",
+       kBand,
+       {{KeyFrameValueBorder, 2}, {KeyFrameValueBorder, 3}, {KeyFrameValueColorZ, 0.7}}},
+      {"the wave's height", kWave, {{KeyFrameValueFormValue2, 0.45}}},
+      {"the opacity", kPlain, {{KeyFrameValueAlpha, 0.6}}},
+      {"the light", kWave, {{KeyFrameValueLightDirPhi, 20}}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    TLayerText dropped;
+    applyLook(dropped, change.look);
+    setUpWord(dropped, change.look.text, 0.0);
+    TLayerText kept;
+    buildKeepingMeshes([&] {
+      applyLook(kept, change.look);
+      setUpWord(kept, change.look.text, 0.0);
+    });
+    drawFrame(dropped);
+    ASSERT_TRUE(dropped.meshesDropped());
+    ASSERT_FALSE(kept.meshesDropped());
+    for (const auto& [id, value] : change.values) {
+      for (TLayerText* layer : {&dropped, &kept}) layer->mKeyFrames.GetItems(0)->KeyFrameValue[id] = value;
+      const std::vector<Rgb> keptFrame = drawFrame(kept);
+      const std::vector<Rgb> droppedFrame = drawFrame(dropped);
+      EXPECT_TRUE(kept.meshesDropped()) << "once drawable, the kept meshes are dropped as well";
+      const FrameDifference d = compareFrames(keptFrame, droppedFrame, background);
+      EXPECT_EQ(d.differing, 0);
+      EXPECT_GT(d.drawn, 3000);
+    }
+  }
+}
+
+// An edit of the text of a layer whose meshes were dropped draws the new
+// words as a layer made with them does.
+TEST_F(TextScene, DroppedLayerDrawsItsEditedTextAsANewLayerOfThatText) {
+  const Rgb background{0, 0, 102};
+  TLayerText edited;
+  setUpWord(edited, "Привет", 0.0);
+  const std::vector<Rgb> before = drawFrame(edited);
+  ASSERT_TRUE(edited.meshesDropped());
+  edited.fText = "Мир";
+  edited.createGeometry(false);
+  const std::vector<Rgb> after = drawFrame(edited);
+  TLayerText fresh;
+  setUpWord(fresh, "Мир", 0.0);
+  const std::vector<Rgb> expected = drawFrame(fresh);
+  EXPECT_EQ(compareFrames(expected, after, background).differing, 0);
+  EXPECT_GT(compareFrames(before, after, background).differing, 1000) << "the words changed";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/gpu/geometry_container.h"
+#include "fake_buffer_backend.h"
 #include "font_fixtures.h"
 #include "support/heap_use.h"
 
@@ -136,6 +138,66 @@ TEST(LayerTextMemory, BuiltLayerHoldsItsMeshesAndLittleMore) {
   layer.updateGeometry(0, screen(layer.fScaleX, layer.fScaleY));
   ASSERT_EQ(layer.mGeomZ.vertices.size(), straight.size());
   for (std::size_t i = 0; i < straight.size(); ++i) EXPECT_EQ(layer.mGeomZ.vertices[i].position, straight[i]) << i;
+}
+
+// Where the GPU slots exist, a built layer keeps one compact copy of its
+// meshes, the drawn one, which holds what the built meshes draw: its heap
+// is well under the meshes a layer without slots keeps.
+TEST(LayerTextMemory, PlacedLayerHoldsOnlyItsDrawnMeshOfWhatItsMeshesDraw) {
+  constexpr int kLayers = 8;
+  TLayerText().createGeometry(true);
+  const struct {
+    const char* what;
+    TLayerTextForm form;
+    double border;
+  } looks[] = {{"straight", TLayerTextFormSimple, 1}, {"bent", TLayerTextFormIzgib, 1}, {"banded", TLayerTextFormSimple, 3}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.what);
+    const auto make = [&] {
+      auto layer = std::make_unique<TLayerText>();
+      layer->fForm = look.form;
+      layer->mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueFormValue2] = 0.3;
+      layer->mKeyFrames.GetItems(0)->KeyFrameValue[KeyFrameValueBorder] = look.border;
+      layer->createGeometry(true);
+      return layer;
+    };
+    const std::unique_ptr<TLayerText> built = make();
+    const std::size_t builtBytes = meshBytes(*built);
+    ASSERT_GT(builtBytes, std::size_t{0});
+
+    TGeometryContainer slots[kGpuSlotCount] = {TGeometryContainer(std::make_shared<testing::FakeBufferBackend>()),
+                                               TGeometryContainer(std::make_shared<testing::FakeBufferBackend>())};
+    for (std::size_t slot = 0; slot < kGpuSlotCount; ++slot) {
+      slots[slot].Init(65535, 65535);
+      GeometryContainers[slot] = &slots[slot];
+    }
+    std::vector<std::unique_ptr<TLayerText>> layers;
+    const std::size_t before = zt::test::heapInUse();
+    for (int i = 0; i < kLayers; ++i) layers.push_back(make());
+    const std::size_t perLayer = (zt::test::heapInUse() - before) / kLayers;
+    const TLayerText& placed = *layers.front();
+    EXPECT_TRUE(placed.meshesDropped());
+    EXPECT_LT(perLayer, placed.drawnMesh().bytes() + placed.drawnMesh().bytes() / 8 + (std::size_t{12} << 10));
+    EXPECT_LT(perLayer, builtBytes / 2) << "heap of a placed layer " << perLayer << ", meshes built " << builtBytes;
+
+    const std::pair<TTextPart, const TGeometry*> parts[] = {
+        {TTextPart::Faces, &built->geom},       {TTextPart::FaceOutline, &built->geomAlias},
+        {TTextPart::Walls, &built->mGeomZ},     {TTextPart::WallOutline, &built->mGeomZAlias},
+        {TTextPart::Band, &built->mGeomBorder}, {TTextPart::BandOutline, &built->mGeomBorderAlias}};
+    for (const auto& [part, mesh] : parts) {
+      const TGeometry drawn = placed.drawnMesh().part(part);
+      ASSERT_EQ(drawn.indices.size(), mesh->indices.size()) << int(part);
+      for (std::size_t k = 0; k < drawn.indices.size(); ++k) {
+        const TCustomVertex& a = drawn.vertices[std::size_t(drawn.indices[k])];
+        const TCustomVertex& b = mesh->vertices[std::size_t(mesh->indices[k])];
+        ASSERT_TRUE(a.position == b.position && a.color == b.color && a.texCoord == b.texCoord &&
+                    a.texCoord2 == b.texCoord2)
+            << int(part) << " index " << k;
+      }
+    }
+    layers.clear();
+    for (auto& slot : GeometryContainers) slot = nullptr;
+  }
 }
 
 TEST_F(SquareText, OneGlyphBuildsFaceOutlineBandAndWallsOfKnownSize) {
