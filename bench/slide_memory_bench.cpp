@@ -13,10 +13,10 @@
 // counts.
 //
 // 3D text: a process set up the same way builds default "New Text" layers
-// and draws each once (so that the driver holds its buffers); the resident
-// set's growth per layer, the layer's meshes, the geometry containers'
-// copies and the driver's buffers together, is printed against 116 KB; the
-// bench fails past six times that.
+// and draws each once (so that the driver holds whatever buffers it keeps);
+// the resident set's growth per layer, its drawn mesh, the plate's copies
+// in the geometry containers and the driver's buffers together, is printed
+// against 116 KB; the bench fails past twice that.
 //
 // The quick run (ZT_BENCH_QUICK=1) opens each project once.
 
@@ -57,10 +57,7 @@ constexpr double kTargetKiB = 46;
 constexpr double kFailRatio = 2;
 constexpr int kTextLayers = 200;
 constexpr double kTextTargetBytes = 116e3;
-// Three copies of its meshes (the layer's, the geometry containers' and the
-// driver's) still put a layer well above its budget: the fail line guards
-// against it growing back.
-constexpr double kTextFailRatio = 6;
+constexpr double kTextFailRatio = 2;
 
 // The bytes the meshes of the open show need: what the geometry containers'
 // copies hold (once for a copy both slots share) and what each layer keeps
@@ -163,11 +160,20 @@ int buildTexts() {
   zt::AppLog().SetLineWriter(nullptr);
   PreviewSetup preview;
   if (!preview.create()) return 1;
-  // The fonts are the process's, read once by the first layer: they are
-  // not what a layer costs.
+  // The arrays the preview's frames draw with.
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  for (const GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+    GLExtensions()->glClientActiveTexture(unit);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  // The fonts are the process's, read once by the first layer, and so is
+  // the code the driver compiles for its first draws: they are not what a
+  // layer costs.
   {
     TLayerText first;
     first.createGeometry(true);
+    for (std::size_t part = 0; part < kTextPartCount; ++part) first.drawnMesh().draw(TTextPart(part));
   }
   glFinish();
   const long before = zt::bench::residentKiB();
@@ -176,19 +182,23 @@ int buildTexts() {
     layers.push_back(std::make_unique<TLayerText>());
     TLayerText& layer = *layers.back();
     layer.createGeometry(true);
-    for (const TGeometryBatch* batch :
-         {&layer.mGeometryBatch, &layer.mGeometryBatchAlias, &layer.mGeometryZBatch, &layer.mGeometryZAliasBatch,
-          &layer.mBorderBatch, &layer.mBorderAliasBatch, &layer.mBackgroundBatch, &layer.mBackgroundAliasBatch}) {
+    for (std::size_t part = 0; part < kTextPartCount; ++part) layer.drawnMesh().draw(TTextPart(part));
+    for (const TGeometryBatch* batch : {&layer.mBackgroundBatch, &layer.mBackgroundAliasBatch}) {
       if (IsValidBatch(*batch)) preview.geometry[0].Render(*batch);
     }
   }
   glFinish();
   const long after = zt::bench::residentKiB();
   const TLayerText& one = *layers.front();
-  std::size_t bytes = 0;
+  std::size_t bytes = one.drawnMesh().bytes();
   for (const TGeometry* mesh : {&one.geom, &one.geomAlias, &one.mGeomZ, &one.mGeomZAlias, &one.mGeomBorder,
                                 &one.mGeomBorderAlias, &one.mGeomBackground, &one.mGeomBackgroundAlias}) {
     bytes += mesh->vertices.size() * sizeof(TCustomVertex) + mesh->indices.size() * sizeof(std::int32_t);
+  }
+  // A layer without glyphs (no fonts in the program folder) measures nothing.
+  if (one.drawnMesh().empty(TTextPart::Faces)) {
+    std::fprintf(stderr, "3D text: the layer has no glyphs (are the vector fonts built?)\n");
+    return 1;
   }
   std::printf("%ld %d %zu\n", after - before, kTextLayers, bytes);
   std::fflush(stdout);
@@ -272,7 +282,7 @@ int main(int argc, char** argv) {
   }
   const double perLayer = double(textKib) * 1024 / layers;
   std::printf("3D text: %d \"New Text\" layers drawn once, resident growth %.1f KB a layer (its meshes %.1f KB, "
-              "their container copies and the driver's buffers included)\n",
+              "the plate's container copies and the driver's buffers included)\n",
               layers, perLayer / 1e3, double(textMesh) / 1e3);
   const double textRatio = perLayer / kTextTargetBytes;
   std::printf("ratio 3D text layer / 116 KB: %.2f (target <= 1, failing above %.0f)\n", textRatio, kTextFailRatio);
