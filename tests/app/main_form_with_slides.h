@@ -1,8 +1,8 @@
 #pragma once
-// The main window of the bench programs that drive the program's own
-// windows: started as the program starts it, its show then replaced by the
-// slides a bench makes, with the storyboard and the timeline following and
-// the first slide selected.
+// The main window of the tests and benches that drive the program's own
+// windows with its real render threads: started as the program starts it,
+// its show then replaced by the slides they make, with the storyboard and
+// the timeline following and the first slide selected.
 
 #include <functional>
 #include <mutex>
@@ -13,11 +13,11 @@
 #include "controls/widgets/timeline.h"
 #include "engine/show/slide_container.h"
 
-namespace zt::bench {
+namespace zt::app::testing {
 
 // Shows and activates the window; then `fill` puts the slides into the
 // emptied show (under its lock); false when it says it could not.
-inline bool startWithSlides(app::MainForm& form, const std::function<bool(engine::TSlideContainer&)>& fill) {
+inline bool startWithSlides(MainForm& form, const std::function<bool(engine::TSlideContainer&)>& fill) {
   form.show();
   form.FormActivate();
   form.TimerOnActivateTimer();
@@ -34,4 +34,4 @@ inline bool startWithSlides(app::MainForm& form, const std::function<bool(engine
   return true;
 }
 
-}  // namespace zt::bench
+}  // namespace zt::app::testing
