@@ -19,6 +19,7 @@
 #include "app/main/ui_texts.h"
 #include "engine/layers/layer_order.h"
 #include "engine/pictures/texture_container_group.h"
+#include "engine/scene/layer_image.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
 #include "foundation/message_box.h"
