@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/app_fakes.h"
-#include "app/main_form_with_slides.h"
 #include "app/editor/form_editor.h"
 #include "app/main/main_form.h"
 #include "app/preview/actions_opengl.h"
 #include "app/storyboard/actions_story_board.h"
 #include "bench_folder.h"
+#include "bench_main_form.h"
 #include "bench_quick.h"
 #include "controls/widgets/timeline.h"
 #include "engine/layers/layer_adding.h"
@@ -74,7 +74,7 @@ int main() {
   QApplication application(argc, argv);
   zt::app::testing::FakeWorld world;
   zt::app::MainForm form(world.context);
-  zt::app::testing::startWithSlides(form, [](zt::engine::TSlideContainer& slides) {
+  zt::bench::startWithSlides(form, [](zt::engine::TSlideContainer& slides) {
     for (const int layers : {kSmall, kLarge}) {
       auto slide = std::make_unique<zt::engine::TSlide>();
       slide->Add(std::make_unique<zt::engine::TLayerBackground>());

@@ -40,7 +40,6 @@
 #include <vector>
 
 #include "app/app_fakes.h"
-#include "app/main_form_with_slides.h"
 #include "app/pbuffer_render_threads.h"
 #include "app/editor/form_editor.h"
 #include "app/main/main_form.h"
@@ -48,6 +47,7 @@
 #include "app/preview/engine_render_threads.h"
 #include "app/storyboard/actions_story_board.h"
 #include "bench_folder.h"
+#include "bench_main_form.h"
 #include "bench_photo_show.h"
 #include "bench_photos.h"
 #include "bench_quick.h"
@@ -259,7 +259,7 @@ int main() {
   };
 
   zt::app::MainForm form(world.context);
-  const bool filled = zt::app::testing::startWithSlides(form, [&](zt::engine::TSlideContainer& slides) {
+  const bool filled = zt::bench::startWithSlides(form, [&](zt::engine::TSlideContainer& slides) {
     zt::engine::TSlideShowSettings settings;
     auto slide = std::make_unique<zt::engine::TSlide>();
     bool added = zt::engine::AddBackgroundLayer(slide.get(), nullptr, &slides);
