@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/app_fakes.h"
+#include "app/pbuffer_render_threads.h"
 #include "app/editor/form_editor.h"
 #include "app/main/main_form.h"
 #include "app/preview/actions_opengl.h"
@@ -75,23 +76,7 @@ constexpr auto kGiveUp = std::chrono::seconds(60);
 // How long the open editor runs on after its first whole frame before its
 // memory is read.
 constexpr auto kSettle = std::chrono::milliseconds(200);
-// The drawable of each render thread.
-constexpr int kDrawableWidth = 1280, kDrawableHeight = 720;
-
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Render threads of the engine on EGL pbuffers; the panels are plain widgets.
-class PbufferRenderThreads final : public zt::app::RenderThreadFactory {
- public:
-  QWidget* createPanel(QWidget* parent) override { return new QWidget(parent); }
-  std::unique_ptr<zt::app::IRenderThread> create(zt::engine::TSlideContainer& show, QWidget*, int gpuNum,
-                                                 std::string&) override {
-    return zt::app::makeEngineRenderThread(show, gpuNum, [](int samples) {
-      return std::make_unique<zt::gl::EglPbufferContext>(
-          zt::gl::EglPbufferOptions{.width = kDrawableWidth, .height = kDrawableHeight, .samples = samples});
-    });
-  }
-};
 
 // Runs the event loop until `done` answers true, looking every millisecond
 // (the loop sleeps in between, as the program's does); false when the
@@ -256,7 +241,7 @@ int main() {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
   zt::app::testing::FakeWorld world;
-  world.context.renderThreads = std::make_unique<PbufferRenderThreads>();
+  world.context.renderThreads = std::make_unique<zt::app::testing::PbufferRenderThreads>();
   world.context.clockTicks = nullptr;
   Opening opening;
   world.context.runSlideEditor = [&](zt::app::MainForm& owner, bool) {

@@ -127,7 +127,11 @@ void TActionsBrowser::OpenFolder(const std::string& Folder, QObject* Sender) {
   WorkShell = true;
   ScopeExit clear([this] { WorkShell = false; });
   if (Sender != f.ShellTreeView) tree_->setPath(Folder);
-  {
+  if (preview_->Shows(Folder, *f.BrowserImages)) {
+    // The folder on screen as it was listed: nothing is listed again, and
+    // the selected photo's preview is not made again either.
+    UpdateBrowserAddedImage();
+  } else {
     WaitCursor wait;
     CurrentFolder = preview_->FillFolderView(Folder, *f.BrowserImages, FolderImage, CurrentFolderList);
     UpdateBrowserAddedImage();

@@ -68,6 +68,15 @@ QImage inPagesOfItsOwn(const raster::Bitmap32& bitmap) {
       new Pages{pages, bytes});
 }
 
+// The folder's modification time: a file added, removed or renamed in it
+// changes it. None when it cannot be read.
+std::optional<std::filesystem::file_time_type> modificationTime(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(folder, error);
+  if (error) return std::nullopt;
+  return time;
+}
+
 }  // namespace
 
 QImage toQImage(const raster::Bitmap32& bitmap) {
@@ -113,16 +122,27 @@ void TThreadPreview::StopLoad() { loader_->stop(); }
 
 void TThreadPreview::setDecoder(TPreviewLoader::Decoder decoder) { loader_->setDecoder(std::move(decoder)); }
 
-std::string TThreadPreview::FillFolderView(const std::string& Folder, TThumbnailListView& View_,
-                                           const raster::Bitmap32& FolderImage, std::vector<std::string>& List) {
+std::string TThreadPreview::resolvedFolder(const std::string& Folder) const {
   std::string folder = Folder;
   if (const int library = LibraryFolderIndex(Folder); library > 0 && libraryFolder) folder = libraryFolder(library);
-  folder = withFinalSlash(folder);
-  if (folder == FFolder && View == &View_) return folder;
+  return withFinalSlash(folder);
+}
+
+bool TThreadPreview::Shows(const std::string& Folder, const TThumbnailListView& View_) const {
+  return View == &View_ && !FFolder.empty() && resolvedFolder(Folder) == FFolder &&
+         modificationTime(FFolder) == folderTime_;
+}
+
+std::string TThreadPreview::FillFolderView(const std::string& Folder, TThumbnailListView& View_,
+                                           const raster::Bitmap32& FolderImage, std::vector<std::string>& List) {
+  const std::string folder = resolvedFolder(Folder);
+  if (Shows(folder, View_)) return folder;
 
   loader_->pause();
   ++FFolderCounter;
+  ++listings_;
   FFolder = folder;
+  folderTime_ = modificationTime(folder);
   View = &View_;
   held_.clear();
   window_ = {-1, -1};

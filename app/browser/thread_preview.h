@@ -28,8 +28,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,11 +57,17 @@ class TThreadPreview : public QObject {
   ~TThreadPreview() override;
 
   // Fills View with Folder (a library name stands for its user folder) and
-  // answers the folder with its final "/". The folder already shown changes
-  // nothing. A missing folder leaves the view empty and is remembered as the
-  // one shown, so opening the previous folder again fills it.
+  // answers the folder with its final "/". The folder already shown, as it
+  // was listed (Shows), changes nothing. A missing folder leaves the view
+  // empty and is remembered as the one shown, so opening the previous folder
+  // again fills it.
   std::string FillFolderView(const std::string& Folder, TThumbnailListView& View,
                              const raster::Bitmap32& FolderImage, std::vector<std::string>& FolderList);
+  // Whether View shows Folder as it was listed: the same folder in the same
+  // view, its entries unchanged since (its modification time the same).
+  bool Shows(const std::string& Folder, const TThumbnailListView& View) const;
+  // How many times a folder was listed into a view.
+  std::int64_t listings() const { return listings_; }
   // The view scrolled: the window follows its visible range (first is its
   // first item; the view is asked for the rest), pictures that fell out of
   // it are dropped, and the items from first on are made first.
@@ -104,10 +112,17 @@ class TThreadPreview : public QObject {
   // The window as one value the workers can read: first in the high half.
   static std::uint64_t packWindow(std::pair<int, int> window);
   bool inWindow(int index) const;
+  // The folder a path names, with its final "/" (a library name stands for
+  // its user folder).
+  std::string resolvedFolder(const std::string& Folder) const;
 
   std::atomic<std::int64_t> FFolderCounter{0};
   std::atomic<std::uint64_t> windowBits_{~std::uint64_t(0)};
+  // The folder shown with its final "/", and its modification time then
+  // (none when it could not be read).
   std::string FFolder;
+  std::optional<std::filesystem::file_time_type> folderTime_;
+  std::int64_t listings_ = 0;
   std::vector<std::string> FolderList;
   TThumbnailListView* View = nullptr;
   std::shared_ptr<const raster::Bitmap32> folderImage_;

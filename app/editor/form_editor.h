@@ -19,8 +19,8 @@
 // the engine's editing handles; the render thread applies a drag while it
 // draws.
 //
-// The controls keep their names as object names; the timers and handlers are
-// public so that tests call them directly.
+// The controls (form_editor_controls.h) keep their names as object names;
+// they, the timers and the handlers are public so that tests reach them.
 
 #include <QDialog>
 #include <QTimer>
@@ -36,32 +36,18 @@
 #include "app/editor/core/key_frame_controls.h"
 #include "app/editor/core/layer_rules.h"
 #include "app/editor/editor_cursors.h"
+#include "app/editor/form_editor_controls.h"
 #include "app/preview/preview_render_thread.h"
 #include "platform/gl/panel_input.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
 class QToolButton;
-class QMenu;
-class QStackedWidget;
-class QGroupBox;
-class QAbstractButton;
-class QRadioButton;
 class QSlider;
-class QPlainTextEdit;
-class QFontComboBox;
 class QFormLayout;
 
-namespace zt::controls {
-class TPosbar;
-class TsQmDecimalSpinEdit;
-}
 namespace zt::engine {
 class TBackgroundData;
 class TTextData;
@@ -85,7 +71,6 @@ namespace zt::app {
 
 class AppContext;
 class MainForm;
-class TKeyFrameBrowser;
 
 // Modal results of the editor.
 inline constexpr int kEditorResultSaved = 1;
@@ -113,7 +98,7 @@ std::optional<std::string> TemplateSaveName(const std::string& TemplateName,
 // with AudioPage, shown modally and freed; its modal result.
 int RunSlideEditor(MainForm& owner, AppContext& context, bool AudioPage);
 
-class TFormEditor : public QDialog {
+class TFormEditor : public QDialog, public TFormEditorControls {
  public:
   static constexpr int kMinWidth = 900;
   static constexpr int kMinHeight = 688;
@@ -210,10 +195,6 @@ class TFormEditor : public QDialog {
   // The edit of a control of the table (inside its spin edit); null for
   // controls not on the page.
   QLineEdit* KeyEdit(editor::KeyControl control) const { return keyEdits_[std::size_t(control)]; }
-  // The 3D text's bending ("Искривление", the three forms) and lighting.
-  QCheckBox* CheckBox3dTextForm = nullptr;
-  std::array<QRadioButton*, 3> Button3dTextForm{};  // forms 1 wave, 2 bulge, 3 bend
-  QCheckBox* CheckBox3dTextLighting = nullptr;
   // The form chosen (0 none).
   int Chosen3dTextForm() const;
   // A form chosen: the others off, the wave count shown for a wave.
@@ -228,7 +209,7 @@ class TFormEditor : public QDialog {
   // The slot-1 clock while the window is shown.
   engine::TMyTimer* Clock() const { return clock_.get(); }
 
-  // ---- layer operations (form_editor_layers.cpp)
+  // ---- layer operations (form_editor_layers.cpp, form_editor_layer_adding.cpp)
   // "Добавить слой": pauses playback and opens the add menu under it.
   void ButtonAddLayerClick();
   void AddPhotoClick();
@@ -301,25 +282,6 @@ class TFormEditor : public QDialog {
   void PanelPlayerTopResize();
 
   // ---- background group and shape page (form_editor_fill.cpp)
-  // A fill group: the background's on the page "Слайд" or a shape's.
-  struct FillGroup {
-    bool shape = false;
-    QWidget* box = nullptr;
-    std::array<QAbstractButton*, 4> choices{};  // colour, gradient, texture, picture
-    QToolButton* colour = nullptr;
-    QToolButton* gradient1 = nullptr;
-    QToolButton* gradient2 = nullptr;
-    QComboBox* gradient = nullptr;
-    QSlider* textureSize = nullptr;
-    QPushButton* texture = nullptr;
-    QPushButton* collection = nullptr;
-    QPushButton* openFile = nullptr;
-    QLineEdit* photo = nullptr;
-    QWidget* gradientRow = nullptr;
-    QWidget* textureRow = nullptr;
-  };
-  FillGroup BackgroundFill;
-  FillGroup ShapeFill;
   // The description the group edits (null without its layer).
   engine::TBackgroundData* FillData(const FillGroup& group) const;
   void FillToComponents(FillGroup& group);
@@ -336,14 +298,6 @@ class TFormEditor : public QDialog {
   void TimerUpdateShapeTimer();
   // The colour dialog (solid colours); none when cancelled.
   std::function<std::optional<QColor>(const QColor& start)> ChooseColour;
-  QWidget* PageShape = nullptr;
-  QWidget* PanelShapeOptions = nullptr;
-  QLabel* LabelShapeThickness = nullptr;
-  QSlider* TrackBarShapeThickness = nullptr;
-  QLineEdit* EditShapeThickness = nullptr;
-  QWidget* PanelShapeRays = nullptr;
-  QSlider* TrackBarShapeRays = nullptr;
-  QLineEdit* EditShapeRays = nullptr;
 
   // ---- the 2D and 3D text pages (form_editor_text.cpp)
   void TextToComponents();
@@ -366,28 +320,6 @@ class TFormEditor : public QDialog {
   void SelectNewTextStyle();
   // The size of a text's picture for the largest texture side.
   std::function<void(engine::TTextData& data, int maxSide, int& width, int& height)> TextBitmapSize;
-  // A text page's font style and alignment buttons, its fill group (colour,
-  // gradient or texture) and its colour swatches.
-  struct TextControls {
-    bool threeD = false;
-    QToolButton* bold = nullptr;
-    QToolButton* italic = nullptr;
-    QToolButton* underline = nullptr;     // 3D text only
-    std::array<QToolButton*, 3> align{};  // left, centre, right: at most one down
-    QWidget* fillBox = nullptr;
-    std::array<QAbstractButton*, 3> fillChoices{};  // colour, gradient, texture
-    QToolButton* colour = nullptr;
-    QToolButton* gradient1 = nullptr;
-    QToolButton* gradient2 = nullptr;
-    QComboBox* gradient = nullptr;
-    QWidget* gradientRow = nullptr;
-    QPushButton* texture = nullptr;
-    QLineEdit* textureName = nullptr;  // hidden: the chosen texture
-    QToolButton* contourColour = nullptr;
-    QToolButton* depthColour = nullptr;  // 3D text only
-  };
-  TextControls Text2D;
-  TextControls Text3D;
   // The checked fill choice (0 colour, 1 gradient, 2 texture; -1 none).
   static int TextFillChoice(const TextControls& page);
   // The down alignment button (0 left, 1 centre, 2 right), none when all are up.
@@ -402,39 +334,11 @@ class TFormEditor : public QDialog {
   void TextColourClick(TextControls& page, QToolButton* swatch);
   // "Выбрать...": the texture picker; OK writes the page at once.
   void TextTextureClick(TextControls& page);
-  QWidget* PageText = nullptr;
-  QPlainTextEdit* MemoText = nullptr;
-  QSlider* TrackBarTextContour = nullptr;
-  QComboBox* ComboBoxTextSize = nullptr;
-  QComboBox* ComboBoxTextStyle = nullptr;
-  QComboBox* ComboBoxTextGradient = nullptr;
-  QFontComboBox* ComboBoxTextFont = nullptr;
-  QWidget* Page3DText = nullptr;
-  QPlainTextEdit* Memo3DText = nullptr;
-  QComboBox* ComboBox3DTextSize = nullptr;
-  QComboBox* ComboBox3DTextFont = nullptr;
-  QComboBox* ComboBox3DTextStyle = nullptr;
-  QSlider* TrackBar3DDepth = nullptr;
-  QSlider* TrackBar3DContour = nullptr;
   int TimerCostylTag = -1;  // the layer index the second rebuild is for
   int Rebuilds3DText = 0;   // geometry rebuilds of 3D text (counted for the page's own checks)
 
   // ---- the slide's lengths, its sounds, save as template or style
   // (form_editor_audio.cpp, form_editor_slide.cpp)
-  // A sound track of the page "Звуки": the slide's own or its transition's.
-  struct AudioGroup {
-    bool transition = false;
-    QWidget* panel = nullptr;
-    QPushButton* choose = nullptr;    // the slide's menu, the transition's collection
-    QPushButton* openFile = nullptr;  // the transition's file (the slide's is in its menu)
-    QToolButton* cut = nullptr;
-    QLabel* time = nullptr;
-    QLabel* name = nullptr;
-    QToolButton* play = nullptr;
-    QToolButton* remove = nullptr;
-  };
-  AudioGroup AudioSlide;
-  AudioGroup AudioTransition;
   // The track a group shows (null without a slide).
   engine::TBassTrack* AudioTrack(const AudioGroup& group) const;
   void AudioToComponents();
@@ -453,23 +357,13 @@ class TFormEditor : public QDialog {
   // it from its start to its end; a file that cannot be read changes
   // nothing (false).
   bool TakeSoundFile(AudioGroup& group, const std::string& file);
-  QMenu* PopupMenuAudioSlide = nullptr;
-  QPushButton* ButtonRecordAudio = nullptr;
-  QComboBox* ComboBoxAudioStart = nullptr;
-  QWidget* PanelAudioStartTime = nullptr;
-  QLabel* LabelAudioStartTime = nullptr;
-  controls::TsQmDecimalSpinEdit* EditAudioStart = nullptr;
   // "Длительность:" and "Длительность перехода:" of the page "Слайд".
   void SlideLengthsToComponents();
   void EditSlideLengthChange();
   void EditTransitionLengthChange();
-  QWidget* GroupSlideParams = nullptr;
-  controls::TsQmDecimalSpinEdit* EditSlideLength = nullptr;
-  controls::TsQmDecimalSpinEdit* EditTransitionLength = nullptr;
   // "Сохранить как шаблон" and the hidden "Сохранить стиль".
   void ButtonSaveAsTemplateClick();
   void ButtonSaveStyleClick();
-  QPushButton* ButtonSaveStyle = nullptr;
   // The recording dialog; the file recorded, empty when none.
   std::function<std::string()> RecordFromMicrophone;
   // The sound collection at the start file, with its caption; the file
@@ -530,77 +424,6 @@ class TFormEditor : public QDialog {
   // The slide was drawn with every picture once; the buffers the loader
   // kept for more pictures were given back then.
   bool slideDrawnWhole_ = false;
-
-  // ---- controls
-  QWidget* PanelPlayerTop = nullptr;
-  QToolButton* ButtonCamera = nullptr;
-  QWidget* PanelPlayer = nullptr;
-  QWidget* PanelPlayerBottom = nullptr;
-  QToolButton* ButtonPlay = nullptr;
-  QToolButton* ButtonStop = nullptr;
-  controls::TPosbar* TrackBar = nullptr;
-  QLabel* LabelTime1 = nullptr;
-  QLabel* LabelTimeSeparator = nullptr;
-  QLabel* LabelTime2 = nullptr;
-  QTabWidget* PageControl = nullptr;
-  QWidget* PageSlide = nullptr;
-  QWidget* PageLayer = nullptr;
-  QWidget* PageAnimation = nullptr;
-  QWidget* PageAudio = nullptr;
-  QListWidget* ListBoxLayers = nullptr;
-  QLabel* LabelEmptyLayer = nullptr;
-  QWidget* PanelKeyFrames = nullptr;
-  QListWidget* ListBoxKeyFrames = nullptr;
-  QWidget* PanelKeyFrameButtons = nullptr;
-  QPushButton* ButtonAddKeyFrame = nullptr;
-  QPushButton* ButtonDeleteKeyFrame = nullptr;
-  QWidget* PanelLesson = nullptr;
-  QWidget* PanelCameraHint = nullptr;
-  QPushButton* ButtonSave = nullptr;
-  QPushButton* ButtonCancel = nullptr;
-  QPushButton* ButtonSaveAsTemplate = nullptr;
-  QPushButton* ButtonAddToPresentation = nullptr;
-  QMenu* PopupMenuEdit = nullptr;
-  TKeyFrameBrowser* KeyFrameBrowser = nullptr;
-  QCheckBox* CheckBoxShadow = nullptr;
-  QComboBox* ComboBoxAnimation = nullptr;
-  // Layer commands and pages.
-  QToolButton* ButtonAddLayer = nullptr;
-  QMenu* PopupMenuLayers = nullptr;
-  QToolButton* ButtonLayerUp = nullptr;
-  QToolButton* ButtonLayerDown = nullptr;
-  QToolButton* ButtonPaste = nullptr;
-  QToolButton* ButtonCopy = nullptr;
-  QToolButton* ButtonCut = nullptr;
-  QToolButton* ButtonDelete = nullptr;
-  QToolButton* ButtonAlign = nullptr;
-  QWidget* PanelLayerButtons = nullptr;  // the layer buttons at the toolbar's right end
-  QMenu* PopupMenuAlign = nullptr;
-  QStackedWidget* PageControlLayer = nullptr;
-  QWidget* PageEmpty = nullptr;
-  QWidget* PagePhoto = nullptr;
-  QWidget* PageClipart = nullptr;
-  QLabel* Image32Photo = nullptr;
-  QLabel* Image32Clipart = nullptr;
-  struct MaskGroup {
-    QLabel* preview = nullptr;
-    QLabel* label = nullptr;
-    QPushButton* pick = nullptr;
-    QPushButton* clear = nullptr;
-  };
-  MaskGroup PhotoMask;
-  MaskGroup ClipartMask;
-  // The animation page's groups and buttons.
-  QWidget* PanelLayerParams = nullptr;
-  QLabel* LabelCommonParams = nullptr;
-  QWidget* PanelCamera = nullptr;
-  QWidget* Panel3dTextParams = nullptr;
-  QLabel* LabelKeyFrames = nullptr;
-  QPushButton* ButtonCopyKeyFrame = nullptr;
-  QPushButton* ButtonPasteKeyFrame = nullptr;
-  QPushButton* ButtonResetKeyFrame = nullptr;
-  QPushButton* ButtonResetCamera = nullptr;
-  QToolButton* ButtonChooseStyle = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -663,6 +486,8 @@ class TFormEditor : public QDialog {
   MaskGroup buildMaskGroup(QWidget* page, const char* prefix);
   // The inner page of the selected layer's kind, its controls filled.
   void showLayerPage(engine::TLayer* layer);
+  // The index of the layer in the slide, -1 when it is none of its layers.
+  static int layerIndex(const engine::TSlide& slide, const engine::TLayer* layer);
   void addLayerWith(const std::function<engine::TLayer*()>& add);
   void replacePicture(engine::TLayer& layer, const std::string& file);
   void reportUnreadable(const std::vector<std::string>& files);

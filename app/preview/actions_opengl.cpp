@@ -483,17 +483,25 @@ void TActionsOpenGL::StartRender(bool Restore) {
   if (!RenderThread || !show_) return;
   {
     std::lock_guard lock(*show_);
+    constexpr int gpu = engine::TSlideContainer::kPreviewGpu;
     if (Restore) {
       const int selected = show_->GetSelectedSlide();
+      // The slides kept before the editor hold their pictures while the
+      // edited ones go, until the restored copies hold them: a picture
+      // that loses its last reference is decoded again when shown.
+      SavedSlideShow->holdTextures(gpu, selected);
+      ScopeExit handBack([&] { SavedSlideShow->releaseHeldTextures(gpu); });
       {
         ScopeExit reselect([&] { show_->SetSelectedSlide(selected); });
         show_->Clear();
         appendCopies(*SavedSlideShow, *show_);
       }
+      show_->holdTextures(gpu, show_->GetSelectedSlide());
+    } else {
+      // New references are taken before the old ones are handed back, so
+      // the pictures that stay shown keep theirs throughout.
+      show_->holdTextures(gpu, show_->GetSelectedSlide());
     }
-    const int selected = show_->GetSelectedSlide();
-    show_->releaseHeldTextures(engine::TSlideContainer::kPreviewGpu);
-    show_->holdTextures(engine::TSlideContainer::kPreviewGpu, selected);
   }
   const QColor colour = form_.PanelPlayer->palette().color(QPalette::Window);
   RenderThread->setClearColor({float(colour.red() / 255.0), float(colour.green() / 255.0), float(colour.blue() / 255.0)});

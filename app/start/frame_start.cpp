@@ -176,7 +176,12 @@ void TFrameStart::UpdateRecentFiles() {
 }
 
 void TFrameStart::ShowFrame() {
-  if (!CheckBoxStart->isChecked()) return;
+  if (!CheckBoxStart->isChecked()) {
+    // The working area stays: its photo browser shows the tree's folder
+    // (listed once: a folder already shown is not listed again).
+    if (form_.ActionsBrowser) form_.ActionsBrowser->ShellTreeViewChange();
+    return;
+  }
   WindowUpdatesOff locked(form_);
   lower();
   placeOverWorkingArea();

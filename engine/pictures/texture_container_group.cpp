@@ -393,6 +393,7 @@ std::int32_t TTextureContainerGroup::referenceCount(const TID& aId) const { retu
 
 void TTextureContainerGroup::release(const TID& aId) {
   if (!mPathContainer.Release(aId)) return;
+  lastReferencesGone_.fetch_add(1, std::memory_order_relaxed);
   std::lock_guard lock(listLock_);
   if (TTexture* texture = findTexture(aId)) texture->setEmptyIfHolds(aId);
 }
@@ -799,6 +800,7 @@ bool TTextureContainerGroup::readImageThread() {
   }
   std::int32_t expected = kStagingRequested;
   if (staged) {
+    picturesMade_.fetch_add(1, std::memory_order_relaxed);
     mLoadedFrame.store(-1, std::memory_order_release);
     mImageState.compare_exchange_strong(expected, kStagingDecoded, std::memory_order_acq_rel);
   } else {

@@ -150,6 +150,12 @@ class TTextureContainerGroup {
   // The picture's count of references (for the tests' and the diagnostics'
   // eyes); 0 for a handle that addresses nothing.
   std::int32_t referenceCount(const TID& aId) const;
+  // How many times a picture lost its last reference, leaving its texture
+  // to the next picture: a picture shown again after that is decoded again
+  // (for the tests' and the diagnostics' eyes).
+  std::uint64_t lastReferencesGone() const { return lastReferencesGone_.load(std::memory_order_relaxed); }
+  // How many pictures were made (decoded or painted) for upload so far.
+  std::uint64_t picturesMade() const { return picturesMade_.load(std::memory_order_relaxed); }
 
   // Render thread: true when nothing more will come for this handle (it is
   // resident, unreferenced on slot 0, or failed). Otherwise it takes a
@@ -349,6 +355,8 @@ class TTextureContainerGroup {
   std::vector<AheadEntry> ahead_;  // in the order of the first ask
   std::uint64_t aheadEpoch_ = 0;   // raised by releaseAll: decodes in flight are dropped
   std::atomic<std::uint64_t> frameCount_{0};
+  std::atomic<std::uint64_t> lastReferencesGone_{0};
+  std::atomic<std::uint64_t> picturesMade_{0};
   std::atomic<bool> claimed_{false};
 
   std::mutex spareLock_;  // taken alone

@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -136,6 +137,8 @@ TEST_F(PhotoBrowserTest, AFolderShowsAtOnceInOrderAndItsPicturesFollow) {
   photo("top/A.JPG", 4);
   std::ofstream(root + "top/c.txt") << "text";
   std::ofstream(root + "top/bad.jpg") << "not a picture";
+  // Listed an hour after its last change: a later change is seen.
+  fs::last_write_time(root + "top", fs::file_time_type::clock::now() - std::chrono::hours(1));
 
   open(root + "top");
   EXPECT_EQ(browser->CurrentFolder, root + "top/");
@@ -150,11 +153,20 @@ TEST_F(PhotoBrowserTest, AFolderShowsAtOnceInOrderAndItsPicturesFollow) {
   EXPECT_EQ(view->item(2).tag, kTagFolderWithPreview);
   EXPECT_LE(view->item(3).picture.width(), view->thumbnailSize().width());
 
-  // The folder shown opened again: nothing restarts.
+  // The folder shown opened again: nothing restarts, not even the preview
+  // of the selected photo; a photo added to it is listed at the next opening.
   const auto counter = browser->preview().folderCounter();
+  const auto listings = browser->preview().listings();
+  form->TimerUpdatePreview.stop();
   open(root + "top/");
   EXPECT_EQ(browser->preview().folderCounter(), counter);
+  EXPECT_EQ(browser->preview().listings(), listings);
+  EXPECT_FALSE(form->TimerUpdatePreview.isActive()) << "the selected photo's preview is not made again";
   EXPECT_TRUE(allPictures());
+  photo("top/d.png", 5);
+  open(root + "top/");
+  EXPECT_EQ(browser->preview().listings(), listings + 1);
+  EXPECT_EQ(view->count(), 7) << "the added photo is listed";
 
   // "<..>" leads to the parent; the root has none.
   view->SelectOnly(0);
@@ -170,7 +182,7 @@ TEST_F(PhotoBrowserTest, AFolderShowsAtOnceInOrderAndItsPicturesFollow) {
   open(root + "gone/");
   EXPECT_EQ(view->count(), 0);
   open(root + "top/");
-  EXPECT_EQ(view->count(), 6);
+  EXPECT_EQ(view->count(), 7);
 }
 
 TEST_F(PhotoBrowserTest, TheHistoryGoesBackAndForthAndANewFolderDropsTheForwardPart) {

@@ -1,10 +1,12 @@
 // The main preview's picture references around the slide editor: the
 // slides the preview holds and draws keep exactly their references on the
 // pictures they show after a picture of one of them is replaced in the
-// editor and saved, and the replaced picture keeps none.
+// editor and saved, and the replaced picture keeps none; closing the
+// editor takes no picture they show away from them, even for a moment.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -134,6 +136,43 @@ TEST_F(EditorPicturesTest, APhotoReplacedAndSavedLeavesEverySlidesPicturesRefere
   EXPECT_EQ(count(0, replaced), 0) << "the replaced photo can leave the GPU";
   EXPECT_EQ(count(0, now), 2);
   EXPECT_EQ(count(0, background), 4);
+}
+
+TEST_F(EditorPicturesTest, ClosingTheEditorKeepsThePicturesTheMainPreviewShowsReferencedThroughout) {
+  // A picture whose last reference goes leaves its texture and is decoded
+  // again when the main preview shows it.
+  const std::string other = folder.picture("Textures", "other.png", kGreen);
+  const struct {
+    const char* name;
+    bool replace;
+    bool save;
+    std::uint64_t gone;  // on the main preview's slot: only a replaced photo
+  } cases[] = {
+      {"cancelled", false, false, 0},
+      {"saved unchanged", false, true, 0},
+      {"a photo replaced and saved", true, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world->context.runSlideEditor = [&](MainForm& owner, bool) {
+      TFormEditor window(owner, world->context);
+      window.show();
+      if (c.replace) {
+        engine::TSlide& slide = *show().Get(1);
+        slide.setSelected(1);
+        slide.GetItems(1)->mKeyFrames.SetCurrent(0);
+        world->dialogs->openAnswers.push_back(other);
+        window.ButtonReplacePhotoClick();
+      }
+      (c.save ? window.ButtonSave : window.ButtonCancel)->click();
+      return window.result();
+    };
+    const std::uint64_t before = engine::TEXTURES[0]->lastReferencesGone();
+    EXPECT_EQ(preview->ShowEditor(false), c.save ? kEditorResultSaved : kEditorResultCancel);
+    EXPECT_EQ(engine::TEXTURES[0]->lastReferencesGone() - before, c.gone);
+    for (const TID& id : picturesOf(1)) seen.push_back(id);
+    expectBalanced(c.name);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // none, underlined under the mouse only when enabled, and a click asks for
 // the project of its label; the two buttons run the window's New and Open
 // commands; the site picture sits 16 px from the corner and opens the site;
-// showing and hiding swap it with the working area; FormStart keeps the
-// check box.
+// showing and hiding swap it with the working area, whose photo browser
+// lists the tree's folder once; FormStart keeps the check box.
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,19 +13,28 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/browser/actions_browser.h"
+#include "app/browser/folder_tree.h"
+#include "app/browser/thread_preview.h"
+#include "app/browser/thumbnail_list_view.h"
 #include "app/main/commands.h"
+#include "app/main/scope_exit.h"
 #include "app/project/actions_project.h"
 #include "app/start/frame_start.h"
 #include "app/start/form_how_to_start.h"
 #include "foundation/identity.h"
 #include "platform/settings/settings.h"
 #include "project_world.h"
+#include "support/picture_files.h"
 
 namespace zt::app {
 namespace {
@@ -180,6 +189,46 @@ TEST_F(StartPage, HidingLoadsThePhotoBrowsersFolderWhicheverTheBox) {
     EXPECT_EQ(count("ActionsBrowser.ShellTreeViewChange"), c.loads ? 1 : 0);
     EXPECT_EQ(count("ActionsBrowser.OpenFolder("), c.loads ? 1 : 0) << "the tree's folder is opened";
   }
+}
+
+TEST_F(StartPage, ShownWithTheBoxUncheckedThePageStaysAwayAndTheBrowserListsTheTreesFolder) {
+  w.start();
+  TFrameStart& page = frame();
+  page.HideFrame();
+  TActionsBrowser& browser = *w.form->ActionsBrowser;
+  const std::string folder = zt::testing::temporaryFolder() + "/zt_start_tree_" + std::to_string(::getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ScopeExit gone([&] { std::filesystem::remove_all(folder); });
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "zt_start_tree_" + std::to_string(::getpid()) + "/" + std::to_string(i) + ".png";
+    ASSERT_FALSE(zt::testing::pictureFile(name, 16, 12, raster::color32(200, 40, 40)).empty());
+  }
+  // The tree moves to the folder while the browser is not told.
+  auto* tree = dynamic_cast<TFolderTree*>(w.form->ShellTreeView->model());
+  ASSERT_NE(tree, nullptr);
+  browser.WorkShell = true;
+  ASSERT_TRUE(tree->setPath(folder));
+  browser.WorkShell = false;
+  const std::int64_t listings = browser.preview().listings();
+
+  page.CheckBoxStart->setChecked(false);
+  page.ShowFrame();
+  EXPECT_FALSE(page.IsShown());
+  EXPECT_EQ(browser.CurrentFolder, tree->path());
+  EXPECT_EQ(browser.preview().listings(), listings + 1);
+  EXPECT_EQ(w.form->BrowserImages->count(), 3) << "the parent entry and the two photos";
+}
+
+TEST_F(StartPage, AtStartWithTheBoxUncheckedTheTreesFolderIsListedOnceAndNotPreviewedAgain) {
+  writeBool(kFormStartValue, false);
+  w.start();
+  const TThreadPreview& preview = w.form->ActionsBrowser->preview();
+  EXPECT_EQ(preview.listings(), 1) << "the start folder, shown at start, not listed by the page again";
+  EXPECT_FALSE(w.form->TimerUpdatePreview.isActive()) << "the picture preview does not cover the player";
+  frame().ShowFrame();
+  frame().HideFrame();
+  EXPECT_EQ(preview.listings(), 1);
 }
 
 TEST_F(StartPage, WithFormStartOffTheWorkingAreaShowsAtStartAndTheCheckBoxIsKept) {
