@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <limits>
 
 #include "app/browser/actions_browser.h"
 #include "app/main/app_context.h"
@@ -24,6 +23,7 @@
 #include "app/project/actions_project.h"
 #include "app/storyboard/actions_story_board.h"
 #include "controls/model/frame_list.h"
+#include "controls/model/sound_bounds.h"
 #include "controls/model/track_list.h"
 #include "controls/widgets/timeline.h"
 #include "engine/audio/bass_playlist.h"
@@ -398,11 +398,7 @@ std::int64_t TActionsMusic::GetMusicDuration() const {
   const controls::TTrackList& list = tracks();
   for (int i = 0; i < list.Count(); ++i) {
     const controls::TMusicTrack* track = list.GetTrack(i);
-    std::int64_t cut = 0;
-    if (__builtin_sub_overflow(track->CutEnd, track->CutBegin, &cut))
-      cut = track->CutEnd > track->CutBegin ? std::numeric_limits<std::int64_t>::max() : 0;
-    if (__builtin_add_overflow(total, std::max<std::int64_t>(cut, 0), &total))
-      total = std::numeric_limits<std::int64_t>::max();
+    total = controls::AddSoundTimes(total, controls::SoundCutLength(track->CutBegin, track->CutEnd));
   }
   return total;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/model/sound_bounds.h"
 #include "controls/model/timeline_host.h"
 
 namespace zt::controls {
@@ -71,12 +72,10 @@ inline constexpr std::uint8_t kDefaultMusicVolume = 80;
 inline constexpr bool kDefaultFadersEnabled = true;
 inline constexpr std::int32_t kDefaultFadersStart = 3000;  // ms
 inline constexpr std::int32_t kDefaultFadersEnd = 3000;    // ms
-// What a document may hold: a file's length up to a thousand hours (so that
-// the lengths of any number of tracks add up within 64 bits), a volume in
-// per cent and fades of at most 100 s each.
-inline constexpr std::int64_t kMaxMusicTrackMs = 1000LL * 3600 * 1000;
-inline constexpr std::uint8_t kMaxMusicVolume = 100;
-inline constexpr std::int32_t kMaxMusicFaderMs = 100000;
+// What a document may hold (sound_bounds.h).
+inline constexpr std::int64_t kMaxMusicTrackMs = kMaxSoundMs;
+inline constexpr std::uint8_t kMaxMusicVolume = kMaxSoundVolume;
+inline constexpr std::int32_t kMaxMusicFaderMs = kMaxSoundFadeMs;
 
 class TTrackList {
  public:

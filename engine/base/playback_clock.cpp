@@ -50,6 +50,11 @@ void TMyTimer::Start() {
 
 void TMyTimer::Stop() {
   std::lock_guard<std::mutex> lock(mCS);
+  ++presses_;
+  stopLocked();
+}
+
+void TMyTimer::stopLocked() {
   mFirstTimeGet = false;
   mWasSetTime.exchange(1);
   mStartTime = ticks_->now();
@@ -61,9 +66,10 @@ void TMyTimer::Stop() {
 }
 
 void TMyTimer::Pause() {
-  if (mPause.load() != 0) return;
+  // Counted under the lock even when already paused, so that a start-up's
+  // hold sees it (ResumeHeld).
   std::lock_guard<std::mutex> lock(mCS);
-  // Tested again under the lock: of two racing calls only one freezes.
+  ++presses_;
   if (mPause.load() != 0) return;
   const double e = elapsedLocked();
   mPauseTime = e;
@@ -72,14 +78,28 @@ void TMyTimer::Pause() {
 }
 
 void TMyTimer::Play() {
-  if (mPause.load() != 1) return;
   std::lock_guard<std::mutex> lock(mCS);
-  // Tested again under the lock: of two racing calls only one adds the
-  // paused span.
+  ++presses_;
+  playLocked();
+}
+
+void TMyTimer::playLocked() {
   if (mPause.load() != 1) return;
   const double e = elapsedLocked();
   mWaitTime = e - mPauseTime + mWaitTime;
   mPause.exchange(0);
+}
+
+TMyTimer::THold TMyTimer::StopAndHold() {
+  std::lock_guard<std::mutex> lock(mCS);
+  const THold hold{mPause.load() == 0, presses_};
+  stopLocked();
+  return hold;
+}
+
+void TMyTimer::ResumeHeld(const THold& hold) {
+  std::lock_guard<std::mutex> lock(mCS);
+  if (hold.wasRunning && presses_ == hold.presses) playLocked();
 }
 
 void TMyTimer::SetTime(double aTime) {

@@ -48,6 +48,18 @@ class TMyTimer {
   // Resumes from the frozen reading; nothing when running.
   void Play();
   bool isPause() const { return mPause.load() == 1; }
+
+  // What a render thread's start-up noted as it took the clock over: whether
+  // the clock ran, and how many times Play, Pause and Stop had been called.
+  struct THold {
+    bool wasRunning = false;
+    std::uint64_t presses = 0;
+  };
+  // Stop, noting in the same step whether the clock ran.
+  THold StopAndHold();
+  // Resumes a clock that ran when it was held, unless Play, Pause or Stop
+  // was called since: the last of those calls stands.
+  void ResumeHeld(const THold& hold);
   // Consumes the set-time flag: true once after each SetTime or Stop.
   bool wasSetTime() { return mWasSetTime.exchange(0) == 1; }
   // Jumps to aTime seconds; the pause state stays as it was.
@@ -57,6 +69,8 @@ class TMyTimer {
 
  private:
   double elapsedLocked();
+  void stopLocked();
+  void playLocked();
 
   std::shared_ptr<const TTickSource> ticks_;
   std::mutex mCS;
@@ -69,6 +83,7 @@ class TMyTimer {
   bool mFirstTimeGet = true;   // the origin is not yet taken
   std::atomic<int> mPause{0};
   std::atomic<int> mWasSetTime{0};
+  std::uint64_t presses_ = 0;  // calls of Play, Pause and Stop, under mCS
 };
 
 // The clocks of the two GPU slots (0 the main preview, 1 the slide editor).

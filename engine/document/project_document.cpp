@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "controls/model/sound_bounds.h"
 #include "engine/document/document_parse_relay.h"
 #include "engine/document/document_paths.h"
 #include "engine/document/document_values.h"
@@ -121,28 +122,28 @@ void writeTracks(TProjectFile& f, TElementDocXML* root, const controls::TTrackLi
   }
 }
 
-// A child's integer held to Min..Max; the default when it is absent or no
+// A child's integer, whatever its size; the default when it is absent or no
 // integer.
-std::int64_t readIntegerClamped(const TElementDocXML* e, std::string_view name, std::int64_t min,
-                                std::int64_t max, std::int64_t defaultValue) {
-  return std::clamp(ReadIntegerIn(e, name, INT64_MIN, INT64_MAX, defaultValue), min, max);
+std::int64_t readAnyInteger(const TElementDocXML* e, std::string_view name, std::int64_t defaultValue) {
+  return ReadIntegerIn(e, name, INT64_MIN, INT64_MAX, defaultValue);
 }
 
 void readTracks(const TElementDocXML* e, controls::TTrackList& list, const std::string& folder, TKeptTracks* kept) {
   const std::int64_t count = ReadIntegerIn(e, "TrackCount", 0, INT64_MAX, 0);
-  list.Volume = std::uint8_t(readIntegerClamped(e, "Vol", 0, controls::kMaxMusicVolume, controls::kDefaultMusicVolume));
+  list.Volume = std::uint8_t(controls::ClampSoundVolume(readAnyInteger(e, "Vol", controls::kDefaultMusicVolume)));
   list.FadersEnabled = ElementBoolean(FindChildIgnoringCase(e, "FA")).value_or(controls::kDefaultFadersEnabled);
-  list.FadersStart =
-      std::int32_t(readIntegerClamped(e, "FS", 0, controls::kMaxMusicFaderMs, controls::kDefaultFadersStart));
-  list.FadersEnd = std::int32_t(readIntegerClamped(e, "FE", 0, controls::kMaxMusicFaderMs, controls::kDefaultFadersEnd));
+  list.FadersStart = controls::ClampSoundFade(readAnyInteger(e, "FS", controls::kDefaultFadersStart));
+  list.FadersEnd = controls::ClampSoundFade(readAnyInteger(e, "FE", controls::kDefaultFadersEnd));
   std::size_t position = 0;
   for (const auto& [i, element] : NumberedChildren(e, "Track", count)) {
     (void)i;
     const std::string stored = ReadText(element, "FN", {});
     // 0 <= begin <= end <= duration, whatever the document says.
-    const std::int64_t duration = readIntegerClamped(element, "DR", 0, controls::kMaxMusicTrackMs, 0);
-    const std::int64_t cutBegin = readIntegerClamped(element, "CB", 0, duration, 0);
-    const std::int64_t cutEnd = readIntegerClamped(element, "CE", cutBegin, duration, 0);
+    const std::int64_t duration = controls::ClampSoundLength(readAnyInteger(element, "DR", 0));
+    const controls::TSoundCut cut =
+        controls::ClampSoundCut(readAnyInteger(element, "CB", 0), readAnyInteger(element, "CE", 0), duration);
+    const std::int64_t cutBegin = cut.begin;
+    const std::int64_t cutEnd = cut.end;
     const std::string path = ResolveTrackPath(stored, folder);
     if (StoredFileExists(path)) {
       auto track = std::make_unique<controls::TMusicTrack>(&list);

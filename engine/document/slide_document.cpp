@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "controls/model/sound_bounds.h"
 #include "engine/document/document_values.h"
 #include "engine/document/layer_classes.h"
 #include "engine/document/layer_geometry_batch.h"
@@ -36,6 +38,28 @@ namespace {
 constexpr double kAnyFinite = std::numeric_limits<double>::max();
 // Slide and transition lengths beyond a day are taken for damage.
 constexpr double kMaxStoredSeconds = 86400;
+
+// A slide's sounds as the soundtrack's tracks are read: each cut within
+// 0 <= begin <= end <= the longest sound, fades and the start offset not
+// negative, the volume in per cent and a start type the program knows.
+void holdToSoundRanges(TBassTrack& track) {
+  const controls::TSoundCut cut = controls::ClampSoundCut(track.CutBegin, track.CutEnd, controls::kMaxSoundMs);
+  track.CutBegin = cut.begin;
+  track.CutEnd = cut.end;
+  track.FaderIn = controls::ClampSoundFade(track.FaderIn);
+  track.FaderOut = controls::ClampSoundFade(track.FaderOut);
+  track.VolumeTrack = controls::ClampSoundVolume(track.VolumeTrack);
+}
+
+void holdToSoundRanges(TSlideAudio& audio) {
+  holdToSoundRanges(audio.SlideTrack);
+  holdToSoundRanges(audio.TransitionTrack);
+  if (audio.SlideTrackStartType < SlideTrackStartAtSlideBegin ||
+      audio.SlideTrackStartType > SlideTrackStartAfterStartTime)
+    audio.SlideTrackStartType = SlideTrackStartAtSlideBegin;
+  constexpr std::int64_t kLongestStartMs = std::int64_t(kMaxStoredSeconds) * 1000;
+  audio.SlideTrackStartTime = int(std::clamp<std::int64_t>(audio.SlideTrackStartTime, 0, kLongestStartMs));
+}
 
 struct TKeyFrameScalar {
   std::string_view Name;
@@ -469,6 +493,7 @@ void LoadSlideFromXML(TSlide* Slide, int SlideIndex, bool LoadPreview, TTemplate
   }
 
   Slide->AudioParams.LoadFromString(f.ReadString(e, "Audio", {}));
+  holdToSoundRanges(Slide->AudioParams);
 
   for (const auto& [k, layerElement] : NumberedChildren(e, "Layer", layerCount)) {
     (void)k;

@@ -89,9 +89,12 @@ bool TRenderLoop::StartUp() {
 
   step(4);
   mLastTime.store(0);
+  // The main preview's clock stands still while the first slides load and
+  // runs on afterwards if it ran; a Play or Pause pressed meanwhile stands
+  // instead.
   TMyTimer* clock = Clock();
-  const bool wasPaused = clock == nullptr || clock->isPause();
-  if (slot == 0 && clock != nullptr) clock->Stop();
+  TMyTimer::THold held;
+  if (slot == 0 && clock != nullptr) held = clock->StopAndHold();
 
   step(5);
   if (slot == 0) WaitForSlide(0);
@@ -100,7 +103,7 @@ bool TRenderLoop::StartUp() {
 
   step(7);
   GuardedFrame();
-  if (slot == 0 && clock != nullptr && !wasPaused) clock->Play();
+  if (slot == 0 && clock != nullptr) clock->ResumeHeld(held);
 
   RestartTiming();
   step(8);

@@ -144,7 +144,9 @@ class TRenderLoop : public TRenderThreadConstants, public std::enable_shared_fro
   // Lets the managers' per-frame work run again.
   void CanPlayFrames();
   // Waits for a whole frame, Stop, then resumes with the frame timing
-  // started afresh.
+  // started afresh; during the start-up it waits for nothing (the loop
+  // begins unpaused). A one-frame request not yet served is dropped, so that
+  // it cannot pause the loop again.
   void Play();
   // When not paused, waits for a frame that begins after the call and has
   // every picture resident, or for a pause; false when the limit ran out.

@@ -180,8 +180,19 @@ void TRenderLoop::CanPlayFrames() {
 }
 
 void TRenderLoop::Play() {
-  waitRenderOneFrame();
-  Stop();
+  // Until the start-up is complete there is no loop to wait for: the loop
+  // begins unpaused.
+  if (mWasCreate.load() == 1) {
+    waitRenderOneFrame();
+    Stop();
+  }
+  // A one-frame request still pending (a pause pressed just before) would
+  // pause the loop again once served: the play is the later press.
+  int asked = kOneFrameAsked;
+  if (!mRenderOneFrameAndStop.compare_exchange_strong(asked, kOneFrameNone)) {
+    int serving = kOneFrameServing;
+    mRenderOneFrameAndStop.compare_exchange_strong(serving, kOneFrameNone);
+  }
   mPause.store(0);
   mWasStopped.store(0);
   mLastTime.store(0);

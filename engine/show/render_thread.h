@@ -115,7 +115,8 @@ class TRenderThread : public TRenderThreadConstants {
   // Lets the managers' per-frame work run again.
   void CanPlayFrames() { loop_->CanPlayFrames(); }
   // Waits for a whole frame, Stop, then resumes with the frame timing
-  // started afresh.
+  // started afresh; during the start-up it waits for nothing. A one-frame
+  // request not yet served is dropped.
   void Play() { loop_->Play(); }
   // When not paused, waits for a frame that begins after the call and has
   // every picture resident, or for a pause; false when the limit ran out.

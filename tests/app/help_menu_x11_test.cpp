@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "foundation/date_time.h"
 #include "platform/raster/bitmap32.h"
-#include "platform/raster/color.h"
 #include "support/loopback_http_server.h"
 #include "support/x11_program.h"
 #include "web_world.h"
@@ -31,22 +29,15 @@ namespace {
 
 // Waits until the control at `rect` (on the screen) shows light text in
 // the window's own picture, as its labels draw it once the window is
-// painted; the last picture in `picture`. The window is grabbed by itself:
-// a grab of the whole screen shows a dialog lying wholly over its owner
-// black (see X11Driver::grabWindow).
+// painted; the last picture in `picture`. The window is grabbed by itself,
+// so that the picture is the window's alone.
 ::testing::AssertionResult waitForText(const X11Driver& display, WindowId window, const ScreenRect& windowRect,
                                        const ScreenRect& rect, raster::Bitmap32& picture) {
   const auto until = std::chrono::steady_clock::now() + display.limit();
   do {
     if (auto r = display.grabWindow(window, picture); !r) return r;
-    const int left = rect.x - windowRect.x, top = rect.y - windowRect.y;
-    for (int y = std::max(top, 0); y < top + rect.height && y < picture.height(); ++y) {
-      for (int x = std::max(left, 0); x < left + rect.width && x < picture.width(); ++x) {
-        const raster::Color32 c = picture.pixel(x, y);
-        if (raster::redOf(c) > 160 && raster::greenOf(c) > 160 && raster::blueOf(c) > 160)
-          return ::testing::AssertionSuccess();
-      }
-    }
+    const ScreenRect inWindow{rect.x - windowRect.x, rect.y - windowRect.y, rect.width, rect.height};
+    if (X11Driver::showsLightText(picture, inWindow)) return ::testing::AssertionSuccess();
   } while (std::chrono::steady_clock::now() < until);
   return ::testing::AssertionFailure() << "no text drawn at (" << rect.x << ", " << rect.y << ")";
 }

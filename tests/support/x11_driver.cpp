@@ -39,6 +39,8 @@ AssertionResult X11Driver::available() {
   if (!run.ok()) return AssertionFailure() << run.describe(probe);
   const std::vector<std::string> dump = {"xwd", "-version"};
   if (!runTool(dump, std::chrono::seconds(10)).started) return AssertionFailure() << "xwd is not installed";
+  const std::vector<std::string> screen = {"ffmpeg", "-version"};
+  if (!runTool(screen, std::chrono::seconds(10)).started) return AssertionFailure() << "ffmpeg is not installed";
   return ensureWindowManager();
 }
 
@@ -232,11 +234,28 @@ AssertionResult xwdPicture(const std::vector<std::string>& command, std::chrono:
 }  // namespace
 
 AssertionResult X11Driver::grab(raster::Bitmap32& screen) const {
-  return xwdPicture({"xwd", "-root", "-silent"}, limit_, screen);
+  // The screen as the server shows it, read in one piece. xwd's own grab of
+  // the root puts the picture together window by window once the screen
+  // holds windows of more than one visual (the preview's GL panel has its
+  // own), and then shows a top-level window over the main window black.
+  const char* display = std::getenv("DISPLAY");
+  return xwdPicture({"ffmpeg", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-draw_mouse", "0", "-i",
+                     display != nullptr ? display : "", "-frames:v", "1", "-c:v", "xwd", "-f", "image2pipe", "-"},
+                    limit_, screen);
 }
 
 AssertionResult X11Driver::grabWindow(WindowId window, raster::Bitmap32& picture) const {
   return xwdPicture({"xwd", "-id", std::to_string(window), "-silent"}, limit_, picture);
+}
+
+bool X11Driver::showsLightText(const raster::Bitmap32& picture, const ScreenRect& rect) {
+  for (int y = std::max(rect.y, 0); y < rect.y + rect.height && y < picture.height(); ++y) {
+    for (int x = std::max(rect.x, 0); x < rect.x + rect.width && x < picture.width(); ++x) {
+      const raster::Color32 c = picture.pixel(x, y);
+      if (raster::redOf(c) > 160 && raster::greenOf(c) > 160 && raster::blueOf(c) > 160) return true;
+    }
+  }
+  return false;
 }
 
 AssertionResult X11Driver::shows(const raster::Bitmap32& screen, ScreenPoint point, raster::Color32 colour,

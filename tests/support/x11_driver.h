@@ -3,11 +3,11 @@
 // program: find a window by its caption, give it the keyboard focus, type,
 // press keys, click, double-click, drag, and grab the screen. Everything
 // goes through `xdotool` (the XTEST extension, so the program sees real
-// input) and `xwd`; every wait is for a condition and ends with a failure
-// when the driver's time limit runs out. The display has a window manager
-// (support/x11_window_manager.h), started by the first driver that finds
-// none: top-level windows are framed by it, and the focus is asked of it,
-// as a pager or a taskbar does.
+// input), `xwd` and FFmpeg's screen grab; every wait is for a condition and
+// ends with a failure when the driver's time limit runs out. The display has
+// a window manager (support/x11_window_manager.h), started by the first
+// driver that finds none: top-level windows are framed by it, and the focus
+// is asked of it, as a pager or a taskbar does.
 //
 // Each step answers an AssertionResult that says what failed, so a test
 // writes ASSERT_TRUE(driver.click(point)).
@@ -82,21 +82,24 @@ class X11Driver {
   // Press at `from`, move to `to` in `steps` equal steps, release there.
   ::testing::AssertionResult drag(ScreenPoint from, ScreenPoint to, int steps = 10, int button = 1) const;
 
-  // The whole screen.
+  // The whole screen, as a person sees it (every window that lies on top
+  // shows its own picture).
   ::testing::AssertionResult grab(raster::Bitmap32& screen) const;
   // Whether the grab shows the colour at the point, each channel within the
   // tolerance; the colour it shows when not.
   static ::testing::AssertionResult shows(const raster::Bitmap32& screen, ScreenPoint point, raster::Color32 colour,
                                           int tolerance = 10);
+  // Whether the picture shows light text (every channel above 160, as the
+  // dark skin writes it) somewhere in the rectangle, in the picture's own
+  // coordinates.
+  static bool showsLightText(const raster::Bitmap32& picture, const ScreenRect& rect);
   // Waits until the screen shows the colours at the points (a program
   // draws them in its own time); the last grab in `screen`.
   ::testing::AssertionResult waitForColours(const std::vector<ScreenPoint>& points,
                                             const std::vector<raster::Color32>& colours, raster::Bitmap32& screen,
                                             int tolerance = 40) const;
-  // One window's own picture, as the window holds it. A grab of the whole
-  // screen reads a window through the topmost window of its visual and
-  // colour map, so a dialog lying wholly over its owner, with the same
-  // visual and colour map, shows black there; its own grab shows it.
+  // One window's own picture, as the window holds it (xwd's grab of the
+  // window; what lies over it on the screen is not in it).
   ::testing::AssertionResult grabWindow(WindowId window, raster::Bitmap32& picture) const;
   // A grab (or any picture) as a PNG for a person to look at.
   static ::testing::AssertionResult savePng(const raster::Bitmap32& picture, const std::string& path);

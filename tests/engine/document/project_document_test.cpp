@@ -553,6 +553,61 @@ TEST_F(ProjectDocument, HostileSoundtrackValuesAreHeldToTheirRangesOnReading) {
   }
 }
 
+// The slides' own and transition sounds are held to the soundtrack's
+// ranges on reading, so that what plays and what is added up stays sound.
+TEST_F(ProjectDocument, HostileSlideSoundValuesAreHeldToTheirRangesOnReading) {
+  const std::string lo = "-9223372036854775808", hi = "9223372036854775807";
+  const std::string i32lo = "-2147483648", i32hi = "2147483647";
+  constexpr std::int64_t kTop = controls::kMaxSoundMs;
+  const struct {
+    const char* what;
+    // cut begin, cut end, fade in, fade out, volume of both tracks; the
+    // start type and time.
+    std::string cb, ce, fi, fo, vol, type, time;
+    std::int64_t begin, end;
+    int fadeIn, fadeOut, volume, startType, startTime;
+  } cases[] = {
+      {"cuts at the extremes", lo, hi, i32lo, i32hi, i32hi, "2", i32lo, 0, kTop, 0, controls::kMaxSoundFadeMs, 100,
+       2, 0},
+      {"every value at its top", hi, hi, i32hi, i32hi, i32hi, i32hi, i32hi, kTop, kTop, controls::kMaxSoundFadeMs,
+       controls::kMaxSoundFadeMs, 100, 0, 86400000},
+      {"an end before the begin", "7000", "2000", "-5", "300", "-7", "-1", "2500", 7000, 7000, 0, 300, 0, 0, 2500},
+      {"an ordinary sound", "1000", "8000", "200", "300", "55", "1", "0", 1000, 8000, 200, 300, 55, 1, 0},
+  };
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><VelmoraPRO><Settings><SlideCount>" +
+                    std::to_string(std::size(cases)) + "</SlideCount></Settings>";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const std::string track = c.cb + "***" + c.ce + "***" + c.fi + "***" + c.fo + "***" + c.vol + "***";
+    const std::string slide = "Slide" + std::to_string(i);
+    xml += "<" + slide + "><TimeLength>5</TimeLength><TransitionTime>1</TransitionTime><Audio>song.mp3***" + track +
+           "whoosh.wav***" + track + c.type + "***" + c.time + "***</Audio></" + slide + ">";
+  }
+  writeDocument(project(), xml + "</VelmoraPRO>");
+  ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
+  ASSERT_EQ(show().Count(), int(std::size(cases)));
+
+  std::int64_t soundTotal = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const TSlideAudio& audio = show().Get(int(i))->AudioParams;
+    for (const TBassTrack* t : {&audio.SlideTrack, &audio.TransitionTrack}) {
+      EXPECT_EQ(t->CutBegin, c.begin);
+      EXPECT_EQ(t->CutEnd, c.end);
+      EXPECT_EQ(t->FaderIn, c.fadeIn);
+      EXPECT_EQ(t->FaderOut, c.fadeOut);
+      EXPECT_EQ(t->VolumeTrack, c.volume);
+      soundTotal += t->GetDuration();
+    }
+    EXPECT_EQ(audio.SlideTrackStartType, c.startType);
+    EXPECT_EQ(audio.SlideTrackStartTime, c.startTime);
+  }
+  // The lengths add up as plain numbers would: two whole-range sounds and two
+  // ordinary ones.
+  EXPECT_EQ(soundTotal, 2 * kTop + 2 * 7000);
+}
+
 TEST_F(ProjectDocument, MissingTrackIsKeptInItsPlaceAndSavedBack) {
   writeText(root_ + "/first.mp3", "ID3");
   writeText(root_ + "/third.mp3", "ID3");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/base/playback_clock.h"
 #include "engine/pictures/texture_container_group.h"
@@ -286,6 +287,112 @@ TEST_F(RenderThreadTest, ReleaseHandshakeWaitsWhileStopAllHoldsTheManagersFrames
   EXPECT_TRUE(textures.releaseAll());
   textures.canBind();
   EXPECT_TRUE(thread->Close());
+}
+
+// The main preview's show whose first slide's pictures stay unloaded until
+// the test lets them load: the start-up waits for them with the clock held.
+class StartUpShow final : public TRenderShow {
+ public:
+  void beginLock() override { lock_.lock(); }
+  void endLock() override { lock_.unlock(); }
+  int Count() override { return 2; }
+  bool wasLoad(double, int, int) override {
+    asked_.store(true);
+    return loaded_.load();
+  }
+  double GetAspect() override { return double(kWidth) / kHeight; }
+  void resize(int, int, int, int, int, int) override {}
+  bool render(int, double, int) override { return true; }
+  void Release() override {}
+  bool TimeExactly() override { return true; }
+  bool Antialiasing() override { return false; }
+  double AllTime() override { return 10; }
+
+  // The start-up waits for the first slide.
+  bool waiting() const { return asked_.load() && !loaded_.load(); }
+  void load() { loaded_.store(true); }
+
+ private:
+  std::recursive_mutex lock_;
+  std::atomic<bool> asked_{false};
+  std::atomic<bool> loaded_{false};
+};
+
+// Play and Pause pressed while the preview starts up, as the player's
+// button does (the thread's Play and the clock's Play; the clock's Pause and
+// one frame to show where it stopped): the last press stands once the loop
+// runs, and a press does not wait for the start-up.
+TEST_F(RenderThreadTest, PlayAndPausePressedDuringTheStartUpStandOnceTheLoopRuns) {
+  enum Press { kPlay, kPause };
+  const struct {
+    const char* what;
+    bool runningBefore;
+    std::vector<Press> presses;
+    bool runningAfter;
+  } cases[] = {
+      {"running, nothing pressed", true, {}, true},
+      {"paused, nothing pressed", false, {}, false},
+      {"running, pause", true, {kPause}, false},
+      {"paused, play", false, {kPlay}, true},
+      {"running, pause then play", true, {kPause, kPlay}, true},
+      {"paused, play then pause", false, {kPlay, kPause}, false},
+      {"running, play then pause", true, {kPlay, kPause}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMyTimer& clock = *clocks_[0];
+    clock.Stop();
+    if (c.runningBefore) clock.Play();
+    StartUpShow show;
+    auto graphics = std::make_shared<RecordingFrameGraphics>();
+    TRenderThread thread(true, false, show, nullContexts());
+    thread.setGpuNum(0);
+    thread.SetFrameGraphics(graphics);
+    thread.SetFrameLimit(0);
+    // Nothing may wait out a limit here: a press that waits for the
+    // start-up waits as long as the slide stays unloaded.
+    TRenderThreadLimits limits;
+    limits.startSlideWait = std::chrono::hours(1);
+    limits.wholeFrameWait = std::chrono::hours(1);
+    limits.stopWait = std::chrono::hours(1);
+    thread.SetLimits(limits);
+    thread.Start();
+    ASSERT_TRUE(eventually([&] { return show.waiting(); }));
+
+    for (const Press press : c.presses) {
+      if (press == kPlay) {
+        std::atomic<bool> returned{false};
+        std::thread ui([&] {
+          thread.Play();
+          clock.Play();
+          returned.store(true);
+        });
+        const bool inTime = eventually([&] { return returned.load(); }, std::chrono::seconds(20));
+        if (!inTime) show.load();  // lets a press that waits end
+        ui.join();
+        ASSERT_TRUE(inTime) << "Play waited for the start-up";
+      } else {
+        clock.Pause();
+        thread.renderOneFrameAndStop();
+      }
+    }
+    ASSERT_TRUE(show.waiting());
+    show.load();
+    ASSERT_TRUE(thread.waitUntilCreated());
+
+    EXPECT_EQ(!clock.isPause(), c.runningAfter);
+    if (c.runningAfter) {
+      // The loop draws on and stays unpaused.
+      const std::uint64_t drawn = thread.FramesDrawn();
+      EXPECT_TRUE(eventually([&] { return thread.FramesDrawn() > drawn + 3; }));
+      EXPECT_FALSE(thread.isStopped());
+      EXPECT_FALSE(clock.isPause());
+    } else if (!c.presses.empty()) {
+      // The pause's one frame is drawn, then the loop rests.
+      EXPECT_TRUE(eventually([&] { return thread.isStopped(); }));
+    }
+    EXPECT_TRUE(thread.Close());
+  }
 }
 
 TEST_F(RenderThreadTest, AThreadThatDoesNotStopInTimeIsLeftWithWhatItUses) {
