@@ -104,7 +104,9 @@ class CancellationLink {
 
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient() { ensureCurlGlobal(); }
+  // libcurl and its TLS library are set up by the first transfer: a
+  // program that makes a client at start and asks nothing yet pays nothing.
+  CurlHttpClient() = default;
 
   Status get(const std::string& url, const HttpLimits& limits, std::string& body, HttpAnswer* answer,
              HttpCancellation* cancel) override {
@@ -139,6 +141,7 @@ class CurlHttpClient final : public HttpClient {
                   HttpCancellation* cancel) {
     if (answer) *answer = {};
     if (cancel && cancel->cancelled()) return Status::failure(ErrorKind::Cancelled, url + ": cancelled");
+    ensureCurlGlobal();
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) return Status::failure(ErrorKind::Failed, url + ": libcurl could not be set up");
