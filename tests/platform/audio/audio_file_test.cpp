@@ -3,13 +3,18 @@
 // writes what it plays to a file).
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio_format.h"
 #include "platform/audio/device/sdl_output.h"
@@ -81,6 +86,50 @@ TEST(DecodedFiles, HaveTheExactLengthAndSeekOntoTheSample) {
     float tail[2];
     EXPECT_EQ(source->read(tail, 1), 0u);
   }
+}
+
+// Whether FFmpeg's codec library is mapped into this process.
+bool ffmpegMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("/libavcodec.so") != std::string::npos) return true;
+  }
+  return false;
+}
+
+constexpr char kFreshProcess[] = "ZT_AUDIO_FILE_TEST_FRESH_PROCESS";
+
+TEST(DecodedFiles, FfmpegIsLoadedWithTheFirstSoundFileNotWithTheProgram) {
+  // FFmpeg and the libraries it brings take long to load: a program that
+  // reads no sound does not pay for them. Checked in a process of its own,
+  // which nothing before has made read a sound.
+  if (std::getenv(kFreshProcess) != nullptr) {
+    EXPECT_FALSE(ffmpegMapped());
+    const std::string path = tempPath("fresh.wav");
+    ASSERT_TRUE(zt::test::encodeSines({{path, 4410, 44100}}));
+    std::unique_ptr<PcmSource> source;
+    const auto status = openAudioFile(path, source);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(source->lengthFrames(), 4410);
+    EXPECT_TRUE(ffmpegMapped());
+    return;
+  }
+  std::string self(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+  ASSERT_GT(length, 0);
+  self.resize(std::size_t(length));
+  std::vector<std::string> words = {self, "--gtest_filter=DecodedFiles.FfmpegIsLoadedWithTheFirstSoundFileNotWithTheProgram"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ::setenv(kFreshProcess, "1", 1);
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ);
+  ::unsetenv(kFreshProcess);
+  ASSERT_EQ(spawned, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the fresh process failed";
 }
 
 TEST(DamagedFile, GivesAnErrorNotACrash) {
