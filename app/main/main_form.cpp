@@ -407,6 +407,7 @@ void MainForm::afterFirstPaint() {
   firstPaintDone_ = true;
   if (QWindow* window = windowHandle()) window->removeEventFilter(this);
   runFormShow();
+  showTransitionCellPictures(*TimeLine);
   ActionsOpenGL->StartRenderThread();
   ActionsMusic->PreparePlayers();
   StyleManager->StartFillStyles(kStyleTemplatesFolder);

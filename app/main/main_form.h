@@ -313,8 +313,9 @@ class MainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The work the first paint does not need: the preview's render thread,
-  // the sound device and the styles.
+  // The work the first paint does not need: the pages filled, the
+  // timeline cells' pictures, the preview's render thread, the sound device
+  // and the styles.
   void afterFirstPaint();
   // FormShow, once, when the first show left it to do.
   void runFormShow();

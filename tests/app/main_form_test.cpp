@@ -218,8 +218,10 @@ class StartUpWork : public MainFormTest {
     const auto lines = log_.lines();
     return std::find(lines.begin(), lines.end(), "I: " + line) - lines.begin();
   }
-  // Neither the sound device, nor the styles, nor the pages' filling.
+  // Neither the sound device, nor the styles, nor the pages' filling, nor
+  // the timeline cells' pictures.
   void expectNothingMade(MainForm& form) const {
+    EXPECT_EQ(form.TimeLine->core().EffectBitmaps1, nullptr);
     EXPECT_EQ(device_->tries, 0);
     EXPECT_EQ(form.StyleManager->StylesCount(), 0);
     EXPECT_EQ(logged("InitGUI"), 0);
@@ -227,6 +229,8 @@ class StartUpWork : public MainFormTest {
   }
   // Each made once, the pages filled before the first activation's work.
   void expectAllMadeOnce(MainForm& form) const {
+    ASSERT_NE(form.TimeLine->core().EffectBitmaps3, nullptr);
+    EXPECT_FALSE(form.TimeLine->core().EffectBitmaps3->empty());
     EXPECT_EQ(device_->tries, 5);  // four playlists and the track preview
     EXPECT_NE(form.StyleManager->FindStyleByName("Проба начала"), -1);
     EXPECT_EQ(logged("InitGUI"), 1);
@@ -242,7 +246,8 @@ class StartUpWork : public MainFormTest {
 
 TEST_F(StartUpWork, TheWindowAsksToBeMappedBeforeTheSoundDeviceTheStylesAndThePagesAreMade) {
   // Each of them held the mapping back: a sound server that does not
-  // answer, the 3D fonts of the styles' text, the pages' pictures.
+  // answer, the 3D fonts of the styles' text, the pictures of the pages
+  // and of the timeline's cells.
   MainForm form(world_.context);
   expectNothingMade(form);
   form.show();
