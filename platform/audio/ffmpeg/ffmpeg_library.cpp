@@ -1,9 +1,8 @@
 #include "platform/audio/ffmpeg/ffmpeg_library.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
 #include <string>
+
+#include "platform/audio/loaded_libraries.h"
 
 namespace zt::audio {
 
@@ -30,29 +29,11 @@ constexpr const char* kLibraries[] = {
 #undef ZT_SONAME
 
 Status open() {
-  void* handles[std::size(kLibraries)] = {};
-  for (std::size_t i = 0; i < std::size(kLibraries); ++i) {
-    // Kept open for the rest of the process.
-    handles[i] = ::dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-    if (handles[i] == nullptr) {
-      const char* why = ::dlerror();
-      return Status::failure(ErrorKind::Failed, std::string("FFmpeg could not be loaded: ") +
-                                                    (why != nullptr ? why : kLibraries[i]));
-    }
-  }
-  auto find = [&handles](const char* name) -> void* {
-    for (void* handle : handles) {
-      if (void* found = ::dlsym(handle, name)) return found;
-    }
-    return nullptr;
-  };
+  static LoadedLibraries libraries;
+  if (Status opened = libraries.open({kLibraries[0], kLibraries[1], kLibraries[2], kLibraries[3]}); !opened.ok())
+    return Status::failure(opened.kind, "FFmpeg: " + opened.message);
   std::string missing;
-#define ZT_FFMPEG_FIND(name)                                         \
-  if (void* found = find(#name)) {                                   \
-    ff::name = reinterpret_cast<decltype(ff::name)>(found);          \
-  } else {                                                           \
-    missing += missing.empty() ? #name : ", " #name;                 \
-  }
+#define ZT_FFMPEG_FIND(name) ZT_FIND_LIBRARY_FUNCTION(libraries, ff, name, missing)
   ZT_FFMPEG_FUNCTIONS(ZT_FFMPEG_FIND)
 #undef ZT_FFMPEG_FIND
   if (!missing.empty()) return Status::failure(ErrorKind::Failed, "FFmpeg's libraries lack " + missing);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -88,37 +89,54 @@ TEST(DecodedFiles, HaveTheExactLengthAndSeekOntoTheSample) {
   }
 }
 
-// Whether FFmpeg's codec library is mapped into this process.
-bool ffmpegMapped() {
+// Whether a library whose file name holds `name` is mapped into this process.
+bool mapped(const std::string& name) {
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) {
-    if (line.find("/libavcodec.so") != std::string::npos) return true;
+    if (line.find(name) != std::string::npos) return true;
   }
   return false;
 }
 
 constexpr char kFreshProcess[] = "ZT_AUDIO_FILE_TEST_FRESH_PROCESS";
 
-TEST(DecodedFiles, FfmpegIsLoadedWithTheFirstSoundFileNotWithTheProgram) {
-  // FFmpeg and the libraries it brings take long to load: a program that
-  // reads no sound does not pay for them. Checked in a process of its own,
-  // which nothing before has made read a sound.
+TEST(DecodedFiles, FfmpegAndSdlAreLoadedWithTheirFirstUseNotWithTheProgram) {
+  // They and the libraries they bring take long to load: a program that
+  // reads no sound and opens no device does not pay for them. Checked in a
+  // process of its own, which nothing before has made use them.
   if (std::getenv(kFreshProcess) != nullptr) {
-    EXPECT_FALSE(ffmpegMapped());
     const std::string path = tempPath("fresh.wav");
     ASSERT_TRUE(zt::test::encodeSines({{path, 4410, 44100}}));
-    std::unique_ptr<PcmSource> source;
-    const auto status = openAudioFile(path, source);
-    ASSERT_TRUE(status.ok()) << status.message;
-    EXPECT_EQ(source->lengthFrames(), 4410);
-    EXPECT_TRUE(ffmpegMapped());
+    const struct {
+      const char* library;
+      std::function<void()> firstUse;
+    } cases[] = {
+        {"/libavcodec.so",
+         [&path] {
+           std::unique_ptr<PcmSource> source;
+           const auto status = openAudioFile(path, source);
+           ASSERT_TRUE(status.ok()) << status.message;
+           EXPECT_EQ(source->lengthFrames(), 4410);
+         }},
+        {"/libSDL2",
+         [] {
+           std::shared_ptr<Mixer> mixer;
+           (void)acquireSdlOutput(mixer);  // with or without a device
+         }},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(mapped(c.library)) << c.library;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.library);
+      c.firstUse();
+      EXPECT_TRUE(mapped(c.library));
+    }
     return;
   }
   std::string self(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
   ASSERT_GT(length, 0);
   self.resize(std::size_t(length));
-  std::vector<std::string> words = {self, "--gtest_filter=DecodedFiles.FfmpegIsLoadedWithTheFirstSoundFileNotWithTheProgram"};
+  std::vector<std::string> words = {self, "--gtest_filter=DecodedFiles.FfmpegAndSdlAreLoadedWithTheirFirstUseNotWithTheProgram"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
