@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/loaded_libraries.h"
+#include "platform/shell/loaded_libraries.h"
 
 namespace zt::audio {
 
@@ -16,20 +16,13 @@ ZT_SDL_FUNCTIONS(ZT_SDL_DEFINE)
 
 namespace {
 
-using zt::platform::ErrorKind;
 using zt::platform::Status;
 
 Status open() {
-  static LoadedLibraries libraries;
+#define ZT_SDL_SLOT(name) ZT_LIBRARY_FUNCTION(sdl, name)
   // The library of the headers' major version.
-  if (Status opened = libraries.open({"libSDL2-2.0.so.0"}); !opened.ok())
-    return Status::failure(opened.kind, "SDL: " + opened.message);
-  std::string missing;
-#define ZT_SDL_FIND(name) ZT_FIND_LIBRARY_FUNCTION(libraries, sdl, name, missing)
-  ZT_SDL_FUNCTIONS(ZT_SDL_FIND)
-#undef ZT_SDL_FIND
-  if (!missing.empty()) return Status::failure(ErrorKind::Failed, "SDL lacks " + missing);
-  return Status::success();
+  return zt::platform::loadLibraryFunctions("SDL", {"libSDL2-2.0.so.0"}, {ZT_SDL_FUNCTIONS(ZT_SDL_SLOT)});
+#undef ZT_SDL_SLOT
 }
 
 }  // namespace

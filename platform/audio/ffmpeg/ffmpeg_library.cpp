@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/loaded_libraries.h"
+#include "platform/shell/loaded_libraries.h"
 
 namespace zt::audio {
 
@@ -16,7 +16,6 @@ ZT_FFMPEG_FUNCTIONS(ZT_FFMPEG_DEFINE)
 
 namespace {
 
-using zt::platform::ErrorKind;
 using zt::platform::Status;
 
 #define ZT_SONAME(library, major) "lib" library ".so." AV_STRINGIFY(major)
@@ -29,15 +28,10 @@ constexpr const char* kLibraries[] = {
 #undef ZT_SONAME
 
 Status open() {
-  static LoadedLibraries libraries;
-  if (Status opened = libraries.open({kLibraries[0], kLibraries[1], kLibraries[2], kLibraries[3]}); !opened.ok())
-    return Status::failure(opened.kind, "FFmpeg: " + opened.message);
-  std::string missing;
-#define ZT_FFMPEG_FIND(name) ZT_FIND_LIBRARY_FUNCTION(libraries, ff, name, missing)
-  ZT_FFMPEG_FUNCTIONS(ZT_FFMPEG_FIND)
-#undef ZT_FFMPEG_FIND
-  if (!missing.empty()) return Status::failure(ErrorKind::Failed, "FFmpeg's libraries lack " + missing);
-  return Status::success();
+#define ZT_FFMPEG_SLOT(name) ZT_LIBRARY_FUNCTION(ff, name)
+  return zt::platform::loadLibraryFunctions("FFmpeg", {kLibraries[0], kLibraries[1], kLibraries[2], kLibraries[3]},
+                                            {ZT_FFMPEG_FUNCTIONS(ZT_FFMPEG_SLOT)});
+#undef ZT_FFMPEG_SLOT
 }
 
 }  // namespace

@@ -3,11 +3,8 @@
 // writes what it plays to a file).
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <condition_variable>
@@ -21,6 +18,7 @@
 #include "platform/audio/device/sdl_output.h"
 #include "platform/audio/ffmpeg/ffmpeg_source.h"
 #include "support/fifo_files.h"
+#include "support/fresh_process.h"
 #include "support/sound_files.h"
 
 namespace zt::audio {
@@ -89,22 +87,13 @@ TEST(DecodedFiles, HaveTheExactLengthAndSeekOntoTheSample) {
   }
 }
 
-// Whether a library whose file name holds `name` is mapped into this process.
-bool mapped(const std::string& name) {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    if (line.find(name) != std::string::npos) return true;
-  }
-  return false;
-}
-
 constexpr char kFreshProcess[] = "ZT_AUDIO_FILE_TEST_FRESH_PROCESS";
 
 TEST(DecodedFiles, FfmpegAndSdlAreLoadedWithTheirFirstUseNotWithTheProgram) {
   // They and the libraries they bring take long to load: a program that
   // reads no sound and opens no device does not pay for them. Checked in a
   // process of its own, which nothing before has made use them.
-  if (std::getenv(kFreshProcess) != nullptr) {
+  if (zt::testing::inFreshProcess(kFreshProcess)) {
     const std::string path = tempPath("fresh.wav");
     ASSERT_TRUE(zt::test::encodeSines({{path, 4410, 44100}}));
     const struct {
@@ -124,30 +113,15 @@ TEST(DecodedFiles, FfmpegAndSdlAreLoadedWithTheirFirstUseNotWithTheProgram) {
            (void)acquireSdlOutput(mixer);  // with or without a device
          }},
     };
-    for (const auto& c : cases) EXPECT_FALSE(mapped(c.library)) << c.library;
+    for (const auto& c : cases) EXPECT_FALSE(zt::testing::libraryMapped(c.library)) << c.library;
     for (const auto& c : cases) {
       SCOPED_TRACE(c.library);
       c.firstUse();
-      EXPECT_TRUE(mapped(c.library));
+      EXPECT_TRUE(zt::testing::libraryMapped(c.library));
     }
     return;
   }
-  std::string self(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
-  ASSERT_GT(length, 0);
-  self.resize(std::size_t(length));
-  std::vector<std::string> words = {self, "--gtest_filter=DecodedFiles.FfmpegAndSdlAreLoadedWithTheirFirstUseNotWithTheProgram"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  ::setenv(kFreshProcess, "1", 1);
-  pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ);
-  ::unsetenv(kFreshProcess);
-  ASSERT_EQ(spawned, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the fresh process failed";
+  EXPECT_TRUE(zt::testing::passesInAFreshProcess(kFreshProcess));
 }
 
 TEST(DamagedFile, GivesAnErrorNotACrash) {
@@ -255,7 +229,7 @@ TEST(SpecialFiles, AreRefusedWithoutBlocking) {
 
 // SDL's environment is read when its sound system starts, so each case sets
 // it while no device is open.
-class SdlDevice : public testing::Test {
+class SdlDevice : public ::testing::Test {
  protected:
   void TearDown() override {
     ::unsetenv("SDL_AUDIODRIVER");
