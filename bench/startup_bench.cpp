@@ -45,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr double kStartTarget = 1.3;
-constexpr double kStartFailAbove = 8.0;
+constexpr double kStartFailAbove = 3.0;
 constexpr double kMemoryTarget = 1.3;
 constexpr double kMemoryFailAbove = 3.0;
 constexpr auto kMapLimit = std::chrono::seconds(30);

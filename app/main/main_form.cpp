@@ -65,6 +65,7 @@ constexpr int kBottomBarHeight = 44;
 constexpr int kTimeLineHeight = 146 + controls::kTimeLineScrollBarBand;
 constexpr int kHintAnimationHeight = 28;
 constexpr int kMinPageControlWidth = 240;
+constexpr char kStyleTemplatesFolder[] = "Templates\\Styles\\";
 
 // The main window as the placement rules see it.
 class FormPlacement final : public PlacementWindow {
@@ -175,7 +176,8 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   log.LogI("MainForm.ClearImagePreview");
   ActionsBrowser->ClearImagePreview();
   FrameStart = std::make_unique<TFrameStart>(*this);
-  StyleManager->StartFillStyles("Templates\\Styles\\");
+  // The styles (and the 3D fonts their text layers read) are read once the
+  // window has painted: afterFirstPaint.
   {
     auto settings = context_.settings();
     if (OpenSettingsKey(settings.get())) {
@@ -404,7 +406,17 @@ void MainForm::afterFirstPaint() {
   if (firstPaintDone_) return;
   firstPaintDone_ = true;
   if (QWindow* window = windowHandle()) window->removeEventFilter(this);
+  runFormShow();
+  showTransitionCellPictures(*TimeLine);
   ActionsOpenGL->StartRenderThread();
+  ActionsMusic->PreparePlayers();
+  StyleManager->StartFillStyles(kStyleTemplatesFolder);
+}
+
+void MainForm::runFormShow() {
+  if (!formShowPending_) return;
+  formShowPending_ = false;
+  guarded([this] { FormShow(); });
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -453,7 +465,12 @@ void MainForm::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   SplitterLeft->setSizes({PageWidth, std::max(1, SplitterLeft->width() - PageWidth)});
-  guarded([this] { FormShow(); });
+  // The pages are filled right after this event, which asks the X server to
+  // map the window, and before the window's first paint; whatever comes
+  // first of the activation, the first paint and the start-up work finds
+  // them filled.
+  formShowPending_ = true;
+  QTimer::singleShot(0, this, [this] { runFormShow(); });
   // The window is mapped and painted first; the preview's render thread and
   // its GL context follow at once (and at the latest before the start-up
   // work).
@@ -494,6 +511,7 @@ void MainForm::FormShow() {
 
 void MainForm::FormActivate() {
   if (!IsFirstActivation) return;
+  runFormShow();
   StartPath.clear();
   AppLog().LogI("FormActivate.ActiveteOpenGL");
   IsFirstActivation = false;

@@ -313,8 +313,12 @@ class MainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The work the first paint does not need: the preview's render thread.
+  // The work the first paint does not need: the pages filled, the
+  // timeline cells' pictures, the preview's render thread, the sound device
+  // and the styles.
   void afterFirstPaint();
+  // FormShow, once, when the first show left it to do.
+  void runFormShow();
 
  private:
   void buildControls();
@@ -330,6 +334,7 @@ class MainForm : public QMainWindow {
   std::unique_ptr<TCommandRegistry> commands_;
   bool shown_ = false;
   bool firstPaintDone_ = false;
+  bool formShowPending_ = false;
   bool pushingBack_ = false;
   bool startupDone_ = false;
   bool destroyed_ = false;

@@ -57,7 +57,12 @@ TActionsMusic::TActionsMusic(AppContext& context)
     : TController(context, "ActionsMusic"),
       audio_(context.audio ? context.audio : std::make_shared<SilentAudio>()),
       timers_(context.uiTimers ? context.uiTimers : std::make_shared<ui::QtTimerFactory>()),
-      clock_(context.tickClock ? context.tickClock : std::make_shared<ui::SteadyTickClock>()) {
+      clock_(context.tickClock ? context.tickClock : std::make_shared<ui::SteadyTickClock>()) {}
+
+void TActionsMusic::PreparePlayers() {
+  if (bassPlayerSimple_) return;
+  // Opening the sound device may take long (a sound server that does not
+  // answer at once, or none at all): the window is shown first.
   auto makeList = [this] {
     auto list = std::make_unique<engine::TBassPlaylist>(*audio_, *timers_, *clock_, context_.delayedStarts.get());
     list->SetOnFixTime([this](engine::TBassPlayer*) { return GetShowTime(); });
@@ -67,17 +72,18 @@ TActionsMusic::TActionsMusic(AppContext& context)
   PlayerForSlides1_ = makeList();
   PlayerForSlides2_ = makeList();
   PlayerForTransitions_ = makeList();
-  bassPlayerSimple_ = std::make_unique<engine::TBassPlayer>(*audio_, *timers_);
-  bassPlayerSimple_->Init();
+  auto simple = std::make_unique<engine::TBassPlayer>(*audio_, *timers_);
+  simple->Init();
   // The end of a preview repaints the list that started it (from the sound's
   // sync thread, so through the list's event queue).
-  bassPlayerSimple_->SetOnEndPlaying([](engine::TBassPlayer* player) {
+  simple->SetOnEndPlaying([](engine::TBassPlayer* player) {
     auto* list = static_cast<QListWidget*>(player->UserData());
     if (list == nullptr) return;
     QPointer<QWidget> viewport = list->viewport();
     QMetaObject::invokeMethod(
         viewport, [viewport] { if (viewport) viewport->update(); }, Qt::QueuedConnection);
   });
+  bassPlayerSimple_ = std::move(simple);
 }
 
 TActionsMusic::~TActionsMusic() {
@@ -113,7 +119,7 @@ void TActionsMusic::PlayPauseMusic(bool Pause) {
   if (entry.outer()) called("PlayPauseMusic", Pause ? 1 : 0);
   MainForm& f = form();
   if (f.ActionsOpenGL) f.ActionsOpenGL->PauseIfPlaying();
-  engine::TBassPlayer& player = *bassPlayerSimple_;
+  engine::TBassPlayer& player = BassPlayerSimple();
   const int index = trackIndex();
   const controls::TMusicTrack* track = tracks().GetTrack(index);
   if (track != nullptr) {
@@ -134,8 +140,9 @@ void TActionsMusic::PlayPauseMusic(bool Pause) {
 
 bool TActionsMusic::PlaysTrack(int Index) const {
   const controls::TMusicTrack* track = tracks().GetTrack(Index);
+  if (track == nullptr || !bassPlayerSimple_) return false;
   const engine::TBassPlayer& player = *bassPlayerSimple_;
-  if (track == nullptr || player.UserData() != form().ListBoxMusic) return false;
+  if (player.UserData() != form().ListBoxMusic) return false;
   if (form().ActionsOpenGL && form().ActionsOpenGL->IsPlaying()) return false;
   return player.Mode() == engine::bsmPlay && player.FileName() == track->FileName;
 }
@@ -170,9 +177,9 @@ void TActionsMusic::AddMusicFromCollection() {
     if (const engine::TSlide* slide = show->getCurrentSlide())
       picker.SelectFileName = slide->AudioParams.TransitionTrack.FileName();
   }
-  picker.setBassPlayer(bassPlayerSimple_.get());
+  picker.setBassPlayer(&BassPlayerSimple());
   if (picker.exec() != mrOk || picker.SelectFileName.empty()) return;
-  bassPlayerSimple_->Close();
+  BassPlayerSimple().Close();
   // The chosen file joins the soundtrack; the slides' own sounds stay theirs.
   if (f.ActionsStoryBoard->AddTrack(picker.SelectFileName) && f.ListBoxMusic->count() > 0)
     ShowAfterAddMusicHint(f, context_);
@@ -190,7 +197,7 @@ void TActionsMusic::ReplaceMusic() {
   request.files = DialogFiles::Music;
   const std::optional<std::string> file = context_.fileDialogs->openFile(request);
   if (!file) return;
-  PlayerForMusic_->Close();
+  PlayerForMusic().Close();
   const std::int64_t length = SoundFileLengthMs(*file);
   if (length <= 0) return;  // a file that cannot be read changes nothing
   track->FileName = *file;
@@ -308,7 +315,7 @@ void TActionsMusic::ShowCutForm() {
     f.PageControlAddChange();
   }
   f.FormCutMusic->OnHide = [this] { CutFormHide(); };
-  f.FormCutMusic->StartCutMusic(f.ListBoxMusic, track, bassPlayerSimple_.get());
+  f.FormCutMusic->StartCutMusic(f.ListBoxMusic, track, &BassPlayerSimple());
 }
 
 void TActionsMusic::CutFormHide() {
@@ -430,21 +437,21 @@ void TActionsMusic::UpdatePlayers() {
     playlist.Clear();
     for (const engine::TBassTrack& track : from) playlist.Add(std::make_unique<engine::TBassTrack>(track));
   };
-  fill(*PlayerForMusic_, lists.Music);
-  PlayerForMusic_->SetMaxDurationPlayList(lists.MusicMaxDuration);
-  fill(*PlayerForSlides1_, lists.Slides1);
-  fill(*PlayerForSlides2_, lists.Slides2);
-  fill(*PlayerForTransitions_, lists.Transitions);
+  fill(PlayerForMusic(), lists.Music);
+  PlayerForMusic().SetMaxDurationPlayList(lists.MusicMaxDuration);
+  fill(PlayerForSlides1(), lists.Slides1);
+  fill(PlayerForSlides2(), lists.Slides2);
+  fill(PlayerForTransitions(), lists.Transitions);
 }
 
 void TActionsMusic::Play(long long Time) {
   CloseAll();
   UpdatePlayers();
-  for (engine::TBassPlaylist* list : {PlayerForMusic_.get(), PlayerForSlides1_.get(), PlayerForSlides2_.get(),
-                                      PlayerForTransitions_.get()})
+  for (engine::TBassPlaylist* list : {&PlayerForMusic(), &PlayerForSlides1(), &PlayerForSlides2(),
+                                      &PlayerForTransitions()})
     list->SeekToTime(Time);
-  for (engine::TBassPlaylist* list : {PlayerForMusic_.get(), PlayerForSlides1_.get(), PlayerForSlides2_.get(),
-                                      PlayerForTransitions_.get()})
+  for (engine::TBassPlaylist* list : {&PlayerForMusic(), &PlayerForSlides1(), &PlayerForSlides2(),
+                                      &PlayerForTransitions()})
     list->Play();
   if (context_.mainForm && form().ListBoxMusic) form().ListBoxMusic->setCurrentRow(-1);
 }

@@ -85,11 +85,30 @@ class TActionsMusic : public TController {
   // Whether the preview player plays the track of that line.
   bool PlaysTrack(int Index) const;
 
-  engine::TBassPlayer& BassPlayerSimple() { return *bassPlayerSimple_; }
-  engine::TBassPlaylist& PlayerForMusic() { return *PlayerForMusic_; }
-  engine::TBassPlaylist& PlayerForSlides1() { return *PlayerForSlides1_; }
-  engine::TBassPlaylist& PlayerForSlides2() { return *PlayerForSlides2_; }
-  engine::TBassPlaylist& PlayerForTransitions() { return *PlayerForTransitions_; }
+  // Makes the players and opens the sound device for them, once; the
+  // window does it right after it is first painted, and any use of a
+  // player before that does it first.
+  void PreparePlayers();
+  engine::TBassPlayer& BassPlayerSimple() {
+    PreparePlayers();
+    return *bassPlayerSimple_;
+  }
+  engine::TBassPlaylist& PlayerForMusic() {
+    PreparePlayers();
+    return *PlayerForMusic_;
+  }
+  engine::TBassPlaylist& PlayerForSlides1() {
+    PreparePlayers();
+    return *PlayerForSlides1_;
+  }
+  engine::TBassPlaylist& PlayerForSlides2() {
+    PreparePlayers();
+    return *PlayerForSlides2_;
+  }
+  engine::TBassPlaylist& PlayerForTransitions() {
+    PreparePlayers();
+    return *PlayerForTransitions_;
+  }
 
  private:
   MainForm& form() const;

@@ -66,10 +66,6 @@ controls::TTimeLine* makeMainTimeLine(QWidget* parent) {
     const auto which = static_cast<controls::TTimeLineCore::TArrowPicture>(i);
     timeline->SetArrowPicture(which, t.GetArrowPicture(which));
   }
-  const auto& cells = transitionCellPictures(kMainSkinScale);
-  t.EffectBitmaps1 = &cells[0];
-  t.EffectBitmaps2 = &cells[1];
-  t.EffectBitmaps3 = &cells[2];
   t.HintAddFrame = "Перетащите фото сюда";
   t.HintStarButton = "Редактировать слайд";
   t.HintTextButton = "Выбрать звуки для слайда";
@@ -77,6 +73,15 @@ controls::TTimeLine* makeMainTimeLine(QWidget* parent) {
   t.HintEffectDuration = "Время перехода";
   t.HintMusic = "Дважды кликните для добавления музыки";
   return timeline;
+}
+
+void showTransitionCellPictures(controls::TTimeLine& timeline) {
+  controls::TTimeLineCore& t = timeline.core();
+  const auto& cells = transitionCellPictures(kMainSkinScale);
+  t.EffectBitmaps1 = &cells[0];
+  t.EffectBitmaps2 = &cells[1];
+  t.EffectBitmaps3 = &cells[2];
+  t.InvalidateComponent(false);
 }
 
 }  // namespace zt::app

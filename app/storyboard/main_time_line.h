@@ -24,8 +24,12 @@ namespace zt::app {
 // The skin's scale of the main window (1 at 96 dpi).
 inline constexpr int kMainSkinScale = 1;
 
-// A new timeline, named "TimeLine", child of parent.
+// A new timeline, named "TimeLine", child of parent, without its cells'
+// pictures yet.
 controls::TTimeLine* makeMainTimeLine(QWidget* parent);
+// Gives the timeline's cells their transitions' pictures (read at the first
+// call) and repaints it; the main window does it once it has painted.
+void showTransitionCellPictures(controls::TTimeLine& timeline);
 
 // The three lists of cell pictures at a skin scale (2 reads the "2x"
 // folder). A picture that cannot be read stays empty in its place, so the

@@ -74,10 +74,10 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 struct EasyDeleter {
-  void operator()(CURL* e) const { curl_easy_cleanup(e); }
+  void operator()(CURL* e) const { cu::curl_easy_cleanup(e); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+  void operator()(CURLM* m) const { cu::curl_multi_cleanup(m); }
 };
 
 long milliseconds(std::chrono::milliseconds value) {
@@ -90,7 +90,7 @@ bool isSuccess(long code) { return code >= 200 && code <= 299; }
 class CancellationLink {
  public:
   CancellationLink(HttpCancellation* cancel, CURLM* multi) : cancel_(cancel) {
-    if (cancel_) cancel_->attach([multi] { curl_multi_wakeup(multi); });
+    if (cancel_) cancel_->attach([multi] { cu::curl_multi_wakeup(multi); });
   }
   ~CancellationLink() {
     if (cancel_) cancel_->detach();
@@ -104,7 +104,9 @@ class CancellationLink {
 
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient() { ensureCurlGlobal(); }
+  // libcurl and its TLS library are set up by the first transfer: a
+  // program that makes a client at start and asks nothing yet pays nothing.
+  CurlHttpClient() = default;
 
   Status get(const std::string& url, const HttpLimits& limits, std::string& body, HttpAnswer* answer,
              HttpCancellation* cancel) override {
@@ -139,8 +141,9 @@ class CurlHttpClient final : public HttpClient {
                   HttpCancellation* cancel) {
     if (answer) *answer = {};
     if (cancel && cancel->cancelled()) return Status::failure(ErrorKind::Cancelled, url + ": cancelled");
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (Status loaded = ensureCurlGlobal(); !loaded.ok()) return Status::failure(loaded.kind, url + ": " + loaded.message);
+    std::unique_ptr<CURL, EasyDeleter> easy(cu::curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(cu::curl_multi_init());
     if (!easy || !multi) return Status::failure(ErrorKind::Failed, url + ": libcurl could not be set up");
 
     Receiving receiving;
@@ -149,27 +152,27 @@ class CurlHttpClient final : public HttpClient {
     char detail[CURL_ERROR_SIZE] = {};
     const int redirects = std::clamp(limits.maxRedirects, 0, kMaxHttpRedirects);
     CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, redirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(redirects));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(limits.connectTimeout));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(limits.totalTimeout));
+    cu::curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    cu::curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    cu::curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    cu::curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, redirects > 0 ? 1L : 0L);
+    cu::curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(redirects));
+    cu::curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(limits.connectTimeout));
+    cu::curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(limits.totalTimeout));
     if (limits.maxBytes > 0 && limits.maxBytes < std::uint64_t(std::numeric_limits<curl_off_t>::max())) {
       // Refuses an answer that announces a longer body before reading it.
-      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+      cu::curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     }
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &receiving);
+    cu::curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    cu::curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    cu::curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+    cu::curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    cu::curl_easy_setopt(e, CURLOPT_WRITEDATA, &receiving);
 
     CURLcode result = CURLE_OK;
     bool cancelled = false;
     {
-      if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
+      if (cu::curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
         return Status::failure(ErrorKind::Failed, url + ": libcurl could not start the transfer");
       }
       CancellationLink link(cancel, multi.get());
@@ -179,20 +182,20 @@ class CurlHttpClient final : public HttpClient {
           cancelled = true;
           break;
         }
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (cu::curl_multi_perform(multi.get(), &running) != CURLM_OK) {
           result = CURLE_FAILED_INIT;
           break;
         }
         if (running == 0) {
           int queued = 0;
-          while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
+          while (CURLMsg* msg = cu::curl_multi_info_read(multi.get(), &queued)) {
             if (msg->msg == CURLMSG_DONE) result = msg->data.result;
           }
           break;
         }
         // Wakes for the network, for curl's own timers (the time-outs
         // among them) and for a cancellation.
-        if (curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        if (cu::curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
           result = CURLE_FAILED_INIT;
           break;
         }
@@ -201,9 +204,9 @@ class CurlHttpClient final : public HttpClient {
 
     long code = 0;
     long followed = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code);
-    curl_easy_getinfo(e, CURLINFO_REDIRECT_COUNT, &followed);
-    curl_multi_remove_handle(multi.get(), e);
+    cu::curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code);
+    cu::curl_easy_getinfo(e, CURLINFO_REDIRECT_COUNT, &followed);
+    cu::curl_multi_remove_handle(multi.get(), e);
     if (answer) {
       answer->statusCode = code;
       answer->redirects = static_cast<int>(followed);
@@ -246,7 +249,7 @@ class CurlHttpClient final : public HttpClient {
         return Status::failure(ErrorKind::NetworkFailed, url + ": could not connect" + why);
       default:
         return Status::failure(ErrorKind::NetworkFailed,
-                               url + ": the transfer failed: " + curl_easy_strerror(result) + why);
+                               url + ": the transfer failed: " + cu::curl_easy_strerror(result) + why);
     }
   }
 };

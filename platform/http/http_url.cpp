@@ -10,7 +10,7 @@ namespace zt::platform {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { cu::curl_url_cleanup(u); }
 };
 
 bool isNameCharacter(char c) {
@@ -81,23 +81,23 @@ Status makeHttpUrl(std::string_view scheme, std::string_view host, std::string_v
   if (!plainQuery(query)) {
     return Status::failure(ErrorKind::Failed, "a query holds a blank, a control character or \"#\"");
   }
-  ensureCurlGlobal();
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  if (Status loaded = ensureCurlGlobal(); !loaded.ok()) return loaded;
+  std::unique_ptr<CURLU, UrlDeleter> u(cu::curl_url());
   if (!u) return Status::failure(ErrorKind::Failed, "no memory for an address");
   const std::string s(scheme), n(name), p(port), pa(path), q(query);
-  CURLUcode rc = curl_url_set(u.get(), CURLUPART_SCHEME, s.c_str(), 0);
-  if (rc == CURLUE_OK) rc = curl_url_set(u.get(), CURLUPART_HOST, n.c_str(), 0);
-  if (rc == CURLUE_OK && !p.empty()) rc = curl_url_set(u.get(), CURLUPART_PORT, p.c_str(), 0);
-  if (rc == CURLUE_OK) rc = curl_url_set(u.get(), CURLUPART_PATH, pa.c_str(), CURLU_URLENCODE);
-  if (rc == CURLUE_OK && !q.empty()) rc = curl_url_set(u.get(), CURLUPART_QUERY, q.c_str(), 0);
+  CURLUcode rc = cu::curl_url_set(u.get(), CURLUPART_SCHEME, s.c_str(), 0);
+  if (rc == CURLUE_OK) rc = cu::curl_url_set(u.get(), CURLUPART_HOST, n.c_str(), 0);
+  if (rc == CURLUE_OK && !p.empty()) rc = cu::curl_url_set(u.get(), CURLUPART_PORT, p.c_str(), 0);
+  if (rc == CURLUE_OK) rc = cu::curl_url_set(u.get(), CURLUPART_PATH, pa.c_str(), CURLU_URLENCODE);
+  if (rc == CURLUE_OK && !q.empty()) rc = cu::curl_url_set(u.get(), CURLUPART_QUERY, q.c_str(), 0);
   char* text = nullptr;
-  if (rc == CURLUE_OK) rc = curl_url_get(u.get(), CURLUPART_URL, &text, 0);
+  if (rc == CURLUE_OK) rc = cu::curl_url_get(u.get(), CURLUPART_URL, &text, 0);
   if (rc != CURLUE_OK) {
     return Status::failure(ErrorKind::Failed,
-                           std::string("the address could not be made: ") + curl_url_strerror(rc));
+                           std::string("the address could not be made: ") + cu::curl_url_strerror(rc));
   }
   url = text;
-  curl_free(text);
+  cu::curl_free(text);
   return Status::success();
 }
 

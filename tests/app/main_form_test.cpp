@@ -24,11 +24,16 @@
 #include "controls/widgets/posbar.h"
 #include "controls/widgets/timeline.h"
 #include "app/main/ui_texts.h"
+#include "app/content/style_manager.h"
+#include "app/music/actions_music.h"
 #include "app_fakes.h"
+#include "engine/log_capture.h"
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/settings/settings.h"
+#include "style_files.h"
 #include "support/eventually.h"
 #include "support/offscreen_application.h"
 
@@ -178,6 +183,97 @@ TEST_F(MainFormTest, StartUpTable) {
     for (const auto& box : world.boxes.shown()) shown.push_back(box.text);
     EXPECT_EQ(shown, c.boxes);
   }
+}
+
+// A machine without a sound device that counts the players' tries to open it.
+class CountedSoundDevice final : public audio::AudioBackend {
+ public:
+  platform::Status acquireOutput(std::shared_ptr<audio::Mixer>& mixer) override {
+    ++tries;
+    mixer.reset();
+    return platform::Status::failure(platform::ErrorKind::Failed, "no sound device");
+  }
+  platform::Status openSource(const std::string& path, std::unique_ptr<audio::PcmSource>&) override {
+    return platform::Status::failure(platform::ErrorKind::Failed, "no sound output for " + path);
+  }
+  int tries = 0;
+};
+
+// The start-up's work that the window's first paint does not need, with a
+// style of the user's own in the data folder and a counted sound device.
+class StartUpWork : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    ASSERT_TRUE(zt::testing::writeStyle(style_, "Проба начала", 0x405060));
+    world_.context.audio = device_;
+  }
+  void TearDown() override { std::filesystem::remove_all(style_); }
+
+  int logged(const std::string& line) const {
+    const auto lines = log_.lines();
+    return int(std::count(lines.begin(), lines.end(), "I: " + line));
+  }
+  std::ptrdiff_t placeOf(const std::string& line) const {
+    const auto lines = log_.lines();
+    return std::find(lines.begin(), lines.end(), "I: " + line) - lines.begin();
+  }
+  // Neither the sound device, nor the styles, nor the pages' filling, nor
+  // the timeline cells' pictures.
+  void expectNothingMade(MainForm& form) const {
+    EXPECT_EQ(form.TimeLine->core().EffectBitmaps1, nullptr);
+    EXPECT_EQ(device_->tries, 0);
+    EXPECT_EQ(form.StyleManager->StylesCount(), 0);
+    EXPECT_EQ(logged("InitGUI"), 0);
+    EXPECT_EQ(logged("ShowEffects"), 0);
+  }
+  // Each made once, the pages filled before the first activation's work.
+  void expectAllMadeOnce(MainForm& form) const {
+    ASSERT_NE(form.TimeLine->core().EffectBitmaps3, nullptr);
+    EXPECT_FALSE(form.TimeLine->core().EffectBitmaps3->empty());
+    EXPECT_EQ(device_->tries, 5);  // four playlists and the track preview
+    EXPECT_NE(form.StyleManager->FindStyleByName("Проба начала"), -1);
+    EXPECT_EQ(logged("InitGUI"), 1);
+    EXPECT_EQ(logged("ShowFrame"), 1);
+    EXPECT_LT(placeOf("ShowFrame"), placeOf("FormActivate.ActiveteOpenGL"));
+  }
+
+  const std::string style_ = AppContext::DataFolder() + "Templates/Styles/Проба начала";
+  std::shared_ptr<CountedSoundDevice> device_ = std::make_shared<CountedSoundDevice>();
+  engine::testing::LogCapture log_;
+  FakeWorld world_;
+};
+
+TEST_F(StartUpWork, TheWindowAsksToBeMappedBeforeTheSoundDeviceTheStylesAndThePagesAreMade) {
+  // Each of them held the mapping back: a sound server that does not
+  // answer, the 3D fonts of the styles' text, the pictures of the pages
+  // and of the timeline's cells.
+  MainForm form(world_.context);
+  expectNothingMade(form);
+  form.show();
+  expectNothingMade(form);
+  EXPECT_TRUE(zt::testing::eventually([&] {
+    QCoreApplication::processEvents();
+    return form.ActionsOpenGL->RenderThread != nullptr && logged("FormActivate.ActiveteOpenGL") == 1;
+  }));
+  expectAllMadeOnce(form);
+  form.TimerOnActivateTimer();
+  expectAllMadeOnce(form);
+}
+
+TEST_F(StartUpWork, TheFirstActivationAndTheStartUpWorkFindThemMadeAlsoBeforeAnyEvent) {
+  MainForm form(world_.context);
+  start(form);
+  expectAllMadeOnce(form);
+  EXPECT_TRUE(form.PanelMain->isEnabled());
+}
+
+TEST_F(StartUpWork, AMusicControllerUsedBeforeTheFirstPaintOpensTheSoundDeviceFirst) {
+  MainForm form(world_.context);
+  form.ActionsMusic->PlayPauseMusic(false);
+  EXPECT_EQ(device_->tries, 5);
+  form.ActionsMusic->PreparePlayers();
+  EXPECT_EQ(device_->tries, 5);
 }
 
 TEST_F(MainFormTest, ThePreviewsRenderThreadComesAfterTheWindowsFirstPaint) {

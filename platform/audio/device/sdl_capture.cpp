@@ -1,6 +1,6 @@
 #include "platform/audio/device/sdl_capture.h"
 
-#include <SDL2/SDL.h>
+#include "platform/audio/device/sdl_library.h"
 
 #include <string>
 
@@ -20,21 +20,24 @@ void deliver(void* user, Uint8* stream, int bytes) {
 SdlCapture::~SdlCapture() { close(); }
 
 int SdlCapture::deviceCount() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  const int count = SDL_GetNumAudioDevices(1);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!loadSdl().ok()) return 0;
+  if (sdl::SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  const int count = sdl::SDL_GetNumAudioDevices(1);
+  sdl::SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return count < 0 ? 1 : count;  // -1: SDL cannot list them, but a default may open
 }
 
 Status SdlCapture::open(int device, const CaptureFormat& format, std::size_t bufferBytes, CaptureSink* sink) {
   close();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    return Status::failure(ErrorKind::Failed, std::string("no sound system: ") + SDL_GetError());
+  if (Status loaded = loadSdl(); !loaded.ok())
+    return Status::failure(ErrorKind::Failed, "no sound system: " + loaded.message);
+  if (sdl::SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return Status::failure(ErrorKind::Failed, std::string("no sound system: ") + sdl::SDL_GetError());
   const char* name = nullptr;
   if (device >= 0) {
-    name = SDL_GetAudioDeviceName(device, 1);
+    name = sdl::SDL_GetAudioDeviceName(device, 1);
     if (!name) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      sdl::SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return Status::failure(ErrorKind::FileNotFound, "no capture device " + std::to_string(device));
     }
   }
@@ -47,27 +50,27 @@ Status SdlCapture::open(int device, const CaptureFormat& format, std::size_t buf
   want.callback = deliver;
   want.userdata = sink;
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, 1, &want, &have, 0);
+  const SDL_AudioDeviceID id = sdl::SDL_OpenAudioDevice(name, 1, &want, &have, 0);
   if (id == 0) {
-    const std::string why = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const std::string why = sdl::SDL_GetError();
+    sdl::SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Status::failure(ErrorKind::Failed, "cannot open the microphone: " + why);
   }
   id_ = id;
   sink_ = sink;
   sink_->captureOpened();
-  SDL_PauseAudioDevice(id, 0);
+  sdl::SDL_PauseAudioDevice(id, 0);
   return Status::success();
 }
 
 void SdlCapture::close() {
   if (id_ == 0) return;
-  SDL_CloseAudioDevice(id_);  // waits for a running callback
+  sdl::SDL_CloseAudioDevice(id_);  // waits for a running callback
   id_ = 0;
   sink_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl::SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlCapture::lost() { return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
+bool SdlCapture::lost() { return id_ != 0 && sdl::SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
 
 }  // namespace zt::audio

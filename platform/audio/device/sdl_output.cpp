@@ -1,6 +1,6 @@
 #include "platform/audio/device/sdl_output.h"
 
-#include <SDL2/SDL.h>
+#include "platform/audio/device/sdl_library.h"
 
 #include <mutex>
 #include <string>
@@ -19,8 +19,8 @@ struct Device {
   SDL_AudioDeviceID id = 0;
 
   ~Device() {
-    if (id != 0) SDL_CloseAudioDevice(id);  // waits for a running callback
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (id != 0) sdl::SDL_CloseAudioDevice(id);  // waits for a running callback
+    sdl::SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 };
 
@@ -39,9 +39,13 @@ Status acquireSdlOutput(std::shared_ptr<Mixer>& mixer) {
   std::lock_guard<std::mutex> lock(gMutex);
   std::shared_ptr<Device> device = gDevice.lock();
   if (!device) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (Status loaded = loadSdl(); !loaded.ok()) {
       mixer.reset();
-      return Status::failure(ErrorKind::Failed, std::string("no sound device: ") + SDL_GetError());
+      return Status::failure(ErrorKind::Failed, "no sound device: " + loaded.message);
+    }
+    if (sdl::SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      mixer.reset();
+      return Status::failure(ErrorKind::Failed, std::string("no sound device: ") + sdl::SDL_GetError());
     }
     auto fresh = std::make_shared<Device>();
     SDL_AudioSpec want{};
@@ -52,14 +56,14 @@ Status acquireSdlOutput(std::shared_ptr<Mixer>& mixer) {
     want.callback = callback;
     want.userdata = fresh.get();
     SDL_AudioSpec have{};
-    fresh->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    fresh->id = sdl::SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (fresh->id == 0) {
       mixer.reset();
-      const std::string why = SDL_GetError();
+      const std::string why = sdl::SDL_GetError();
       fresh.reset();
       return Status::failure(ErrorKind::Failed, "no sound device: " + why);
     }
-    SDL_PauseAudioDevice(fresh->id, 0);
+    sdl::SDL_PauseAudioDevice(fresh->id, 0);
     gDevice = fresh;
     device = std::move(fresh);
   }

@@ -1,12 +1,6 @@
 #include "platform/audio/ffmpeg/ffmpeg_source.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/ffmpeg/ffmpeg_library.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,9 +74,9 @@ std::int64_t seekInput(void* opaque, std::int64_t offset, int whence) {
 // The layout a decoder's or a frame's channels are taken in: its own, or the
 // usual one for their number when it names none.
 void layoutOf(const AVChannelLayout& given, AVChannelLayout& layout) {
-  av_channel_layout_uninit(&layout);
-  if (given.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&layout, &given) < 0)
-    av_channel_layout_default(&layout, given.nb_channels);
+  ff::av_channel_layout_uninit(&layout);
+  if (given.order == AV_CHANNEL_ORDER_UNSPEC || ff::av_channel_layout_copy(&layout, &given) < 0)
+    ff::av_channel_layout_default(&layout, given.nb_channels);
 }
 
 // One opened file: demuxer, decoder, resampler. The resampler is made for
@@ -106,14 +100,14 @@ struct Contexts {
   Contexts& operator=(const Contexts&) = delete;
   ~Contexts() { close(); }
   void close() {
-    swr_free(&swr);
-    av_channel_layout_uninit(&inLayout);
+    ff::swr_free(&swr);
+    ff::av_channel_layout_uninit(&inLayout);
     inFormat = AV_SAMPLE_FMT_NONE;
     inRate = 0;
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-    if (input) av_freep(&input->buffer);
-    avio_context_free(&input);
+    ff::avcodec_free_context(&codec);
+    ff::avformat_close_input(&format);
+    if (input) ff::av_freep(&input->buffer);
+    ff::avio_context_free(&input);
     stream = -1;
   }
 
@@ -122,30 +116,30 @@ struct Contexts {
     fd = file;
     if (::lseek(fd, 0, SEEK_SET) != 0)
       return Status::fromErrno(ErrorKind::ReadFailed, "cannot read sound file " + path, errno);
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kInputBufferBytes));
-    if (buffer) input = avio_alloc_context(buffer, kInputBufferBytes, 0, &fd, readInput, nullptr, seekInput);
-    if (!input) av_free(buffer);
-    format = input ? avformat_alloc_context() : nullptr;
+    auto* buffer = static_cast<std::uint8_t*>(ff::av_malloc(kInputBufferBytes));
+    if (buffer) input = ff::avio_alloc_context(buffer, kInputBufferBytes, 0, &fd, readInput, nullptr, seekInput);
+    if (!input) ff::av_free(buffer);
+    format = input ? ff::avformat_alloc_context() : nullptr;
     if (!format) return Status::failure(ErrorKind::TooLarge, "out of memory for the sound decoder");
     format->pb = input;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // The name only hints at the format; the bytes come through `input`.
-    int rc = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    int rc = ff::avformat_open_input(&format, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
       format = nullptr;
       const ErrorKind kind = rc == AVERROR(ENOENT) ? ErrorKind::FileNotFound : ErrorKind::UnknownFormat;
       return Status::failure(kind, "cannot open sound file " + path + ": " + avErrorText(rc));
     }
-    rc = avformat_find_stream_info(format, nullptr);
+    rc = ff::avformat_find_stream_info(format, nullptr);
     if (rc < 0) return Status::failure(ErrorKind::Corrupt, "cannot read sound file " + path + ": " + avErrorText(rc));
     const AVCodec* decoder = nullptr;
-    stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    stream = ff::av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder)
       return Status::failure(ErrorKind::Unsupported, "no sound we can decode in " + path);
-    codec = avcodec_alloc_context3(decoder);
+    codec = ff::avcodec_alloc_context3(decoder);
     if (!codec) return Status::failure(ErrorKind::TooLarge, "out of memory for the sound decoder");
-    rc = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
-    if (rc >= 0) rc = avcodec_open2(codec, decoder, nullptr);
+    rc = ff::avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+    if (rc >= 0) rc = ff::avcodec_open2(codec, decoder, nullptr);
     if (rc < 0)
       return Status::failure(ErrorKind::Unsupported, "cannot decode the sound of " + path + ": " + avErrorText(rc));
     if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
@@ -158,23 +152,23 @@ struct Contexts {
     if (!swr || frame.format != inFormat || frame.sample_rate != inRate) return false;
     AVChannelLayout layout{};
     layoutOf(frame.ch_layout, layout);
-    const bool same = av_channel_layout_compare(&layout, &inLayout) == 0;
-    av_channel_layout_uninit(&layout);
+    const bool same = ff::av_channel_layout_compare(&layout, &inLayout) == 0;
+    ff::av_channel_layout_uninit(&layout);
     return same;
   }
 
   // A new resampler from the given format to the program's.
   Status resetResampler(const AVChannelLayout& layout, int sampleFormat, int rate) {
-    swr_free(&swr);
+    ff::swr_free(&swr);
     layoutOf(layout, inLayout);
     inFormat = sampleFormat;
     inRate = rate;
     if (rate <= 0 || inLayout.nb_channels <= 0 || sampleFormat < 0 || sampleFormat >= AV_SAMPLE_FMT_NB)
       return Status::failure(ErrorKind::Corrupt, "sound without a sample rate, channels or sample format");
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
+    int rc = ff::swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
                                  static_cast<AVSampleFormat>(sampleFormat), rate, 0, nullptr);
-    if (rc >= 0) rc = swr_init(swr);
+    if (rc >= 0) rc = ff::swr_init(swr);
     if (rc < 0) return Status::failure(ErrorKind::Unsupported, "cannot convert the sound: " + avErrorText(rc));
     return Status::success();
   }
@@ -184,13 +178,13 @@ class FfmpegSource final : public PcmSource {
  public:
   explicit FfmpegSource(std::string path) : path_(std::move(path)) {}
   ~FfmpegSource() override {
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
+    ff::av_packet_free(&packet_);
+    ff::av_frame_free(&frame_);
   }
 
   Status open() {
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
+    packet_ = ff::av_packet_alloc();
+    frame_ = ff::av_frame_alloc();
     if (!packet_ || !frame_) return Status::failure(ErrorKind::TooLarge, "out of memory for the sound decoder");
     Status status = zt::platform::openRegularFile(path_, O_RDONLY, file_);
     if (!status.ok()) {
@@ -249,12 +243,12 @@ class FfmpegSource final : public PcmSource {
     skipStart_ = 0;
     std::int64_t skipEnd = 0;
     int rc;
-    while ((rc = av_read_frame(ctx_.format, packet_)) >= 0) {
+    while ((rc = ff::av_read_frame(ctx_.format, packet_)) >= 0) {
       if (packet_->stream_index == ctx_.stream) {
-        const std::int64_t duration = av_rescale_q(packet_->duration, stream->time_base, AVRational{1, sourceRate_});
+        const std::int64_t duration = ff::av_rescale_q(packet_->duration, stream->time_base, AVRational{1, sourceRate_});
         if (duration <= 0) byPackets_ = false;
         std::size_t size = 0;
-        if (const std::uint8_t* skip = av_packet_get_side_data(packet_, AV_PKT_DATA_SKIP_SAMPLES, &size);
+        if (const std::uint8_t* skip = ff::av_packet_get_side_data(packet_, AV_PKT_DATA_SKIP_SAMPLES, &size);
             skip && size >= 8) {
           const std::uint32_t front = skip[0] | skip[1] << 8 | skip[2] << 16 | std::uint32_t(skip[3]) << 24;
           const std::uint32_t back = skip[4] | skip[5] << 8 | skip[6] << 16 | std::uint32_t(skip[7]) << 24;
@@ -265,7 +259,7 @@ class FfmpegSource final : public PcmSource {
         packets_.push_back(Packet{raw, duration});
         raw += std::max<std::int64_t>(duration, 0);
       }
-      av_packet_unref(packet_);
+      ff::av_packet_unref(packet_);
       if (!byPackets_) break;
     }
     if (rc < 0 && rc != AVERROR_EOF && byPackets_)
@@ -278,30 +272,30 @@ class FfmpegSource final : public PcmSource {
       Status status = ctx_.open(file_.get(), path_);
       if (!status.ok()) return status;
       sourceLength = 0;
-      while (receiveDecoded()) sourceLength += frame_->nb_samples, av_frame_unref(frame_);
+      while (receiveDecoded()) sourceLength += frame_->nb_samples, ff::av_frame_unref(frame_);
     }
     sourceLength_ = sourceLength;
     length_ = sourceRate_ == kSampleRate ? sourceLength
-                                         : av_rescale_rnd(sourceLength, kSampleRate, sourceRate_, AV_ROUND_NEAR_INF);
+                                         : ff::av_rescale_rnd(sourceLength, kSampleRate, sourceRate_, AV_ROUND_NEAR_INF);
     return Status::success();
   }
 
   // The next decoded frame into frame_; false at the end of the file.
   bool receiveDecoded() {
     for (;;) {
-      const int rc = avcodec_receive_frame(ctx_.codec, frame_);
+      const int rc = ff::avcodec_receive_frame(ctx_.codec, frame_);
       if (rc >= 0) return true;
       if (rc == AVERROR_EOF) return false;
       if (rc != AVERROR(EAGAIN)) return false;
       if (inputDone_) return false;
-      const int read = av_read_frame(ctx_.format, packet_);
+      const int read = ff::av_read_frame(ctx_.format, packet_);
       if (read < 0) {
         inputDone_ = true;
-        avcodec_send_packet(ctx_.codec, nullptr);
+        ff::avcodec_send_packet(ctx_.codec, nullptr);
         continue;
       }
-      if (packet_->stream_index == ctx_.stream) avcodec_send_packet(ctx_.codec, packet_);  // a bad packet is skipped
-      av_packet_unref(packet_);
+      if (packet_->stream_index == ctx_.stream) ff::avcodec_send_packet(ctx_.codec, packet_);  // a bad packet is skipped
+      ff::av_packet_unref(packet_);
     }
   }
 
@@ -309,12 +303,12 @@ class FfmpegSource final : public PcmSource {
   // it still holds) to converted_; the number of frames it gave.
   int convert(const std::uint8_t** input, int count) {
     if (!ctx_.swr) return 0;
-    const int room = swr_get_out_samples(ctx_.swr, count) + (input ? 0 : 64);
+    const int room = ff::swr_get_out_samples(ctx_.swr, count) + (input ? 0 : 64);
     if (room <= 0) return 0;
     const std::size_t at = converted_.size();
     converted_.resize(at + static_cast<std::size_t>(room) * kChannels);
     std::uint8_t* outPlanes[1] = {reinterpret_cast<std::uint8_t*>(converted_.data() + at)};
-    const int produced = swr_convert(ctx_.swr, outPlanes, room, input, count);
+    const int produced = ff::swr_convert(ctx_.swr, outPlanes, room, input, count);
     converted_.resize(at + static_cast<std::size_t>(std::max(produced, 0)) * kChannels);
     return std::max(produced, 0);
   }
@@ -340,7 +334,7 @@ class FfmpegSource final : public PcmSource {
       converted_.clear();
       if (receiveDecoded()) {
         convertFrame();
-        av_frame_unref(frame_);
+        ff::av_frame_unref(frame_);
       } else if (!resamplerDrained_) {
         resamplerDrained_ = true;
         convert(nullptr, 0);
@@ -369,7 +363,7 @@ class FfmpegSource final : public PcmSource {
     resamplerDrained_ = false;
     position_ = frame;
     // The source sample that gives output frame `frame`.
-    const std::int64_t target = sourceRate_ == kSampleRate ? frame : av_rescale(frame, sourceRate_, kSampleRate);
+    const std::int64_t target = sourceRate_ == kSampleRate ? frame : ff::av_rescale(frame, sourceRate_, kSampleRate);
     std::int64_t decodedFrom = 0;  // source sample of the first decoded frame
     if (byPackets_ && !packets_.empty()) {
       const std::int64_t raw = target + skipStart_;
@@ -383,16 +377,16 @@ class FfmpegSource final : public PcmSource {
       if (index > 0) {
         std::size_t skipped = 0;
         while (skipped < index) {
-          const int rc = av_read_frame(ctx_.format, packet_);
+          const int rc = ff::av_read_frame(ctx_.format, packet_);
           if (rc < 0) break;
           if (packet_->stream_index == ctx_.stream) ++skipped;
-          av_packet_unref(packet_);
+          ff::av_packet_unref(packet_);
         }
         decodedFrom = packets_[index].start - skipStart_;
       }
     }
     const std::int64_t dropSource = std::max<std::int64_t>(target - decodedFrom, 0);
-    discard_ = sourceRate_ == kSampleRate ? dropSource : av_rescale(dropSource, kSampleRate, sourceRate_);
+    discard_ = sourceRate_ == kSampleRate ? dropSource : ff::av_rescale(dropSource, kSampleRate, sourceRate_);
     return Status::success();
   }
 
@@ -420,6 +414,7 @@ class FfmpegSource final : public PcmSource {
 
 Status openAudioFile(const std::string& path, std::unique_ptr<PcmSource>& source) {
   source.reset();
+  if (Status loaded = loadFfmpeg(); !loaded.ok()) return loaded;
   quietFfmpegLog();
   auto file = std::make_unique<FfmpegSource>(path);
   Status status = file->open();

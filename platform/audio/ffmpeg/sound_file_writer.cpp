@@ -1,14 +1,6 @@
 #include "platform/audio/ffmpeg/sound_file_writer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/ffmpeg/ffmpeg_library.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,7 +62,7 @@ AVSampleFormat inputSampleFormat(PcmSampleType type) {
 AVSampleFormat encoderSampleFormat(const AVCodec* codec, AVSampleFormat input) {
   if (!codec->sample_fmts) return input;
   for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
-    if (*f == input || *f == av_get_planar_sample_fmt(input)) return *f;
+    if (*f == input || *f == ff::av_get_planar_sample_fmt(input)) return *f;
   return codec->sample_fmts[0];
 }
 
@@ -111,14 +103,14 @@ struct SoundFileWriter::Encoder {
   Encoder(const Encoder&) = delete;
   Encoder& operator=(const Encoder&) = delete;
   ~Encoder() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    if (fifo) av_audio_fifo_free(fifo);
-    swr_free(&swr);
-    avcodec_free_context(&codec);
-    avformat_free_context(format);
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    ff::av_packet_free(&packet);
+    ff::av_frame_free(&frame);
+    if (fifo) ff::av_audio_fifo_free(fifo);
+    ff::swr_free(&swr);
+    ff::avcodec_free_context(&codec);
+    ff::avformat_free_context(format);
+    if (io) ff::av_freep(&io->buffer);
+    ff::avio_context_free(&io);
   }
 
   Status fail(ErrorKind kind, const std::string& why) const {
@@ -170,15 +162,15 @@ struct SoundFileWriter::Encoder {
   Status flush() {
     if (!live) return Status::success();
     // An encoder that takes any frame size gets what is queued now.
-    const int queued = av_audio_fifo_size(fifo);
+    const int queued = ff::av_audio_fifo_size(fifo);
     if (anySize && queued > 0) {
       Status status = encodeQueued(queued, 0);
       if (!status.ok()) return status;
     }
-    avio_flush(io);
+    ff::avio_flush(io);
     if (io->error < 0 || !ioStatus.ok()) return failAv("cannot write", io->error < 0 ? io->error : AVERROR(EIO));
     if (!wav) return Status::success();
-    const std::int64_t size = avio_tell(io);
+    const std::int64_t size = ff::avio_tell(io);
     const auto clamp = [](std::int64_t v) { return static_cast<std::uint32_t>(std::min<std::int64_t>(v, 0xFFFFFFFF)); };
     Status status = patch(4, clamp(size - 8));
     if (status.ok()) status = patch(dataStart - 4, clamp(size - dataStart));
@@ -214,8 +206,8 @@ struct SoundFileWriter::Encoder {
       return fail(ErrorKind::Unsupported, "no sample rate of " + std::to_string(settings.sampleRate) + " Hz");
     if (settings.format == SoundFileFormat::Mp3 && settings.bitRate <= 0)
       return fail(ErrorKind::Unsupported, "no MP3 bit rate of " + std::to_string(settings.bitRate));
-    const AVCodec* encoder = avcodec_find_encoder_by_name(info.codec);
-    const AVOutputFormat* muxer = av_guess_format(info.muxer, nullptr, nullptr);
+    const AVCodec* encoder = ff::avcodec_find_encoder_by_name(info.codec);
+    const AVOutputFormat* muxer = ff::av_guess_format(info.muxer, nullptr, nullptr);
     if (!encoder || !muxer)
       return fail(ErrorKind::Unsupported, std::string("the FFmpeg libraries have no ") + info.codec + " encoder");
     if (!takesSampleRate(encoder, settings.sampleRate))
@@ -223,34 +215,34 @@ struct SoundFileWriter::Encoder {
                   std::string(info.label) + " has no sample rate of " + std::to_string(settings.sampleRate) + " Hz");
 
     const AVSampleFormat inputFormat = inputSampleFormat(settings.input);
-    inputBytesPerFrame = av_get_bytes_per_sample(inputFormat) * settings.channels;
+    inputBytesPerFrame = ff::av_get_bytes_per_sample(inputFormat) * settings.channels;
     AVChannelLayout layout = {};
-    av_channel_layout_default(&layout, settings.channels);
+    ff::av_channel_layout_default(&layout, settings.channels);
 
-    codec = avcodec_alloc_context3(encoder);
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    codec = ff::avcodec_alloc_context3(encoder);
+    packet = ff::av_packet_alloc();
+    frame = ff::av_frame_alloc();
     if (!codec || !packet || !frame) return fail(ErrorKind::TooLarge, "out of memory for the encoder");
     codec->sample_fmt = encoderSampleFormat(encoder, inputFormat);
     codec->sample_rate = settings.sampleRate;
     codec->time_base = AVRational{1, settings.sampleRate};
-    int rc = av_channel_layout_copy(&codec->ch_layout, &layout);
+    int rc = ff::av_channel_layout_copy(&codec->ch_layout, &layout);
     if (settings.format == SoundFileFormat::Mp3) codec->bit_rate = settings.bitRate;
     if (muxer->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (rc >= 0) rc = avcodec_open2(codec, encoder, nullptr);
+    if (rc >= 0) rc = ff::avcodec_open2(codec, encoder, nullptr);
     if (rc < 0) return fail(ErrorKind::Unsupported, std::string("cannot start the ") + info.codec + " encoder: " +
                                                         avErrorText(rc));
     anySize = (encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
     frameSize = codec->frame_size > 0 && !anySize ? codec->frame_size : kChunkFrames;
     smallLastFrame = anySize || (encoder->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) != 0;
 
-    rc = swr_alloc_set_opts2(&swr, &layout, codec->sample_fmt, settings.sampleRate, &layout, inputFormat,
+    rc = ff::swr_alloc_set_opts2(&swr, &layout, codec->sample_fmt, settings.sampleRate, &layout, inputFormat,
                              settings.sampleRate, 0, nullptr);
-    if (rc >= 0) rc = swr_init(swr);
+    if (rc >= 0) rc = ff::swr_init(swr);
     if (rc < 0) return fail(ErrorKind::Unsupported, "cannot convert the samples: " + avErrorText(rc));
-    fifo = av_audio_fifo_alloc(codec->sample_fmt, settings.channels, frameSize * 2);
+    fifo = ff::av_audio_fifo_alloc(codec->sample_fmt, settings.channels, frameSize * 2);
     const int convertedBytes =
-        av_samples_get_buffer_size(nullptr, settings.channels, kChunkFrames, codec->sample_fmt, 1);
+        ff::av_samples_get_buffer_size(nullptr, settings.channels, kChunkFrames, codec->sample_fmt, 1);
     if (!fifo || convertedBytes <= 0) return fail(ErrorKind::TooLarge, "out of memory for the encoder");
     converted.resize(static_cast<std::size_t>(convertedBytes));
 
@@ -266,29 +258,29 @@ struct SoundFileWriter::Encoder {
       Status status = file.begin(path);
       if (!status.ok()) return fail(status.kind, status.message);
     }
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    auto* buffer = static_cast<unsigned char*>(ff::av_malloc(kIoBufferBytes));
     if (buffer)
-      io = avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, &Encoder::writeFile, &Encoder::seekFile);
+      io = ff::avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, &Encoder::writeFile, &Encoder::seekFile);
     if (!io) {
-      av_free(buffer);
+      ff::av_free(buffer);
       return fail(ErrorKind::TooLarge, "out of memory for the file");
     }
-    rc = avformat_alloc_output_context2(&format, muxer, nullptr, nullptr);
+    rc = ff::avformat_alloc_output_context2(&format, muxer, nullptr, nullptr);
     if (rc < 0 || !format) return failAv("cannot start the file", rc < 0 ? rc : AVERROR(ENOMEM));
     format->pb = io;
     // A live WAV file's header is the plain 44 bytes whose sizes flush()
     // rewrites, without the encoder's name in a list chunk.
     if (live && wav) format->flags |= AVFMT_FLAG_BITEXACT;
-    stream = avformat_new_stream(format, nullptr);
+    stream = ff::avformat_new_stream(format, nullptr);
     if (!stream) return fail(ErrorKind::TooLarge, "out of memory for the file");
     stream->time_base = codec->time_base;
-    rc = avcodec_parameters_from_context(stream->codecpar, codec);
+    rc = ff::avcodec_parameters_from_context(stream->codecpar, codec);
     AVDictionary* options = nullptr;
-    if (live && settings.format == SoundFileFormat::Mp3) av_dict_set(&options, "write_xing", "0", 0);
-    if (rc >= 0) rc = avformat_write_header(format, &options);
-    av_dict_free(&options);
+    if (live && settings.format == SoundFileFormat::Mp3) ff::av_dict_set(&options, "write_xing", "0", 0);
+    if (rc >= 0) rc = ff::avformat_write_header(format, &options);
+    ff::av_dict_free(&options);
     if (rc < 0) return failAv("cannot write the header", rc);
-    dataStart = avio_tell(io);
+    dataStart = ff::avio_tell(io);
     if (live) return flush();
     return Status::success();
   }
@@ -296,21 +288,21 @@ struct SoundFileWriter::Encoder {
   // Encodes `frames` frames from the front of the queue, padded with silence
   // up to `padTo`.
   Status encodeQueued(int frames, int padTo) {
-    av_frame_unref(frame);
+    ff::av_frame_unref(frame);
     frame->nb_samples = std::max(frames, padTo);
     frame->format = codec->sample_fmt;
     frame->sample_rate = codec->sample_rate;
-    int rc = av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
-    if (rc >= 0) rc = av_frame_get_buffer(frame, 0);
+    int rc = ff::av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
+    if (rc >= 0) rc = ff::av_frame_get_buffer(frame, 0);
     if (rc < 0) return failAv("out of memory for a frame", rc);
     if (frame->nb_samples > frames)
-      av_samples_set_silence(frame->extended_data, 0, frame->nb_samples, codec->ch_layout.nb_channels,
+      ff::av_samples_set_silence(frame->extended_data, 0, frame->nb_samples, codec->ch_layout.nb_channels,
                              codec->sample_fmt);
-    if (av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->extended_data), frames) != frames)
+    if (ff::av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->extended_data), frames) != frames)
       return fail(ErrorKind::Failed, "the sample queue lost frames");
     frame->pts = sent;
     sent += frame->nb_samples;
-    rc = avcodec_send_frame(codec, frame);
+    rc = ff::avcodec_send_frame(codec, frame);
     if (rc < 0) return failAv("cannot encode", rc);
     return writePackets();
   }
@@ -318,12 +310,12 @@ struct SoundFileWriter::Encoder {
   // Everything the encoder has ready goes to the file.
   Status writePackets() {
     for (;;) {
-      int rc = avcodec_receive_packet(codec, packet);
+      int rc = ff::avcodec_receive_packet(codec, packet);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return Status::success();
       if (rc < 0) return failAv("cannot encode", rc);
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      ff::av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      rc = av_interleaved_write_frame(format, packet);  // takes the packet's data
+      rc = ff::av_interleaved_write_frame(format, packet);  // takes the packet's data
       if (rc < 0) return failAv("cannot write", rc);
     }
   }
@@ -332,16 +324,16 @@ struct SoundFileWriter::Encoder {
     while (frames > 0) {
       const int n = static_cast<int>(std::min<std::size_t>(frames, kChunkFrames));
       std::uint8_t* planes[kMaxSoundFileChannels] = {};
-      int rc = av_samples_fill_arrays(planes, nullptr, converted.data(), codec->ch_layout.nb_channels, n,
+      int rc = ff::av_samples_fill_arrays(planes, nullptr, converted.data(), codec->ch_layout.nb_channels, n,
                                       codec->sample_fmt, 1);
       const std::uint8_t* in[1] = {bytes};
-      if (rc >= 0) rc = swr_convert(swr, planes, n, in, n);
+      if (rc >= 0) rc = ff::swr_convert(swr, planes, n, in, n);
       if (rc < 0) return failAv("cannot convert the samples", rc);
-      if (av_audio_fifo_write(fifo, reinterpret_cast<void**>(planes), rc) != rc)
+      if (ff::av_audio_fifo_write(fifo, reinterpret_cast<void**>(planes), rc) != rc)
         return fail(ErrorKind::TooLarge, "out of memory for the sample queue");
       bytes += static_cast<std::size_t>(n) * static_cast<std::size_t>(inputBytesPerFrame);
       frames -= static_cast<std::size_t>(n);
-      while (av_audio_fifo_size(fifo) >= frameSize) {
+      while (ff::av_audio_fifo_size(fifo) >= frameSize) {
         Status status = encodeQueued(frameSize, 0);
         if (!status.ok()) return status;
       }
@@ -350,18 +342,18 @@ struct SoundFileWriter::Encoder {
   }
 
   Status finish() {
-    const int left = av_audio_fifo_size(fifo);
+    const int left = ff::av_audio_fifo_size(fifo);
     if (left > 0) {
       Status status = encodeQueued(left, smallLastFrame ? 0 : frameSize);
       if (!status.ok()) return status;
     }
-    int rc = avcodec_send_frame(codec, nullptr);
+    int rc = ff::avcodec_send_frame(codec, nullptr);
     if (rc < 0) return failAv("cannot drain the encoder", rc);
     Status status = writePackets();
     if (!status.ok()) return status;
-    rc = av_write_trailer(format);
+    rc = ff::av_write_trailer(format);
     if (rc < 0) return failAv("cannot write the trailer", rc);
-    avio_flush(io);
+    ff::avio_flush(io);
     if (io->error < 0 || !ioStatus.ok()) return failAv("cannot write", io->error < 0 ? io->error : AVERROR(EIO));
     if (live) {
       if (::close(direct.release()) != 0) return fail(ErrorKind::WriteFailed, "cannot close the file");
@@ -374,8 +366,9 @@ struct SoundFileWriter::Encoder {
 };
 
 bool soundFileFormatAvailable(SoundFileFormat format) {
+  if (!loadFfmpeg().ok()) return false;
   const FormatInfo info = formatInfo(format);
-  return avcodec_find_encoder_by_name(info.codec) && av_guess_format(info.muxer, nullptr, nullptr);
+  return ff::avcodec_find_encoder_by_name(info.codec) && ff::av_guess_format(info.muxer, nullptr, nullptr);
 }
 
 const char* soundFileExtension(SoundFileFormat format) { return formatInfo(format).extension; }
@@ -385,6 +378,7 @@ SoundFileWriter::~SoundFileWriter() = default;
 
 Status SoundFileWriter::open(const std::string& path, const SoundFileSettings& settings) {
   abandon();
+  if (Status loaded = loadFfmpeg(); !loaded.ok()) return loaded;
   quietFfmpegLog();
   settings_ = settings;
   framesWritten_ = 0;

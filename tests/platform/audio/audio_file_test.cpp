@@ -9,12 +9,16 @@
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio_format.h"
 #include "platform/audio/device/sdl_output.h"
 #include "platform/audio/ffmpeg/ffmpeg_source.h"
 #include "support/fifo_files.h"
+#include "support/fresh_process.h"
 #include "support/sound_files.h"
 
 namespace zt::audio {
@@ -81,6 +85,43 @@ TEST(DecodedFiles, HaveTheExactLengthAndSeekOntoTheSample) {
     float tail[2];
     EXPECT_EQ(source->read(tail, 1), 0u);
   }
+}
+
+constexpr char kFreshProcess[] = "ZT_AUDIO_FILE_TEST_FRESH_PROCESS";
+
+TEST(DecodedFiles, FfmpegAndSdlAreLoadedWithTheirFirstUseNotWithTheProgram) {
+  // They and the libraries they bring take long to load: a program that
+  // reads no sound and opens no device does not pay for them. Checked in a
+  // process of its own, which nothing before has made use them.
+  if (zt::testing::inFreshProcess(kFreshProcess)) {
+    const std::string path = tempPath("fresh.wav");
+    ASSERT_TRUE(zt::test::encodeSines({{path, 4410, 44100}}));
+    const struct {
+      const char* library;
+      std::function<void()> firstUse;
+    } cases[] = {
+        {"/libavcodec.so",
+         [&path] {
+           std::unique_ptr<PcmSource> source;
+           const auto status = openAudioFile(path, source);
+           ASSERT_TRUE(status.ok()) << status.message;
+           EXPECT_EQ(source->lengthFrames(), 4410);
+         }},
+        {"/libSDL2",
+         [] {
+           std::shared_ptr<Mixer> mixer;
+           (void)acquireSdlOutput(mixer);  // with or without a device
+         }},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(zt::testing::libraryMapped(c.library)) << c.library;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.library);
+      c.firstUse();
+      EXPECT_TRUE(zt::testing::libraryMapped(c.library));
+    }
+    return;
+  }
+  EXPECT_TRUE(zt::testing::passesInAFreshProcess(kFreshProcess));
 }
 
 TEST(DamagedFile, GivesAnErrorNotACrash) {
@@ -188,7 +229,7 @@ TEST(SpecialFiles, AreRefusedWithoutBlocking) {
 
 // SDL's environment is read when its sound system starts, so each case sets
 // it while no device is open.
-class SdlDevice : public testing::Test {
+class SdlDevice : public ::testing::Test {
  protected:
   void TearDown() override {
     ::unsetenv("SDL_AUDIODRIVER");

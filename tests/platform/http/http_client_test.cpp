@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/eventually.h"
+#include "support/fresh_process.h"
 #include "support/loopback_http_server.h"
 
 namespace zt::platform {
@@ -43,6 +44,26 @@ class HttpClientTest : public ::testing::Test {
  protected:
   std::unique_ptr<HttpClient> client = makeCurlHttpClient();
 };
+
+constexpr char kFreshProcess[] = "ZT_HTTP_CLIENT_TEST_FRESH_PROCESS";
+
+TEST(HttpClientLoading, LibcurlIsLoadedWithTheFirstTransferNotWithTheClient) {
+  // libcurl and the TLS, Kerberos and LDAP libraries it brings take long to
+  // load: a program that makes its client at start and asks nothing yet
+  // does not pay for them. Checked in a process of its own.
+  if (inFreshProcess(kFreshProcess)) {
+    std::unique_ptr<HttpClient> client = makeCurlHttpClient();
+    EXPECT_FALSE(libraryMapped("/libcurl.so"));
+    LoopbackHttpServer server({{"/a.txt", answerRoute("hello")}});
+    std::string body;
+    const Status s = client->get(server.url("/a.txt"), limits(), body, nullptr);
+    ASSERT_TRUE(s.ok()) << s.message;
+    EXPECT_EQ(body, "hello");
+    EXPECT_TRUE(libraryMapped("/libcurl.so"));
+    return;
+  }
+  EXPECT_TRUE(passesInAFreshProcess(kFreshProcess));
+}
 
 TEST_F(HttpClientTest, GivesTheBodyOfASuccessfulAnswer) {
   LoopbackHttpServer server({{"/a.txt?x=1", answerRoute("hello\r\nworld")}});
