@@ -43,7 +43,9 @@ struct SdlDriver {
 };
 
 TEST(SdlCaptureDisk, RecordsTheFileThenSilence) {
-  constexpr int kFrames = 22050;
+  // A second and a half: a loaded machine may start reading late and drop
+  // up to half of it.
+  constexpr int kFrames = 66150;
   std::vector<std::int16_t> input(kFrames * 2);
   for (int i = 0; i < kFrames; ++i) {
     input[std::size_t(i) * 2] = std::int16_t(std::lround(10000 * std::sin(2 * std::numbers::pi * 440 * i / 44100.0)));
