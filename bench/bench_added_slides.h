@@ -9,13 +9,16 @@
 // shows and has settled, and reads its resident set, then saves the project
 // once (a save keeps every slide's compressed preview) and reads it again.
 // What one slide more costs is (RSS200 - RSS50) / 150 (GPU buffers count as
-// well: with the software driver they are the process's memory). The
+// well: with the software driver they are the process's memory; memory the
+// allocator keeps free is handed back before each reading). The
 // processes run a few times each and the smallest resident set of each
 // counts.
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +78,11 @@ inline int addPhotosAndMeasure(const std::vector<std::string>& photos, int count
     runEventsFor(std::chrono::milliseconds(50));
   }
   runEventsFor(std::chrono::milliseconds(1000));
+  // What the photo workers' decoding freed stays with the allocator's
+  // arenas, more or less of it by how the work fell to the threads: handed
+  // back first, so that the resident set is what the show and the window
+  // hold.
+  malloc_trim(0);
   const long kib = residentKiB();
   const int slides = form->ActionsOpenGL->Show()->Count();
   const int cells = form->TimeLine->core().FrameList().Count();
@@ -84,6 +92,7 @@ inline int addPhotosAndMeasure(const std::vector<std::string>& photos, int count
     std::_Exit(1);
   }
   runEventsFor(std::chrono::milliseconds(300));
+  malloc_trim(0);
   const long savedKib = residentKiB();
   std::printf("%ld %d %d %ld\n", kib, slides, cells, savedKib);
   std::fflush(stdout);

@@ -5,11 +5,12 @@
 // printed against the fixed budget of 46 KiB, after the adding and after one
 // save; the bench fails past twice the budget.
 //
-// 3D text: a process set up the same way builds default "New Text" layers
-// and draws each once (so that the driver holds its buffers); the resident
-// set's growth per layer, the layer's meshes, the geometry containers'
-// copies and the driver's buffers together, is printed against 116 KB; the
-// bench fails past six times that.
+// 3D text: a process set up as the program's preview is (texture managers
+// and geometry containers on the driver's limits, an EGL context current)
+// builds default "New Text" layers and draws each once (so that the driver
+// holds its buffers); the resident set's growth per layer, the layer's
+// meshes, the geometry containers' copies and the driver's buffers
+// together, is printed against 116 KB; the bench fails past six times that.
 //
 // The quick run (ZT_BENCH_QUICK=1) adds each count of photos once.
 
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,15 +28,9 @@
 #include "bench_folder.h"
 #include "bench_photo_show.h"
 #include "bench_quick.h"
-#include "controls/model/track_list.h"
-#include "engine/document/kept_thread.h"
-#include "engine/document/project_document.h"
 #include "engine/gpu/geometry_container.h"
 #include "engine/gpu/gl_extensions.h"
 #include "engine/pictures/texture_container_group.h"
-#include "engine/scene/layer.h"
-#include "engine/scene/slide.h"
-#include "engine/show/slide_container.h"
 #include "engine/text3d/layer_text.h"
 #include "engine/text/generated_pictures.h"
 #include "foundation/app_log.h"
