@@ -176,6 +176,18 @@ class TLayerImage : public TLayer {
   bool takePlacedVertices(int aGpuNum);
   bool verticesPlaced_ = false;
 
+  // A layer no holder takes pictures for (a slide the preview and the
+  // editor are not about to draw) keeps, of its placed meshes, only the
+  // picture's and the shadow's ring templates and the picture's indices:
+  // every other template is one of those two (the plate's with the plate's
+  // texture coordinates) and indices follow from a template's size and ring
+  // count, so they are remade from them before the next edit. Dropped only
+  // when the remade ones are what the meshes hold, so the layer draws as
+  // before when it comes back.
+  void dropDerivedMeshParts();
+  void remakeDerivedMeshParts();
+  bool derivedMeshPartsDropped_ = false;
+
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};
 
