@@ -277,11 +277,15 @@ float TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
   return float(shadowAlpha);
 }
 
-std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVertex> shape,
-                                                         const std::vector<TCustomVertex>& quad) const {
-  // The plate's coordinates are the picture's scaled to the plate's used
-  // part; along an axis where the layer has no picture they follow the
-  // vertex's place in the quad instead.
+namespace {
+
+// The plate's coordinates of the shape: the picture's, whose used part of
+// its texture is w x h, scaled to the plate's used part wb x hb; along an
+// axis where the layer has no picture they follow the vertex's place in the
+// quad instead.
+std::vector<TCustomVertex> plateShape(std::vector<TCustomVertex> shape, const std::vector<TCustomVertex>& quad,
+                                      const TPlateParts& parts) {
+  const auto [w, h, wb, hb] = parts;
   TAABB2 box;
   for (const TCustomVertex& v : quad) box.expandBy(v.position);
   const double bw = boxWidth(box), bh = boxHeight(box);
@@ -294,6 +298,13 @@ std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVert
                             : 0.0f;
   }
   return shape;
+}
+
+}  // namespace
+
+std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVertex> shape,
+                                                         const std::vector<TCustomVertex>& quad) const {
+  return plateShape(std::move(shape), quad, {w, h, wb, hb});
 }
 
 void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline) {
@@ -434,10 +445,14 @@ void TLayerImage::dropDerivedMeshParts() {
   }
   const std::vector<TCustomVertex>& quad = geom.beginVertices;
   const std::vector<TCustomVertex>& outline = mGeomShadow.beginVertices;
+  // The plate's parts as they are now: what the plate's templates were made
+  // with may change before they are remade (a copy of another layer's
+  // settings), and the remade ones must be the ones dropped.
+  const TPlateParts parts{w, h, wb, hb};
   for (const TDerivedMesh& m : kDerivedMeshes) {
     const TGeometry& mesh = this->*m.mesh;
     const std::vector<TCustomVertex>& source = m.outline ? outline : quad;
-    const bool sameTemplate = sameVertices(mesh.beginVertices, m.plate ? plateCoordinates(source, quad) : source);
+    const bool sameTemplate = sameVertices(mesh.beginVertices, m.plate ? plateShape(source, quad, parts) : source);
     if (!sameTemplate || mesh.indices != ringIndices(mesh.beginVertices, m.rings)) return;
   }
   for (const TDerivedMesh& m : kDerivedMeshes) {
@@ -445,6 +460,7 @@ void TLayerImage::dropDerivedMeshParts() {
     if (m.mesh != &TLayer::mGeomShadow) std::vector<TCustomVertex>().swap(mesh.beginVertices);
     std::vector<std::int32_t>().swap(mesh.indices);
   }
+  droppedPlateParts_ = parts;
   derivedMeshPartsDropped_ = true;
 }
 
@@ -455,7 +471,7 @@ void TLayerImage::remakeDerivedMeshParts() {
     TGeometry& mesh = this->*m.mesh;
     if (m.mesh != &TLayer::mGeomShadow) {
       const std::vector<TCustomVertex>& source = m.outline ? mGeomShadow.beginVertices : quad;
-      mesh.beginVertices = m.plate ? plateCoordinates(source, quad) : source;
+      mesh.beginVertices = m.plate ? plateShape(source, quad, droppedPlateParts_) : source;
     }
     mesh.indices = ringIndices(mesh.beginVertices, m.rings);
   }

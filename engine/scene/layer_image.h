@@ -43,6 +43,10 @@
 
 namespace zt::engine {
 
+// The used parts of a picture layer's picture and plate textures (w, h, wb,
+// hb) its plate's texture coordinates are made from.
+using TPlateParts = std::array<double, 4>;
+
 class TLayerImage : public TLayer {
  public:
   // No meshes yet, colour white, corner radius 0.05 with 100 outline points,
@@ -187,6 +191,7 @@ class TLayerImage : public TLayer {
   void dropDerivedMeshParts();
   void remakeDerivedMeshParts();
   bool derivedMeshPartsDropped_ = false;
+  TPlateParts droppedPlateParts_{};  // w, h, wb, hb when they were dropped
 
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};

@@ -210,14 +210,17 @@ TEST_F(LayerScene, LeavingOutATransparentShadowChangesNoPixel) {
 TEST_F(LayerScene, LayerThatLetGoOfItsMeshPartsDrawsTheSameFrameWhenItComesBack) {
   struct Case {
     const char* name;
-    void (*change)(TKeyFrameValueArray&);
+    void (*change)(TLayerImage&);
+  };
+  static constexpr auto at = [](TLayerImage& layer) -> TKeyFrameValueArray& {
+    return layer.mKeyFrames.GetItems(0)->KeyFrameValue;
   };
   const Case cases[] = {
-      {"shadow moved", [](TKeyFrameValueArray& v) { v[KeyFrameValueShadowVecX] = -0.4; }},
-      {"shadow softened", [](TKeyFrameValueArray& v) { v[KeyFrameValueShadowContur] = 1.3; }},
-      {"border band widened", [](TKeyFrameValueArray& v) { v[KeyFrameValueBorder] = 1.35; }},
-      {"picture edge softened", [](TKeyFrameValueArray& v) { v[KeyFrameValueContur] = 1.2; }},
-      {"faded", [](TKeyFrameValueArray& v) { v[KeyFrameValueAlpha] = 0.6; }},
+      {"shadow moved", [](TLayerImage& l) { at(l)[KeyFrameValueShadowVecX] = -0.4; }},
+      {"shadow softened", [](TLayerImage& l) { at(l)[KeyFrameValueShadowContur] = 1.3; }},
+      {"border band widened", [](TLayerImage& l) { at(l)[KeyFrameValueBorder] = 1.35; }},
+      {"picture edge softened", [](TLayerImage& l) { at(l)[KeyFrameValueContur] = 1.2; }},
+      {"faded", [](TLayerImage& l) { at(l)[KeyFrameValueAlpha] = 0.6; }},
   };
   // A picture and a plate of two halves each, the picture half transparent
   // over a plate of another size: the frame shows where every texture
@@ -265,7 +268,7 @@ TEST_F(LayerScene, LayerThatLetGoOfItsMeshPartsDrawsTheSameFrameWhenItComesBack)
     dropped.Release(0);
     EXPECT_TRUE(dropped.mGeomBackgroundShadow.beginVertices.empty()) << "given back by its last holder";
     ASSERT_TRUE(loadPictures(dropped));
-    for (TLayerImage* layer : {&kept, &dropped}) c.change(layer->mKeyFrames.GetItems(0)->KeyFrameValue);
+    for (TLayerImage* layer : {&kept, &dropped}) c.change(*layer);
     const std::vector<std::uint8_t> changed = frame(kept);
     EXPECT_FALSE(changed == before) << "the change shows";
     EXPECT_TRUE(frame(dropped) == changed) << "after the change";
