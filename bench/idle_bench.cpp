@@ -35,6 +35,7 @@
 #include "app/storyboard/actions_story_board.h"
 #include "app/app_fakes.h"
 #include "bench_folder.h"
+#include "bench_pbuffer_preview.h"
 #include "bench_photos.h"
 #include "bench_quick.h"
 #include "controls/widgets/timeline.h"
@@ -51,34 +52,6 @@ constexpr double kTarget = 1.0;
 constexpr double kFailAbove = 5.0;
 constexpr int kSlides = 50;
 constexpr int kWidth = 1280, kHeight = 720;
-
-// The engine's render thread drawing into a pbuffer, as the program's
-// drives its GL panel.
-class PbufferRenderThread final : public app::TEngineRenderThread {
- public:
-  PbufferRenderThread(engine::TSlideContainer& show, int gpuNum)
-      : TEngineRenderThread(show, gpuNum, [](int samples) {
-          return std::make_unique<gl::EglPbufferContext>(
-              gl::EglPbufferOptions{.width = kWidth, .height = kHeight, .samples = samples});
-        }) {}
-  void Start() override {
-    thread_.Resize(kWidth, kHeight);
-    thread_.Start();
-  }
-  std::uint64_t framesDrawn() const { return thread_.FramesDrawn(); }
-};
-
-class PbufferRenderThreads final : public app::RenderThreadFactory {
- public:
-  QWidget* createPanel(QWidget* parent) override { return new QWidget(parent); }
-  std::unique_ptr<app::IRenderThread> create(engine::TSlideContainer& show, QWidget*, int gpuNum,
-                                             std::string&) override {
-    auto thread = std::make_unique<PbufferRenderThread>(show, gpuNum);
-    if (gpuNum == 0) main = thread.get();
-    return thread;
-  }
-  PbufferRenderThread* main = nullptr;
-};
 
 // Each thread's processor time in seconds, by thread id, with its name.
 std::map<std::string, std::pair<std::string, double>> threadSeconds() {
@@ -131,16 +104,9 @@ int main() {
   const std::vector<std::string> files = bench::makePhotos(benchFolder.path(), kSlides, 4, 1600, 1200);
   if (files.empty()) return 1;
 
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "zt_bench_idle";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  const bench::OffscreenApplication application("zt_bench_idle");
   app::testing::FakeWorld world;
-  auto factory = std::make_unique<PbufferRenderThreads>();
-  PbufferRenderThreads& threads = *factory;
-  world.context.renderThreads = std::move(factory);
-  world.context.clockTicks = nullptr;  // the real clock
+  bench::PbufferRenderThreads& threads = bench::usePbufferPreview(world, kWidth, kHeight);
   int status = 0;
   {
     app::MainForm form(world.context);

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "engine/base/gpu_slots.h"
 #include "engine/gpu/geometry_container.h"
@@ -134,7 +137,10 @@ bool TLayerImage::loadImage(const std::string& aPath, std::uint32_t aMinFilter, 
 
 void TLayerImage::AddRef(int aGpuNum) { taken_.take(aGpuNum, pictures()); }
 
-void TLayerImage::Release(int aGpuNum) { taken_.handBack(aGpuNum); }
+void TLayerImage::Release(int aGpuNum) {
+  taken_.handBack(aGpuNum);
+  dropDerivedMeshParts();
+}
 
 std::vector<TID> TLayerImage::pictures() const { return {mTextureId, mMaskId, mBackgroundId}; }
 
@@ -271,11 +277,15 @@ float TLayerImage::setMeshColors(const TKeyFrameValueArray& v) {
   return float(shadowAlpha);
 }
 
-std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVertex> shape,
-                                                         const std::vector<TCustomVertex>& quad) const {
-  // The plate's coordinates are the picture's scaled to the plate's used
-  // part; along an axis where the layer has no picture they follow the
-  // vertex's place in the quad instead.
+namespace {
+
+// The plate's coordinates of the shape: the picture's, whose used part of
+// its texture is w x h, scaled to the plate's used part wb x hb; along an
+// axis where the layer has no picture they follow the vertex's place in the
+// quad instead.
+std::vector<TCustomVertex> plateShape(std::vector<TCustomVertex> shape, const std::vector<TCustomVertex>& quad,
+                                      const TPlateParts& parts) {
+  const auto [w, h, wb, hb] = parts;
   TAABB2 box;
   for (const TCustomVertex& v : quad) box.expandBy(v.position);
   const double bw = boxWidth(box), bh = boxHeight(box);
@@ -290,6 +300,13 @@ std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVert
   return shape;
 }
 
+}  // namespace
+
+std::vector<TCustomVertex> TLayerImage::plateCoordinates(std::vector<TCustomVertex> shape,
+                                                         const std::vector<TCustomVertex>& quad) const {
+  return plateShape(std::move(shape), quad, {w, h, wb, hb});
+}
+
 void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline) {
   buildMeshes(quad, outline);
   placeMeshes();
@@ -297,6 +314,7 @@ void TLayerImage::loading(const std::vector<TCustomVertex>& quad, const std::vec
 
 void TLayerImage::buildMeshes(const std::vector<TCustomVertex>& quad, const std::vector<TCustomVertex>& outline) {
   verticesPlaced_ = false;  // the meshes get vertices of their own again
+  derivedMeshPartsDropped_ = false;
   // A value a document left non-finite builds with its default.
   const auto value = [&](TKeyFrameValues id) {
     const double v = GetKeyFrameValue(id);
@@ -369,6 +387,7 @@ void TLayerImage::placeMeshes() {
     releasePlacedVertices();
   }
   mWasCreate = true;
+  dropDerivedMeshParts();
 }
 
 namespace {
@@ -382,7 +401,82 @@ std::span<const TCustomVertex> placedVertices(const TGeometryContainer& c, const
   return block->Vertices().subspan(batch.vertexBegin, batch.vertexEnd - batch.vertexBegin);
 }
 
+// The meshes whose template and indices a layer nobody draws lets go of, with
+// where the template comes from (the picture's quad, the shadow's outline,
+// either with the plate's texture coordinates) and the ring count. The
+// shadow keeps its template: it is the outline the others are made from.
+struct TDerivedMesh {
+  TGeometry TLayer::*mesh;
+  bool outline;
+  bool plate;
+  std::size_t rings;
+};
+constexpr std::array<TDerivedMesh, 6> kDerivedMeshes{{
+    {&TLayer::mGeomShadow, true, false, 3},
+    {&TLayer::mGeomDirka, false, false, 2},
+    {&TLayer::mGeomDirkaShadow, false, false, 2},
+    {&TLayer::mGeomBackground, false, true, 2},
+    {&TLayer::mGeomBackgroundShadow, true, true, 3},
+    {&TLayer::mGeomBorder, false, false, 3},
+}};
+
+// The strip indices of `rings` rings of the template, as createRings makes
+// them.
+std::vector<std::int32_t> ringIndices(const std::vector<TCustomVertex>& aTemplate, std::size_t rings) {
+  TGeometry rebuilt;
+  const std::array<double, 3> scales{1, 1, 1};
+  rebuilt.createRings(aTemplate, std::span<const double>(scales.data(), rings));
+  return std::move(rebuilt.indices);
+}
+
+// Bit for bit: a vertex is its floats, with no padding between them.
+static_assert(sizeof(TCustomVertex) == kVertexFloatCount * sizeof(float));
+bool sameVertices(const std::vector<TCustomVertex>& a, const std::vector<TCustomVertex>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TCustomVertex)) == 0);
+}
+
 }  // namespace
+
+void TLayerImage::dropDerivedMeshParts() {
+  if (derivedMeshPartsDropped_ || !verticesPlaced_) return;
+  for (int slot = 0; slot < kGpuSlotCount; ++slot) {
+    if (taken_.takes(slot) > 0) return;
+  }
+  const std::vector<TCustomVertex>& quad = geom.beginVertices;
+  const std::vector<TCustomVertex>& outline = mGeomShadow.beginVertices;
+  // The plate's parts as they are now: what the plate's templates were made
+  // with may change before they are remade (a copy of another layer's
+  // settings), and the remade ones must be the ones dropped.
+  const TPlateParts parts{w, h, wb, hb};
+  for (const TDerivedMesh& m : kDerivedMeshes) {
+    const TGeometry& mesh = this->*m.mesh;
+    const std::vector<TCustomVertex>& source = m.outline ? outline : quad;
+    const bool sameTemplate = sameVertices(mesh.beginVertices, m.plate ? plateShape(source, quad, parts) : source);
+    if (!sameTemplate || mesh.indices != ringIndices(mesh.beginVertices, m.rings)) return;
+  }
+  for (const TDerivedMesh& m : kDerivedMeshes) {
+    TGeometry& mesh = this->*m.mesh;
+    if (m.mesh != &TLayer::mGeomShadow) std::vector<TCustomVertex>().swap(mesh.beginVertices);
+    std::vector<std::int32_t>().swap(mesh.indices);
+  }
+  droppedPlateParts_ = parts;
+  derivedMeshPartsDropped_ = true;
+}
+
+void TLayerImage::remakeDerivedMeshParts() {
+  if (!derivedMeshPartsDropped_) return;
+  const std::vector<TCustomVertex>& quad = geom.beginVertices;
+  for (const TDerivedMesh& m : kDerivedMeshes) {
+    TGeometry& mesh = this->*m.mesh;
+    if (m.mesh != &TLayer::mGeomShadow) {
+      const std::vector<TCustomVertex>& source = m.outline ? mGeomShadow.beginVertices : quad;
+      mesh.beginVertices = m.plate ? plateShape(source, quad, droppedPlateParts_) : source;
+    }
+    mesh.indices = ringIndices(mesh.beginVertices, m.rings);
+  }
+  derivedMeshPartsDropped_ = false;
+}
 
 void TLayerImage::releasePlacedVertices() {
   TGeometryContainer* slot0 = container(0);
@@ -398,6 +492,7 @@ void TLayerImage::releasePlacedVertices() {
 }
 
 bool TLayerImage::takePlacedVertices(int aGpuNum) {
+  remakeDerivedMeshParts();
   if (!verticesPlaced_) return true;
   TGeometryContainer* c = container(aGpuNum);
   if (c == nullptr) c = container(0);

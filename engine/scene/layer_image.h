@@ -43,6 +43,10 @@
 
 namespace zt::engine {
 
+// The used parts of a picture layer's picture and plate textures (w, h, wb,
+// hb) its plate's texture coordinates are made from.
+using TPlateParts = std::array<double, 4>;
+
 class TLayerImage : public TLayer {
  public:
   // No meshes yet, colour white, corner radius 0.05 with 100 outline points,
@@ -175,6 +179,19 @@ class TLayerImage : public TLayer {
   // (slot 0's when the slot has none); false when there is none to take.
   bool takePlacedVertices(int aGpuNum);
   bool verticesPlaced_ = false;
+
+  // A layer no holder takes pictures for (a slide the preview and the
+  // editor are not about to draw) keeps, of its placed meshes, only the
+  // picture's and the shadow's ring templates and the picture's indices:
+  // every other template is one of those two (the plate's with the plate's
+  // texture coordinates) and indices follow from a template's size and ring
+  // count, so they are remade from them before the next edit. Dropped only
+  // when the remade ones are what the meshes hold, so the layer draws as
+  // before when it comes back.
+  void dropDerivedMeshParts();
+  void remakeDerivedMeshParts();
+  bool derivedMeshPartsDropped_ = false;
+  TPlateParts droppedPlateParts_{};  // w, h, wb, hb when they were dropped
 
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};

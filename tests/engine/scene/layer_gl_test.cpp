@@ -204,6 +204,78 @@ TEST_F(LayerScene, LeavingOutATransparentShadowChangesNoPixel) {
   EXPECT_FALSE(visible == skipped);
 }
 
+// A layer no holder takes pictures for (a slide nobody is about to draw)
+// lets go of the mesh parts it can remake; drawn again, after a change that
+// rebuilds its rings or not, it draws what a layer that kept them draws.
+TEST_F(LayerScene, LayerThatLetGoOfItsMeshPartsDrawsTheSameFrameWhenItComesBack) {
+  struct Case {
+    const char* name;
+    void (*change)(TLayerImage&);
+  };
+  static constexpr auto at = [](TLayerImage& layer) -> TKeyFrameValueArray& {
+    return layer.mKeyFrames.GetItems(0)->KeyFrameValue;
+  };
+  const Case cases[] = {
+      {"shadow moved", [](TLayerImage& l) { at(l)[KeyFrameValueShadowVecX] = -0.4; }},
+      {"shadow softened", [](TLayerImage& l) { at(l)[KeyFrameValueShadowContur] = 1.3; }},
+      {"border band widened", [](TLayerImage& l) { at(l)[KeyFrameValueBorder] = 1.35; }},
+      {"picture edge softened", [](TLayerImage& l) { at(l)[KeyFrameValueContur] = 1.2; }},
+      {"faded", [](TLayerImage& l) { at(l)[KeyFrameValueAlpha] = 0.6; }},
+  };
+  // A picture and a plate of two halves each, the picture half transparent
+  // over a plate of another size: the frame shows where every texture
+  // coordinate lands.
+  const std::string picture = zt::testing::pictureFile("halves.bmp", 64, 48, 0xFFFF0000u, 0xFF00FF00u);
+  const std::string plate = zt::testing::pictureFile("plate halves.bmp", 100, 30, 0xFF0000FFu, 0xFFFFFF00u);
+  const auto make = [&](TLayerImage& layer) {
+    ASSERT_TRUE(layer.loadImage(picture, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
+    layer.mBackgroundId = TEXTURES[0]->loadTexture(plate, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP,
+                                                   GL_UNSIGNED_BYTE, false, 0, 0, layer.mBackgroundWidth,
+                                                   layer.mBackgroundHeight, layer.mBackgroundWidth2,
+                                                   layer.mBackgroundHeight2);
+    ASSERT_TRUE(IsValidID(layer.mBackgroundId));
+    TKeyFrameValueArray& v = layer.mKeyFrames.GetItems(0)->KeyFrameValue;
+    v[KeyFrameValueAlphaImage] = 0.5;
+    v[KeyFrameValueBorder] = 1.2;
+    v[KeyFrameValueConturColorY] = 1;
+    v[KeyFrameValueShadowColorZ] = 1;
+    v[KeyFrameValueShadowColorW] = 0.8;
+    v[KeyFrameValueShadowVecX] = 0.5;
+    v[KeyFrameValueShadowVecY] = 0.5;
+  };
+  const auto frame = [](TLayerImage& layer) {
+    clear(0.2f, 0.4f, 0.6f);
+    drawFrame(layer);
+    return framePixels();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLayerImage kept, dropped;
+    make(kept);
+    make(dropped);
+    kept.AddRef(0);  // held: keeps every part of its meshes
+    kept.createGeometry(true);
+    dropped.createGeometry(true);
+    EXPECT_FALSE(kept.mGeomBackgroundShadow.beginVertices.empty());
+    EXPECT_TRUE(dropped.mGeomBackgroundShadow.beginVertices.empty()) << "placed without a holder";
+    EXPECT_TRUE(dropped.mGeomBorder.indices.empty());
+    ASSERT_TRUE(loadPictures(kept));
+    ASSERT_TRUE(loadPictures(dropped));
+    const std::vector<std::uint8_t> before = frame(kept);
+    EXPECT_TRUE(frame(dropped) == before) << "first frame";
+
+    // Left behind by its holder, then about to be drawn again.
+    dropped.Release(0);
+    EXPECT_TRUE(dropped.mGeomBackgroundShadow.beginVertices.empty()) << "given back by its last holder";
+    ASSERT_TRUE(loadPictures(dropped));
+    for (TLayerImage* layer : {&kept, &dropped}) c.change(*layer);
+    const std::vector<std::uint8_t> changed = frame(kept);
+    EXPECT_FALSE(changed == before) << "the change shows";
+    EXPECT_TRUE(frame(dropped) == changed) << "after the change";
+    for (TLayerImage* layer : {&kept, &kept, &dropped}) layer->Release(0);
+  }
+}
+
 TEST_F(LayerScene, BorderBandAboveOneSurroundsThePicture) {
   TLayerImage layer;
   layer.mWidth = 800;

@@ -619,6 +619,9 @@ TEST_F(LayerMeshes, PlateWithoutAPictureSpansThePlatesUsedPart) {
   // A plate layer still has a size to show it at.
   layer.mWidth = 300;
   layer.mHeight = 200;
+  // Held, as a slide about to be drawn: the plate keeps its ring template,
+  // which ringVertex counts rings by.
+  layer.AddRef(0);
   layer.createGeometry(true);
   // No picture texture: w = h = 0, yet the plate maps its own used part.
   EXPECT_EQ(layer.w, 0);
@@ -637,6 +640,7 @@ TEST_F(LayerMeshes, PlateWithoutAPictureSpansThePlatesUsedPart) {
   photo.mBackgroundHeight = 256;
   photo.mBackgroundWidth2 = 512;
   photo.mBackgroundHeight2 = 512;
+  photo.AddRef(0);
   photo.createGeometry(true);
   EXPECT_NEAR(ringVertex(held(photo, photo.mGeomBackground), 1, 2).texCoord.x, 0.5, 1e-6);
   EXPECT_NEAR(ringVertex(held(photo, photo.mGeomBackground), 1, 2).texCoord.y, 0.5, 1e-6);
