@@ -24,6 +24,7 @@
 #include "app/project/project_documents.h"
 #include "foundation/app_log.h"
 #include "platform/shell/file_replacement.h"
+#include "platform/shell/process_memory.h"
 #include "platform/ui/qt/dark_style.h"
 #include "platform/ui/qt/qt_clipboard.h"
 #include "platform/ui/qt/qt_translation.h"
@@ -46,6 +47,8 @@ class ZentavoApplication final : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: the program's threads share a few allocator arenas.
+  zt::platform::limitAllocatorArenas();
   zt::platform::ignoreFileSizeSignal();
   zt::TAppLog& log = zt::AppLog();
   // The 2D library's classes and clipboard formats, before any window; freed

@@ -53,6 +53,7 @@
 #include "foundation/form_placement.h"
 #include "foundation/message_box.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/process_memory.h"
 
 namespace zt::app {
 namespace {
@@ -555,6 +556,10 @@ void MainForm::TimerOnActivateTimer() {
     FrameStart->HideFrame();
   }
   log.LogI("TimerActivate.END");
+  // What the start-up work only needed (pictures, parsed documents, the
+  // pages' first fill) was freed between the blocks that stay; its pages go
+  // back to the system instead of waiting in the allocator.
+  platform::releaseFreeMemory();
 }
 
 bool MainForm::FormCloseQuery() {

@@ -30,8 +30,7 @@ struct GlyphExtent {
 TLayerText::TLayerText() : TLayerImage(TLayerKind::Text) {
   renderLevel = kRenderLevelNormal;
   name = kLayerRoleText;
-  const TFontContainer& fonts = VectorFonts();
-  if (!fonts.Fonts.empty()) fFont = fonts.Fonts.front().SimpleFont.Name;
+  if (const std::string& font = DefaultVectorFontName(); !font.empty()) fFont = font;
   if (TKeyFrame* selected = mKeyFrames.GetCurrent()) selected->KeyFrameValue[KeyFrameValueShadowContur] = 1.03;
   fShadow = std::make_unique<TTexture>();
 }

@@ -240,8 +240,10 @@ bool AddVectorFontFile(TFontContainer& Container, const std::string& FileName) {
   return true;
 }
 
-void LoadVectorFonts(TFontContainer& Container, const std::string& aFolder) {
-  ClearVectorFonts(Container);
+namespace {
+
+// The font files of a folder in the order the container holds them.
+std::vector<std::filesystem::path> fontFiles(const std::string& aFolder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (std::filesystem::directory_iterator it(aFolder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -254,16 +256,40 @@ void LoadVectorFonts(TFontContainer& Container, const std::string& aFolder) {
     if (LessIgnoringCase(fb, fa)) return false;
     return fa < fb;
   });
-  for (const auto& path : files) AddVectorFontFile(Container, path.string());
+  return files;
+}
+
+std::string programFontFolder() {
+  return (std::filesystem::path(platform::programFolder()) / kVectorFontFolder).string();
+}
+
+}  // namespace
+
+void LoadVectorFonts(TFontContainer& Container, const std::string& aFolder) {
+  ClearVectorFonts(Container);
+  for (const auto& path : fontFiles(aFolder)) AddVectorFontFile(Container, path.string());
+}
+
+std::string FirstVectorFontName(const std::string& aFolder) {
+  for (const auto& path : fontFiles(aFolder)) {
+    TFontContainer one;
+    if (AddVectorFontFile(one, path.string())) return one.Fonts.front().SimpleFont.Name;
+  }
+  return {};
 }
 
 const TFontContainer& VectorFonts() {
   static const TFontContainer fonts = [] {
     TFontContainer c;
-    LoadVectorFonts(c, (std::filesystem::path(platform::programFolder()) / kVectorFontFolder).string());
+    LoadVectorFonts(c, programFontFolder());
     return c;
   }();
   return fonts;
+}
+
+const std::string& DefaultVectorFontName() {
+  static const std::string name = FirstVectorFontName(programFontFolder());
+  return name;
 }
 
 std::vector<std::string> GetVectorFontNames(const TFontContainer& Container) {

@@ -98,6 +98,14 @@ const TFontContainer& VectorFonts();
 // folders left out) of aFolder, sorted by name ignoring case. A missing
 // folder leaves the container empty.
 void LoadVectorFonts(TFontContainer& Container, const std::string& aFolder);
+// The plain style's name of the font LoadVectorFonts would put first (the
+// first file that reads), read without keeping any font; empty when none
+// reads.
+std::string FirstVectorFontName(const std::string& aFolder);
+// FirstVectorFontName of the program folder's fonts, read once: the font a
+// new 3D text layer takes, known without loading every font (a few
+// megabytes that only a drawn or edited 3D text needs).
+const std::string& DefaultVectorFontName();
 void ClearVectorFonts(TFontContainer& Container);
 // Reads one file and appends it; false (logged, nothing appended) when the
 // file cannot be read, is not a regular file (a pipe is refused, never waited

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -68,6 +69,25 @@ TEST(LayerTextDefaults, NewLayerIsBoldCentredNewTextInTheFirstFont) {
   // lies about the origin.
   EXPECT_NEAR(layer.fTranslateX, 0, 0.05);
   EXPECT_NEAR(double(layer.aabb.min.x) + layer.aabb.max.x, 0, 1e-5);
+}
+
+// In a fresh process, whose fonts no earlier test loaded: exits with 0 when
+// a new layer names the first font without holding the fonts, and building
+// its glyphs is what loads them.
+[[noreturn]] void exitWithWhatANewLayerLoads() {
+  constexpr std::size_t kMiB = 1 << 20;
+  const std::size_t before = zt::test::heapInUse();
+  TLayerText layer;
+  if (layer.fFont != "DejaVu Sans") std::_Exit(1);
+  if (zt::test::heapInUse() > before + kMiB) std::_Exit(2);
+  layer.createGeometry(true);
+  if (layer.Font == nullptr || zt::test::heapInUse() < before + 4 * kMiB) std::_Exit(3);
+  std::_Exit(0);
+}
+
+TEST(LayerTextFont, ANewLayerNamesTheFirstFontWithoutLoadingTheFonts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exitWithWhatANewLayerLoads(), ::testing::ExitedWithCode(0), "");
 }
 
 // Layers of one face refer to the one style of the process's fonts: a layer

@@ -197,6 +197,35 @@ TEST_F(FontFolder, ListsBvfFilesInAnyCaseSortedAndSkipsFoldersAndBadFiles) {
   EXPECT_TRUE(GetVectorFontNames(fonts).empty());
 }
 
+TEST_F(FontFolder, FirstFontNameIsTheNameTheLoadedFontsBeginWith) {
+  std::vector<std::uint8_t> broken = WriteVectorFontFile(squareFamily("Broken"));
+  broken.resize(broken.size() - 3);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"sorted ignoring case", {{"b.bvf", WriteVectorFontFile(squareFamily("Beta"))},
+                                {"A.BVF", WriteVectorFontFile(squareFamily("Alpha"))}}, "Alpha"},
+      {"a first file that does not read", {{"a.bvf", broken}, {"B.bvf", WriteVectorFontFile(squareFamily("Beta"))}},
+       "Beta"},
+      {"no font file", {{"a.txt", WriteVectorFontFile(squareFamily("Alpha"))}}, ""},
+      {"an empty folder", {}, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    for (const auto& [name, bytes] : c.files) write(name, bytes);
+    TFontContainer fonts;
+    LoadVectorFonts(fonts, folder_.string());
+    const std::vector<std::string> names = GetVectorFontNames(fonts);
+    EXPECT_EQ(names.empty() ? std::string() : names.front(), c.first) << c.what;
+    EXPECT_EQ(FirstVectorFontName(folder_.string()), c.first) << c.what;
+  }
+  EXPECT_EQ(FirstVectorFontName((folder_ / "missing").string()), "");
+}
+
 TEST_F(FontFolder, APipeNamedLikeAFontIsSkippedWithoutBlocking) {
   write("a.bvf", WriteVectorFontFile(squareFamily("Alpha")));
   const std::string pipe = (folder_ / "pipe.bvf").string();
