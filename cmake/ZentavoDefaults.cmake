@@ -64,6 +64,10 @@ endif()
 # libraries without Qt share one header made once (their flags are the same);
 # a library on Qt (-fPIC and Qt's definitions) or on pkg-config's flags makes
 # its own. The test programs share one of their own (tests/CMakeLists.txt).
+# The shared header and the libraries that use it are position-independent:
+# a library that reaches Qt only through another one gets Qt's -fPIC all the
+# same, and clang refuses a header made for position-independent executables
+# there ("is pie differs in PCH file").
 set(pch_default OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(pch_default ON)
@@ -83,6 +87,7 @@ if(ZENTAVO_PCH)
     file(WRITE ${anchor} "// Compiles the libraries' shared precompiled header once.\n")
   endif()
   add_library(zt_std_pch OBJECT ${anchor})
+  set_target_properties(zt_std_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_precompile_headers(zt_std_pch PRIVATE ${ZENTAVO_PCH_STD_HEADERS})
 endif()
 
@@ -151,6 +156,7 @@ function(zt_library name)
     elseif(pkg)
       target_precompile_headers(${name} PRIVATE ${ZENTAVO_PCH_STD_HEADERS})
     else()
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       target_precompile_headers(${name} REUSE_FROM zt_std_pch)
     endif()
   endif()

@@ -265,7 +265,9 @@ void TFormEditor::build3dTextForm() {
   // The choices by the form they give: 3 "Изгиб", 1 "Волна", 2 "Выпуклый".
   const std::pair<int, const char*> kinds[] = {{3, texts::k3dTextFormBend}, {1, texts::k3dTextFormWave},
                                                {2, texts::k3dTextFormBulge}};
-  for (const auto& [kind, caption] : kinds) {
+  for (const auto& [form3d, caption] : kinds) {
+    // A copy for the lambdas: clang 14 does not capture structured bindings.
+    const int kind = form3d;
     auto* choice = new QRadioButton(QString::fromUtf8(caption), choices);
     choice->setObjectName(QStringLiteral("Button3dTextForm%1").arg(kind));
     // All three may be off (no bending).

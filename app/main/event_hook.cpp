@@ -7,12 +7,20 @@
 namespace zt::app {
 
 EventHook::EventHook(QObject* watched, std::initializer_list<QEvent::Type> types, std::function<bool(QEvent*)> handler)
-    : QObject(watched), types_(types), handler_(std::move(handler)) {
+    : QObject(watched), type_(watched->metaObject()), types_(types), handler_(std::move(handler)) {
   watched->installEventFilter(this);
 }
 
 bool EventHook::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && std::find(types_.begin(), types_.end(), event->type()) != types_.end()) {
+  if (watched != parent()) return QObject::eventFilter(watched, event);
+  if (const QMetaObject* now = watched->metaObject(); now != type_) {
+    // Down to one of its base classes: its destructors are running. Grown
+    // into a class derived from the one seen: a hook installed by its
+    // constructor, which has finished since.
+    if (type_->inherits(now)) return QObject::eventFilter(watched, event);
+    if (now->inherits(type_)) type_ = now;
+  }
+  if (std::find(types_.begin(), types_.end(), event->type()) != types_.end()) {
     bool stop = false;
     guarded([&] { stop = handler_(event); });
     if (stop) return true;

@@ -2,7 +2,10 @@
 // Hands chosen events of a widget to a function, guarded, without a
 // subclass: onEvent(widget, {QEvent::Resize}, [..](QEvent* e) { ... }).
 // The function answers true to stop the event there. The hook is a child
-// of the widget and goes with it.
+// of the widget and goes with it. A widget being destroyed still gets
+// events (a focused edit loses its focus in the base class's destructor):
+// they no longer reach the function, which knows the widget as its whole
+// type.
 
 #include <QEvent>
 #include <QObject>
@@ -21,6 +24,8 @@ class EventHook final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The watched object's type as last seen whole.
+  const QMetaObject* type_;
   std::vector<QEvent::Type> types_;
   std::function<bool(QEvent*)> handler_;
 };

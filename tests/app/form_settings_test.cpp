@@ -317,7 +317,7 @@ TEST_F(FormSettingsTest, TheLengthEditsDropKeysOtherThanDigitsTheMarkAndBackspac
   QLineEdit* edit = dialog.EditTimeLength->lineEdit();
   edit->setFocus();
   edit->selectAll();
-  const QString mark(QChar(controls::userDecimalMark()));
+  const QString mark = QString(QChar(controls::userDecimalMark()));
   QTest::keyClicks(edit, "1a-2" + mark + "5x");
   EXPECT_EQ(edit->text(), "12" + mark + "5");
   QTest::keyClick(edit, Qt::Key_Backspace);

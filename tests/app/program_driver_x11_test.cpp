@@ -25,6 +25,7 @@
 #include "platform/ui/qt/dark_style.h"
 #include "support/as_a_user.h"
 #include "support/control_map_file.h"
+#include "support/eventually.h"
 #include "support/picture_files.h"
 #include "support/x11_application.h"
 #include "support/x11_program.h"
@@ -44,8 +45,10 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
   ASSERT_TRUE(program.focusWindow("Проект 1 - Zentavo", &window)) << program.printed();
   ASSERT_TRUE(program.waitForLogLine("I: MainForm.FormCreate.End"));
 
+  // The window as the window manager has made it (maximized), laid out for
+  // that size: the controls are where a person sees them.
   ScreenRect form, panel, timeLine;
-  ASSERT_TRUE(program.waitForControl("MainForm", form));
+  ASSERT_TRUE(program.waitForWindowControl(window, "MainForm", form));
   ASSERT_TRUE(program.waitForControl("PanelPlayer", panel));
   ASSERT_TRUE(program.waitForControl("TimeLine", timeLine));
   EXPECT_EQ(program.controlMap().controls().front().name, "MainForm") << "the focused window comes first";
@@ -82,8 +85,18 @@ TEST(ProgramX11Driver, FindsFocusesListsAndGrabsTheProgramAndEndsItWithTheTermin
 
   // A click on the fourth of the five tabs shows the Create page's first
   // button.
+  // The five tabs share the bar's width, as a person sees them.
   ScreenRect tabs, label;
-  ASSERT_TRUE(program.waitForControl("PageControlTabs", tabs));
+  const bool spread = eventually([&] {
+    for (const ProgramControl& control : program.controlMap().controls()) {
+      if (control.name == "PageControlTabs") {
+        tabs = control.rect;
+        return tabs.width >= pages.width * 9 / 10;
+      }
+    }
+    return false;
+  }, program.display().limit());
+  ASSERT_TRUE(spread) << tabs.width << " of " << pages.width << "\n" << program.controlMap().text();
   ASSERT_TRUE(program.controlMap().text().find("ButtonSave1 ") == std::string::npos);
   ASSERT_TRUE(program.display().click({tabs.x + pages.width * 7 / 10, tabs.y + tabs.height / 2}));
   ASSERT_TRUE(program.waitForControl("ButtonSave1", label));
@@ -170,9 +183,10 @@ TEST_F(InThisProgram, TheDriverTypesPressesKeysClicksDoubleClicksAndDragsAsAUser
     return display.drag({padRect.x + 20, padRect.y + 20}, {padRect.x + 220, padRect.y + 120}, 5);
   });
   ASSERT_TRUE(done);
+  const std::vector<std::string> clicks = {"press", "release", "double", "release", "press", "release"};
+  EXPECT_TRUE(untilShown([&] { return pad->events.size() >= clicks.size(); })) << pad->events.size();
   EXPECT_EQ(field->text().toStdString(), "/tmp/Photo 1 (copy).jpg");
   EXPECT_TRUE(window.isActiveWindow());
-  const std::vector<std::string> clicks = {"press", "release", "double", "release", "press", "release"};
   EXPECT_EQ(pad->events, clicks);
   // The drag went from (20, 20) to (220, 120) device pixels in steps.
   const double ratio = pad->devicePixelRatioF();

@@ -4,8 +4,10 @@
 // once they are done.
 
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -22,6 +24,23 @@ inline ::testing::AssertionResult asAUser(QApplication& application,
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   user.join();
   return result;
+}
+
+// Runs this thread's events until the windows show what the condition asks,
+// or the limit runs out; whether they do. The X server has taken a user's
+// input when the driver's steps end, but the windows get it in their own
+// time: the last click of the steps may still be on its way.
+inline bool untilShown(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  // Wakes the wait for events now and then, to look at the clock.
+  QTimer tick;
+  tick.start(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return condition();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
 }
 
 }  // namespace zt::testing

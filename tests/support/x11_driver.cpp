@@ -137,19 +137,27 @@ AssertionResult X11Driver::focus(WindowId window) const {
   }
 }
 
+AssertionResult X11Driver::windowGeometry(WindowId window, ScreenRect& rect) const {
+  std::string geometry;
+  if (AssertionResult asked = xdotool({"getwindowgeometry", "--shell", std::to_string(window)}, &geometry); !asked)
+    return asked;
+  const auto value = [&geometry](const char* name) {
+    const std::size_t at = ("\n" + geometry).find(std::string("\n") + name + "=");
+    return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + std::strlen(name) + 1);
+  };
+  rect = {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+  if (rect.width < 0 || rect.height < 0) return AssertionFailure() << "xdotool gave no size: " << geometry;
+  return AssertionSuccess();
+}
+
 AssertionResult X11Driver::windowAt(ScreenPoint point, WindowId& window) const {
   if (AssertionResult moved = moveTo(point); !moved) return moved;
   // The window manager's frames lie under the pointer, not the windows
   // they hold: the topmost managed window whose rectangle holds the point.
   const std::vector<WindowId> stacking = managedWindowsBottomUp();
   for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-    std::string geometry;
-    if (!xdotool({"getwindowgeometry", "--shell", std::to_string(*it)}, &geometry)) continue;
-    const auto value = [&geometry](const char* name) {
-      const std::size_t at = ("\n" + geometry).find(std::string("\n") + name + "=");
-      return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + std::strlen(name) + 1);
-    };
-    const ScreenRect rect{value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+    ScreenRect rect;
+    if (!windowGeometry(*it, rect)) continue;
     if (rect.contains(point)) {
       window = *it;
       return AssertionSuccess();

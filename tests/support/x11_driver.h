@@ -60,6 +60,9 @@ class X11Driver {
   // Waits until the window manager has given the window the focus (as a
   // person sees by its title bar), without asking for it.
   ::testing::AssertionResult waitForActive(WindowId window) const;
+  // The window's size as the X server has it now, and its place as xdotool
+  // gives it.
+  ::testing::AssertionResult windowGeometry(WindowId window, ScreenRect& rect) const;
   // The window under the point (the mouse is moved there): to tell apart
   // windows that share a caption, such as a message box and its owner.
   ::testing::AssertionResult windowAt(ScreenPoint point, WindowId& window) const;

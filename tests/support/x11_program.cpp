@@ -220,6 +220,29 @@ AssertionResult X11Program::waitForControl(const std::string& name, ScreenRect& 
   return map_.waitForControl(name, rect);
 }
 
+AssertionResult X11Program::waitForWindowControl(WindowId window, const std::string& name, ScreenRect& rect) const {
+  ScreenRect shown;
+  bool listed = false;
+  const bool settled = eventually(
+      [&] {
+        if (!driver_.windowGeometry(window, shown)) return false;
+        for (const ProgramControl& control : map_.controls()) {
+          if (control.name != name) continue;
+          listed = true;
+          rect = control.rect;
+          return rect.width == shown.width && rect.height == shown.height;
+        }
+        return false;
+      },
+      driver_.limit());
+  if (!settled) {
+    if (!listed) return AssertionFailure() << "no control \"" << name << "\" came on the screen:\n" << map_.text();
+    return AssertionFailure() << "the control \"" << name << "\" stayed " << rect.width << "x" << rect.height
+                              << " while its window is " << shown.width << "x" << shown.height;
+  }
+  return AssertionSuccess();
+}
+
 AssertionResult X11Program::waitForNoControl(const std::string& name) const { return map_.waitForNoControl(name); }
 
 AssertionResult X11Program::answerFileDialog(const std::string& caption, const std::string& path) const {

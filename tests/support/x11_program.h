@@ -88,6 +88,12 @@ class X11Program {
   // (the active window's come first).
   ::testing::AssertionResult waitForControl(const std::string& name, ScreenRect& rect) const;
   ::testing::AssertionResult waitForNoControl(const std::string& name) const;
+  // Waits until the map lists the control `name` (a top-level window's
+  // own name) at the size the X server gives `window`. A window the window
+  // manager has just maximized is listed at its new size only once the
+  // program has laid it out again: the controls listed before that lie
+  // elsewhere on the screen.
+  ::testing::AssertionResult waitForWindowControl(WindowId window, const std::string& name, ScreenRect& rect) const;
 
   // Answers the program's file dialog with this caption as a user does:
   // the path typed into its file-name field ("fileNameEdit"), then Enter;

@@ -190,7 +190,7 @@ TEST_F(EditorLayersTest, AClipartIsReplacedFromItsOwnCategoryAndTheListNamesTheN
   e.mWasCreate = 1;
   select(2);
   ASSERT_EQ(&layer(2), clipart);
-  const auto caption = [&e, this] {
+  const auto caption = [&e] {
     for (int row = 0; row < e.ListBoxLayers->count(); ++row) {
       if (e.ListBoxLayers->item(row)->data(Qt::UserRole).toInt() == 2) return e.ListBoxLayers->item(row)->text().toStdString();
     }
