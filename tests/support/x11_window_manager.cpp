@@ -75,7 +75,10 @@ class StartedWindowManager {
       ::putenv(const_cast<char*>(home.c_str()));
       ::putenv(const_cast<char*>(config.c_str()));
       ::putenv(const_cast<char*>(cache.c_str()));
-      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      // No live manager answers (see ensureWindowManager), but one that is
+      // ending (the previous test program's) may still hold the display's
+      // manager selection: without --replace a new openbox quits at once.
+      ::execlp("openbox", "openbox", "--sm-disable", "--replace", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     pid_ = child;
@@ -147,8 +150,18 @@ AssertionResult ensureWindowManager() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') return AssertionFailure() << "no X display (DISPLAY is not set)";
   static StartedWindowManager started;
-  if (windowManagerRuns()) return AssertionSuccess();
-  return started.start();
+  // A manager that answers may be the previous test program's, going as its
+  // program went: one that stops answering meanwhile is replaced by ours.
+  AssertionResult outcome = AssertionSuccess();
+  const bool managed = eventually(
+      [&] {
+        if (windowManagerRuns()) return true;
+        outcome = started.start();
+        return bool(outcome);
+      },
+      kStartLimit);
+  if (!managed) return outcome;
+  return AssertionSuccess();
 }
 
 }  // namespace zt::testing
