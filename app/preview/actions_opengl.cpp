@@ -503,6 +503,9 @@ void TActionsOpenGL::StartRender(bool Restore) {
       show_->holdTextures(gpu, show_->GetSelectedSlide());
     }
   }
+  // The restored copies replaced the slides the timeline's cells pointed
+  // at: the cells point at the copies before anything reads them again.
+  if (Restore && form_.ActionsStoryBoard) form_.ActionsStoryBoard->UpdateAttachSlides();
   const QColor colour = form_.PanelPlayer->palette().color(QPalette::Window);
   RenderThread->setClearColor({float(colour.red() / 255.0), float(colour.green() / 255.0), float(colour.blue() / 255.0)});
   RenderThread->CanPlayFrames();

@@ -175,5 +175,27 @@ TEST_F(EditorPicturesTest, ClosingTheEditorKeepsThePicturesTheMainPreviewShowsRe
   }
 }
 
+TEST_F(EditorPicturesTest, AfterACancelTheCellsPointAtTheRestoredSlides) {
+  // A cancel puts copies of the slides kept before the editor in place of
+  // the edited ones; the cells' times are written into what they point at
+  // as the editor closes.
+  world->context.runSlideEditor = [&](MainForm& owner, bool) {
+    TFormEditor window(owner, world->context);
+    window.show();
+    window.ButtonCancel->click();
+    return window.result();
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(preview->ShowEditor(false), kEditorResultCancel);
+    const controls::TFrameList& frames = form->TimeLine->core().FrameList();
+    ASSERT_EQ(frames.Count(), show().Count());
+    for (int i = 0; i < frames.Count(); ++i) {
+      EXPECT_EQ(frames.GetFrame(i)->DataPointer, show().Get(i)) << "cell " << i;
+      EXPECT_EQ(show().Get(i)->mTimeLength, 4);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zt::app
