@@ -28,6 +28,7 @@
 #include "engine/show/slide_container.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/color.h"
+#include "platform/ui/qt/dark_style.h"
 #include "style_files.h"
 #include "support/control_map_file.h"
 #include "support/eventually.h"
@@ -190,6 +191,59 @@ int inkIn(const raster::Bitmap32& screen, const ScreenRect& part) {
   return ink;
 }
 
+// The listed rectangle of a control, if the map the program last wrote
+// holds it.
+bool listed(const X11Program& program, const std::string& name, ScreenRect& rect) {
+  for (const ProgramControl& control : program.controlMap().controls()) {
+    if (control.name == name) {
+      rect = control.rect;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A point of a browser cell that shows the selection's fill when the cell
+// is selected: its left edge, beside the centred picture and before the
+// caption's text.
+ScreenPoint selectionPoint(const ScreenRect& cell) { return {cell.x + 1, cell.y + cell.height / 2}; }
+
+// In the style manager's browser, as a person does: the first style
+// clicked, End pressed, the style at `index` of the `count` clicked. A map
+// written before the key's scroll still lists the cells where they were, and
+// a click read from it would land on whatever style has scrolled there; the
+// browser has scrolled once its last cell lies whole in it, and the screen
+// shows the key's selection there. Done when the clicked style shows
+// selected.
+::testing::AssertionResult chooseStyleAtTheEnd(X11Program& program, int index, int count) {
+  X11Driver& display = program.display();
+  const std::string item = "ImageEnStyleBrowser.Item";
+  const raster::Color32 selected = ui::dark::kHighlight;
+  ScreenRect first, last, chosen;
+  if (!program.waitForControl(item + "0", first) || !display.click(first.centre()) || !display.key("End"))
+    return ::testing::AssertionFailure() << "no first style to click:\n" << program.controlMap().text();
+  const std::string lastName = item + std::to_string(count - 1);
+  const bool scrolled = eventually(
+      [&] { return listed(program, lastName, last) && last.width == first.width && last.height == first.height; },
+      display.limit());
+  if (!scrolled) {
+    return ::testing::AssertionFailure() << "after End the last style does not lie whole in the browser:\n"
+                                         << program.controlMap().text();
+  }
+  raster::Bitmap32 screen;
+  if (::testing::AssertionResult shown = display.waitForColours({selectionPoint(last)}, {selected}, screen); !shown)
+    return ::testing::AssertionFailure() << "after End the last style does not show selected: " << shown.message();
+  if (!listed(program, item + std::to_string(index), chosen)) {
+    return ::testing::AssertionFailure() << "the browser scrolled to its end hides style " << index << ":\n"
+                                         << program.controlMap().text();
+  }
+  if (!display.click(chosen.centre())) return ::testing::AssertionFailure() << "no click";
+  if (::testing::AssertionResult shown = display.waitForColours({selectionPoint(chosen)}, {selected}, screen); !shown)
+    return ::testing::AssertionFailure() << "the clicked style " << index << " does not show selected: " << shown.message()
+                                         << "\n" << program.controlMap().text();
+  return ::testing::AssertionSuccess();
+}
+
 void expectEnd(X11Program& program) {
   ASSERT_TRUE(program.terminate());
   int status = -1;
@@ -252,12 +306,7 @@ TEST(DesktopRoad, TwentyPhotosAStyleAndACutTrackSavedAndOpenedAgainShowAtOnceOnA
   ASSERT_TRUE(program.waitForControl("MenuSlide.MainItemSelectStyle", rect)) << program.controlMap().text();
   ASSERT_TRUE(display.click(rect.centre()));
   ASSERT_TRUE(program.focusWindow("Менеджер стилей"));
-  ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item0", rect)) << program.controlMap().text();
-  ASSERT_TRUE(display.click(rect.centre()));
-  ASSERT_TRUE(display.key("End"));
-  ASSERT_TRUE(program.waitForControl("ImageEnStyleBrowser.Item" + std::to_string(userStyleIndex(kStyle)), rect))
-      << program.controlMap().text();
-  ASSERT_TRUE(display.click(rect.centre()));
+  ASSERT_TRUE(chooseStyleAtTheEnd(program, userStyleIndex(kStyle), int(pickerStyles(kStyle).size())));
   ASSERT_TRUE(program.waitForControl("CheckBoxAllSlide", rect));
   ASSERT_TRUE(display.click(rect.centre()));
   ASSERT_TRUE(program.waitForControl("BtnOk", rect));

@@ -4,6 +4,7 @@
 // the termination signal; a file dialog is answered by typing as a user does.
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -215,6 +216,25 @@ TEST_F(InThisProgram, AFileDialogIsAnsweredByTypingTheFilesAsAUserDoes) {
   });
   EXPECT_TRUE(answered);
   EXPECT_EQ(chosen, photos);
+}
+
+TEST_F(InThisProgram, AUserWhoseStepsFailLeavesNoDialogHoldingTheTest) {
+  int shown = -1;
+  // A dialog runs its own event loop on this thread, which the user's steps
+  // were to end and did not.
+  QTimer::singleShot(0, application, [&] {
+    QDialog dialog;
+    dialog.setWindowTitle("Unanswered");
+    shown = dialog.exec();
+  });
+  const ::testing::AssertionResult answered = asAUser(*application, [&]() -> ::testing::AssertionResult {
+    WindowId id = 0;
+    if (auto r = display.waitForWindow("Unanswered", id, ::getpid()); !r) return r;
+    return ::testing::AssertionFailure() << "the user did not answer";
+  });
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(std::string(answered.message()), "the user did not answer");
+  EXPECT_EQ(shown, QDialog::Rejected);
 }
 
 }  // namespace

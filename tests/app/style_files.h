@@ -49,10 +49,9 @@ inline ::testing::AssertionResult copyFactoryStyles(const std::string& dataFolde
   return ::testing::AssertionSuccess();
 }
 
-// The place of the user's style `name` among the program's own in the
-// picker, which lists the data folder's styles by folder name, letter case
-// ignored.
-inline int userStyleIndex(const std::string& name) {
+// The styles the picker lists once the user's style `name` is added to the
+// program's own, in its order: by folder name, letter case ignored.
+inline std::vector<std::string> pickerStyles(const std::string& name) {
   namespace fs = std::filesystem;
   std::vector<std::string> names{name};
   std::error_code ec;
@@ -61,6 +60,13 @@ inline int userStyleIndex(const std::string& name) {
       names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
+  return names;
+}
+
+// The place of the user's style `name` among the program's own in the
+// picker.
+inline int userStyleIndex(const std::string& name) {
+  const std::vector<std::string> names = pickerStyles(name);
   return int(std::find(names.begin(), names.end(), name) - names.begin());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +20,18 @@ inline ::testing::AssertionResult asAUser(QApplication& application,
   bool done = false;
   std::thread user([&] {
     result = steps();
-    QMetaObject::invokeMethod(&application, [&done] { done = true; }, Qt::QueuedConnection);
+    // Steps that failed leave the window they were answering up; one that
+    // runs its own event loop (a modal dialog) would hold this thread in it
+    // for ever. The user gives up on it, as a person would.
+    QMetaObject::invokeMethod(
+        &application,
+        [&done, &result] {
+          done = true;
+          if (!result) {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+          }
+        },
+        Qt::QueuedConnection);
   });
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   user.join();
