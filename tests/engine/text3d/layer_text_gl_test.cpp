@@ -307,7 +307,8 @@ TEST_F(TextScene, DrawnMeshDrawsEachPartAsTheGeometryContainerDrawsItsBuiltMesh)
     TGeometryContainer reference;
     reference.Init();
     for (std::size_t p = 0; p < std::size(parts); ++p) {
-      const auto& [part, mesh] = parts[p];
+      const TTextPart part = parts[p].first;
+      const TGeometry* const mesh = parts[p].second;
       SCOPED_TRACE(int(part));
       const bool band = part == TTextPart::Band || part == TTextPart::BandOutline;
       EXPECT_EQ(drawn.drawnMesh().empty(part), mesh->indices.empty());
