@@ -14,8 +14,25 @@
 #include <thread>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZT_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZT_SANITIZER_ALLOCATOR 1
+#endif
+
 namespace zt::platform {
 namespace {
+
+// The sanitizers bring an allocator of their own, which has no arenas and
+// keeps freed memory in quarantine: the C library's is what these test.
+#if defined(ZT_SANITIZER_ALLOCATOR)
+#define SKIP_WITHOUT_THE_LIBRARYS_ALLOCATOR() GTEST_SKIP() << "the sanitizer's allocator replaces the C library's"
+#else
+#define SKIP_WITHOUT_THE_LIBRARYS_ALLOCATOR() static_cast<void>(0)
+#endif
 
 // The process's written private pages, in KiB.
 long privateDirtyKiB() {
@@ -72,6 +89,7 @@ bool exitedWithAtMost(int status, int most) {
 
 // Each case runs in a fresh process, whose arenas no earlier test made.
 TEST(ProcessMemoryTest, ThreadsShareTheCappedArenas) {
+  SKIP_WITHOUT_THE_LIBRARYS_ALLOCATOR();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(exitWithArenasOfEightThreads(true),
               [](int status) { return exitedWithAtMost(status, kAllocatorArenas); }, "");
@@ -82,6 +100,7 @@ TEST(ProcessMemoryTest, ThreadsShareTheCappedArenas) {
 }
 
 TEST(ProcessMemoryTest, FreedPagesBelowALiveBlockGoBackToTheSystem) {
+  SKIP_WITHOUT_THE_LIBRARYS_ALLOCATOR();
   // 24 MiB of small blocks, written, then all freed but the last, which
   // keeps the heap from shrinking by itself.
   constexpr std::size_t kBlock = 1000;
