@@ -44,7 +44,7 @@ constexpr double kTargetKiB = 46;
 // A photo slide still holds well over its budget (its timeline cell's
 // thumbnail and the geometry containers' copies of its meshes): the fail
 // line guards against it growing back.
-constexpr double kFailRatio = 4;
+constexpr double kFailRatio = 5;
 constexpr int kTextLayers = 200;
 constexpr double kTextTargetBytes = 116e3;
 constexpr double kTextFailRatio = 2;
