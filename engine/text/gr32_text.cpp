@@ -153,6 +153,7 @@ void TGR32_Text::Assign(const TGR32_Text& Source) {
   FFillTextureName = Source.FFillTextureName;
   FFillGradient.Assign(Source.FFillGradient);
   FFillTexture = Source.FFillTexture;
+  fillTextureToRead_ = Source.fillTextureToRead_;
   FStringList = Source.FStringList;
 }
 
@@ -219,7 +220,15 @@ void TGR32_Text::DoSetText(const std::string& value) {
 void TGR32_Text::DoSetFillTextureName(const std::string& value) {
   FFillTextureName = value;
   FFillTexture.setSize(0, 0);
-  if (!value.empty()) LoadPictureToBitmap32(&FFillTexture, value, 0, 0);
+  fillTextureToRead_ = !value.empty();
+}
+
+const raster::Bitmap32& TGR32_Text::FillTexture() const {
+  if (fillTextureToRead_) {
+    fillTextureToRead_ = false;
+    LoadPictureToBitmap32(&FFillTexture, FFillTextureName, 0, 0);
+  }
+  return FFillTexture;
 }
 
 void TGR32_Text::LowerFontHeight(float step) { FFontHeight = std::max(kMinTextFontHeight, FFontHeight - step); }
@@ -275,6 +284,7 @@ void TGR32_Text::Draw(raster::Bitmap32& Buffer, const raster::FloatRect& Rect) {
     FFillGradient.Draw(pattern, Buffer.boundsRect());
     solid = pattern.empty();
   } else if (FFillMode == tfmTexture) {
+    fillTextureToRead_ = false;
     FFillTexture.setSize(0, 0);
     if (!FFillTextureName.empty()) LoadPictureToBitmap32(&FFillTexture, FFillTextureName, Buffer.width(), Buffer.height());
     FFillTexture.setResampler(raster::makeResampler(raster::ResamplerKind::Draft));

@@ -78,7 +78,12 @@ class TGR32_Text {
   raster::Color32 FillSolid() const { return FFillSolid; }
   TGR32_Gradient& FillGradient() { return FFillGradient; }
   const TGR32_Gradient& FillGradient() const { return FFillGradient; }
-  const raster::Bitmap32& FillTexture() const { return FFillTexture; }
+  // The texture file as its setter names it, read at the first call after
+  // the setter (a text that is never drawn or asked holds no texture);
+  // drawing reads the file at the size it draws and lets the texture go.
+  const raster::Bitmap32& FillTexture() const;
+  // Whether the decoded texture is held now (without reading it).
+  bool HoldsFillTexture() const { return !FFillTexture.empty(); }
   const std::string& FillTextureName() const { return FFillTextureName; }
   bool ContureEnable() const { return FContureEnable; }
   float ContureLength() const { return FContureLength; }
@@ -163,7 +168,9 @@ class TGR32_Text {
   TGR32_TextFillMode FFillMode = tfmSolid;
   raster::Color32 FFillSolid = 0xFFFFFFFFu;
   TGR32_Gradient FFillGradient;
-  raster::Bitmap32 FFillTexture;
+  mutable raster::Bitmap32 FFillTexture;
+  // The setter's file is still to be read into FFillTexture.
+  mutable bool fillTextureToRead_ = false;
   std::string FFillTextureName;
   bool FContureEnable = true;
   float FContureLength = 3;

@@ -394,4 +394,28 @@ TEST(GR32TextTest, AdaptiveRectFitsTheScaledBlock) {
 }
 
 }  // namespace
+TEST(GR32TextTest, TheFillTextureIsReadWhenFirstAskedNotByItsSetter) {
+  // A style's texts name textures they may never draw (about a megabyte
+  // each): the setter only names the file.
+  const std::string file = zt::testing::pictureFile("halves.png", 200, 100, 0xFFFF0000u, 0xFF00FF00u);
+  TGR32_Text t;
+  t.SetFillMode(tfmTexture);
+  t.SetFillTextureName(file);
+  EXPECT_FALSE(t.HoldsFillTexture());
+  TGR32_Text copy;
+  copy.Assign(t);
+  EXPECT_FALSE(copy.HoldsFillTexture());
+  for (const TGR32_Text* text : {&t, &copy}) {
+    ASSERT_EQ(text->FillTexture().width(), 200);
+    EXPECT_EQ(text->FillTexture().height(), 100);
+    EXPECT_EQ(text->FillTexture().pixel(10, 50), 0xFFFF0000u);
+    EXPECT_EQ(text->FillTexture().pixel(190, 50), 0xFF00FF00u);
+    EXPECT_TRUE(text->HoldsFillTexture());
+  }
+  // Naming another file lets the read one go; no name reads nothing.
+  t.SetFillTextureName("");
+  EXPECT_FALSE(t.HoldsFillTexture());
+  EXPECT_TRUE(t.FillTexture().empty());
+}
+
 }  // namespace zt::engine
