@@ -187,6 +187,11 @@ class Display {
 struct Memory {
   double privateBytes = 0;
   double resident = 0;
+  // Of the private memory: anonymous pages (heap, stacks, buffers); the rest
+  // are pages of files no other process maps at the moment (the program's
+  // own code, libraries only it loaded), which other processes running the
+  // same files on the machine turn into shared ones.
+  double anonymous = 0;
   double driverPrivate = 0;
   double driverResident = 0;
 };
@@ -199,21 +204,22 @@ double kiloField(const std::string& line, const char* name) {
 }
 
 // The pages the process alone holds (anonymous memory and the written or
-// only-mapped-here pages of its private mappings), and its whole resident
-// set, from /proc/PID/smaps_rollup.
-std::pair<double, double> privateAndResident(pid_t pid) {
+// only-mapped-here pages of its private mappings), its whole resident set
+// and its anonymous pages, from /proc/PID/smaps_rollup.
+std::tuple<double, double, double> privateResidentAnonymous(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  double total = 0, resident = 0;
+  double total = 0, resident = 0, anonymous = 0;
   for (std::string line; std::getline(in, line);) {
     for (const char* name : {"Private_Clean:", "Private_Dirty:"}) {
       if (const double value = kiloField(line, name); value >= 0) total += value;
     }
     if (const double value = kiloField(line, "Rss:"); value >= 0) resident = value;
+    if (const double value = kiloField(line, "Anonymous:"); value >= 0) anonymous = value;
   }
-  return {total, resident};
+  return {total, resident, anonymous};
 }
 
-double privateBytes(pid_t pid) { return privateAndResident(pid).first; }
+double privateBytes(pid_t pid) { return std::get<0>(privateResidentAnonymous(pid)); }
 
 // The mappings of the GL driver: the software rasteriser and its compiler.
 bool driverMapping(const std::string& path) {
@@ -223,7 +229,7 @@ bool driverMapping(const std::string& path) {
 
 Memory memoryOf(pid_t pid) {
   Memory memory;
-  std::tie(memory.privateBytes, memory.resident) = privateAndResident(pid);
+  std::tie(memory.privateBytes, memory.resident, memory.anonymous) = privateResidentAnonymous(pid);
   std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
   bool driver = false;
   for (std::string line; std::getline(in, line);) {
@@ -359,7 +365,7 @@ int runOnDisplay() {
   const fs::path log = root / "data" / std::string(zt::kCompanyName) / std::string(zt::kProductName) / "Log.txt";
 
   const int runs = zt::bench::quickRun() ? 3 : 5;
-  std::vector<double> starts[2], privates[2], residents[2], driverPrivates[2], driverResidents[2];
+  std::vector<double> starts[2], privates[2], residents[2], anonymous[2], driverPrivates[2], driverResidents[2];
   bool allOk = true;
   // One warm-up launch of each fills the file cache as a user's second start finds it.
   for (int run = -1; run < runs; ++run) {
@@ -378,12 +384,14 @@ int runOnDisplay() {
       starts[which].push_back(one.seconds);
       privates[which].push_back(one.memory.privateBytes);
       residents[which].push_back(one.memory.resident);
+      anonymous[which].push_back(one.memory.anonymous);
       driverPrivates[which].push_back(one.memory.driverPrivate);
       driverResidents[which].push_back(one.memory.driverResident);
-      std::printf("  run %d %-8s mapped after %6.3f s, private %6.1f MiB of %6.1f MiB resident (GL driver %5.1f MiB "
-                  "private, %5.1f MiB resident)\n",
+      std::printf("  run %d %-8s mapped after %6.3f s, private %6.1f MiB (%5.1f anonymous) of %6.1f MiB resident (GL "
+                  "driver %5.1f MiB private, %5.1f MiB resident)\n",
                   run + 1, which == 0 ? "bare Qt" : "program", one.seconds, one.memory.privateBytes / kMiB,
-                  one.memory.resident / kMiB, one.memory.driverPrivate / kMiB, one.memory.driverResident / kMiB);
+                  one.memory.anonymous / kMiB, one.memory.resident / kMiB, one.memory.driverPrivate / kMiB,
+                  one.memory.driverResident / kMiB);
       std::fflush(stdout);
     }
   }
@@ -396,11 +404,12 @@ int runOnDisplay() {
   }
   std::printf("start to window mapped (medians of %d): program %.3f s, bare Qt %.3f s\n", runs, median(starts[1]),
               median(starts[0]));
-  std::printf("private memory of the empty window (medians): program %.1f MiB (%.1f MiB resident), bare Qt %.1f MiB "
-              "(%.1f MiB resident); the GL driver's share: program %.1f MiB private (%.1f MiB resident), bare Qt "
-              "%.1f MiB private (%.1f MiB resident)\n",
-              median(privates[1]) / kMiB, median(residents[1]) / kMiB, median(privates[0]) / kMiB,
-              median(residents[0]) / kMiB, median(driverPrivates[1]) / kMiB,
+  std::printf("private memory of the empty window (medians): program %.1f MiB (%.1f anonymous, %.1f MiB resident), "
+              "bare Qt %.1f MiB (%.1f anonymous, %.1f MiB resident); the GL driver's share: program %.1f MiB private "
+              "(%.1f MiB resident), bare Qt %.1f MiB private (%.1f MiB resident)\n",
+              median(privates[1]) / kMiB, median(anonymous[1]) / kMiB, median(residents[1]) / kMiB,
+              median(privates[0]) / kMiB, median(anonymous[0]) / kMiB, median(residents[0]) / kMiB,
+              median(driverPrivates[1]) / kMiB,
               median(driverResidents[1]) / kMiB, median(driverPrivates[0]) / kMiB, median(driverResidents[0]) / kMiB);
   bool ok = report("start", median(starts[1]) / std::max(median(starts[0]), 1e-9), kStartTarget, kStartFailAbove);
   ok = report("private memory", median(privates[1]) / std::max(median(privates[0]), 1.0), kMemoryTarget,
