@@ -20,7 +20,7 @@ class TThumbnailModel final : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= int(items.size())) return {};
-    const TThumbItem& item = items[std::size_t(index.row())];
+    const TThumbItem& item = made(index.row());
     switch (role) {
       case Qt::DisplayRole:
       case Qt::ToolTipRole: return QString::fromStdString(item.caption);
@@ -30,8 +30,18 @@ class TThumbnailModel final : public QAbstractListModel {
     }
   }
   void changed(int row) { emit dataChanged(index(row), index(row)); }
+  // The item with its picture made (once: the maker goes with its use).
+  const TThumbItem& made(int row) const {
+    TThumbItem& item = items.at(std::size_t(row));
+    if (item.makePicture) {
+      const std::function<QImage()> make = std::move(item.makePicture);
+      item.makePicture = nullptr;
+      item.picture = make();
+    }
+    return item;
+  }
 
-  std::vector<TThumbItem> items;
+  mutable std::vector<TThumbItem> items;
   friend class TThumbnailListView;
 };
 
@@ -149,10 +159,15 @@ void TThumbnailListView::clear() {
   relayout();
 }
 
-const TThumbItem& TThumbnailListView::item(int index) const { return model_->items.at(std::size_t(index)); }
+const TThumbItem& TThumbnailListView::item(int index) const { return model_->made(index); }
+
+bool TThumbnailListView::pictureToMake(int index) const {
+  return bool(model_->items.at(std::size_t(index)).makePicture);
+}
 
 void TThumbnailListView::setPicture(int index, QImage picture) {
   if (index < 0 || index >= count()) return;
+  model_->items[std::size_t(index)].makePicture = nullptr;
   model_->items[std::size_t(index)].picture = std::move(picture);
   model_->changed(index);
 }

@@ -69,6 +69,10 @@ struct TThumbItem {
   std::string caption;
   int captionStyle = 0;
   int tag = 0;
+  // When set, makes the picture the first time the item is read or drawn
+  // (a page's pictures are decoded when the page is first shown, not with
+  // the fill); picture stays as given until then.
+  std::function<QImage()> makePicture{};
 };
 
 class TThumbnailModel;
@@ -92,8 +96,10 @@ class TThumbnailListView : public QListView, public ThumbnailView {
   void insertItem(int index, TThumbItem item);
   void removeItem(int index);
   void clear();
-  // The item (index in range).
+  // The item (index in range), its picture made if it was still to make.
   const TThumbItem& item(int index) const;
+  // Whether the item's picture is still to be made (index in range).
+  bool pictureToMake(int index) const;
   void setPicture(int index, QImage picture);
   void setCaption(int index, std::string caption);
   void setItemTag(int index, int tag);

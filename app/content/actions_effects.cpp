@@ -72,8 +72,7 @@ void TActionsEffects::ShowEffects(int Category) {
     view->clear();
     view->setThumbnailSize({kThumbnailWidth, kThumbnailHeight});
     for (const TEffectEntry& effect : ListEffects(platform::programFolder(), Category)) {
-      view->addItem(
-          {LoadThumbnailPicture(effect.folder + kEffectPreviewFile, view->thumbnailSize()), effect.caption, 0, 0});
+      view->addItem(ThumbnailPictureItem(effect.folder + kEffectPreviewFile, view->thumbnailSize(), effect.caption));
     }
   }
   view->Tag = Category;

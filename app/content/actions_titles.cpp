@@ -111,7 +111,7 @@ void TActionsTitles::fill(TThumbnailListView& view, int Category, const std::str
     for (const std::string& name : names) {
       const std::string entry = path + name + "/";
       if (!isFile(entry + kTemplatePreview) || !isFile(entry + kTemplateDocument)) continue;
-      view.addItem({LoadThumbnailPicture(entry + kTemplatePreview, view.thumbnailSize()), name, 0, 0});
+      view.addItem(ThumbnailPictureItem(entry + kTemplatePreview, view.thumbnailSize(), name));
     }
     view.ClearSelection();
   }

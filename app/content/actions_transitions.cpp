@@ -64,7 +64,7 @@ void FillTransitionBrowser(TThumbnailListView& Browser, const std::string& Folde
     const std::string file = Folder + std::to_string(k) + ".png";
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) break;
-    Browser.addItem({LoadThumbnailPicture(file, Browser.thumbnailSize()), {}, 0, 0});
+    Browser.addItem(ThumbnailPictureItem(file, Browser.thumbnailSize()));
   }
   Browser.applyColumnRule();
 }

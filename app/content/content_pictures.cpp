@@ -1,5 +1,7 @@
 #include "app/content/content_pictures.h"
 
+#include <utility>
+
 #include "foundation/picture_utils.h"
 #include "platform/raster/bitmap32.h"
 
@@ -14,6 +16,12 @@ QImage LoadThumbnailPicture(const std::string& file, QSize box) {
   const QImage view(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(),
                     qsizetype(bitmap.width()) * 4, QImage::Format_ARGB32);
   return view.copy().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+TThumbItem ThumbnailPictureItem(const std::string& file, QSize box, std::string caption) {
+  TThumbItem item{{}, std::move(caption), 0, 0, {}};
+  item.makePicture = [file, box] { return LoadThumbnailPicture(file, box); };
+  return item;
 }
 
 }  // namespace zt::app

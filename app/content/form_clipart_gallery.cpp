@@ -84,7 +84,7 @@ void TFormClipartGallery::ShowClipart(int Category) {
   BrowserGallery->clear();
   files_ = ClipartFiles(programFolder_, Category);
   for (const std::string& file : files_) {
-    BrowserGallery->addItem({LoadThumbnailPicture(file, BrowserGallery->thumbnailSize()), {}, 0, 0});
+    BrowserGallery->addItem(ThumbnailPictureItem(file, BrowserGallery->thumbnailSize()));
   }
   ++fills_;
   BrowserGallery->Tag = Category;

@@ -257,7 +257,7 @@ int TStyleManager::ShowEditorStyleDialog(QWidget* Owner) {
 void TStyleManager::FillStylesView(TThumbnailListView& View) const {
   View.clear();
   for (const auto& style : SlideStyles) {
-    View.addItem({LoadThumbnailPicture(style->PreviewPath, View.thumbnailSize()), style->StyleName, 0, 0});
+    View.addItem(ThumbnailPictureItem(style->PreviewPath, View.thumbnailSize(), style->StyleName));
   }
   View.ClearSelection();
 }

@@ -410,7 +410,6 @@ void MainForm::afterFirstPaint() {
   runFormShow();
   showTransitionCellPictures(*TimeLine);
   ActionsOpenGL->StartRenderThread();
-  ActionsMusic->PreparePlayers();
   StyleManager->StartFillStyles(kStyleTemplatesFolder);
 }
 

@@ -85,9 +85,9 @@ class TActionsMusic : public TController {
   // Whether the preview player plays the track of that line.
   bool PlaysTrack(int Index) const;
 
-  // Makes the players and opens the sound device for them, once; the
-  // window does it right after it is first painted, and any use of a
-  // player before that does it first.
+  // Makes the players and opens the sound device for them, once: with the
+  // first use of a player (something plays or is cut), so that a window
+  // that plays nothing holds neither the device nor its libraries.
   void PreparePlayers();
   engine::TBassPlayer& BassPlayerSimple() {
     PreparePlayers();

@@ -1,7 +1,9 @@
 #include "app/storyboard/main_time_line.h"
 
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "controls/widgets/storyboard_skin.h"
 #include "controls/widgets/timeline.h"
@@ -29,31 +31,44 @@ std::string cellPicturePath(int scale, int group, int index) {
          std::to_string(group) + "/" + std::to_string(index) + ".png";
 }
 
-std::array<controls::TBitmap32List, 3> readCellPictures(int scale) {
-  std::array<controls::TBitmap32List, 3> lists;
-  int missing = 0;
-  for (int group = 1; group <= 3; ++group) {
-    controls::TBitmap32List& list = lists[static_cast<std::size_t>(group - 1)];
-    list.resize(static_cast<std::size_t>(controls::kTransitionCellCounts[group - 1]));
-    for (int index = 0; index < static_cast<int>(list.size()); ++index) {
-      raster::Bitmap32& picture = list[static_cast<std::size_t>(index)];
-      if (!LoadPictureToBitmap32(&picture, cellPicturePath(scale, group, index), 0, 0).empty()) ++missing;
+// The cell pictures of one skin scale, each read when first needed.
+struct CellPictures {
+  explicit CellPictures(int scale) : scale(scale) {
+    for (std::size_t group = 0; group < lists.size(); ++group) {
+      lists[group].resize(static_cast<std::size_t>(controls::kTransitionCellCounts[group]));
+      tried[group].assign(lists[group].size(), false);
     }
   }
-  if (missing > 0) {
-    AppLog().LogW("Timeline: " + std::to_string(missing) + " transition cell pictures could not be read from " +
-                  platform::programFolder() + "/Resources/Skin");
+  // Reads the picture unless it was tried; a group or index out of range
+  // reads nothing.
+  void need(int group, int index) {
+    if (group < 1 || group > int(lists.size())) return;
+    const auto g = static_cast<std::size_t>(group - 1);
+    if (index < 0 || index >= int(lists[g].size()) || tried[g][std::size_t(index)]) return;
+    tried[g][std::size_t(index)] = true;
+    const std::string path = cellPicturePath(scale, group, index);
+    if (!LoadPictureToBitmap32(&lists[g][std::size_t(index)], path, 0, 0).empty()) {
+      AppLog().LogW("Timeline: the transition cell picture " + path + " could not be read");
+    }
   }
-  return lists;
+  int scale;
+  std::array<controls::TBitmap32List, 3> lists;
+  std::array<std::vector<bool>, 3> tried;
+};
+
+CellPictures& cellPictures(int scale) {
+  static std::map<int, CellPictures> pictures;
+  return pictures.try_emplace(scale, scale).first->second;
 }
 
 }  // namespace
 
 const std::array<controls::TBitmap32List, 3>& transitionCellPictures(int scale) {
-  static std::map<int, std::array<controls::TBitmap32List, 3>> read;
-  auto it = read.find(scale);
-  if (it == read.end()) it = read.emplace(scale, readCellPictures(scale)).first;
-  return it->second;
+  CellPictures& pictures = cellPictures(scale);
+  for (int group = 1; group <= int(pictures.lists.size()); ++group) {
+    for (int index = 0; index < controls::kTransitionCellCounts[group - 1]; ++index) pictures.need(group, index);
+  }
+  return pictures.lists;
 }
 
 controls::TTimeLine* makeMainTimeLine(QWidget* parent) {
@@ -77,10 +92,11 @@ controls::TTimeLine* makeMainTimeLine(QWidget* parent) {
 
 void showTransitionCellPictures(controls::TTimeLine& timeline) {
   controls::TTimeLineCore& t = timeline.core();
-  const auto& cells = transitionCellPictures(kMainSkinScale);
-  t.EffectBitmaps1 = &cells[0];
-  t.EffectBitmaps2 = &cells[1];
-  t.EffectBitmaps3 = &cells[2];
+  CellPictures& pictures = cellPictures(kMainSkinScale);
+  t.EffectBitmaps1 = &pictures.lists[0];
+  t.EffectBitmaps2 = &pictures.lists[1];
+  t.EffectBitmaps3 = &pictures.lists[2];
+  t.OnEffectBitmapNeeded = [&pictures](int group, int index) { pictures.need(group, index); };
   t.InvalidateComponent(false);
 }
 

@@ -27,13 +27,14 @@ inline constexpr int kMainSkinScale = 1;
 // A new timeline, named "TimeLine", child of parent, without its cells'
 // pictures yet.
 controls::TTimeLine* makeMainTimeLine(QWidget* parent);
-// Gives the timeline's cells their transitions' pictures (read at the first
-// call) and repaints it; the main window does it once it has painted.
+// Gives the timeline's cells their transitions' pictures (each read when a
+// cell first shows it) and repaints it; the main window does it once it has
+// painted.
 void showTransitionCellPictures(controls::TTimeLine& timeline);
 
 // The three lists of cell pictures at a skin scale (2 reads the "2x"
-// folder). A picture that cannot be read stays empty in its place, so the
-// cell of that transition draws no picture.
+// folder), every picture read. A picture that cannot be read stays empty in
+// its place, so the cell of that transition draws no picture.
 const std::array<controls::TBitmap32List, 3>& transitionCellPictures(int scale);
 
 }  // namespace zt::app

@@ -99,6 +99,7 @@ const raster::Bitmap32* TTimeLineCore::GetEffectBitmap(int Group, int Index) con
   const TBitmap32List* list = Group == 1 ? EffectBitmaps1 : Group == 2 ? EffectBitmaps2 : Group == 3 ? EffectBitmaps3
                                                                                                     : nullptr;
   if (!list || Index < 0 || Index >= static_cast<int>(list->size())) return nullptr;
+  if (OnEffectBitmapNeeded) OnEffectBitmapNeeded(Group, Index);
   return &(*list)[static_cast<std::size_t>(Index)];
 }
 

@@ -124,6 +124,9 @@ class TTimeLineCore final : public ITimelineHost {
   const TBitmap32List* EffectBitmaps1 = nullptr;
   const TBitmap32List* EffectBitmaps2 = nullptr;
   const TBitmap32List* EffectBitmaps3 = nullptr;
+  // Told of a group and index before its picture is read from the lists,
+  // so that their owner may make the pictures as cells first need them.
+  std::function<void(int Group, int Index)> OnEffectBitmapNeeded;
   // The picture for a group and index; null for none.
   const raster::Bitmap32* GetEffectBitmap(int Group, int Index) const;
 

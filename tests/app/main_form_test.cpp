@@ -13,9 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 
+#include "app/browser/thumbnail_list_view.h"
+#include "app/content/content_pictures.h"
 #include "app/preview/actions_opengl.h"
+#include "app/storyboard/main_time_line.h"
 #include "app/project/actions_project.h"
 #include "app/project/project_documents.h"
 #include "app/start/frame_start.h"
@@ -31,8 +36,10 @@
 #include "engine/scene/layer_background.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "foundation/picture_utils.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/places.h"
 #include "style_files.h"
 #include "support/eventually.h"
 #include "support/offscreen_application.h"
@@ -227,11 +234,12 @@ class StartUpWork : public MainFormTest {
     EXPECT_EQ(logged("InitGUI"), 0);
     EXPECT_EQ(logged("ShowEffects"), 0);
   }
-  // Each made once, the pages filled before the first activation's work.
+  // Each made once, the pages filled before the first activation's work;
+  // the sound device waits for the first sound.
   void expectAllMadeOnce(MainForm& form) const {
     ASSERT_NE(form.TimeLine->core().EffectBitmaps3, nullptr);
     EXPECT_FALSE(form.TimeLine->core().EffectBitmaps3->empty());
-    EXPECT_EQ(device_->tries, 5);  // four playlists and the track preview
+    EXPECT_EQ(device_->tries, 0);
     EXPECT_NE(form.StyleManager->FindStyleByName("Проба начала"), -1);
     EXPECT_EQ(logged("InitGUI"), 1);
     EXPECT_EQ(logged("ShowFrame"), 1);
@@ -266,6 +274,95 @@ TEST_F(StartUpWork, TheFirstActivationAndTheStartUpWorkFindThemMadeAlsoBeforeAny
   start(form);
   expectAllMadeOnce(form);
   EXPECT_TRUE(form.PanelMain->isEnabled());
+}
+
+TEST_F(StartUpWork, TheSoundDeviceOpensOnceWithTheFirstSoundNotWithTheWindow) {
+  const struct {
+    const char* what;
+    std::function<void(MainForm&)> sound;
+  } firsts[] = {
+      {"the show plays", [](MainForm& form) { form.ActionsMusic->Play(0); }},
+      {"a track is previewed", [](MainForm& form) { form.ActionsMusic->PlayPauseMusic(false); }},
+      {"the cut window takes the preview player", [](MainForm& form) { (void)form.ActionsMusic->BassPlayerSimple(); }},
+  };
+  for (const auto& first : firsts) {
+    SCOPED_TRACE(first.what);
+    device_->tries = 0;
+    MainForm form(world_.context);
+    start(form);
+    EXPECT_EQ(device_->tries, 0);
+    first.sound(form);
+    EXPECT_EQ(device_->tries, 5);  // four playlists and the track preview
+    form.ActionsMusic->Play(0);
+    form.ActionsMusic->PlayPauseMusic(false);
+    EXPECT_EQ(device_->tries, 5);
+  }
+}
+
+// What a started window read of the pages it does not show and of the
+// timeline's transition cell pictures (process-wide, so in a process of its
+// own), and whether they are right once shown; empty when all is as it
+// should be.
+std::string pagesAndCellsReadAtStart(AppContext& context) {
+  std::ostringstream wrong;
+  MainForm form(context);
+  start(form);
+  TThumbnailListView* effects = form.BrowserEffects;
+  TThumbnailListView* transitions = form.BrowserTransitions[0];
+  for (TThumbnailListView* view : {effects, transitions}) {
+    if (view->count() == 0) return view->objectName().toStdString() + " was not filled";
+    for (int i = 0; i < view->count(); ++i) {
+      if (!view->pictureToMake(i)) wrong << view->objectName().toStdString() << " item " << i << " made at start; ";
+    }
+  }
+  const controls::TTimeLineCore& timeline = form.TimeLine->core();
+  int read = 0;
+  for (const controls::TBitmap32List* list : {timeline.EffectBitmaps1, timeline.EffectBitmaps2, timeline.EffectBitmaps3}) {
+    for (const raster::Bitmap32& picture : *list) read += picture.empty() ? 0 : 1;
+  }
+  if (read != 0) wrong << read << " cell pictures read at start; ";
+
+  // Shown, a page draws its first thumbnails as read from their files.
+  form.PageControl->setCurrentWidget(form.PageTransitions);
+  (void)transitions->viewport()->grab();
+  const QImage first = LoadThumbnailPicture(
+      platform::programFolder() + "/Resources/Transitions/Standard/1.png", transitions->thumbnailSize());
+  if (first.isNull()) wrong << "no first transition thumbnail file; ";
+  if (transitions->pictureToMake(0) || transitions->item(0).picture != first) wrong << "first transition not drawn; ";
+  form.PageControl->setCurrentWidget(form.PageEffects);
+  (void)effects->viewport()->grab();
+  // The cells in sight are made, the others wait for a scroll.
+  const auto [top, bottom] = effects->visibleRange();
+  for (int i = 0; i < effects->count(); ++i) {
+    if (effects->pictureToMake(i) == (top <= i && i <= bottom)) wrong << "effect " << i << " made or not as seen; ";
+  }
+  if (effects->item(0).picture.isNull()) wrong << "first effect without its picture; ";
+
+  // A cell's picture is read when the cell needs it, and only that one.
+  const raster::Bitmap32* cell = timeline.GetEffectBitmap(1, 27);
+  raster::Bitmap32 file;
+  if (!LoadPictureToBitmap32(&file, platform::programFolder() + "/Resources/Skin/TimeLineEffects1/27.png", 0, 0).empty()) {
+    wrong << "no cell picture file; ";
+  }
+  if (cell == nullptr || cell->width() != file.width() || cell->height() != file.height() ||
+      cell->pixel(cell->width() / 2, cell->height() / 2) != file.pixel(file.width() / 2, file.height() / 2)) {
+    wrong << "cell picture 1/27 not as its file; ";
+  }
+  const raster::Bitmap32* other = timeline.GetEffectBitmap(2, 0);
+  if (other == nullptr || other->empty()) wrong << "cell picture 2/0 not read when asked; ";
+  if (!(*timeline.EffectBitmaps3)[0].empty()) wrong << "cell picture 3/0 read unasked; ";
+  return wrong.str();
+}
+
+TEST_F(StartUpWork, ThePagesNotShownAndTheCellPicturesAreReadWhenFirstShown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string wrong = pagesAndCellsReadAtStart(world_.context);
+        std::cerr << wrong;
+        std::_Exit(wrong.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartUpWork, AMusicControllerUsedBeforeTheFirstPaintOpensTheSoundDeviceFirst) {

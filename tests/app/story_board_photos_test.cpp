@@ -272,11 +272,6 @@ TEST_F(StoryBoardTest, ThumbnailsFollowTheAspectAndTheFitMode) {
 }
 
 TEST_F(StoryBoardTest, EachCellShowsThePictureOfItsTransition) {
-  const auto& lists = transitionCellPictures(kMainSkinScale);
-  for (int group = 0; group < 3; ++group) {
-    ASSERT_EQ(lists[group].size(), std::size_t(controls::kTransitionCellCounts[group]));
-    for (const raster::Bitmap32& picture : lists[group]) ASSERT_FALSE(picture.empty()) << "group " << group + 1;
-  }
   add(photos({"a", "b"}));
   const struct {
     int group, index;  // browser numbering
@@ -287,6 +282,13 @@ TEST_F(StoryBoardTest, EachCellShowsThePictureOfItsTransition) {
   timeline().setSize(900, 160);
   timeline().Paint();
   ASSERT_GE(timeline().CurrentFrames.size(), 2u);
+  // Read after the cells were drawn, as the cells may read each picture
+  // only when they first show it.
+  const auto& lists = transitionCellPictures(kMainSkinScale);
+  for (int group = 0; group < 3; ++group) {
+    ASSERT_EQ(lists[group].size(), std::size_t(controls::kTransitionCellCounts[group]));
+    for (const raster::Bitmap32& picture : lists[group]) ASSERT_FALSE(picture.empty()) << "group " << group + 1;
+  }
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cell(i).EffectGroup, transitions[i].cellGroup);

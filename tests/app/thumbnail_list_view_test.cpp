@@ -222,5 +222,52 @@ TEST_F(ThumbnailListViewTest, CaptionsTakeTheViewsTextColourSoTheyReadOnADarkGro
   EXPECT_GT(lightest, 160) << "the caption is dark on the dark ground";
 }
 
+TEST_F(ThumbnailListViewTest, PicturesMadeOnDemandAreMadeWhenDrawnAndLookAsPicturesGiven) {
+  // A second view of the same items whose pictures are made when needed:
+  // none is made by the fill, the cells drawn make theirs once, the view
+  // looks as the one given its pictures, and the cells not drawn stay to
+  // make until they are read.
+  TThumbnailListView later;
+  later.setThumbnailSize({100, 80});
+  std::vector<int> made(std::size_t(view.count()), 0);
+  for (int i = 0; i < view.count(); ++i) {
+    TThumbItem item{{}, view.item(i).caption, 0, view.item(i).tag, {}};
+    item.makePicture = [&made, i] {
+      ++made[std::size_t(i)];
+      return colour(QColor(10 * i, 100, 200));
+    };
+    later.addItem(std::move(item));
+  }
+  EXPECT_EQ(std::count(made.begin(), made.end(), 0), view.count());
+  for (int i = 0; i < later.count(); ++i) EXPECT_TRUE(later.pictureToMake(i)) << i;
+
+  showAt(460, 300);
+  later.resize(460, 300);
+  later.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+  const QImage given = view.viewport()->grab().toImage();
+  const QImage drawn = later.viewport()->grab().toImage();
+  EXPECT_EQ(drawn, given);
+  const auto [first, last] = later.visibleRange();
+  ASSERT_GE(first, 0);
+  ASSERT_LT(last, later.count() - 1);
+  for (int i = 0; i < later.count(); ++i) {
+    SCOPED_TRACE(i);
+    const bool shown = first <= i && i <= last;
+    EXPECT_EQ(later.pictureToMake(i), !shown);
+    EXPECT_EQ(made[std::size_t(i)], shown ? 1 : 0);
+  }
+  // Read, a cell not drawn gives its picture; drawn again, none is made twice.
+  EXPECT_EQ(later.item(last + 1).picture, view.item(last + 1).picture);
+  (void)later.viewport()->grab();
+  EXPECT_EQ(made[std::size_t(last + 1)], 1);
+  EXPECT_EQ(made[std::size_t(first)], 1);
+  // A picture set in place of one to make is the one kept.
+  later.setPicture(last + 2, colour(Qt::red));
+  EXPECT_FALSE(later.pictureToMake(last + 2));
+  EXPECT_EQ(later.item(last + 2).picture, colour(Qt::red));
+  EXPECT_EQ(made[std::size_t(last + 2)], 0);
+}
+
 }  // namespace
 }  // namespace zt::app
