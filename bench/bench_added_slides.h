@@ -86,6 +86,9 @@ inline int addPhotosAndMeasure(const std::vector<std::string>& photos, int count
   const long kib = residentKiB();
   const int slides = form->ActionsOpenGL->Show()->Count();
   const int cells = form->TimeLine->core().FrameList().Count();
+  std::size_t thumbnailBytes = 0;
+  for (int i = 0; i < cells; ++i)
+    thumbnailBytes += form->TimeLine->core().FrameList().GetFrame(i)->GetPicture().packedSize();
   form->ActionsProject->ProjectFile = project;
   if (!form->ActionsProject->SaveProject(false, false)) {
     std::fprintf(stderr, "cannot save %s\n", project.c_str());
@@ -94,7 +97,7 @@ inline int addPhotosAndMeasure(const std::vector<std::string>& photos, int count
   runEventsFor(std::chrono::milliseconds(300));
   malloc_trim(0);
   const long savedKib = residentKiB();
-  std::printf("%ld %d %d %ld\n", kib, slides, cells, savedKib);
+  std::printf("%ld %d %d %ld %zu\n", kib, slides, cells, savedKib, thumbnailBytes);
   std::fflush(stdout);
   // The process ends here: what it holds is the measure, not its tidying up.
   std::_Exit(0);
@@ -105,6 +108,7 @@ inline int addPhotosAndMeasure(const std::vector<std::string>& photos, int count
 struct AddedMeasure {
   long kib = 0;
   long savedKib = 0;
+  double thumbnailBytes = 0;  // a cell's packed thumbnail, on average
 };
 
 inline AddedMeasure residentAfterAdding(const std::string& folder, int count, int times, const std::string& scratch) {
@@ -114,12 +118,14 @@ inline AddedMeasure residentAfterAdding(const std::string& folder, int count, in
     std::ifstream in(scratch);
     long kib = 0, savedKib = 0;
     int slides = 0, cells = 0;
-    if (!(in >> kib >> slides >> cells >> savedKib) || slides != count || cells != count) {
+    std::size_t thumbnailBytes = 0;
+    if (!(in >> kib >> slides >> cells >> savedKib >> thumbnailBytes) || slides != count || cells != count) {
       std::fprintf(stderr, "slide memory: %d photos made %d slides and %d cells\n", count, slides, cells);
       return {};
     }
     best.kib = best.kib == 0 ? kib : std::min(best.kib, kib);
     best.savedKib = best.savedKib == 0 ? savedKib : std::min(best.savedKib, savedKib);
+    best.thumbnailBytes = double(thumbnailBytes) / count;
   }
   return best;
 }

@@ -37,6 +37,7 @@
 #include "foundation/picture_utils.h"
 #include "foundation/project_file.h"
 #include "platform/imaging/image_writer.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {
@@ -69,7 +70,7 @@ void buildShow(TSlideContainer& show, const std::vector<std::string>& photos, in
   show.Clear();
   for (int i = 0; i < slides; ++i) {
     auto slide = std::make_unique<TSlide>();
-    slide->PreviewBitmap = cellPicture(i);
+    slide->PreviewBitmap = std::make_shared<zt::imaging::PackedPicture>(*cellPicture(i));
     slide->Add(std::make_unique<TLayerBackground>());
     for (int p = 0; p < 2; ++p) {
       auto layer = std::make_unique<TLayerImage>();

@@ -145,6 +145,8 @@ double measureSlides(const zt::bench::BenchFolder& folder, const std::string& sc
               "after one save %ld and %ld KiB: %.1f KiB per slide\n",
               zt::bench::kAddedFewSlides, few.kib, zt::bench::kAddedManySlides, many.kib, perSlide, few.savedKib,
               many.savedKib, perSlideSaved);
+  std::printf("thumbnail bytes per slide: %.0f (the cell's packed picture, also the preview a save writes)\n",
+              many.thumbnailBytes);
   const double slideRatio = std::max(perSlide, perSlideSaved) / kTargetKiB;
   std::printf("ratio per-slide / 46 KiB: %.2f (added %.2f, saved %.2f; target <= 1, failing above %.0f)\n",
               slideRatio, perSlide / kTargetKiB, perSlideSaved / kTargetKiB, kFailRatio);

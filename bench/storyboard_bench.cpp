@@ -3,8 +3,9 @@
 // of 2,000 slides scrolled to its middle, both with two music tracks and
 // filling the visible window. Prints the time of a repaint of each and the
 // ratio long / short; the cost should follow what is visible, not the
-// project's length (target: within 1.2). ZT_BENCH_QUICK=1 measures for a
-// shorter time.
+// project's length (target: within 1.2). Then the 2,000 slides repainted
+// a screen further on each time, every cell one the thumbnail cache has to
+// unpack. ZT_BENCH_QUICK=1 measures for a shorter time.
 
 #include <algorithm>
 #include <chrono>
@@ -79,6 +80,33 @@ double repaintMs(Board& board) {
   return std::chrono::duration<double, std::milli>(now - start).count() / paints;
 }
 
+// Milliseconds per repaint while the view jumps a screen of cells at every
+// repaint: each cell drawn is one the cells' picture cache has not
+// unpacked yet.
+double scrolledRepaintMs(Board& board) {
+  const int screen = board.timeline.Width();
+  int position = 0;
+  board.timeline.setScrollPosition(position);
+  board.timeline.Paint();
+  const auto limit = measureTime();
+  int paints = 0;
+  const auto start = Clock::now();
+  auto now = start;
+  do {
+    // From the end back to the start.
+    position += screen;
+    board.timeline.setScrollPosition(position);
+    if (board.timeline.scrollPosition() != position) {
+      position = 0;
+      board.timeline.setScrollPosition(position);
+    }
+    board.timeline.Paint();
+    ++paints;
+    now = Clock::now();
+  } while (now - start < limit);
+  return std::chrono::duration<double, std::milli>(now - start).count() / paints;
+}
+
 }  // namespace
 
 int main() {
@@ -96,5 +124,10 @@ int main() {
   std::printf("storyboard repaint, 10 slides:    %.3f ms\n", shortMs);
   std::printf("storyboard repaint, 2000 slides:  %.3f ms\n", longMs);
   std::printf("ratio 2000 / 10 slides: %.2f (target <= 1.20)\n", longMs / shortMs);
+  // Every cell new at every repaint: the worst a scroll does to the cells'
+  // picture cache; one frame at 60 Hz is 16.7 ms.
+  const double scrolledMs = scrolledRepaintMs(large);
+  std::printf("storyboard repaint, 2000 slides, a new screen of cells each time: %.3f ms\n", scrolledMs);
+  std::printf("ratio scrolled / still 2000 slides: %.2f (no target; information)\n", scrolledMs / longMs);
   return 0;
 }

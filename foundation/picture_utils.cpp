@@ -191,28 +191,6 @@ bool SaveBitmap32ToStreamPNG(const raster::Bitmap32* B, std::vector<std::uint8_t
   }
 }
 
-std::uint64_t pictureFingerprint(const raster::Bitmap32& B) {
-  // Two 64-bit pixel pairs at a time through multiply-and-fold rounds: far
-  // quicker than a byte-wise hash, and every bit of the input reaches every
-  // bit of the result.
-  constexpr std::uint64_t kMul1 = 0x9E3779B97F4A7C15ull, kMul2 = 0xC2B2AE3D27D4EB4Full;
-  auto fold = [](std::uint64_t a, std::uint64_t b) {
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-    return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
-  };
-  std::uint64_t h = fold(std::uint64_t(std::uint32_t(B.width())) << 32 | std::uint32_t(B.height()), kMul1);
-  const std::size_t count = std::size_t(std::max(0, B.width())) * std::size_t(std::max(0, B.height()));
-  const auto* pixels = B.bits();
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const std::uint64_t a = std::uint64_t(pixels[i]) | std::uint64_t(pixels[i + 1]) << 32;
-    const std::uint64_t b = std::uint64_t(pixels[i + 2]) | std::uint64_t(pixels[i + 3]) << 32;
-    h = fold(h ^ fold(a ^ kMul1, b ^ kMul2), kMul1);
-  }
-  for (; i < count; ++i) h = fold(h ^ std::uint64_t(pixels[i]), kMul2);
-  return fold(h, kMul2 ^ count);
-}
-
 bool IsJpegFileName(const std::string& FileName) {
   const std::string ext = imaging::lowerExtension(toNativePath(FileName));
   return ext == ".jpeg" || ext == ".jpg";

@@ -57,11 +57,6 @@ bool SaveBitmap32ToFile(const raster::Bitmap32* B, const std::string& FileName, 
 // replaced.
 bool SaveBitmap32ToStreamPNG(const raster::Bitmap32* B, std::vector<std::uint8_t>& Stream);
 
-// A 64-bit fingerprint of the bitmap's size and pixels (not its settings):
-// equal pictures give equal fingerprints, and a changed pixel almost surely
-// another. Cheap next to compressing the picture.
-std::uint64_t pictureFingerprint(const raster::Bitmap32& B);
-
 // The extension in lower case is ".jpeg" or ".jpg".
 bool IsJpegFileName(const std::string& FileName);
 

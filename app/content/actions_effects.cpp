@@ -29,6 +29,7 @@
 #include "foundation/app_log.h"
 #include "foundation/message_box.h"
 #include "foundation/random.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/color.h"
 #include "platform/shell/places.h"
 
@@ -108,7 +109,7 @@ engine::TSlide* TActionsEffects::insertSettingsCopy(const engine::TSlide& Slide,
   engine::TSlide* slide = copy.get();
   if (!show.InsertSlide(Index, std::move(copy))) return nullptr;
   const raster::Bitmap32 black(kThumbnailHeight, kThumbnailHeight, raster::color32(0, 0, 0));
-  form_.ActionsStoryBoard->InsertSlideCell(*slide, black, Index);
+  form_.ActionsStoryBoard->InsertSlideCell(*slide, imaging::PackedPicture(black), Index);
   return slide;
 }
 

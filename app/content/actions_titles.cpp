@@ -29,6 +29,7 @@
 #include "foundation/app_log.h"
 #include "foundation/folder_helpers.h"
 #include "foundation/message_box.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/color.h"
 #include "platform/shell/places.h"
 
@@ -184,8 +185,10 @@ bool TActionsTitles::PasteTemplate(TThumbnailListView* Browser, int Index, bool 
       const int index = show->IndexOf(slide);
       placed = index;
       if (!ForEdit) {
-        raster::Bitmap32 thumbnail(kThumbnailHeight, kThumbnailHeight, raster::color32(0, 0, 0));
-        if (slide->PreviewBitmap && !slide->PreviewBitmap->empty()) thumbnail = *slide->PreviewBitmap;
+        const raster::Bitmap32 black(kThumbnailHeight, kThumbnailHeight, raster::color32(0, 0, 0));
+        const imaging::PackedPicture thumbnail = slide->PreviewBitmap && !slide->PreviewBitmap->empty()
+                                                     ? *slide->PreviewBitmap
+                                                     : imaging::PackedPicture(black);
         slide->PreviewBitmap = nullptr;
         story.InsertSlideCell(*slide, thumbnail, index);
         slide->Modified = true;

@@ -18,6 +18,7 @@
 #include "foundation/app_log.h"
 #include "foundation/message_box.h"
 #include "foundation/picture_utils.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/resamplers.h"
 
@@ -65,10 +66,10 @@ bool TFormEditor::saveSlide(std::string& reason) {
       if (IsEditTemplateMode) {
         raster::Bitmap32 preview(grab);
         ResizeBitmap32(&preview, kTemplatePreviewSide, kTemplatePreviewSide, true);
-        auto small = std::make_shared<raster::Bitmap32>(preview);
-        ResizeBitmap32(small.get(), kCellPictureWidth, kCellPictureHeight, true);
+        raster::Bitmap32 small(preview);
+        ResizeBitmap32(&small, kCellPictureWidth, kCellPictureHeight, true);
         if (!SaveAsTemplate || !SaveAsTemplate(*slide, *name, preview, reason)) return false;
-        slide->PreviewBitmap = small;
+        slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(small);
       } else {
         ResizeBitmap32(&grab, kCellPictureWidth, kCellPictureHeight, true);
         grab.setResampler(std::make_unique<raster::DraftResampler>());

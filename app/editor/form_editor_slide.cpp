@@ -35,6 +35,7 @@
 #include "foundation/app_log.h"
 #include "foundation/message_box.h"
 #include "foundation/picture_utils.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 
 namespace zt::app {
@@ -242,7 +243,7 @@ void TFormEditor::ButtonSaveAsTemplateClick() {
     ResizeBitmap32(&small, kTemplatePreviewBoxWidth, kTemplatePreviewBoxHeight, true);
     makeOpaque(grab);
     makeOpaque(small);
-    slide.PreviewBitmap = std::make_shared<raster::Bitmap32>(small);
+    slide.PreviewBitmap = std::make_shared<imaging::PackedPicture>(small);
     return SaveAsTemplate && SaveAsTemplate(slide, name, grab, reason);
   };
   if (!saveSlideAs("SaveAsTemplate", texts::kTemplateSaveFailed, AskTemplateName, save)) return;

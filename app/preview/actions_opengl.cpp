@@ -41,6 +41,7 @@
 #include "foundation/form_placement.h"
 #include "foundation/message_box.h"
 #include "foundation/text_helpers.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/settings/settings.h"
 
@@ -71,7 +72,7 @@ std::string PlayerTimeText(double seconds, bool withHours, bool withMs) {
 std::unique_ptr<engine::TSlide> SnapshotCopy(const engine::TSlide& slide) {
   auto copy = std::make_unique<engine::TSlide>();
   copy->Copy(slide, true, true);
-  if (copy->PreviewBitmap) copy->PreviewBitmap = std::make_shared<raster::Bitmap32>(*copy->PreviewBitmap);
+  if (copy->PreviewBitmap) copy->PreviewBitmap = std::make_shared<imaging::PackedPicture>(*copy->PreviewBitmap);
   return copy;
 }
 

@@ -37,6 +37,7 @@
 #include "foundation/case_fold.h"
 #include "foundation/message_box.h"
 #include "foundation/path_forms.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/shell/places.h"
 
@@ -126,7 +127,7 @@ void TActionsProject::CopySlideToClipboard() {
   for (int i = 0; i < frames.Count(); ++i) {
     const controls::TFrame* frame = frames.GetFrame(i);
     const engine::TSlide* slide = show->Get(i);
-    if (frame->GetSelect() && slide != nullptr) clipboard_.Add(*slide, frame->GetBitmap32());
+    if (frame->GetSelect() && slide != nullptr) clipboard_.Add(*slide, frame->GetPicture());
   }
 }
 
@@ -182,7 +183,7 @@ void TActionsProject::DoublicateSlide() {
     copy.reset();
     preview.StartRender(false);
   });
-  copy = CopyWithThumbnail(*show->Get(index), frame->GetBitmap32());
+  copy = CopyWithThumbnail(*show->Get(index), frame->GetPicture());
   if (engine::TSlide* slide = form_.ActionsStoryBoard->NewSlide(*copy, index + 1))
     form_.ActionsStoryBoard->InsertSlideCell(*slide, *copy->PreviewBitmap, index + 1);
 }

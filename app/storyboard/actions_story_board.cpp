@@ -21,6 +21,7 @@
 #include "engine/layers/layer_adding.h"
 #include "engine/scene/slide.h"
 #include "engine/show/slide_container.h"
+#include "platform/imaging/packed_picture.h"
 
 namespace zt::app {
 
@@ -47,8 +48,8 @@ std::int32_t SecondsToMs(double Seconds) {
 
 void TActionsStoryBoard::attachPreview(engine::TSlide& Slide, const controls::TFrame& Frame) {
   // The cell owns the object; the slide only looks at it (no owner).
-  auto* picture = const_cast<raster::Bitmap32*>(&Frame.GetBitmap32());
-  Slide.PreviewBitmap = std::shared_ptr<raster::Bitmap32>(std::shared_ptr<raster::Bitmap32>(), picture);
+  auto* picture = const_cast<imaging::PackedPicture*>(&Frame.GetPicture());
+  Slide.PreviewBitmap = std::shared_ptr<imaging::PackedPicture>(std::shared_ptr<imaging::PackedPicture>(), picture);
 }
 
 TActionsStoryBoard::TActionsStoryBoard(MainForm& form)
@@ -136,7 +137,7 @@ engine::TSlide* TActionsStoryBoard::NewSlide(const engine::TSlide& Slide, int In
   engine::TSlide* slide = placeSlide(InsertIndex, reused);
   slide->Copy(Slide, true, true);
   // Slide's picture may be a cell's; the new slide keeps one of its own.
-  if (slide->PreviewBitmap) slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(*slide->PreviewBitmap);
+  if (slide->PreviewBitmap) slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(*slide->PreviewBitmap);
   markModified();
   return slide;
 }
@@ -214,12 +215,12 @@ std::unique_ptr<controls::TFrame> TActionsStoryBoard::newCell(engine::TSlide& Sl
   return frame;
 }
 
-int TActionsStoryBoard::InsertSlideCell(engine::TSlide& Slide, const raster::Bitmap32& Thumbnail, int Index) {
+int TActionsStoryBoard::InsertSlideCell(engine::TSlide& Slide, const imaging::PackedPicture& Thumbnail, int Index) {
   controls::TTimeLineCore& t = timeline();
   std::unique_ptr<controls::TFrame> frame = newCell(Slide);
   frame->EffectIconShow = !Slide.AudioParams.TransitionTrack.IsEmpty();
   frame->TextEnabled = !Slide.AudioParams.SlideTrack.IsEmpty() || frame->EffectIconShow;
-  frame->SetBitmap32(Thumbnail);
+  frame->SetPicture(Thumbnail);
   const bool append = Index < 0 || Index >= t.FrameList().Count();
   const int at = append ? t.AddFrame(std::move(frame)) : t.InsertFrame(Index, std::move(frame));
   if (const controls::TFrame* cell = t.FrameList().GetFrame(at)) attachPreview(Slide, *cell);
@@ -236,7 +237,7 @@ void TActionsStoryBoard::UpdateAttachSlides() {
     auto frame = std::make_unique<controls::TFrame>(&frames);
     if (slide->PreviewBitmap && !slide->PreviewBitmap->empty()) {
       // A stored picture becomes the cell's own.
-      frame->SetBitmap32(*slide->PreviewBitmap);
+      frame->SetPicture(*slide->PreviewBitmap);
       slide->PreviewBitmap.reset();
     } else {
       // A slide without one has its cell's picture drawn at the next

@@ -27,6 +27,12 @@
 namespace zt::raster {
 class Bitmap32;
 }
+namespace zt::imaging {
+class PackedPicture;
+}
+namespace zt::app {
+struct TCellThumbnail;
+}
 namespace zt::engine {
 class TSlide;
 class TSlideShowSettings;
@@ -67,7 +73,7 @@ class TActionsStoryBoard : public TController {
   // A cell for Slide (its times, its transition cell, its sound marks and a
   // copy of Thumbnail) put at Index (negative or past the end: appended);
   // the slide then looks at the cell's picture. The cell's index.
-  int InsertSlideCell(engine::TSlide& Slide, const raster::Bitmap32& Thumbnail, int Index);
+  int InsertSlideCell(engine::TSlide& Slide, const imaging::PackedPicture& Thumbnail, int Index);
 
   // The position bar (and with FromStoryBoard the clock) to the slide, just
   // past its incoming transition, or with SeekToEffect to the start of its
@@ -153,10 +159,13 @@ class TActionsStoryBoard : public TController {
 // Nothing for an index outside the cells. True when the picture was read.
 bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings);
-// The same with the photo decoded already (DecodeThumbnailPhoto; empty for
-// none).
-void PlaceTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, raster::Bitmap32& Photo,
-                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings);
+// The empty picture of a cell Width wide: white under the project
+// background (with settings).
+raster::Bitmap32 CellBackground(int Width, const engine::TSlideShowSettings* Settings);
+// A copy of Background with the picture of FileName placed on it by the fit
+// mode, packed (thumbnail_pool.h). Safe on any thread.
+TCellThumbnail MakeCellThumbnail(const std::string& FileName, const raster::Bitmap32& Background,
+                                 engine::TFitPhotosMode FitMode);
 // The picture of FileName at about kThumbnailDecodeSide, empty when there is
 // none or it cannot be read. Safe on any thread.
 raster::Bitmap32 DecodeThumbnailPhoto(const std::string& FileName);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace zt::raster {
-class Bitmap32;
+namespace zt::imaging {
+class PackedPicture;
 }
 namespace zt::engine {
 class TSlide;
@@ -28,8 +28,8 @@ class TSlideClipboard {
   // Frees every entry with its picture.
   void Clear();
   // Appends a copy of Slide (settings and layers) whose picture is a copy
-  // of Thumbnail.
-  void Add(const engine::TSlide& Slide, const raster::Bitmap32& Thumbnail);
+  // of Thumbnail (sharing its bytes, which never change).
+  void Add(const engine::TSlide& Slide, const imaging::PackedPicture& Thumbnail);
 
   bool Empty() const { return slides_.empty(); }
   int Count() const { return static_cast<int>(slides_.size()); }
@@ -42,6 +42,7 @@ class TSlideClipboard {
 
 // A copy of Slide (settings and layers) that shares nothing with it, whose
 // picture is a copy of Thumbnail.
-std::unique_ptr<engine::TSlide> CopyWithThumbnail(const engine::TSlide& Slide, const raster::Bitmap32& Thumbnail);
+std::unique_ptr<engine::TSlide> CopyWithThumbnail(const engine::TSlide& Slide,
+                                                  const imaging::PackedPicture& Thumbnail);
 
 }  // namespace zt::app

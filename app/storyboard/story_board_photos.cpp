@@ -26,6 +26,7 @@
 #include "foundation/app_log.h"
 #include "foundation/fit_rects.h"
 #include "foundation/picture_utils.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/draw.h"
 #include "platform/raster/resamplers.h"
 
@@ -64,31 +65,37 @@ raster::Bitmap32 DecodeThumbnailPhoto(const std::string& FileName) {
   return photo;
 }
 
-void PlaceTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, raster::Bitmap32& Photo,
-                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
-  controls::TFrame* frame = TimeLine.FrameList().GetFrame(Index);
-  if (frame == nullptr) return;
-  raster::Bitmap32 cell(ThumbnailWidth(TimeLine), kThumbnailHeight, raster::clWhite32);
+raster::Bitmap32 CellBackground(int Width, const engine::TSlideShowSettings* Settings) {
+  raster::Bitmap32 cell(Width, kThumbnailHeight, raster::clWhite32);
   cell.setResampler(std::make_unique<raster::DraftResampler>());
   if (Settings != nullptr) Settings->DefaultBackgroundData.DrawToBitmap(&cell);
-  if (!Photo.empty()) {
+  return cell;
+}
+
+TCellThumbnail MakeCellThumbnail(const std::string& FileName, const raster::Bitmap32& Background,
+                                 engine::TFitPhotosMode FitMode) {
+  raster::Bitmap32 photo = DecodeThumbnailPhoto(FileName);
+  raster::Bitmap32 cell(Background);
+  if (!photo.empty()) {
     const TRect whole = cell.boundsRect();
-    const bool fill = FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && Photo.width() >= Photo.height());
-    const TRect place = fill ? CalcFillRect(whole, Photo.width(), Photo.height())
-                             : CalcFitRect(whole, Photo.width(), Photo.height());
-    Photo.setResampler(std::make_unique<raster::DraftResampler>());
-    raster::stretch(cell, place, Photo);
+    const bool fill =
+        FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && photo.width() >= photo.height());
+    const TRect place = fill ? CalcFillRect(whole, photo.width(), photo.height())
+                             : CalcFitRect(whole, photo.width(), photo.height());
+    photo.setResampler(std::make_unique<raster::DraftResampler>());
+    raster::stretch(cell, place, photo);
   }
-  frame->SetBitmap32(cell);
+  return TCellThumbnail{imaging::PackedPicture(cell), !photo.empty()};
 }
 
 bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
                            engine::TFitPhotosMode FitMode, const engine::TSlideShowSettings* Settings) {
-  if (TimeLine.FrameList().GetFrame(Index) == nullptr) return false;
-  raster::Bitmap32 photo = DecodeThumbnailPhoto(FileName);
-  const bool read = !photo.empty();
-  PlaceTimelineThumbnail(TimeLine, Index, photo, FitMode, Settings);
-  return read;
+  controls::TFrame* frame = TimeLine.FrameList().GetFrame(Index);
+  if (frame == nullptr) return false;
+  const TCellThumbnail thumbnail =
+      MakeCellThumbnail(FileName, CellBackground(ThumbnailWidth(TimeLine), Settings), FitMode);
+  frame->SetPicture(thumbnail.Picture);
+  return thumbnail.Read;
 }
 
 bool TActionsStoryBoard::AddImage(const std::string& FileName) {
@@ -166,10 +173,15 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
   std::vector<std::string> order(files.begin(), files.end());
   if (Insert) std::reverse(order.begin(), order.end());
   TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides, [&t] { return t.GetFrameIndex(); });
-  // The thumbnails are decoded ahead on the pool while the slides are made
-  // here in order; the pool goes first when the loop ends or is cancelled.
+  // The thumbnails are decoded, placed on the cell's background and packed
+  // ahead on the pool while the slides are made here in order; the pool
+  // goes first when the loop ends or is cancelled.
+  const raster::Bitmap32 background = CellBackground(ThumbnailWidth(t), &settings);
+  const auto makeThumbnail = [&background, fitMode](const std::string& file) {
+    return MakeCellThumbnail(file, background, fitMode);
+  };
   std::unique_ptr<TThumbnailPool> thumbnails;
-  if (!ThumbnailsInTurn) thumbnails = std::make_unique<TThumbnailPool>(order, DecodeThumbnailPhoto, ThumbnailWorkers);
+  if (!ThumbnailsInTurn) thumbnails = std::make_unique<TThumbnailPool>(order, makeThumbnail, ThumbnailWorkers);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& file = order[k];
     if (n >= kProgressWindowFiles) {
@@ -181,9 +193,11 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
     engine::TSlide* slide = NewSlide(Insert ? index : -1);
     if (slide == nullptr) break;
     const int cell = Insert ? t.InsertFrame(index, newCell(*slide)) : t.AddFrame(newCell(*slide));
-    raster::Bitmap32 photo = thumbnails ? thumbnails->take(k) : DecodeThumbnailPhoto(file);
-    const bool read = !photo.empty();
-    PlaceTimelineThumbnail(t, cell, photo, fitMode, &settings);
+    const TCellThumbnail thumbnail = thumbnails ? thumbnails->take(k) : makeThumbnail(file);
+    const bool read = thumbnail.Read;
+    // A thumbnail the pool could not make leaves the cell its background.
+    if (controls::TFrame* frame = t.FrameList().GetFrame(cell))
+      frame->SetPicture(thumbnail.Picture.empty() ? imaging::PackedPicture(background) : thumbnail.Picture);
     // A photo the thumbnail could not read leaves the slide its background:
     // the engine would show its replacement picture for it.
     if (read) {

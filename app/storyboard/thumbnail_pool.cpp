@@ -29,12 +29,12 @@ void TThumbnailPool::work() {
       if (stop_ || next_ >= files_.size()) return;
       k = next_++;
     }
-    raster::Bitmap32 photo;
+    TCellThumbnail photo;
     try {
       photo = decode_(files_[k]);
     } catch (...) {
-      // A photo that cannot be decoded leaves its cell with the background.
-      photo = raster::Bitmap32();
+      // A photo that cannot be decoded leaves its cell without a picture.
+      photo = TCellThumbnail();
     }
     {
       std::lock_guard guard(lock_);
@@ -45,7 +45,7 @@ void TThumbnailPool::work() {
   }
 }
 
-raster::Bitmap32 TThumbnailPool::take(std::size_t k) {
+TCellThumbnail TThumbnailPool::take(std::size_t k) {
   if (k >= files_.size()) return {};
   std::unique_lock guard(lock_);
   if (threads_.empty()) return {};

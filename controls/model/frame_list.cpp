@@ -31,9 +31,10 @@ void TFrame::SetSelectEffect(bool Value) {
   if (FOnSelect && FSelect && Value != old) FOnSelect(this);
 }
 
-void TFrame::SetBitmap32(const raster::Bitmap32& Value) {
-  FBitmap32.assign(Value);
-  FBitmap32.setResampler(std::make_unique<raster::DraftResampler>());
+void TFrame::SetBitmap32(const raster::Bitmap32& Value) { SetPicture(imaging::PackedPicture(Value)); }
+
+void TFrame::SetPicture(const imaging::PackedPicture& Value) {
+  FPicture = Value.withResampler(raster::ResamplerKind::Draft);
 }
 
 TFrameList::TFrameList(ITimelineHost* Parent) : FParent(Parent) {}

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controls/model/timeline_host.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 
 namespace zt::controls {
@@ -62,11 +63,16 @@ class TFrame {
   const TFrameNotifyEvent& GetOnSelect() const { return FOnSelect; }
   void SetOnSelect(TFrameNotifyEvent Value) { FOnSelect = std::move(Value); }
 
-  // The thumbnail. Writing copies the picture (Value stays the caller's) and
-  // gives the frame's bitmap the draft resampler, so it is scaled with that
-  // wherever it is drawn.
-  const raster::Bitmap32& GetBitmap32() const { return FBitmap32; }
+  // The thumbnail, kept packed (cells are many, and only those on screen
+  // are drawn). Writing a bitmap packs a copy of it; writing a packed
+  // picture shares its bytes. Either way the frame's picture unpacks with
+  // the draft resampler, so it is scaled with that wherever it is drawn.
+  // GetBitmap32 unpacks the picture for callers that need its pixels; the
+  // timeline draws through its cache of unpacked cells.
+  raster::Bitmap32 GetBitmap32() const { return FPicture.unpack(); }
   void SetBitmap32(const raster::Bitmap32& Value);
+  const imaging::PackedPicture& GetPicture() const { return FPicture; }
+  void SetPicture(const imaging::PackedPicture& Value);
 
   // Plain fields: writing them stores the value only (no repaint, no event).
   std::string Name;
@@ -91,7 +97,7 @@ class TFrame {
   bool FSelect = false;
   bool FSelectEffect = false;
   TFrameNotifyEvent FOnSelect;
-  raster::Bitmap32 FBitmap32;
+  imaging::PackedPicture FPicture;
 };
 
 class TFrameList {

@@ -201,7 +201,7 @@ TFrameImageInfo TStoryBoardBlock::PaintSlide(Bitmap32& Buffer, const TStoryBoard
     drawSkinPicture(Buffer, X - OB, Y0 - OB, FrameNormal);
   }
   const IntRect F{X, Y0, X + FW, Y0 + CH - FramePanel.height()};
-  if (!f.GetBitmap32().empty()) stretchSkinPicture(Buffer, F, f.GetBitmap32());
+  if (!f.GetPicture().empty()) stretchSkinPicture(Buffer, F, FCellPictures.picture(f.GetPicture()));
   raster::frameRect(Buffer, IntRect{F.left, F.top, F.right, F.bottom + 1}, kCellOutlineColor);
   drawSkinPicture(Buffer, X, F.bottom, FramePanel);
 

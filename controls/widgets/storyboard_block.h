@@ -6,9 +6,10 @@
 // soundtrack laid out against the slides' timing.
 //
 // It lays the cells out from the timeline's size and margins
-// (storyboard_geometry.h), builds the composite cell pictures from three-slice
-// skin pictures at every resize, paints the visible cells only, records them
-// in the timeline's CurrentFrames, and keeps the drag state of the mouse.
+// (storyboard_geometry.h), builds the composite cell pictures from
+// three-slice skin pictures at every resize, paints the visible cells only
+// (their thumbnails unpacked through a small cache), records them in the
+// timeline's CurrentFrames, and keeps the drag state of the mouse.
 
 #include <array>
 #include <string>
@@ -20,6 +21,7 @@
 #include "controls/widgets/storyboard_geometry.h"
 #include "controls/widgets/storyboard_pictures.h"
 #include "controls/widgets/text_painter.h"
+#include "controls/widgets/thumbnail_cache.h"
 
 namespace zt::controls {
 
@@ -150,6 +152,8 @@ class TStoryBoardBlock final : public TCustomBlock {
   const raster::Bitmap32& effectSelect() const { return EffectSelect; }
   const raster::Bitmap32& effectPanel() const { return EffectPanel; }
   const raster::Bitmap32& effectMove() const { return EffectMove; }
+  // The unpacked thumbnails of the cells painted last.
+  const TThumbnailCache& cellPictures() const { return FCellPictures; }
 
  private:
   const raster::Bitmap32& pic(TStoryBoardPicture which) const { return GetPicture(which); }
@@ -183,6 +187,7 @@ class TStoryBoardBlock final : public TCustomBlock {
   raster::Bitmap32 EffectNormal, EffectSelect, EffectPanel, EffectMove;
   bool FMusicBarVisible = true;
   raster::IntRect FTrackAddButtonRect = kNoRect;
+  TThumbnailCache FCellPictures;
 };
 
 }  // namespace zt::controls

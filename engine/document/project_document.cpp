@@ -336,10 +336,7 @@ bool LoadSlideShow(const std::string& FileName, controls::TTrackList* TrackList,
     if (slidesRead) {
       if (stoppedByUser) {
         if (LoadPreviews)
-          for (int i = 0; i < show->Count(); ++i) {
-            show->Get(i)->PreviewBitmap.reset();
-            show->Get(i)->keptPreview_ = {};
-          }
+          for (int i = 0; i < show->Count(); ++i) show->Get(i)->PreviewBitmap.reset();
       } else {
         result = true;
       }

@@ -29,6 +29,7 @@
 #include "foundation/path_forms.h"
 #include "foundation/picture_utils.h"
 #include "foundation/random.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/shell/places.h"
 
@@ -428,21 +429,10 @@ void SaveSlideToXML(const TSlide* Slide, TProjectFile* ProjectFile, TElementDocX
     if (StoredFileExists(mask)) f.WriteString(Element, "TransitionMask", PackTemplateFilePath(mask, FileList));
   }
 
-  if (Slide->PreviewBitmap && !Slide->PreviewBitmap->empty()) {
-    // The bytes the file held for this picture are written again as they
-    // are; only a changed picture is compressed anew (and kept for the next
-    // save).
-    TSlide::KeptPreview& kept = Slide->keptPreview_;
-    const std::uint64_t fingerprint = pictureFingerprint(*Slide->PreviewBitmap);
-    if (!kept.png || kept.fingerprint != fingerprint) {
-      auto png = std::make_shared<std::vector<std::uint8_t>>();
-      if (SaveBitmap32ToStreamPNG(Slide->PreviewBitmap.get(), *png))
-        kept = {fingerprint, std::move(png)};
-      else
-        kept = {};
-    }
-    if (kept.png) f.WriteStream(Element, "Preview", *kept.png);
-  }
+  // The preview's bytes are written as they are: those the file held, or
+  // those the picture was packed into when it was made.
+  if (Slide->PreviewBitmap && !Slide->PreviewBitmap->empty() && Slide->PreviewBitmap->png())
+    f.WriteStream(Element, "Preview", *Slide->PreviewBitmap->png());
 
   f.WriteString(Element, "Audio", Slide->AudioParams.SaveToString());
   f.WriteInteger(Element, "LayerCount", Slide->Count());
@@ -480,14 +470,10 @@ void LoadSlideFromXML(TSlide* Slide, int SlideIndex, bool LoadPreview, TTemplate
 
   if (LoadPreview) {
     if (const TElementDocXML* preview = FindChildIgnoringCase(e, "Preview")) {
-      auto png = std::make_shared<std::vector<std::uint8_t>>();
-      if (f.ReadStream(e, preview->Name(), *png) > 0) {
-        auto bitmap = std::make_shared<raster::Bitmap32>();
-        if (LoadPictureToBitmap32(bitmap.get(), *png, 0, 0).empty() && !bitmap->empty()) {
-          png->shrink_to_fit();
-          Slide->keptPreview_ = {pictureFingerprint(*bitmap), std::move(png)};
-          Slide->PreviewBitmap = std::move(bitmap);
-        }
+      std::vector<std::uint8_t> stored;
+      if (f.ReadStream(e, preview->Name(), stored) > 0) {
+        imaging::PackedPicture picture = imaging::PackedPicture::fromBytes(std::move(stored));
+        if (!picture.empty()) Slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(std::move(picture));
       }
     }
   }

@@ -55,7 +55,6 @@ void TSlide::Copy(const TSlide& el, bool CopySettings, bool CopyLayers) {
     mGradientNum = el.mGradientNum;
     mTimeEasing.Copy(el.mTimeEasing);
     PreviewBitmap = el.PreviewBitmap;
-    keptPreview_ = el.keptPreview_;
     mAnimationParam = el.mAnimationParam;
     AudioParams.Assign(&el.AudioParams);
     Styled = el.Styled;

@@ -33,8 +33,8 @@
 #include "engine/scene/slide_animation.h"
 #include "engine/scene/slide_sound.h"
 
-namespace zt::raster {
-class Bitmap32;
+namespace zt::imaging {
+class PackedPicture;
 }
 
 namespace zt::engine {
@@ -169,18 +169,10 @@ class TSlide {
   double mAlpha = 1.0;
   std::array<double, 4> mClipPlanes0{}, mClipPlanes1{}, mClipPlanes2{}, mClipPlanes3{};
   bool Modified = false;
-  // The preview picture. Copies of a slide share it; it lives as long as
-  // anyone holds it.
-  std::shared_ptr<raster::Bitmap32> PreviewBitmap;
-  // The preview as the project file last held it (read or written) and the
-  // fingerprint of the picture those bytes encode: a save writes the bytes
-  // again while PreviewBitmap still shows that picture, instead of
-  // compressing it anew. Copies of a slide share it.
-  struct KeptPreview {
-    std::uint64_t fingerprint = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> png;
-  };
-  mutable KeptPreview keptPreview_;
+  // The preview picture, packed: the bytes a save writes as they are, and
+  // the bytes the project file held when it was read. Copies of a slide
+  // share it; it lives as long as anyone holds it. Unpack it for its pixels.
+  std::shared_ptr<imaging::PackedPicture> PreviewBitmap;
   // The editor works through the slide's camera layer.
   std::atomic<bool> UseCamera{false};
 

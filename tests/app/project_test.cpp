@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/browser/actions_browser.h"
 #include "app/main/form_progress.h"
@@ -170,6 +172,51 @@ TEST_F(ProjectTest, AProjectOpensIntoTheShowTheTimelineAndTheSettings) {
   EXPECT_EQ(w.proportions->text().toStdString(), "15:9");
   EXPECT_EQ(FormProgress, nullptr);
   EXPECT_TRUE(w.world.boxes.shown().empty());
+}
+
+// The cells' pictures are written as the bytes they hold, and opening the
+// project gives each cell the very bytes its slide's file held: saved again
+// unchanged, the file is the same.
+TEST_F(ProjectTest, OpeningAProjectGivesTheCellsTheBytesTheFileHeldAndSavesThemUnchanged) {
+  ProjectWorld w;
+  w.start();
+  w.slides({3, 4, 5});
+  std::vector<std::vector<std::uint8_t>> made;
+  for (int i = 0; i < 3; ++i) {
+    raster::Bitmap32 picture(kPreviewWidth, kPreviewHeight);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.pixel(x, y) = raster::color32(x * 255 / kPreviewWidth, y * 3, 60 * i);
+    w.timeLine().FrameList().GetFrame(i)->SetBitmap32(picture);
+    made.push_back(*w.timeLine().FrameList().GetFrame(i)->GetPicture().png());
+  }
+  const std::string file = tempPath("kept.zent");
+  w.project().ProjectFile = file;
+  ASSERT_TRUE(w.project().SaveProject(false, false));
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  w.project().NewProject();
+  w.thread().grabTimes.clear();
+
+  ASSERT_TRUE(w.project().LoadProject(file, false));
+  ASSERT_EQ(w.timeLine().FrameList().Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const controls::TFrame& cell = *w.timeLine().FrameList().GetFrame(i);
+    ASSERT_NE(cell.GetPicture().png(), nullptr);
+    EXPECT_TRUE(*cell.GetPicture().png() == made[std::size_t(i)]);
+    EXPECT_EQ(w.show().Get(i)->PreviewBitmap.get(), &cell.GetPicture());
+  }
+  EXPECT_TRUE(w.thread().grabTimes.empty()) << "no stored picture is grabbed again";
+  ASSERT_TRUE(w.project().SaveProject(false, false));
+  const std::string again = bytes(file);
+  for (const std::vector<std::uint8_t>& png : made) {
+    EXPECT_NE(again.find(std::string(png.begin(), png.end())), std::string::npos) << "a preview written anew";
+  }
+  ASSERT_TRUE(w.project().SaveProject(false, false));
+  EXPECT_TRUE(bytes(file) == again) << "a save without a change writes the same file";
 }
 
 TEST_F(ProjectTest, CellsOfSlidesWrittenWithoutAPictureGetOneFromThePlayerWhenTheProjectOpens) {

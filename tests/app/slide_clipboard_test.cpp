@@ -41,7 +41,7 @@ class SlideClipboardTest : public StoryBoardTest {
     }
     project().IsModified = false;
   }
-  raster::Color32 thumbColour(const engine::TSlide& slide) { return slide.PreviewBitmap->pixel(1, 1); }
+  raster::Color32 thumbColour(const engine::TSlide& slide) { return slide.PreviewBitmap->unpack().pixel(1, 1); }
   raster::Color32 cellColour(int i) { return cell(i).GetBitmap32().pixel(1, 1); }
 };
 
@@ -57,7 +57,7 @@ TEST_F(SlideClipboardTest, CopiesAreDeepWithTheirOwnThumbnailsAndOutliveEditsOfT
   // Timeline order, whatever the order of selecting.
   EXPECT_EQ(photoName(&clipboard().Get(0)), "b.jpg");
   EXPECT_EQ(photoName(&clipboard().Get(1)), "d.jpg");
-  EXPECT_NE(clipboard().Get(0).PreviewBitmap.get(), &cell(1).GetBitmap32());
+  EXPECT_NE(clipboard().Get(0).PreviewBitmap.get(), &cell(1).GetPicture());
   EXPECT_EQ(thumbColour(clipboard().Get(0)), testing::photoColour(1));
 
   // The copied slides change and go: the clipboard keeps what it copied.
@@ -121,7 +121,7 @@ TEST_F(SlideClipboardTest, PastingGoesBehindTheSelectionOrToTheEndInTheCopiedOrd
     for (int i = 0; i < cells(); ++i) {
       const std::string photo = c.photos[std::size_t(i)];
       EXPECT_EQ(cellColour(i), testing::photoColour(photo[0] - 'a')) << i;
-      EXPECT_EQ(show->Get(i)->PreviewBitmap.get(), &cell(i).GetBitmap32()) << i;
+      EXPECT_EQ(show->Get(i)->PreviewBitmap.get(), &cell(i).GetPicture()) << i;
     }
     EXPECT_TRUE(project().IsModified);
     EXPECT_EQ(form->ActionsOpenGL->mUpdateSlides.load(), 1);

@@ -51,7 +51,7 @@ TEST_F(StoryBoardTest, TheFirstPhotoReusesThePlaceholderAndTheSecondGetsTheFullL
   // its cell's thumbnail.
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(show->Get(i)->Count(), 2);
-    EXPECT_EQ(show->Get(i)->PreviewBitmap.get(), &cell(i).GetBitmap32());
+    EXPECT_EQ(show->Get(i)->PreviewBitmap.get(), &cell(i).GetPicture());
   }
   EXPECT_FALSE(story->AddImage(files[0] + ".missing"));
   EXPECT_EQ(show->Count(), 2);
@@ -320,7 +320,7 @@ TEST_F(StoryBoardTest, AnEmptySlideGoesInAtItsPlaceSelected) {
   expectCellsMatchTheShow();
   EXPECT_EQ(timeline().GetFrameIndex(), 1);
   EXPECT_EQ(cell(1).GetBitmap32().pixel(5, 5), raster::clWhite32);
-  EXPECT_EQ(show->Get(1)->PreviewBitmap.get(), &cell(1).GetBitmap32());
+  EXPECT_EQ(show->Get(1)->PreviewBitmap.get(), &cell(1).GetPicture());
   EXPECT_EQ(world->journal, (std::vector<std::string>{"RenderThread.Stop", "RenderThread.renderOneFrameAndWait"}));
   EXPECT_TRUE(form->isEnabled());
 }

@@ -153,13 +153,13 @@ class StoryBoardMoveTest : public StoryBoardTest {
     for (const std::string& name : order) files.push_back(name + ".jpg");
     EXPECT_EQ(showPhotos(), files);
     expectCellsMatchTheShow();
-    for (int i = 0; i < cells(); ++i) EXPECT_EQ(show->Get(i)->PreviewBitmap.get(), &cell(i).GetBitmap32()) << i;
+    for (int i = 0; i < cells(); ++i) EXPECT_EQ(show->Get(i)->PreviewBitmap.get(), &cell(i).GetPicture()) << i;
     // The snapshot the show was rebuilt from holds pictures of its own.
     const engine::TSlideContainer& saved = *form->ActionsOpenGL->SavedSlideShow;
     ASSERT_EQ(saved.Count(), cells());
     for (int i = 0; i < saved.Count(); ++i) {
       ASSERT_NE(saved.Get(i)->PreviewBitmap, nullptr);
-      for (int j = 0; j < cells(); ++j) EXPECT_NE(saved.Get(i)->PreviewBitmap.get(), &cell(j).GetBitmap32());
+      for (int j = 0; j < cells(); ++j) EXPECT_NE(saved.Get(i)->PreviewBitmap.get(), &cell(j).GetPicture());
     }
     EXPECT_TRUE(form->ActionsProject->IsModified);
     EXPECT_NE(std::find(world->journal.begin(), world->journal.end(), "RenderThread.StopAll"), world->journal.end());

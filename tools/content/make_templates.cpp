@@ -32,6 +32,7 @@
 #include "engine/document/slide_template.h"
 #include "engine/scene/slide.h"
 #include "platform/imaging/image_writer.h"
+#include "platform/imaging/packed_picture.h"
 #include "platform/shell/file_replacement.h"
 #include "preview_renderer.h"
 #include "slide_builder.h"
@@ -61,7 +62,7 @@ bool writeTemplate(const Made& made, const zt::raster::Bitmap32* frame, const st
   std::unique_ptr<zt::engine::TSlide> slide = buildSlide(*made.slide, options, made.folder->file);
   if (frame != nullptr) {
     slide->PreviewBitmap =
-        std::make_shared<zt::raster::Bitmap32>(fittedCopy(*frame, kEmbeddedPreviewWidth, kEmbeddedPreviewHeight));
+        std::make_shared<zt::imaging::PackedPicture>(fittedCopy(*frame, kEmbeddedPreviewWidth, kEmbeddedPreviewHeight));
   }
   zt::engine::TTemplateFileList files;
   if (!zt::engine::SaveSlideTemplate(slide.get(), part.string(), &files)) {

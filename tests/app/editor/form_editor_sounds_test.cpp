@@ -377,7 +377,7 @@ TEST_F(EditorSoundsTest, ATemplateSaveKeepsBothPicturesAndShowsTheUsersTemplates
   ASSERT_NE(slide().PreviewBitmap, nullptr);
   EXPECT_EQ(slide().PreviewBitmap->width(), 142);
   EXPECT_EQ(slide().PreviewBitmap->height(), 80);
-  EXPECT_EQ(slide().PreviewBitmap->pixel(70, 40) >> 24, 0xFFu) << "opaque";
+  EXPECT_EQ(slide().PreviewBitmap->unpack().pixel(70, 40) >> 24, 0xFFu) << "opaque";
   EXPECT_EQ(slide().getSelected(), -1) << "grabbed without the selection";
   EXPECT_EQ(form->PageControl->currentIndex(), MainForm::kPageAdd);
   EXPECT_EQ(form->PageControlAdd->currentIndex(), MainForm::kSubPageClips);

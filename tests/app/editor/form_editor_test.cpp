@@ -147,6 +147,13 @@ TEST_F(FormEditorTest, UnchangedCancelAsksNothingAndTheShowEqualsTheSnapshot) {
 }
 
 TEST_F(FormEditorTest, ChangedSlideCloseAnswersCancelNoAndYes) {
+  // The cell's picture before the editor: a change thrown away keeps its
+  // very bytes in the cell and the slide.
+  controls::TFrame* shown = form->TimeLine->core().FrameList().GetFrame(1);
+  ASSERT_NE(shown, nullptr);
+  shown->SetBitmap32(raster::Bitmap32(142, 80, raster::color32(20, 140, 90)));
+  const auto kept = shown->GetPicture().png();
+  ASSERT_NE(kept, nullptr);
   {  // Cancel keeps the window open with the change.
     TFormEditor& e = open();
     moveRectangle(1.5);
@@ -162,6 +169,12 @@ TEST_F(FormEditorTest, ChangedSlideCloseAnswersCancelNoAndYes) {
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(e.result(), kEditorResultCancel);
     EXPECT_DOUBLE_EQ(translateX(rectangle()), moved - 1.5);
+    const controls::TFrame* cell = form->TimeLine->core().FrameList().GetFrame(1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetPicture().png(), kept);
+    ASSERT_NE(show().Get(1)->PreviewBitmap, nullptr);
+    ASSERT_NE(show().Get(1)->PreviewBitmap->png(), nullptr);
+    EXPECT_TRUE(*show().Get(1)->PreviewBitmap->png() == *kept);
   }
   editor.reset();
   {  // Yes saves: result 1, the change stays, the cell gets the 140 x 80 grab.

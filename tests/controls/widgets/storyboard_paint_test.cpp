@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "storyboard_flat_skin.h"
 #include "timeline_fixture.h"
 
@@ -157,6 +160,42 @@ TEST(StoryBoardPaint, HoverGlowsUnderThePointerOnly) {
   EXPECT_EQ(at(b, f1.left - 6, f1.top + 20), kFrameMoveColor);  // the glow outside the frame picture
   const IntRect f0 = s.timeline.CurrentFrames[0].FrameRect;
   EXPECT_EQ(raster::alphaOf(at(b, f0.left - 6, f0.top + 20)), 0);
+}
+
+// Two hundred cells, each with a thumbnail of its own colour, scrolled
+// through cell by cell: every painted cell shows its own picture, while the
+// unpacked pictures kept never pass the cache's bound, and a cell given a
+// new picture shows the new one.
+TEST(StoryBoardPaint, ScrolledCellsShowTheirOwnThumbnailsWithinTheCacheBound) {
+  PaintedStoryBoard s(200);
+  const auto colour = [](int i) { return raster::color32(i % 256, (i * 7) % 256, 255 - i % 256); };
+  for (int i = 0; i < 200; ++i) s.timeline.FrameList().GetFrame(i)->SetBitmap32(flat(40, 30, colour(i)));
+  const TStoryBoardGeometry g = s.block().geometry();
+  const TThumbnailCache& cache = s.block().cellPictures();
+  std::vector<bool> seen(200, false);
+  std::size_t most = 0;
+  for (int step = 0; step < 200 && s.timeline.scrollPosition() < 200 * g.C; ++step) {
+    s.timeline.setScrollPosition(step * g.C);
+    const raster::Bitmap32& b = s.paint();
+    ASSERT_FALSE(s.timeline.CurrentFrames.empty());
+    for (const TFrameImageInfo& cell : s.timeline.CurrentFrames) {
+      const IntRect c = centreOf(cell.FrameRect);
+      if (c.left < 0 || c.left >= b.width()) continue;
+      ASSERT_EQ(at(b, c.left, c.top), colour(cell.Index)) << "cell " << cell.Index << " at step " << step;
+      seen[std::size_t(cell.Index)] = true;
+    }
+    most = std::max(most, cache.size());
+    ASSERT_LE(cache.size(), cache.bound());
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 200) << "every cell came into view";
+  EXPECT_GT(most, 0u);
+  EXPECT_GT(cache.unpacked(), cache.bound()) << "cells that left the cache were unpacked again";
+
+  // The cell on screen gets a new picture: it shows it at the next paint.
+  const TFrameImageInfo shown = s.timeline.CurrentFrames.front();
+  s.timeline.FrameList().GetFrame(shown.Index)->SetBitmap32(flat(40, 30, kYellow));
+  const raster::Bitmap32& b = s.paint();
+  EXPECT_EQ(middle(b, s.timeline.CurrentFrames.front().FrameRect), kYellow);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "foundation/picture_utils.h"
 #include "foundation/random.h"
 #include "platform/imaging/image_writer.h"
+#include "platform/imaging/packed_picture.h"
 #include "log_capture.h"
 
 namespace zt::engine {
@@ -111,7 +112,7 @@ TEST_F(ProjectDocument, RoundTripKeepsEverySlideLayerKeyFrameTrackAndSetting) {
   slide->Styled = true;
   slide->StyleName = "Тёплый";
   slide->AudioParams.LoadFromString("a.mp3***1***2***3***4***50***b.mp3***5***6***7***8***60***2***300***");
-  slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(4, 3, 0x80FF0000u);
+  slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(raster::Bitmap32(4, 3, 0x80FF0000u));
 
   auto photoLayer = std::make_unique<TLayerImage>();
   ASSERT_TRUE(photoLayer->loadImage(photo, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP, GL_UNSIGNED_BYTE));
@@ -652,7 +653,7 @@ TEST_F(ProjectDocument, FailedSaveKeepsThePreviousFileByteForByte) {
   // A much larger show, written under a file size limit it cannot meet.
   for (int i = 0; i < 40; ++i) {
     auto slide = std::make_unique<TSlide>();
-    slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(64, 64, 0xFF00FF00u);
+    slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(raster::Bitmap32(64, 64, 0xFF00FF00u));
     slide->Add(std::make_unique<TLayerImage>());
     show().Add(std::move(slide));
   }
@@ -1183,7 +1184,7 @@ TEST_F(ProjectDocument, SavedProjectIsTheBytesOfItsDocumentTree) {
   show().Clear();
   auto slide = std::make_unique<TSlide>();
   slide->StyleName = "Стиль <b> &lt; \xFF\xC3";
-  slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(4, 3, 0x80FF0000u);
+  slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(raster::Bitmap32(4, 3, 0x80FF0000u));
   for (std::string_view name : kStoredClasses) {
     std::unique_ptr<TLayer> layer = CreateLayerByClassName(name);
     ASSERT_NE(layer, nullptr) << name;
@@ -1225,8 +1226,8 @@ TEST_F(ProjectDocument, SavedProjectIsTheBytesOfItsDocumentTree) {
 }
 
 // The preview a slide's file holds is written again as it is while the
-// slide shows the same picture; a picture changed in place (as a cell's
-// picture is redrawn) is compressed anew, never written stale.
+// slide shows the same picture; a picture redrawn (as a cell's picture is)
+// is written as its new bytes, never stale.
 TEST_F(ProjectDocument, APreviewIsWrittenAgainAsItIsUntilItsPictureChanges) {
   auto storedPreview = [](const std::string& path) {
     TProjectFile f;
@@ -1248,18 +1249,18 @@ TEST_F(ProjectDocument, APreviewIsWrittenAgainAsItIsUntilItsPictureChanges) {
   const std::string again = root_ + "/again.zent";
   show().Clear();
   auto slide = std::make_unique<TSlide>();
-  slide->PreviewBitmap = std::make_shared<raster::Bitmap32>(16, 9, 0xFF3366CCu);
+  const raster::Bitmap32 picture(16, 9, 0xFF3366CCu);
   // The picture as another writer stored it: the same pixels in other bytes
   // (no alpha channel), kept as the file's.
   std::vector<std::uint8_t> foreign;
   imaging::SaveOptions rgb;
   rgb.pngAlpha = false;
-  ASSERT_TRUE(imaging::encodeImage(*slide->PreviewBitmap, ".png", rgb, foreign).ok());
+  ASSERT_TRUE(imaging::encodeImage(picture, ".png", rgb, foreign).ok());
   std::vector<std::uint8_t> ours;
-  ASSERT_TRUE(SaveBitmap32ToStreamPNG(slide->PreviewBitmap.get(), ours));
+  ASSERT_TRUE(SaveBitmap32ToStreamPNG(&picture, ours));
   ASSERT_NE(foreign, ours);
-  slide->keptPreview_ = {pictureFingerprint(*slide->PreviewBitmap),
-                         std::make_shared<const std::vector<std::uint8_t>>(foreign)};
+  slide->PreviewBitmap = std::make_shared<imaging::PackedPicture>(imaging::PackedPicture::fromBytes(foreign));
+  ASSERT_FALSE(slide->PreviewBitmap->empty());
   show().Add(std::move(slide));
   ASSERT_TRUE(SaveSlideShow(other, nullptr, nullptr));
   ASSERT_EQ(storedPreview(other), foreign);
@@ -1274,10 +1275,12 @@ TEST_F(ProjectDocument, APreviewIsWrittenAgainAsItIsUntilItsPictureChanges) {
   ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
   EXPECT_TRUE(bytesOf(again) == firstSave) << "a save without a change writes the same bytes";
 
-  // One pixel of the shown picture changes in place: the new picture is
-  // what the file holds, and it is kept for the save after.
-  raster::Bitmap32& shown = *show().Get(0)->PreviewBitmap;
+  // One pixel of the shown picture changes: the new picture is what the
+  // file holds, and it is kept for the save after.
+  raster::Bitmap32 shown = show().Get(0)->PreviewBitmap->unpack();
+  ASSERT_EQ(shown.width(), 16);
   shown.bits()[5] = 0xFF00FF00u;
+  *show().Get(0)->PreviewBitmap = imaging::PackedPicture(shown);
   ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
   const std::vector<std::uint8_t> changed = storedPreview(again);
   ASSERT_FALSE(changed.empty());
@@ -1289,7 +1292,7 @@ TEST_F(ProjectDocument, APreviewIsWrittenAgainAsItIsUntilItsPictureChanges) {
   EXPECT_EQ(storedPreview(again), changed);
 
   // A picture of another size with the same colours is another picture.
-  show().Get(0)->PreviewBitmap = std::make_shared<raster::Bitmap32>(9, 16, 0xFF3366CCu);
+  show().Get(0)->PreviewBitmap = std::make_shared<imaging::PackedPicture>(raster::Bitmap32(9, 16, 0xFF3366CCu));
   ASSERT_TRUE(SaveSlideShow(again, nullptr, nullptr));
   EXPECT_EQ(decoded(storedPreview(again)).width(), 9);
 }

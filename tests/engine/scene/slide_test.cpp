@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imaging/packed_picture.h"
 #include "platform/raster/bitmap32.h"
 #include "scene_fixtures.h"
 
@@ -392,7 +393,7 @@ TEST(Slide, GetLayerAtPosPrefersTheHigherLevelAndIgnoresTheBackground) {
 
 TEST(Slide, CopiesSharePreviewAndItOutlivesTheOriginal) {
   auto original = std::make_unique<TSlide>();
-  original->PreviewBitmap = std::make_shared<raster::Bitmap32>(4, 3);
+  original->PreviewBitmap = std::make_shared<imaging::PackedPicture>(raster::Bitmap32(4, 3));
   TSlide copy;
   copy.Copy(*original, true, false);
   EXPECT_EQ(copy.PreviewBitmap, original->PreviewBitmap);

@@ -18,6 +18,7 @@ using testing::kBlue;
 using testing::kGreen;
 using testing::kRed;
 using testing::kWhite;
+using testing::samePixels;
 
 constexpr int kTol = 24;
 
@@ -134,14 +135,6 @@ TEST(JpegDecode, TheWantedBoxIsUprightForTurnedPhotos) {
   EXPECT_EQ(d.bitmap.width(), 160);
   EXPECT_EQ(d.bitmap.height(), 320);
   expectCorners(d.bitmap, {kBlue, kRed, kWhite, kGreen});
-}
-
-bool samePixels(const raster::Bitmap32& a, const raster::Bitmap32& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y) {
-    if (!std::equal(a.scanLine(y), a.scanLine(y) + a.width(), b.scanLine(y))) return false;
-  }
-  return true;
 }
 
 // Keeps what a decode hands a row sink.

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,14 @@
 #include <stdexcept>
 
 namespace zt::imaging::testing {
+
+bool samePixels(const raster::Bitmap32& a, const raster::Bitmap32& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    if (!std::equal(a.scanLine(y), a.scanLine(y) + a.width(), b.scanLine(y))) return false;
+  }
+  return true;
+}
 
 raster::Bitmap32 quadrants(int width, int height) {
   raster::Bitmap32 b(width, height);

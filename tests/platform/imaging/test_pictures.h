@@ -20,6 +20,8 @@ constexpr raster::Color32 kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF
 // A picture with a colour per quadrant: top-left red, top-right green,
 // bottom-left blue, bottom-right white.
 raster::Bitmap32 quadrants(int width, int height);
+// The same size and every pixel equal.
+bool samePixels(const raster::Bitmap32& a, const raster::Bitmap32& b);
 
 // JPEG through TurboJPEG (4:4:4 unless told).
 Bytes jpegOf(const raster::Bitmap32& bitmap, int quality = 95, bool subsample420 = false);

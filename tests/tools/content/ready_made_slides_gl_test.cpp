@@ -24,6 +24,7 @@
 #include "engine/scene/slide.h"
 #include "engine/text/background_data.h"
 #include "engine/text/text_data.h"
+#include "platform/imaging/packed_picture.h"
 #include "tools/content/preview_renderer.h"
 
 namespace zt::tools::testing {
