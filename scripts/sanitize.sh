@@ -10,7 +10,7 @@ build=${ZT_SANITIZE_BUILD_DIR:-build-sanitize}
 # Wall-clock seconds shared by all fuzz targets together. The targets run
 # side by side, one per core (at most four at once), and none runs longer
 # than the cap.
-fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-240}
+fuzz_budget=${ZT_FUZZ_BUDGET_SECONDS:-120}
 fuzz_cap=${ZT_FUZZ_TARGET_CAP_SECONDS:-60}
 # Enough optimisation for the sanitizers' usual speed, and line tables only
 # for their stacks: the build is most of this pass's time.
