@@ -97,13 +97,11 @@ TFrameStart::TFrameStart(MainForm& form) : QWidget(&form), TController(form.cont
   heading.setBold(true);
   LabelProjects->setFont(heading);
   column->addWidget(LabelProjects);
-  const QPixmap icon = projectIcon();
   for (int i = 0; i < kStartRecentCount; ++i) {
     auto* row = new QHBoxLayout;
     ImageProject[i] = new QLabel(PanelClient);
     ImageProject[i]->setObjectName(QString("ImageProject%1").arg(i + 1));
     ImageProject[i]->setFixedSize(kProjectIconSize, kProjectIconSize);
-    ImageProject[i]->setPixmap(icon);
     LabelProject[i] = new QLabel(QString::fromUtf8(texts::kStartEmpty), PanelClient);
     LabelProject[i]->setObjectName(QString("LabelProject%1").arg(i + 1));
     LabelProject[i]->setProperty("Tag", i);
@@ -131,7 +129,6 @@ TFrameStart::TFrameStart(MainForm& form) : QWidget(&form), TController(form.cont
 
   ImageStart = new QLabel(PanelClient);
   ImageStart->setObjectName("ImageStart");
-  ImageStart->setPixmap(siteImage(WebSiteName(ReadWebHosts())));
   ImageStart->setFixedSize(kImageStartWidth, kImageStartHeight);
   ImageStart->setCursor(Qt::PointingHandCursor);
   ImageStart->installEventFilter(this);
@@ -183,6 +180,7 @@ void TFrameStart::ShowFrame() {
     return;
   }
   WindowUpdatesOff locked(form_);
+  drawPictures();
   lower();
   placeOverWorkingArea();
   show();
@@ -275,6 +273,14 @@ void TFrameStart::placeOverWorkingArea() {
   const QWidget* bar = form_.menuWidget();
   const int top = bar != nullptr && bar->isVisible() ? bar->geometry().bottom() + 1 : 0;
   setGeometry(0, top, form_.width(), std::max(0, form_.height() - top));
+}
+
+void TFrameStart::drawPictures() {
+  if (picturesDrawn_) return;
+  picturesDrawn_ = true;
+  const QPixmap icon = projectIcon();
+  for (QLabel* image : ImageProject) image->setPixmap(icon);
+  ImageStart->setPixmap(siteImage(WebSiteName(ReadWebHosts())));
 }
 
 void TFrameStart::placeImageStart() {

@@ -67,6 +67,11 @@ class TFrameStart : public QWidget, public TController {
  private:
   void placeOverWorkingArea();
   void placeImageStart();
+  // The project icons and the site's picture, drawn when the page is first
+  // shown rather than before the window.
+  void drawPictures();
+
+  bool picturesDrawn_ = false;
 
   MainForm& form_;
 };

@@ -10,10 +10,18 @@
 
 #include "platform/imaging/decode_budget.h"
 #include "platform/imaging/header_probe.h"
+#include "platform/shell/loaded_libraries.h"
 
 namespace zt::imaging {
 
 namespace {
+
+// The library's functions, found in it when it is opened with the first
+// picture that needs it (loadGiflib).
+#define ZT_GIFLIB_FUNCTIONS(X, ns) \
+  X(ns, DGifCloseFile) X(ns, DGifGetExtension) X(ns, DGifGetExtensionNext) X(ns, DGifGetImageDesc) \
+  X(ns, DGifGetLine) X(ns, DGifGetRecordType) X(ns, DGifOpen) X(ns, GifErrorString)
+ZT_OPENED_LIBRARIES(giflib, ZT_GIFLIB_FUNCTIONS, loadGiflib, "giflib", "libgif.so.7")
 
 struct GifIo {
   std::span<const std::uint8_t> bytes;
@@ -33,7 +41,7 @@ class GifFile {
   explicit GifFile(GifFileType* g) : g_(g) {}
   ~GifFile() {
     int error = 0;
-    if (g_) DGifCloseFile(g_, &error);
+    if (g_) giflib::DGifCloseFile(g_, &error);
   }
   GifFile(const GifFile&) = delete;
   GifFile& operator=(const GifFile&) = delete;
@@ -44,7 +52,7 @@ class GifFile {
 };
 
 Status gifError(int code) {
-  const char* text = GifErrorString(code);
+  const char* text = giflib::GifErrorString(code);
   return Status::failure(ErrorKind::Corrupt, std::string("GIF: ") + (text ? text : "cannot be read"));
 }
 
@@ -58,9 +66,10 @@ DecodedImage decodeGif(std::span<const std::uint8_t> bytes) {
     return out;
   }
   out.info = header.info;
+  if (out.status = loadGiflib(); !out.status.ok()) return out;
   GifIo io{bytes, 0};
   int error = 0;
-  GifFile file(DGifOpen(&io, readGif, &error));
+  GifFile file(giflib::DGifOpen(&io, readGif, &error));
   GifFileType* gif = file.get();
   if (!gif) {
     out.status = gifError(error);
@@ -77,26 +86,26 @@ DecodedImage decodeGif(std::span<const std::uint8_t> bytes) {
   try {
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
-      if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+      if (giflib::DGifGetRecordType(gif, &type) == GIF_ERROR) {
         out.status = gifError(gif->Error);
         return out;
       }
       if (type == EXTENSION_RECORD_TYPE) {
         int code = 0;
         GifByteType* ext = nullptr;
-        if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
+        if (giflib::DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
           out.status = gifError(gif->Error);
           return out;
         }
         if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) transparent = (ext[1] & 1) ? ext[4] : -1;
         while (ext) {
-          if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
+          if (giflib::DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
             out.status = gifError(gif->Error);
             return out;
           }
         }
       } else if (type == IMAGE_DESC_RECORD_TYPE) {
-        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+        if (giflib::DGifGetImageDesc(gif) == GIF_ERROR) {
           out.status = gifError(gif->Error);
           return out;
         }
@@ -121,7 +130,7 @@ DecodedImage decodeGif(std::span<const std::uint8_t> bytes) {
         for (int pass = 0; pass < passes; ++pass) {
           const int start = d.Interlace ? kStart[pass] : 0, step = d.Interlace ? kStep[pass] : 1;
           for (int row = start; row < d.Height; row += step) {
-            if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
+            if (giflib::DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
               out.bitmap = {};
               out.status = gifError(gif->Error);
               return out;

@@ -9,10 +9,25 @@
 #include <string>
 
 #include "platform/imaging/decode_budget.h"
+#include "platform/shell/loaded_libraries.h"
 
 namespace zt::imaging {
 
 namespace {
+
+// The library's functions, found in it when it is opened with the first
+// picture that needs it (loadOpenJpeg).
+#define ZT_OPENJPEG_FUNCTIONS(X, ns) \
+  X(ns, opj_create_compress) X(ns, opj_create_decompress) X(ns, opj_decode) X(ns, opj_decoder_set_strict_mode) \
+  X(ns, opj_destroy_codec) X(ns, opj_destroy_cstr_info) X(ns, opj_encode) X(ns, opj_end_compress) \
+  X(ns, opj_end_decompress) X(ns, opj_get_cstr_info) X(ns, opj_image_create) X(ns, opj_image_destroy) \
+  X(ns, opj_read_header) X(ns, opj_set_decoded_resolution_factor) X(ns, opj_set_default_decoder_parameters) \
+  X(ns, opj_set_default_encoder_parameters) X(ns, opj_set_error_handler) X(ns, opj_set_info_handler) \
+  X(ns, opj_set_warning_handler) X(ns, opj_setup_decoder) X(ns, opj_setup_encoder) X(ns, opj_start_compress) \
+  X(ns, opj_stream_create) X(ns, opj_stream_destroy) X(ns, opj_stream_set_read_function) \
+  X(ns, opj_stream_set_seek_function) X(ns, opj_stream_set_skip_function) X(ns, opj_stream_set_user_data) \
+  X(ns, opj_stream_set_user_data_length) X(ns, opj_stream_set_write_function)
+ZT_OPENED_LIBRARIES(libopenjp2, ZT_OPENJPEG_FUNCTIONS, loadOpenJpeg, "OpenJPEG", "libopenjp2.so.7")
 
 struct OpjIo {
   std::span<const std::uint8_t> input;
@@ -80,24 +95,24 @@ struct Codec {
   opj_stream_t* stream = nullptr;
   opj_image_t* image = nullptr;
   ~Codec() {
-    if (image) opj_image_destroy(image);
-    if (stream) opj_stream_destroy(stream);
-    if (codec) opj_destroy_codec(codec);
+    if (image) libopenjp2::opj_image_destroy(image);
+    if (stream) libopenjp2::opj_stream_destroy(stream);
+    if (codec) libopenjp2::opj_destroy_codec(codec);
   }
 };
 
 opj_stream_t* makeStream(OpjIo& io, bool input) {
-  opj_stream_t* s = opj_stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE);
+  opj_stream_t* s = libopenjp2::opj_stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE);
   if (!s) return nullptr;
   if (input) {
-    opj_stream_set_read_function(s, readFn);
-    opj_stream_set_user_data_length(s, io.input.size());
+    libopenjp2::opj_stream_set_read_function(s, readFn);
+    libopenjp2::opj_stream_set_user_data_length(s, io.input.size());
   } else {
-    opj_stream_set_write_function(s, writeFn);
+    libopenjp2::opj_stream_set_write_function(s, writeFn);
   }
-  opj_stream_set_skip_function(s, skipFn);
-  opj_stream_set_seek_function(s, seekFn);
-  opj_stream_set_user_data(s, &io, nullptr);
+  libopenjp2::opj_stream_set_skip_function(s, skipFn);
+  libopenjp2::opj_stream_set_seek_function(s, seekFn);
+  libopenjp2::opj_stream_set_user_data(s, &io, nullptr);
   return s;
 }
 
@@ -123,24 +138,25 @@ Status failure(const OpjIo& io, const char* fallback) {
 DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream, int wantedWidth,
                             int wantedHeight) {
   DecodedImage out;
+  if (out.status = loadOpenJpeg(); !out.status.ok()) return out;
   OpjIo io;
   io.input = bytes;
   DecodeBudget::Reservation reservation;  // outlives the codec's buffers
   Codec c;
-  c.codec = opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
+  c.codec = libopenjp2::opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   c.stream = makeStream(io, true);
   if (!c.codec || !c.stream) {
     out.status = Status::failure(ErrorKind::TooLarge, "JPEG 2000: cannot start the decoder");
     return out;
   }
-  opj_set_error_handler(c.codec, onError, &io);
-  opj_set_warning_handler(c.codec, quiet, nullptr);
-  opj_set_info_handler(c.codec, quiet, nullptr);
+  libopenjp2::opj_set_error_handler(c.codec, onError, &io);
+  libopenjp2::opj_set_warning_handler(c.codec, quiet, nullptr);
+  libopenjp2::opj_set_info_handler(c.codec, quiet, nullptr);
   opj_dparameters_t params;
-  opj_set_default_decoder_parameters(&params);
+  libopenjp2::opj_set_default_decoder_parameters(&params);
   // A cut-off codestream is an error, not a blurred picture.
-  if (!opj_setup_decoder(c.codec, &params) || !opj_decoder_set_strict_mode(c.codec, OPJ_TRUE) ||
-      !opj_read_header(c.stream, c.codec, &c.image) || !c.image) {
+  if (!libopenjp2::opj_setup_decoder(c.codec, &params) || !libopenjp2::opj_decoder_set_strict_mode(c.codec, OPJ_TRUE) ||
+      !libopenjp2::opj_read_header(c.stream, c.codec, &c.image) || !c.image) {
     out.status = failure(io, "the header cannot be read");
     return out;
   }
@@ -155,10 +171,10 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
   int reduce = 0;
   if (wantedWidth > 0 && wantedHeight > 0) {
     int levels = 1;
-    if (opj_codestream_info_v2_t* info = opj_get_cstr_info(c.codec)) {
+    if (opj_codestream_info_v2_t* info = libopenjp2::opj_get_cstr_info(c.codec)) {
       if (info->m_default_tile_info.tccp_info)
         levels = int(info->m_default_tile_info.tccp_info[0].numresolutions);
-      opj_destroy_cstr_info(&info);
+      libopenjp2::opj_destroy_cstr_info(&info);
     }
     double fw = 0, fh = 0;
     if (fullW * wantedHeight > fullH * wantedWidth) {
@@ -173,7 +189,7 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
       if ((fullW + d - 1) / d < fw || (fullH + d - 1) / d < fh) break;
       ++reduce;
     }
-    if (reduce > 0) opj_set_decoded_resolution_factor(c.codec, OPJ_UINT32(reduce));
+    if (reduce > 0) libopenjp2::opj_set_decoded_resolution_factor(c.codec, OPJ_UINT32(reduce));
   }
   // OpenJPEG holds every component twice at the decoded resolution (the
   // tile's and the picture's samples, 32 bits each), its code-blocks, and
@@ -197,7 +213,7 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
     out.status = DecodeBudget::shared().reserve(need, "JPEG 2000", reservation);
     if (!out.status.ok()) return out;
   }
-  if (!opj_decode(c.codec, c.stream, c.image) || !opj_end_decompress(c.codec, c.stream)) {
+  if (!libopenjp2::opj_decode(c.codec, c.stream, c.image) || !libopenjp2::opj_end_decompress(c.codec, c.stream)) {
     out.status = failure(io, "the picture cannot be decoded");
     return out;
   }
@@ -272,6 +288,7 @@ DecodedImage decodeJpeg2000(std::span<const std::uint8_t> bytes, bool codestream
 Status encodeJpeg2000(const raster::Bitmap32& bitmap, bool codestream, std::vector<std::uint8_t>& out) {
   out.clear();
   if (bitmap.empty()) return Status::failure(ErrorKind::WriteFailed, "JPEG 2000: the picture is empty");
+  if (Status loaded = loadOpenJpeg(); !loaded.ok()) return loaded;
   const int w = bitmap.width(), h = bitmap.height();
   bool alpha = false;
   const std::size_t n = std::size_t(w) * std::size_t(h);
@@ -289,7 +306,7 @@ Status encodeJpeg2000(const raster::Bitmap32& bitmap, bool codestream, std::vect
   OpjIo io;
   io.output = &out;
   Codec c;
-  c.image = opj_image_create(OPJ_UINT32(comps), parms, OPJ_CLRSPC_SRGB);
+  c.image = libopenjp2::opj_image_create(OPJ_UINT32(comps), parms, OPJ_CLRSPC_SRGB);
   if (!c.image) return Status::failure(ErrorKind::WriteFailed, "JPEG 2000: out of memory");
   c.image->x0 = c.image->y0 = 0;
   c.image->x1 = OPJ_UINT32(w);
@@ -306,7 +323,7 @@ Status encodeJpeg2000(const raster::Bitmap32& bitmap, bool codestream, std::vect
     }
   }
   opj_cparameters_t params;
-  opj_set_default_encoder_parameters(&params);
+  libopenjp2::opj_set_default_encoder_parameters(&params);
   params.tcp_numlayers = 1;
   params.tcp_rates[0] = 0;  // lossless
   params.cp_disto_alloc = 1;
@@ -316,16 +333,16 @@ Status encodeJpeg2000(const raster::Bitmap32& bitmap, bool codestream, std::vect
   int levels = 1;
   while (levels < 6 && (std::min(w, h) >> levels) > 0) ++levels;
   params.numresolution = levels;
-  c.codec = opj_create_compress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
+  c.codec = libopenjp2::opj_create_compress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   c.stream = makeStream(io, false);
   if (!c.codec || !c.stream)
     return Status::failure(ErrorKind::WriteFailed, "JPEG 2000: cannot start the encoder");
-  opj_set_error_handler(c.codec, onError, &io);
-  opj_set_warning_handler(c.codec, quiet, nullptr);
-  opj_set_info_handler(c.codec, quiet, nullptr);
-  const bool ok = opj_setup_encoder(c.codec, &params, c.image) &&
-                  opj_start_compress(c.codec, c.image, c.stream) && opj_encode(c.codec, c.stream) &&
-                  opj_end_compress(c.codec, c.stream);
+  libopenjp2::opj_set_error_handler(c.codec, onError, &io);
+  libopenjp2::opj_set_warning_handler(c.codec, quiet, nullptr);
+  libopenjp2::opj_set_info_handler(c.codec, quiet, nullptr);
+  const bool ok = libopenjp2::opj_setup_encoder(c.codec, &params, c.image) &&
+                  libopenjp2::opj_start_compress(c.codec, c.image, c.stream) && libopenjp2::opj_encode(c.codec, c.stream) &&
+                  libopenjp2::opj_end_compress(c.codec, c.stream);
   if (!ok) {
     out.clear();
     return Status::failure(ErrorKind::WriteFailed,

@@ -10,10 +10,20 @@
 #include "platform/imaging/image_format.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/orientation.h"
+#include "platform/shell/loaded_libraries.h"
 
 namespace zt::imaging {
 
 namespace {
+
+// The library's functions, found in it when it is opened with the first
+// picture that needs it (loadLibRaw).
+#define ZT_LIBRAW_FUNCTIONS(X, ns) \
+  X(ns, libraw_adjust_sizes_info_only) X(ns, libraw_close) X(ns, libraw_dcraw_clear_mem) \
+  X(ns, libraw_dcraw_make_mem_image) X(ns, libraw_dcraw_make_mem_thumb) X(ns, libraw_dcraw_process) \
+  X(ns, libraw_init) X(ns, libraw_open_buffer) X(ns, libraw_open_file) X(ns, libraw_set_dataerror_handler) \
+  X(ns, libraw_set_memerror_handler) X(ns, libraw_strerror) X(ns, libraw_unpack) X(ns, libraw_unpack_thumb)
+ZT_OPENED_LIBRARIES(libraw, ZT_LIBRAW_FUNCTIONS, loadLibRaw, "LibRaw", "libraw_r.so.20")
 
 // LibRaw reports damaged data on stderr unless told otherwise; its return
 // codes carry what we need.
@@ -22,14 +32,14 @@ void quietMemory(void*, const char*, const char*) {}
 
 class Raw {
  public:
-  Raw() : lr_(libraw_init(0)) {
+  Raw() : lr_(libraw::libraw_init(0)) {
     if (lr_) {
-      libraw_set_dataerror_handler(lr_, quietData, nullptr);
-      libraw_set_memerror_handler(lr_, quietMemory, nullptr);
+      libraw::libraw_set_dataerror_handler(lr_, quietData, nullptr);
+      libraw::libraw_set_memerror_handler(lr_, quietMemory, nullptr);
     }
   }
   ~Raw() {
-    if (lr_) libraw_close(lr_);
+    if (lr_) libraw::libraw_close(lr_);
   }
   Raw(const Raw&) = delete;
   Raw& operator=(const Raw&) = delete;
@@ -43,7 +53,7 @@ Status rawError(int code) {
   const ErrorKind kind = code == LIBRAW_FILE_UNSUPPORTED ? ErrorKind::UnknownFormat
                          : code == LIBRAW_UNSUFFICIENT_MEMORY || code == LIBRAW_TOO_BIG ? ErrorKind::TooLarge
                                                                                         : ErrorKind::Corrupt;
-  return Status::failure(kind, std::string("camera RAW: ") + libraw_strerror(code));
+  return Status::failure(kind, std::string("camera RAW: ") + libraw::libraw_strerror(code));
 }
 
 // LibRaw's flip codes as EXIF orientations.
@@ -67,7 +77,7 @@ ProbeResult infoAfterOpen(libraw_data_t* lr) {
   r.info.storedWidth = s.width;
   r.info.storedHeight = s.height;
   r.info.orientation = orientationOfFlip(s.flip);
-  libraw_adjust_sizes_info_only(lr);
+  libraw::libraw_adjust_sizes_info_only(lr);
   r.info.width = lr->sizes.iwidth;
   r.info.height = lr->sizes.iheight;
   r.info.samplesPerPixel = 3;
@@ -111,17 +121,19 @@ std::size_t developBytes(const libraw_data_t* lr, bool half) {
 }  // namespace
 
 ProbeResult probeRaw(const std::string& path) {
+  if (Status loaded = loadLibRaw(); !loaded.ok()) return {loaded, {}};
   Raw raw;
   if (!raw.get()) return {Status::failure(ErrorKind::TooLarge, "camera RAW: cannot start the decoder"), {}};
-  const int rc = libraw_open_file(raw.get(), path.c_str());
+  const int rc = libraw::libraw_open_file(raw.get(), path.c_str());
   if (rc != LIBRAW_SUCCESS) return {rawError(rc), {}};
   return infoAfterOpen(raw.get());
 }
 
 ProbeResult probeRaw(std::span<const std::uint8_t> bytes) {
+  if (Status loaded = loadLibRaw(); !loaded.ok()) return {loaded, {}};
   Raw raw;
   if (!raw.get()) return {Status::failure(ErrorKind::TooLarge, "camera RAW: cannot start the decoder"), {}};
-  const int rc = libraw_open_buffer(raw.get(), const_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  const int rc = libraw::libraw_open_buffer(raw.get(), const_cast<std::uint8_t*>(bytes.data()), bytes.size());
   if (rc != LIBRAW_SUCCESS) return {rawError(rc), {}};
   return infoAfterOpen(raw.get());
 }
@@ -129,6 +141,7 @@ ProbeResult probeRaw(std::span<const std::uint8_t> bytes) {
 DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int wantedHeight,
                        bool thumbnail) {
   DecodedImage out;
+  if (out.status = loadLibRaw(); !out.status.ok()) return out;
   DecodeBudget::Reservation reservation;  // outlives LibRaw's buffers
   Raw raw;
   libraw_data_t* lr = raw.get();
@@ -136,7 +149,7 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
     out.status = Status::failure(ErrorKind::TooLarge, "camera RAW: cannot start the decoder");
     return out;
   }
-  int rc = libraw_open_buffer(lr, const_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  int rc = libraw::libraw_open_buffer(lr, const_cast<std::uint8_t*>(bytes.data()), bytes.size());
   if (rc != LIBRAW_SUCCESS) {
     out.status = rawError(rc);
     return out;
@@ -155,9 +168,9 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
     const std::size_t thumbNeed =
         budgetSum(budgetSum(th.tlength, budgetBytes(th.twidth, th.theight, 3 + 4 + 4)), std::size_t(1) << 20);
     if (thumbnail && DecodeBudget::shared().reserve(thumbNeed, "camera RAW", reservation).ok() &&
-        libraw_unpack_thumb(lr) == LIBRAW_SUCCESS) {
+        libraw::libraw_unpack_thumb(lr) == LIBRAW_SUCCESS) {
       int error = 0;
-      libraw_processed_image_t* t = libraw_dcraw_make_mem_thumb(lr, &error);
+      libraw_processed_image_t* t = libraw::libraw_dcraw_make_mem_thumb(lr, &error);
       bool ok = false;
       if (t && t->type == LIBRAW_IMAGE_JPEG) {
         JpegDecodeOptions o;
@@ -172,7 +185,7 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
       } else if (t) {
         ok = copyProcessed(t, out.bitmap);
       }
-      if (t) libraw_dcraw_clear_mem(t);
+      if (t) libraw::libraw_dcraw_clear_mem(t);
       if (ok) {
         // Thumbnails are stored the way the sensor saw the scene.
         out.bitmap = applyOrientation(out.bitmap, out.info.orientation);
@@ -194,16 +207,16 @@ DecodedImage decodeRaw(std::span<const std::uint8_t> bytes, int wantedWidth, int
     out.status = DecodeBudget::shared().reserve(developBytes(lr, lr->params.half_size != 0), "camera RAW",
                                                 reservation);
     if (!out.status.ok()) return out;
-    rc = libraw_unpack(lr);
-    if (rc == LIBRAW_SUCCESS) rc = libraw_dcraw_process(lr);
+    rc = libraw::libraw_unpack(lr);
+    if (rc == LIBRAW_SUCCESS) rc = libraw::libraw_dcraw_process(lr);
     if (rc != LIBRAW_SUCCESS) {
       out.status = rawError(rc);
       return out;
     }
     int error = 0;
-    libraw_processed_image_t* p = libraw_dcraw_make_mem_image(lr, &error);
+    libraw_processed_image_t* p = libraw::libraw_dcraw_make_mem_image(lr, &error);
     const bool ok = copyProcessed(p, out.bitmap);
-    if (p) libraw_dcraw_clear_mem(p);
+    if (p) libraw::libraw_dcraw_clear_mem(p);
     if (!ok) {
       out.bitmap = {};
       out.status = error != 0

@@ -10,10 +10,24 @@
 #include <string>
 
 #include "platform/imaging/decode_budget.h"
+#include "platform/shell/loaded_libraries.h"
 
 namespace zt::imaging {
 
 namespace {
+
+// The library's functions, found in it when it is opened with the first
+// picture that needs it (loadTiff).
+#define ZT_TIFF_FUNCTIONS(X, ns) \
+  X(ns, TIFFClientOpenExt) X(ns, TIFFClose) X(ns, TIFFDefaultStripSize) X(ns, TIFFFlush) X(ns, TIFFGetField) \
+  X(ns, TIFFGetFieldDefaulted) X(ns, TIFFGetStrileByteCountWithErr) X(ns, TIFFGetStrileOffsetWithErr) \
+  X(ns, TIFFIsCODECConfigured) X(ns, TIFFIsTiled) X(ns, TIFFNumberOfStrips) X(ns, TIFFNumberOfTiles) \
+  X(ns, TIFFOpenOptionsAlloc) X(ns, TIFFOpenOptionsFree) X(ns, TIFFOpenOptionsSetErrorHandlerExtR) \
+  X(ns, TIFFOpenOptionsSetMaxSingleMemAlloc) X(ns, TIFFOpenOptionsSetWarningHandlerExtR) \
+  X(ns, TIFFRGBAImageBegin) X(ns, TIFFRGBAImageEnd) X(ns, TIFFRGBAImageGet) X(ns, TIFFRGBAImageOK) \
+  X(ns, TIFFScanlineSize64) X(ns, TIFFSetField) X(ns, TIFFStripSize64) X(ns, TIFFTileSize64) \
+  X(ns, TIFFWriteScanline)
+ZT_OPENED_LIBRARIES(libtiff, ZT_TIFF_FUNCTIONS, loadTiff, "libtiff", "libtiff.so.6")
 
 // A TIFF file in memory, read or written through libtiff's client procs.
 struct TiffIo {
@@ -79,14 +93,14 @@ int onError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) 
 int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 TIFF* openTiff(TiffIo& io, const char* mode) {
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptions* options = libtiff::TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &io);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &io);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
-  TIFF* tif = TIFFClientOpenExt("picture", mode, &io, readProc, writeProc, seekProc, closeProc, sizeProc,
+  libtiff::TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &io);
+  libtiff::TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &io);
+  libtiff::TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
+  TIFF* tif = libtiff::TIFFClientOpenExt("picture", mode, &io, readProc, writeProc, seekProc, closeProc, sizeProc,
                                 mapProc, unmapProc, options);
-  TIFFOpenOptionsFree(options);
+  libtiff::TIFFOpenOptionsFree(options);
   return tif;
 }
 
@@ -114,16 +128,16 @@ std::uint64_t maxExpansion(std::uint16_t compression) {
 // able to hold the picture, before anything of the picture's size is
 // allocated. `largest` gives the largest stored strip.
 Status checkStrips(TIFF* tif, std::uint64_t fileSize, std::uint64_t& largest) {
-  const bool tiled = TIFFIsTiled(tif) != 0;
-  const std::uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  const bool tiled = libtiff::TIFFIsTiled(tif) != 0;
+  const std::uint32_t count = tiled ? libtiff::TIFFNumberOfTiles(tif) : libtiff::TIFFNumberOfStrips(tif);
   const char* kind = tiled ? "tile" : "strip";
   if (count == 0) return Status::failure(ErrorKind::Corrupt, std::string("TIFF: the picture has no ") + kind + "s");
   std::uint64_t total = 0;
   largest = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     int error = 0;
-    const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
-    const std::uint64_t length = error ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &error);
+    const std::uint64_t offset = libtiff::TIFFGetStrileOffsetWithErr(tif, i, &error);
+    const std::uint64_t length = error ? 0 : libtiff::TIFFGetStrileByteCountWithErr(tif, i, &error);
     // A strip of no bytes is a sparse one, read as zeros.
     if (error || (length != 0 && (offset > fileSize || length > fileSize - offset))) {
       return Status::failure(ErrorKind::Corrupt, std::string("TIFF: ") + kind + " " + std::to_string(i) +
@@ -133,14 +147,14 @@ Status checkStrips(TIFF* tif, std::uint64_t fileSize, std::uint64_t& largest) {
     largest = std::max(largest, length);
   }
   std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  libtiff::TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  libtiff::TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  libtiff::TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
   std::uint32_t height = 0;
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  libtiff::TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
   const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
-  const std::uint64_t decoded = tiled ? std::uint64_t(TIFFTileSize64(tif)) * count
-                                      : std::uint64_t(TIFFScanlineSize64(tif)) * height * planes;
+  const std::uint64_t decoded = tiled ? std::uint64_t(libtiff::TIFFTileSize64(tif)) * count
+                                      : std::uint64_t(libtiff::TIFFScanlineSize64(tif)) * height * planes;
   const std::uint64_t expansion = maxExpansion(compression);
   if (expansion != 0 && total < decoded / expansion)
     return Status::failure(ErrorKind::Corrupt, std::string("TIFF: the ") + kind + "s hold too little data for the picture");
@@ -156,6 +170,7 @@ Status tiffError(const TiffIo& io, const char* fallback) {
 
 DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   DecodedImage out;
+  if (out.status = loadTiff(); !out.status.ok()) return out;
   TiffIo io;
   io.input = bytes;
   TIFF* tif = openTiff(io, "rm");
@@ -165,12 +180,12 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   }
   std::uint32_t w = 0, h = 0;
   std::uint16_t samples = 1, bits = 1;
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  libtiff::TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  libtiff::TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  libtiff::TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  libtiff::TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   if (!sizeAllowed(w, h)) {
-    TIFFClose(tif);
+    libtiff::TIFFClose(tif);
     out.status = Status::failure(
         w == 0 || h == 0 ? ErrorKind::Corrupt : ErrorKind::TooLarge,
         "TIFF: the picture size " + std::to_string(w) + " x " + std::to_string(h) + " cannot be read");
@@ -179,28 +194,28 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   std::uint64_t largestStrip = 0;
   out.status = checkStrips(tif, bytes.size(), largestStrip);
   if (!out.status.ok()) {
-    TIFFClose(tif);
+    libtiff::TIFFClose(tif);
     return out;
   }
   // The picture (libtiff writes its pixels straight into it), one decoded
   // strip or tile per plane, the largest stored one, and libtiff's tables.
-  const bool tiled = TIFFIsTiled(tif) != 0;
+  const bool tiled = libtiff::TIFFIsTiled(tif) != 0;
   std::uint16_t planar = PLANARCONFIG_CONTIG;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-  const std::uint64_t stripSize = std::uint64_t(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
+  libtiff::TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  const std::uint64_t stripSize = std::uint64_t(tiled ? libtiff::TIFFTileSize64(tif) : libtiff::TIFFStripSize64(tif));
   std::size_t need = budgetBytes(w, h, 4);
   need = budgetSum(need, budgetBytes(stripSize, planar == PLANARCONFIG_SEPARATE ? samples : 1));
   need = budgetSum(need, budgetSum(std::size_t(largestStrip), std::size_t(4) << 20));
   DecodeBudget::Reservation reservation;
   out.status = DecodeBudget::shared().reserve(need, "TIFF", reservation);
   if (!out.status.ok()) {
-    TIFFClose(tif);
+    libtiff::TIFFClose(tif);
     return out;
   }
   char message[1024] = "";
   TIFFRGBAImage image;
-  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
-    TIFFClose(tif);
+  if (!libtiff::TIFFRGBAImageOK(tif, message) || !libtiff::TIFFRGBAImageBegin(&image, tif, 1, message)) {
+    libtiff::TIFFClose(tif);
     out.status = Status::failure(ErrorKind::Unsupported, std::string("TIFF: ") + message);
     return out;
   }
@@ -208,8 +223,8 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   try {
     out.bitmap.setSize(int(w), int(h));
   } catch (const std::bad_alloc&) {
-    TIFFRGBAImageEnd(&image);
-    TIFFClose(tif);
+    libtiff::TIFFRGBAImageEnd(&image);
+    libtiff::TIFFClose(tif);
     out.bitmap = {};
     out.status = Status::failure(ErrorKind::TooLarge, "TIFF: out of memory");
     return out;
@@ -218,10 +233,10 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
   // turned into ours in place.
   static_assert(sizeof(raster::Color32) == sizeof(std::uint32_t));
   auto* raster = reinterpret_cast<std::uint32_t*>(out.bitmap.bits());
-  const int got = TIFFRGBAImageGet(&image, raster, w, h);
+  const int got = libtiff::TIFFRGBAImageGet(&image, raster, w, h);
   const bool alpha = image.alpha != 0;
-  TIFFRGBAImageEnd(&image);
-  TIFFClose(tif);
+  libtiff::TIFFRGBAImageEnd(&image);
+  libtiff::TIFFClose(tif);
   if (!got) {
     out.bitmap = {};
     out.status = tiffError(io, "the pixels cannot be read");
@@ -256,6 +271,7 @@ DecodedImage decodeTiff(std::span<const std::uint8_t> bytes) {
 Status encodeTiff(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint8_t>& out) {
   out.clear();
   if (bitmap.empty()) return Status::failure(ErrorKind::WriteFailed, "TIFF: the picture is empty");
+  if (Status loaded = loadTiff(); !loaded.ok()) return loaded;
   bool alpha = false;
   const std::size_t n = std::size_t(bitmap.width()) * std::size_t(bitmap.height());
   for (std::size_t i = 0; i < n && !alpha; ++i) alpha = raster::alphaOf(bitmap.bits()[i]) != 0xFF;
@@ -264,26 +280,26 @@ Status encodeTiff(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint
   TIFF* tif = openTiff(io, "w");
   if (!tif) return Status::failure(ErrorKind::WriteFailed, "TIFF: " + io.error);
   const int channels = alpha ? 4 : 3;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(bitmap.width()));
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(bitmap.height()));
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  TIFFSetField(
+  libtiff::TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(bitmap.width()));
+  libtiff::TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(bitmap.height()));
+  libtiff::TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  libtiff::TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
+  libtiff::TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  libtiff::TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  libtiff::TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  libtiff::TIFFSetField(
       tif, TIFFTAG_COMPRESSION,
-      TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE) ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_LZW);
+      libtiff::TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE) ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_LZW);
   if (alpha) {
     const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    libtiff::TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
   }
   if (dpi > 0) {
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(dpi));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
+    libtiff::TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    libtiff::TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(dpi));
+    libtiff::TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
   }
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  libtiff::TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, libtiff::TIFFDefaultStripSize(tif, 0));
   std::vector<std::uint8_t> row(std::size_t(bitmap.width()) * std::size_t(channels));
   bool ok = true;
   for (int y = 0; y < bitmap.height() && ok; ++y) {
@@ -295,10 +311,10 @@ Status encodeTiff(const raster::Bitmap32& bitmap, int dpi, std::vector<std::uint
       *p++ = raster::blueOf(src[x]);
       if (alpha) *p++ = raster::alphaOf(src[x]);
     }
-    ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) == 1;
+    ok = libtiff::TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) == 1;
   }
-  ok = TIFFFlush(tif) == 1 && ok;
-  TIFFClose(tif);
+  ok = libtiff::TIFFFlush(tif) == 1 && ok;
+  libtiff::TIFFClose(tif);
   if (!ok || !io.error.empty()) {
     out.clear();
     return Status::failure(ErrorKind::WriteFailed,

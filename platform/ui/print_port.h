@@ -2,7 +2,7 @@
 // A printer as the program's libraries see it: a document of pages, each a
 // finished picture of straight-alpha 32-bit pixels (0xAARRGGBB) printed at a
 // resolution, so that the page's paper size is its pixel size divided by
-// the resolution. The Qt adapter (platform/ui/qt/qt_printer.h) prints through
+// the resolution. The Qt adapter (platform/ui/qt/print/qt_printer.h) prints through
 // QPrinter, which can also write a PDF file.
 
 #include <cstdint>

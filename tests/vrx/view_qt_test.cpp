@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ui/qt/qt_clipboard.h"
-#include "platform/ui/qt/qt_printer.h"
+#include "platform/ui/qt/print/qt_printer.h"
 #include "support/offscreen_application.h"
 #include "support/pdf_pages.h"
 #include "vrx/collections.h"

@@ -33,6 +33,7 @@
 #include "app/start/form_how_to_start.h"
 #include "foundation/identity.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/places.h"
 #include "project_world.h"
 #include "support/picture_files.h"
 
@@ -140,6 +141,24 @@ TEST_F(StartPage, TheSitePictureSitsSixteenPixelsFromTheCornerAndOpensTheSite) {
   w.world.urls.clear();
   QTest::mouseClick(page.ImageStart, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(w.world.urls, (std::vector<std::string>{w.world.context.productSite}));
+}
+
+TEST_F(StartPage, ItsPicturesAreDrawnWhenItIsFirstShownNotBeforeTheWindow) {
+  // The window is shown before the page: the page's pictures cost nothing
+  // until the page comes.
+  w.form = std::make_unique<MainForm>(w.world.context);
+  EXPECT_TRUE(frame().ImageStart->pixmap().isNull());
+  for (QLabel* image : frame().ImageProject) EXPECT_TRUE(image->pixmap().isNull());
+  w.form.reset();
+
+  w.start();
+  TFrameStart& page = frame();
+  ASSERT_TRUE(page.IsShown());
+  EXPECT_EQ(page.ImageStart->pixmap().size(), page.ImageStart->size()) << "the site's picture";
+  const bool iconFile = std::filesystem::is_regular_file(platform::programFolder() + "/Resources/Project.png");
+  for (QLabel* image : page.ImageProject) {
+    EXPECT_EQ(image->pixmap().isNull(), !iconFile) << image->objectName().toStdString();
+  }
 }
 
 TEST_F(StartPage, ShowingCoversTheWorkingAreaAndHidingBringsItBack) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/qt/qt_printer.h"
+#include "platform/ui/qt/print/qt_printer.h"
 #include "support/offscreen_application.h"
 #include "support/pdf_pages.h"
 

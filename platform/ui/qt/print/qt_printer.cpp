@@ -1,4 +1,4 @@
-#include "platform/ui/qt/qt_printer.h"
+#include "platform/ui/qt/print/qt_printer.h"
 
 #include <QImage>
 #include <QMarginsF>
