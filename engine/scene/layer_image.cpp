@@ -190,6 +190,11 @@ void TLayerImage::buildPictureMeshes() {
 
   radius1 = (pw - radius3) * 2;
   radius2 = (ph - radius3) * 2;
+  const std::vector<TCustomVertex> outline = roundedOutline(quad);
+  buildMeshes(quad, outline);
+}
+
+std::vector<TCustomVertex> TLayerImage::roundedOutline(const std::vector<TCustomVertex>& quad) const {
   // A rounded rectangle of numPoints points with corner radius radius3. The
   // last point's angle repeats the first's, so the first and the last point
   // are the two ends of the top side and the ring closes along it.
@@ -222,7 +227,7 @@ void TLayerImage::buildPictureMeshes() {
       outline.push_back(v);
     }
   }
-  buildMeshes(quad, outline);
+  return outline;
 }
 
 namespace {
@@ -499,13 +504,19 @@ void TLayerImage::dropUndrawnGeometry() {
   verticesPlaced_ = false;
   geometryDropped_ = true;
   droppedWasCreate_ = mWasCreate;
+  // The shadow's template, when it is the rounded outline the layer's
+  // values make, is made again with the meshes.
+  const std::vector<TCustomVertex>& quad = geom.beginVertices;
+  outlineDropped_ = sameVertices(mGeomShadow.beginVertices, roundedOutline(quad));
+  if (outlineDropped_) std::vector<TCustomVertex>().swap(mGeomShadow.beginVertices);
 }
 
 void TLayerImage::remakeDroppedGeometry() {
   if (!geometryDropped_ || container(0) == nullptr) return;
   geometryDropped_ = false;
   const std::vector<TCustomVertex> quad = geom.beginVertices;
-  const std::vector<TCustomVertex> outline = mGeomShadow.beginVertices;
+  const std::vector<TCustomVertex> outline = outlineDropped_ ? roundedOutline(quad) : mGeomShadow.beginVertices;
+  outlineDropped_ = false;
   loading(quad, outline);
   // A layer built but not yet drawn (a background waits for its screen)
   // stays so.

@@ -70,7 +70,9 @@ class TLayerImage : public TLayer {
   void Release(int aGpuNum) override;
   // Without a holder on any slot, the seven placed meshes are freed in both
   // slots' containers: the layer keeps only the picture's and the shadow's
-  // ring templates (and its box), which is what loading builds them from.
+  // ring templates (and its box), which is what loading builds them from,
+  // and not even the shadow's when it is the rounded outline its values
+  // make.
   // A holder's take, or drawing the layer, places them again as loading
   // does, and each slot applies its values to them anew, so the layer
   // draws what it drew before. Kept are the meshes of a layer whose mask
@@ -209,6 +211,10 @@ class TLayerImage : public TLayer {
   TPlateParts droppedPlateParts_{};  // w, h, wb, hb when they were dropped
   bool geometryDropped_ = false;  // the placed meshes were freed (dropUndrawnGeometry)
   bool droppedWasCreate_ = false;  // mWasCreate when they were
+  bool outlineDropped_ = false;    // and the shadow's template, the rounded outline
+  // The rounded rectangle of numPoints points (the quad with fewer) that
+  // the picture's meshes are made from.
+  std::vector<TCustomVertex> roundedOutline(const std::vector<TCustomVertex>& quad) const;
 
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};
