@@ -216,7 +216,9 @@ TEST_F(DroppedGeometryGl, ALayerWhoseGeometryWasDroppedDrawsTheSameFrameWhenItCo
       EXPECT_TRUE(image->geometryDropped());
     }
     // A photo's shadow template is its rounded outline, made again with it.
-    if (kind.kind == std::string("photo")) EXPECT_TRUE(layer->mGeomShadow.beginVertices.empty());
+    if (kind.kind == std::string("photo")) {
+      EXPECT_TRUE(layer->mGeomShadow.beginVertices.empty());
+    }
 
     // Seeking back: the slide alone, then the pair, as they were (each
     // after the frame it followed the first time: the first frame at a new
