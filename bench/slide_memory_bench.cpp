@@ -3,7 +3,7 @@
 // Slides: see bench_added_slides.h. What one photo slide more costs the
 // program, added by AddImages on the main window with the real preview, is
 // printed against the fixed budget of 46 KiB, after the adding and after one
-// save; the bench fails past twice the budget.
+// save; the bench fails past three times the budget.
 //
 // 3D text: a process set up the same way builds default "New Text" layers
 // and draws each once (so that the driver holds whatever buffers it keeps);
@@ -39,12 +39,12 @@ namespace {
 
 using namespace zt::engine;
 
-constexpr int kFewSlides = 50, kManySlides = 200;
 constexpr double kTargetKiB = 46;
-// A photo slide still holds well over its budget (its timeline cell's
-// thumbnail and the geometry containers' copies of its meshes): the fail
-// line guards against it growing back.
-constexpr double kFailRatio = 5;
+// A photo slide still holds over its budget, mostly its timeline cell's
+// thumbnail (and after a save its kept preview); the geometry of the slides
+// the preview is not about to draw is freed. The fail line guards against
+// the geometry coming back (which measured 2.5 to 3.8).
+constexpr double kFailRatio = 3;
 constexpr int kTextLayers = 200;
 constexpr double kTextTargetBytes = 116e3;
 constexpr double kTextFailRatio = 2;

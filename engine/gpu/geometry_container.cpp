@@ -90,6 +90,7 @@ void TGeometryMemory::Append(std::span<const TCustomVertex> vertices, std::span<
       const std::size_t iEnd = std::min<std::size_t>(indexEnd, indices.size());
       if (vertexBegin < vEnd) vertexCount_ += std::uint32_t(vEnd - vertexBegin);
       if (indexBegin < iEnd) indexCount_ += std::uint32_t(iEnd - indexBegin);
+      ++placedMeshes_;
       return;
     }
     makeOwn();
@@ -106,6 +107,7 @@ void TGeometryMemory::Append(std::span<const TCustomVertex> vertices, std::span<
   copy->add(vertices, indices, vertexBegin, vertexEnd, indexBegin, indexEnd);
   vertexCount_ = std::uint32_t(copy->vertices.size());
   indexCount_ = std::uint32_t(copy->indices.size());
+  ++placedMeshes_;
 }
 
 void TGeometryMemory::UpdateVertices(std::span<const TCustomVertex> vertices, std::uint32_t aStart,
@@ -465,6 +467,69 @@ void TGeometryContainer::shareWithTwin(std::uint32_t aBlock, std::uint32_t aStar
   mine.store_ = peer.store_;
 }
 
+bool TGeometryContainer::holdsBatch(const TGeometryBatch& aBatch) const {
+  return IsValidBatch(aBatch) && aBatch.beginbuffer <= aBatch.endBuffer && aBatch.endBuffer < blocks_.size();
+}
+
+bool TGeometryContainer::freeIn(std::uint32_t i) {
+  TGeometryMemory& block = *blocks_[i];
+  if (block.placedMeshes_ == 0) return false;
+  return --block.placedMeshes_ == 0;
+}
+
+void TGeometryContainer::emptyBlock(std::uint32_t i, std::shared_ptr<TSmallGeometry> copy) {
+  TGeometryMemory& block = *blocks_[i];
+  block.store_ = copy ? std::move(copy) : std::make_shared<TSmallGeometry>();
+  block.vertexCount_ = block.indexCount_ = 0;
+  block.placedMeshes_ = 0;
+  block.cpuVertexBegin = 0;
+  block.splitPiece = false;
+  block.SetAllocatedSizes(mMaxNumVertices, mAllocatedNumIndices);
+  block.shouldUpdate.store(0, std::memory_order_release);
+  block.shouldRelease.store(1, std::memory_order_release);
+  mEmptied.store(1, std::memory_order_release);
+}
+
+void TGeometryContainer::Free(const TGeometryBatch& aBatch) {
+  std::lock_guard lock(mCs);
+  if (!holdsBatch(aBatch)) return;
+  for (std::uint32_t i = aBatch.beginbuffer; i <= aBatch.endBuffer; ++i) {
+    if (freeIn(i)) emptyBlock(i, nullptr);
+  }
+}
+
+void TGeometryContainer::FreeBoth(TGeometryContainer* slot0, TGeometryContainer* slot1,
+                                  const TGeometryBatch& aBatch) {
+  if (slot0 == nullptr || slot1 == nullptr || slot1->twin() != slot0) {
+    if (slot0 != nullptr) slot0->Free(aBatch);
+    if (slot1 != nullptr) slot1->Free(aBatch);
+    return;
+  }
+  // The locks in the order every other twin operation takes them.
+  std::lock_guard lock(slot1->mCs);
+  std::lock_guard twinLock(slot0->mCs);
+  const bool in0 = slot0->holdsBatch(aBatch), in1 = slot1->holdsBatch(aBatch);
+  for (std::uint32_t i = aBatch.beginbuffer; i <= aBatch.endBuffer; ++i) {
+    const bool emptied0 = in0 && slot0->freeIn(i);
+    const bool emptied1 = in1 && slot1->freeIn(i);
+    if (emptied0 && emptied1) {
+      auto copy = std::make_shared<TSmallGeometry>();
+      slot0->emptyBlock(i, copy);
+      slot1->emptyBlock(i, copy);
+    } else {
+      if (emptied0) slot0->emptyBlock(i, nullptr);
+      if (emptied1) slot1->emptyBlock(i, nullptr);
+    }
+  }
+}
+
+std::size_t TGeometryContainer::HeldVertices() const {
+  std::lock_guard lock(mCs);
+  std::size_t total = 0;
+  for (const auto& block : blocks_) total += block->store_->vertices.capacity();
+  return total;
+}
+
 TGeometryContainer* TGeometryContainer::twin() const {
   if (GeometryContainers[1].load(std::memory_order_acquire) != this) return nullptr;
   TGeometryContainer* first = GeometryContainers[0].load(std::memory_order_acquire);
@@ -579,6 +644,15 @@ int TGeometryContainer::SizeOfVertices(const TGeometryBatch& aBatch) const {
 }
 
 void TGeometryContainer::Frame() {
+  if (mEmptied.exchange(0, std::memory_order_acq_rel) != 0) {
+    std::lock_guard lock(mCs);
+    for (const auto& block : blocks_) {
+      if (block->placedMeshes_ != 0 || !block->buffer) continue;
+      block->buffer->release();
+      block->buffer.reset();
+      block->shouldRelease.store(0, std::memory_order_release);
+    }
+  }
   if (mShouldRelease.load(std::memory_order_acquire) != 1) return;
   {
     std::lock_guard lock(mCs);

@@ -28,6 +28,18 @@
 //
 // Both containers of the two slots must receive the same sequence of Load
 // calls with the same limits, so that one batch serves both.
+//
+// Freeing a mesh. A layer whose slide nobody is about to draw frees its
+// meshes (Free, or FreeBoth for the two slots, which must free the same
+// batches as they loaded the same meshes) and places them again before it is
+// drawn. A block counts the meshes placed in it; when the last of them is
+// freed the block lets go of its CPU copy and its GPU buffers (the render
+// thread's next Frame frees those) and takes new meshes from its start.
+// Meshes still placed never move, so the batches their layers hold stay
+// valid and drawing costs the same; a block with a mesh still placed keeps
+// the room of its freed ones until that one goes too. Since meshes are
+// placed in the order slides come to be drawn, a block holds neighbouring
+// slides and empties as the play position leaves them behind.
 
 #include <array>
 #include <atomic>
@@ -78,6 +90,8 @@ class TGeometryMemory {
   bool splitPiece = false;
   std::atomic<int> shouldUpdate{0};   // the CPU copy changed since the last upload
   std::atomic<int> shouldRelease{0};  // drop the buffers at the next use
+  // Meshes placed in the block and not freed.
+  std::uint32_t PlacedMeshes() const { return placedMeshes_; }
 
   // The CPU copy: vertices and 16-bit indices (a stored index is the low 16
   // bits of the source index + the block's old vertex count - the first
@@ -124,6 +138,7 @@ class TGeometryMemory {
   std::shared_ptr<TSmallGeometry> store_ = std::make_shared<TSmallGeometry>();
   std::uint32_t vertexCount_ = 0, indexCount_ = 0;
   std::uint32_t allocatedVertices_ = 0, allocatedIndices_ = 0;
+  std::uint32_t placedMeshes_ = 0;
 };
 
 class TGeometryContainer {
@@ -161,6 +176,18 @@ class TGeometryContainer {
   // instead of slot 0 first parting from it with a copy of the whole block.
   static void UpdateBoth(TGeometryContainer* slot0, TGeometryContainer* slot1, const TGeometryBatch& aBatch,
                          const TGeometry& aGeometry);
+
+  // Frees a placed mesh: the batch must not be drawn, updated or freed
+  // again (callers mark it with InitBatch). A block whose every mesh was
+  // freed is emptied (see the top of this file). An invalid batch or one
+  // outside the container frees nothing.
+  void Free(const TGeometryBatch& aBatch);
+  // The same in the containers of both slots (either may be null): blocks
+  // emptied in both start again sharing one copy, as new blocks do.
+  static void FreeBoth(TGeometryContainer* slot0, TGeometryContainer* slot1, const TGeometryBatch& aBatch);
+  // The vertices the blocks' CPU copies have room for, over every block
+  // (what the placed meshes, and the freed ones their blocks keep, cost).
+  std::size_t HeldVertices() const;
 
   // Render thread: draws the mesh's index ranges block by block.
   void Render(const TGeometryBatch& aBatch);
@@ -216,6 +243,13 @@ class TGeometryContainer {
   // After aCount vertices from aStart of block aBlock were written: takes
   // the twin block's copy when it holds the same (see the definition).
   void shareWithTwin(std::uint32_t aBlock, std::uint32_t aStart, std::size_t aCount);
+  // The blocks of a batch, when it lies inside the container.
+  bool holdsBatch(const TGeometryBatch& aBatch) const;
+  // One mesh fewer in block i; true when that emptied it.
+  bool freeIn(std::uint32_t i);
+  // Empties block i, which then holds the given copy (a fresh one when
+  // null) and has the normal capacities again.
+  void emptyBlock(std::uint32_t i, std::shared_ptr<TSmallGeometry> copy);
 
   std::shared_ptr<TBufferBackend> backend_;
   TWaitClock clock_;
@@ -226,6 +260,7 @@ class TGeometryContainer {
   std::uint32_t mAllocatedNumIndices = 0;
   std::atomic<int> mShouldRelease{0};
   std::atomic<int> mWasRelease{0};
+  std::atomic<int> mEmptied{0};  // a block was emptied: Frame frees its buffers
   std::function<void()> pump_;
   std::chrono::nanoseconds releaseWaitLimit_ = kDefaultReleaseWaitLimit;
 };

@@ -111,6 +111,8 @@ void TLayer::updateGeometry(int /*aGpuNum*/, const TAABB2& /*screenBox*/) {}
 void TLayer::createGeometry(bool /*aFirstLoad*/) {}
 void TLayer::AddRef(int /*aGpuNum*/) {}
 void TLayer::Release(int /*aGpuNum*/) {}
+void TLayer::dropUndrawnGeometry() {}
+void TLayer::remakeDroppedGeometry() {}
 bool TLayer::wasLoad(double /*aTime*/, int /*aGpuNum*/) { return false; }
 void TLayer::resize(int, int, int, int, int, int) {}
 void TLayer::deleteKeyFrame(int /*aNum*/) {}

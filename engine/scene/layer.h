@@ -106,6 +106,11 @@ class TLayer {
   // Take and drop texture references in the manager of aGpuNum; nothing here.
   virtual void AddRef(int aGpuNum);
   virtual void Release(int aGpuNum);
+  // A layer no holder takes (its slide is not about to be drawn) may free
+  // what it placed in the geometry containers; remakeDroppedGeometry places
+  // it again before the layer is drawn. Nothing here.
+  virtual void dropUndrawnGeometry();
+  virtual void remakeDroppedGeometry();
   // Whether every picture of the layer is resident on aGpuNum; false here.
   virtual bool wasLoad(double aTime, int aGpuNum);
   virtual bool isTransparent() = 0;

@@ -135,7 +135,11 @@ bool TLayerImage::loadImage(const std::string& aPath, std::uint32_t aMinFilter, 
   return IsValidID(mTextureId);
 }
 
-void TLayerImage::AddRef(int aGpuNum) { taken_.take(aGpuNum, pictures()); }
+void TLayerImage::AddRef(int aGpuNum) {
+  taken_.take(aGpuNum, pictures());
+  // Placed ahead of the frames that draw it.
+  remakeDroppedGeometry();
+}
 
 void TLayerImage::Release(int aGpuNum) {
   taken_.handBack(aGpuNum);
@@ -186,6 +190,11 @@ void TLayerImage::buildPictureMeshes() {
 
   radius1 = (pw - radius3) * 2;
   radius2 = (ph - radius3) * 2;
+  const std::vector<TCustomVertex> outline = roundedOutline(quad);
+  buildMeshes(quad, outline);
+}
+
+std::vector<TCustomVertex> TLayerImage::roundedOutline(const std::vector<TCustomVertex>& quad) const {
   // A rounded rectangle of numPoints points with corner radius radius3. The
   // last point's angle repeats the first's, so the first and the last point
   // are the two ends of the top side and the ring closes along it.
@@ -218,7 +227,7 @@ void TLayerImage::buildPictureMeshes() {
       outline.push_back(v);
     }
   }
-  buildMeshes(quad, outline);
+  return outline;
 }
 
 namespace {
@@ -373,6 +382,7 @@ void TLayerImage::placeMeshes() {
   TGeometryContainer* slot0 = container(0);
   TGeometryContainer* slot1 = container(1);
   if (slot0 != nullptr) {
+    geometryDropped_ = false;
     for (const auto& [batch, mesh] : placingOrder()) {
       const bool sameSize = IsValidBatch(*batch) &&
                             std::size_t(slot0->SizeOfIndices(*batch)) == mesh->sizeOfIndices() &&
@@ -478,6 +488,46 @@ void TLayerImage::remakeDerivedMeshParts() {
   derivedMeshPartsDropped_ = false;
 }
 
+void TLayerImage::dropUndrawnGeometry() {
+  if (geometryDropped_ || !verticesPlaced_ || !remadeFromTemplates()) return;
+  if (IsValidID(mMaskId) && name != kLayerRoleImage) return;
+  for (int slot = 0; slot < kGpuSlotCount; ++slot) {
+    if (taken_.takes(slot) > 0) return;
+  }
+  TGeometryContainer* slot0 = container(0);
+  if (slot0 == nullptr) return;
+  TGeometryContainer* slot1 = container(1);
+  for (const auto& [batch, mesh] : placingOrder()) {
+    if (IsValidBatch(*batch)) TGeometryContainer::FreeBoth(slot0, slot1, *batch);
+    InitBatch(*batch);
+  }
+  verticesPlaced_ = false;
+  geometryDropped_ = true;
+  droppedWasCreate_ = mWasCreate;
+  // The shadow's template, when it is the rounded outline the layer's
+  // values make, is made again with the meshes.
+  const std::vector<TCustomVertex>& quad = geom.beginVertices;
+  outlineDropped_ = sameVertices(mGeomShadow.beginVertices, roundedOutline(quad));
+  if (outlineDropped_) std::vector<TCustomVertex>().swap(mGeomShadow.beginVertices);
+}
+
+void TLayerImage::remakeDroppedGeometry() {
+  if (!geometryDropped_ || container(0) == nullptr) return;
+  geometryDropped_ = false;
+  const std::vector<TCustomVertex> quad = geom.beginVertices;
+  const std::vector<TCustomVertex> outline = outlineDropped_ ? roundedOutline(quad) : mGeomShadow.beginVertices;
+  outlineDropped_ = false;
+  loading(quad, outline);
+  // A layer built but not yet drawn (a background waits for its screen)
+  // stays so.
+  mWasCreate = droppedWasCreate_;
+  // The copies of both slots hold what loading built: each slot applies its
+  // values to them again at its next update.
+  constexpr double kNotApplied = std::numeric_limits<double>::quiet_NaN();
+  for (TAnimationValue& v : mKeyFrames.KeyFrameValue) v.OldValue.fill(kNotApplied);
+  mLastAlpha.fill(kNotApplied);
+}
+
 void TLayerImage::releasePlacedVertices() {
   TGeometryContainer* slot0 = container(0);
   if (slot0 == nullptr) return;
@@ -523,6 +573,7 @@ double TLayerImage::edgeFactor(const TAABB2& screenBox) const {
 }
 
 void TLayerImage::updateGeometry(int aGpuNum, const TAABB2& screenBox) {
+  remakeDroppedGeometry();
   if (!mWasCreate || !IsGpuSlot(aGpuNum)) return;
   const auto slot = std::size_t(aGpuNum);
   double C = rawEdgeFactor(screenBox);

@@ -68,6 +68,20 @@ class TLayerImage : public TLayer {
   // such take referenced, whatever pictures the layer has by then.
   void AddRef(int aGpuNum) override;
   void Release(int aGpuNum) override;
+  // Without a holder on any slot, the seven placed meshes are freed in both
+  // slots' containers: the layer keeps only the picture's and the shadow's
+  // ring templates (and its box), which is what loading builds them from,
+  // and not even the shadow's when it is the rounded outline its values
+  // make.
+  // A holder's take, or drawing the layer, places them again as loading
+  // does, and each slot applies its values to them anew, so the layer
+  // draws what it drew before. Kept are the meshes of a layer whose mask
+  // window follows its values only while they are placed (a mask on a
+  // layer of another role than the picture) and of kinds that place their
+  // meshes otherwise (remadeFromTemplates).
+  void dropUndrawnGeometry() override;
+  void remakeDroppedGeometry() override;
+  bool geometryDropped() const { return geometryDropped_; }
   // The pictures a holder's reference covers: the picture, the mask and the
   // plate.
   virtual std::vector<TID> pictures() const;
@@ -153,6 +167,9 @@ class TLayerImage : public TLayer {
   std::vector<TCustomVertex> pictureQuad(double x0, double y0, double x1, double y1, float alpha) const;
   // Copies the viewport values of another picture layer.
   void copyViewport(const TLayerImage& el);
+  // Whether the placed meshes are what loading builds from the two ring
+  // templates (so that dropUndrawnGeometry may free them); true here.
+  virtual bool remadeFromTemplates() const { return true; }
 
  private:
   // The meshes of loading, without placing them.
@@ -192,6 +209,12 @@ class TLayerImage : public TLayer {
   void remakeDerivedMeshParts();
   bool derivedMeshPartsDropped_ = false;
   TPlateParts droppedPlateParts_{};  // w, h, wb, hb when they were dropped
+  bool geometryDropped_ = false;  // the placed meshes were freed (dropUndrawnGeometry)
+  bool droppedWasCreate_ = false;  // mWasCreate when they were
+  bool outlineDropped_ = false;    // and the shadow's template, the rounded outline
+  // The rounded rectangle of numPoints points (the quad with fewer) that
+  // the picture's meshes are made from.
+  std::vector<TCustomVertex> roundedOutline(const std::vector<TCustomVertex>& quad) const;
 
   // The shadow's vertex opacity in each slot's container.
   std::array<float, kGpuSlotCount> shadowOpacity_{};

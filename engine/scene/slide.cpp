@@ -95,6 +95,7 @@ void TSlide::CopyBatches(const TSlide& el) {
 
 void TSlide::render(bool aUseClipPlanes, int aGpuNum, double aTime, double aBeginTime, double aEndTime,
                     const TAABB2& screenBox, const TAABB2& ramkaBox) {
+  for (auto& layer : mItems) layer->remakeDroppedGeometry();
   for (auto& layer : mItems) layer->updateScreen(screenBox);
 
   if (aGpuNum == kEditorGpu && mUpdateSelected.load() == 1) {
@@ -222,6 +223,10 @@ void TSlide::AddRef(int aGpuNum) {
 
 void TSlide::Release(int aGpuNum) {
   for (auto& layer : mItems) layer->Release(aGpuNum);
+}
+
+void TSlide::dropUndrawnGeometry() {
+  for (auto& layer : mItems) layer->dropUndrawnGeometry();
 }
 
 bool TSlide::wasLoad(double aTime, int aGpuNum) {

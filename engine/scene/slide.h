@@ -73,6 +73,9 @@ class TSlide {
 
   void AddRef(int aGpuNum);
   void Release(int aGpuNum);
+  // Every layer no holder takes frees what it placed in the geometry
+  // containers (TLayer::dropUndrawnGeometry); drawing places it again.
+  void dropUndrawnGeometry();
   // Every layer's pictures are resident; true without layers. Asks every
   // layer, so that each missing picture is requested.
   bool wasLoad(double aTime, int aGpuNum);

@@ -243,6 +243,9 @@ void TSlideContainer::moveReferences(RenderReferences& held, int aGpuNum, int n)
   for (TSlide* slide : old) {
     if (slide != nullptr) slide->Release(aGpuNum);
   }
+  // The geometry of the slides no slot is about to draw is placed again
+  // when one takes them.
+  for (const auto& slide : mItems) slide->dropUndrawnGeometry();
 }
 
 void TSlideContainer::forgetSlide(const TSlide* slide) {

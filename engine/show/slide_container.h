@@ -16,7 +16,10 @@
 // pictures of passed slides can leave the GPU. The show remembers which
 // slides hold its references; structural edits hand them back before a slide
 // is freed and re-take them for the slide being drawn, so an edit can never
-// make a later move release references the show did not take.
+// make a later move release references the show did not take. Every move of
+// the references also lets the layers of the slides that no slot holds free
+// their geometry (TSlide::dropUndrawnGeometry): the slides about to be drawn
+// place theirs again as they are taken, ahead of the frames that show them.
 //
 // Threads and locks. The lock is re-entrant: a render thread holds it for a
 // whole frame, the UI thread for every structural change (through the

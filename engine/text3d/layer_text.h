@@ -181,6 +181,11 @@ class TLayerText : public TLayerImage {
   // them (empty while the text is straight: the meshes hold them then).
   TVector3Array fGeom, fGeomAlias, fGeomZ, fGeomZAlias, fGeomBorder, fGeomBorderAlias;
 
+ protected:
+  // The text's meshes are placed by the text itself, not built from ring
+  // templates.
+  bool remadeFromTemplates() const override { return false; }
+
  private:
   // The UTF-16 code units of fText.
   std::u16string textUnits() const;

@@ -282,6 +282,28 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
   ASSERT_TRUE(LoadSlideShow(project(), nullptr, nullptr, nullptr, false));
 
   ASSERT_EQ(show().Count(), kSlides);
+  // The meshes lie in the containers in reading order (the layer written
+  // first in a slide is the second once sorted), whichever thread built them
+  // and whenever they were placed while the show was read. The slides the
+  // preview is not about to draw (all but the first two) have let go of
+  // theirs since.
+  std::pair<std::uint32_t, std::uint32_t> last{0, 0};
+  bool first = true;
+  for (int i = 0; i < kSlides; ++i) {
+    for (int k : {1, 0}) {
+      auto* layer = dynamic_cast<TLayerImage*>(show().Get(i)->GetItems(k));
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(layer->geometryDropped(), i >= 2) << "slide " << i << " place " << k;
+      if (layer->geometryDropped()) continue;
+      const std::pair<std::uint32_t, std::uint32_t> at{layer->mGeometryBatch.beginbuffer,
+                                                       layer->mGeometryBatch.vertexBegin};
+      if (!first) {
+        EXPECT_LT(last, at) << "slide " << i << " place " << k;
+      }
+      last = at;
+      first = false;
+    }
+  }
   for (int i = 0; i < kSlides; ++i) {
     const TSlide& slide = *show().Get(i);
     ASSERT_EQ(slide.Count(), 2) << i;
@@ -290,6 +312,8 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
       ASSERT_NE(loaded, nullptr);
       EXPECT_EQ(loaded->numPoints, 20 + 2 * i + (1 - k)) << "slide " << i << " place " << k;
       EXPECT_TRUE(loaded->mWasCreate) << i;
+      // What a dropped layer places again when it is drawn.
+      loaded->remakeDroppedGeometry();
       EXPECT_TRUE(IsValidBatch(loaded->mShadowBatch)) << i;
       TLayerImage alone;
       alone.Copy(*loaded);
@@ -301,24 +325,6 @@ TEST_F(ProjectDocument, PictureLayersOfALargeShowAreBuiltAsEachOnItsOwn) {
       EXPECT_FALSE(heldVertices(loaded->mShadowBatch).empty()) << i;
       EXPECT_EQ(loaded->aabb.min.x, alone.aabb.min.x) << i;
       EXPECT_EQ(loaded->aabb.max.y, alone.aabb.max.y) << i;
-    }
-  }
-  // The meshes lie in the containers in reading order (the layer written
-  // first in a slide is the second once sorted), whichever thread built them
-  // and whenever they were placed while the show was read.
-  std::pair<std::uint32_t, std::uint32_t> last{0, 0};
-  bool first = true;
-  for (int i = 0; i < kSlides; ++i) {
-    for (int k : {1, 0}) {
-      auto* layer = dynamic_cast<TLayerImage*>(show().Get(i)->GetItems(k));
-      ASSERT_NE(layer, nullptr);
-      const std::pair<std::uint32_t, std::uint32_t> at{layer->mGeometryBatch.beginbuffer,
-                                                       layer->mGeometryBatch.vertexBegin};
-      if (!first) {
-        EXPECT_LT(last, at) << "slide " << i << " place " << k;
-      }
-      last = at;
-      first = false;
     }
   }
 }
@@ -367,6 +373,7 @@ TEST_F(ProjectDocument, PictureLayersOpenedOverAnotherShowAreBuiltAsEachOnItsOwn
         ASSERT_NE(loaded, nullptr);
         if (typeid(*loaded) != typeid(TLayerImage)) continue;
         EXPECT_TRUE(loaded->mWasCreate) << i;
+        loaded->remakeDroppedGeometry();  // as drawing it does
         TLayerImage alone;
         alone.Copy(*loaded);
         alone.createGeometry(true);

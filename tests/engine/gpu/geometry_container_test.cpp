@@ -794,3 +794,141 @@ TEST(GeometryContainer, ReleaseWaitsForARenderThread) {
 
 }  // namespace
 }  // namespace zt::engine
+
+namespace zt::engine {
+namespace {
+
+// What drawing a batch reaches, the draws cleared before and after.
+std::vector<std::int32_t> drawnOf(Fixture& f, const TGeometryBatch& batch) {
+  f.fake->clearDraws();
+  f.container.Render(batch);
+  std::vector<std::int32_t> drawn = drawnVertexNumbers(*f.fake);
+  f.fake->clearDraws();
+  return drawn;
+}
+
+// Meshes freed in any order: every mesh still placed keeps drawing its own
+// vertices, a block is emptied (its copy and, at the next frame, its GPU
+// buffers let go) only with its last mesh, and new meshes then start at
+// its beginning.
+TEST(GeometryContainer, FreedMeshesLeaveThePlacedOnesDrawingTheirOwnVertices) {
+  const struct {
+    const char* what;
+    std::vector<int> freed;  // meshes a (0), b (1) and c (2) of block 0, in this order
+  } cases[] = {
+      {"first to last", {0, 1, 2}},
+      {"last to first", {2, 1, 0}},
+      {"middle first", {1, 0, 2}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Fixture f{3000, 3000};
+    const TGeometry meshes[] = {strip(700, 800), movedBy(strip(800, 900), 1000), movedBy(strip(600, 700), 2000)};
+    TGeometryBatch batches[3];
+    for (int i = 0; i < 3; ++i) batches[i] = f.container.Load(meshes[i], GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+    const TGeometry other = movedBy(strip(2500, 2600), 5000);  // block 1: no room left in block 0
+    const TGeometryBatch otherBatch = f.container.Load(other, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+    ASSERT_EQ(f.container.Count(), 2u);
+    ASSERT_EQ(otherBatch.beginbuffer, 1u);
+    for (const TGeometryBatch& b : batches) f.container.Render(b);
+    f.container.Render(otherBatch);
+    const std::size_t buffersDrawn = f.fake->liveBuffers();
+    const std::size_t heldBefore = f.container.HeldVertices();
+
+    std::vector<bool> placed(3, true);
+    for (std::size_t k = 0; k < test.freed.size(); ++k) {
+      const int gone = test.freed[k];
+      f.container.Free(batches[gone]);
+      placed[std::size_t(gone)] = false;
+      const bool last = k + 1 == test.freed.size();
+      EXPECT_EQ(f.container.GetItems(0)->PlacedMeshes(), std::uint32_t(test.freed.size() - k - 1));
+      EXPECT_EQ(f.container.GetItems(0)->SizeOfVertices() == 0, last);
+      for (int i = 0; i < 3; ++i) {
+        if (placed[std::size_t(i)]) {
+          EXPECT_EQ(drawnOf(f, batches[i]), shiftedBy(meshes[i].indices, 1000 * i)) << "mesh " << i;
+        }
+      }
+      EXPECT_EQ(drawnOf(f, otherBatch), shiftedBy(other.indices, 5000));
+    }
+    // The emptied block's copy is gone at once, its buffers at the frame.
+    EXPECT_LE(f.container.HeldVertices(), heldBefore - 2100);
+    EXPECT_EQ(f.fake->liveBuffers(), buffersDrawn);
+    f.container.Frame();
+    EXPECT_EQ(f.fake->liveBuffers(), buffersDrawn - 2);
+
+    // A new mesh takes the emptied block from its start and draws its own
+    // vertices; the mesh of block 1 is untouched.
+    const TGeometry again = movedBy(strip(900, 1000), 8000);
+    const TGeometryBatch againBatch = f.container.Load(again, GL_TRIANGLE_STRIP, GL_DYNAMIC_DRAW);
+    EXPECT_EQ(againBatch.beginbuffer, 0u);
+    EXPECT_EQ(againBatch.vertexBegin, 0u);
+    EXPECT_EQ(againBatch.indexBegin, 0u);
+    EXPECT_EQ(drawnOf(f, againBatch), shiftedBy(again.indices, 8000));
+    EXPECT_EQ(drawnOf(f, otherBatch), shiftedBy(other.indices, 5000));
+    EXPECT_EQ(f.fake->badCalls(), 0);
+  }
+}
+
+// A split mesh owns its blocks: freeing it empties them all and leaves the
+// mesh of the shared block alone; an invalid or foreign batch frees nothing.
+TEST(GeometryContainer, FreeingASplitMeshEmptiesItsPiecesOnly) {
+  Fixture f{3000, 3000};
+  const TGeometry small = separateTriangles(300);
+  const TGeometryBatch smallBatch = f.container.Load(small, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  const TGeometry large = movedBy(neighbourTriangles(7000), 1000);
+  const TGeometryBatch largeBatch = f.container.Load(large, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  ASSERT_GT(largeBatch.endBuffer, largeBatch.beginbuffer);
+  ASSERT_EQ(smallBatch.beginbuffer, 0u);
+
+  TGeometryBatch invalid;
+  InitBatch(invalid);
+  TGeometryBatch beyond = smallBatch;
+  beyond.beginbuffer = beyond.endBuffer = 99;
+  f.container.Free(invalid);
+  f.container.Free(beyond);
+  EXPECT_EQ(f.container.GetItems(0)->PlacedMeshes(), 1u);
+
+  f.container.Free(largeBatch);
+  for (std::uint32_t i = largeBatch.beginbuffer; i <= largeBatch.endBuffer; ++i) {
+    EXPECT_EQ(f.container.GetItems(i)->SizeOfVertices(), 0u) << i;
+    EXPECT_FALSE(f.container.GetItems(i)->splitPiece) << i;
+  }
+  EXPECT_EQ(drawnOf(f, smallBatch), small.indices);
+  // The emptied pieces take whole meshes again.
+  const TGeometry next = movedBy(separateTriangles(2800), 20000);  // no room left in block 0
+  const TGeometryBatch nextBatch = f.container.Load(next, GL_TRIANGLES, GL_DYNAMIC_DRAW);
+  EXPECT_EQ(nextBatch.beginbuffer, largeBatch.beginbuffer);
+  EXPECT_EQ(drawnOf(f, nextBatch), shiftedBy(next.indices, 20000));
+}
+
+// Both slots freed alike: the blocks they empty share one copy again, so
+// the meshes placed there next are held once, and each slot draws them.
+TEST(GeometryContainer, BlocksEmptiedInBothSlotsShareTheirNextMeshes) {
+  TwoSlots slots;
+  const TGeometry a = strip(1000, 1200), b = movedBy(strip(1500, 1600), 1000);
+  TGeometryBatch batchA, batchB;
+  slots.load(a, &batchA);
+  slots.load(b, &batchB);
+  // Slot 1 refreshed apart: the slots' copies of block 0 part.
+  slots.slot1.container.Update(batchA, movedBy(a, 30000));
+  ASSERT_FALSE(slots.slot1.container.GetItems(0)->SharesCopy());
+  TGeometryContainer::FreeBoth(&slots.slot0.container, &slots.slot1.container, batchA);
+  EXPECT_EQ(slots.slot1.container.GetItems(0)->PlacedMeshes(), 1u);
+  TGeometryContainer::FreeBoth(&slots.slot0.container, &slots.slot1.container, batchB);
+  EXPECT_EQ(slots.slot0.container.GetItems(0)->SizeOfVertices(), 0u);
+  EXPECT_EQ(slots.slot1.container.GetItems(0)->SizeOfVertices(), 0u);
+
+  const TGeometry c = movedBy(strip(800, 900), 7000);
+  TGeometryBatch batchC;
+  slots.load(c, &batchC);
+  EXPECT_EQ(batchC.beginbuffer, 0u);
+  EXPECT_EQ(batchC.vertexBegin, 0u);
+  EXPECT_TRUE(slots.slot1.container.GetItems(0)->SharesCopy());
+  slots.slot0.container.Render(batchC);
+  slots.slot1.container.Render(batchC);
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot0.fake), shiftedBy(c.indices, 7000));
+  EXPECT_EQ(drawnVertexNumbers(*slots.slot1.fake), shiftedBy(c.indices, 7000));
+}
+
+}  // namespace
+}  // namespace zt::engine
