@@ -3,7 +3,7 @@
 // Slides: see bench_added_slides.h. What one photo slide more costs the
 // program, added by AddImages on the main window with the real preview, is
 // printed against the fixed budget of 46 KiB, after the adding and after one
-// save; the bench fails past three times the budget.
+// save; the bench fails past twice the budget.
 //
 // 3D text: a process set up the same way builds default "New Text" layers
 // and draws each once (so that the driver holds whatever buffers it keeps);
@@ -40,11 +40,10 @@ namespace {
 using namespace zt::engine;
 
 constexpr double kTargetKiB = 46;
-// A photo slide still holds over its budget, mostly its timeline cell's
-// thumbnail (and after a save its kept preview); the geometry of the slides
-// the preview is not about to draw is freed. The fail line guards against
-// the geometry coming back (which measured 2.5 to 3.8).
-constexpr double kFailRatio = 3;
+// A photo slide keeps its timeline thumbnail packed and, while the preview
+// is not about to draw it, no geometry; the fail line guards against either
+// coming back (which measured 1.6 to 3.8).
+constexpr double kFailRatio = 2;
 constexpr int kTextLayers = 200;
 constexpr double kTextTargetBytes = 116e3;
 constexpr double kTextFailRatio = 2;

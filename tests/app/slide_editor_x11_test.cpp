@@ -5,8 +5,7 @@
 // frame, and the slide is saved: the main preview shows it moved right by the
 // same share of the picture. A second round drags it back left and closes
 // with "Отмена" and "Нет": the rectangle stays where the first round left
-// it, and the program's threads are those it had before the editor opened.
-
+// it, and the program has no thread besides those it had before the editor opened.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +61,10 @@ std::vector<std::string> threadNames(pid_t pid) {
   std::vector<std::string> now;
   do {
     now = threadNames(pid);
-    if (now == expected) return ::testing::AssertionSuccess();
+    // Threads of before may have ended since (a thread pool's idle workers
+    // expire); none the editor started may be left.
+    if (std::includes(expected.begin(), expected.end(), now.begin(), now.end()))
+      return ::testing::AssertionSuccess();
     std::this_thread::yield();
   } while (std::chrono::steady_clock::now() < until);
   std::string text = "threads now: ";
