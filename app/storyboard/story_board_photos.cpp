@@ -47,6 +47,27 @@ class MainWindowBusy {
   WindowUpdatesOff updates_;
 };
 
+// The batch's files in the order the worker makes their slides: inserted one
+// after the other at the same place, the files end up in their order.
+std::vector<std::string> photoOrder(const std::vector<std::string>& Files, bool Insert) {
+  std::vector<std::string> order(Files.begin(), Files.end());
+  if (Insert) std::reverse(order.begin(), order.end());
+  return order;
+}
+
+// The storyboard's thumbnail decoder, for any thread.
+TThumbnailPool::Decoder thumbnailDecoder(const TActionsStoryBoard& Story) {
+  if (Story.ThumbnailDecoder) return Story.ThumbnailDecoder;
+  return DecodeThumbnailPhoto;
+}
+
+// The thumbnails of the order decoding on the usable processors; none when
+// they are decoded in turn.
+std::unique_ptr<TThumbnailPool> startThumbnails(const TActionsStoryBoard& Story, std::vector<std::string> Order) {
+  if (Story.ThumbnailsInTurn) return nullptr;
+  return std::make_unique<TThumbnailPool>(std::move(Order), thumbnailDecoder(Story), Story.ThumbnailWorkers);
+}
+
 }  // namespace
 
 int ThumbnailWidth(const controls::TTimeLineCore& TimeLine) {
@@ -128,15 +149,15 @@ bool TActionsStoryBoard::runPhotoTask(const std::vector<std::string>& Files, int
     FormProgress = progress.get();
     progress->Data = const_cast<std::vector<std::string>*>(&Files);
     progress->DataInt = Index;
-    progress->OnProgressEvent = [this, Insert](TFormProgress& sender) {
-      if (Insert) {
-        OnInsertImagesEvent(&sender);
-      } else {
-        OnAddImagesEvent(&sender);
-      }
+    // The thumbnails start decoding now, while the progress window waits to
+    // run the worker, which takes them over; a batch cancelled before the
+    // worker ran drops them with the pool here.
+    std::unique_ptr<TThumbnailPool> ahead = startThumbnails(*this, photoOrder(Files, Insert));
+    progress->OnProgressEvent = [this, Insert, &ahead](TFormProgress& sender) {
+      photoWorker(&sender, Insert, std::move(ahead));
     };
     if (Files.size() < kProgressWindowFiles) {
-      photoWorker(progress.get(), Insert);
+      photoWorker(progress.get(), Insert, std::move(ahead));
     } else {
       progress->ShowModal();
     }
@@ -148,7 +169,7 @@ void TActionsStoryBoard::OnAddImagesEvent(TFormProgress* Sender) { photoWorker(S
 
 void TActionsStoryBoard::OnInsertImagesEvent(TFormProgress* Sender) { photoWorker(Sender, true); }
 
-void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
+void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert, std::unique_ptr<TThumbnailPool> Ahead) {
   if (Sender == nullptr || Sender->Data == nullptr) return;
   ScopeExit close([Sender] { Sender->SetModalResult(mrOk); });
   const auto& files = *static_cast<const std::vector<std::string>*>(Sender->Data);
@@ -161,15 +182,12 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
   const int index = Sender->DataInt;
   const std::size_t n = files.size();
   engine::TSlide* made = nullptr;
-  // Inserted one after the other at the same place, the files end up in
-  // their order.
-  std::vector<std::string> order(files.begin(), files.end());
-  if (Insert) std::reverse(order.begin(), order.end());
+  const std::vector<std::string> order = photoOrder(files, Insert);
   TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides, [&t] { return t.GetFrameIndex(); });
   // The thumbnails are decoded ahead on the pool while the slides are made
   // here in order; the pool goes first when the loop ends or is cancelled.
-  std::unique_ptr<TThumbnailPool> thumbnails;
-  if (!ThumbnailsInTurn) thumbnails = std::make_unique<TThumbnailPool>(order, DecodeThumbnailPhoto, ThumbnailWorkers);
+  std::unique_ptr<TThumbnailPool> thumbnails = Ahead ? std::move(Ahead) : startThumbnails(*this, order);
+  const TThumbnailPool::Decoder decode = thumbnailDecoder(*this);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& file = order[k];
     if (n >= kProgressWindowFiles) {
@@ -181,7 +199,7 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
     engine::TSlide* slide = NewSlide(Insert ? index : -1);
     if (slide == nullptr) break;
     const int cell = Insert ? t.InsertFrame(index, newCell(*slide)) : t.AddFrame(newCell(*slide));
-    raster::Bitmap32 photo = thumbnails ? thumbnails->take(k) : DecodeThumbnailPhoto(file);
+    raster::Bitmap32 photo = thumbnails ? thumbnails->take(k) : decode(file);
     const bool read = !photo.empty();
     PlaceTimelineThumbnail(t, cell, photo, fitMode, &settings);
     // A photo the thumbnail could not read leaves the slide its background:
