@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ namespace zt::app {
 
 class MainForm;
 class TFormProgress;
+class TThumbnailPool;
 
 using TSlides = std::vector<engine::TSlide*>;
 
@@ -126,6 +128,9 @@ class TActionsStoryBoard : public TController {
   // thread as its cell is made.
   unsigned ThumbnailWorkers = 0;
   bool ThumbnailsInTurn = false;
+  // What decodes a thumbnail (on the workers or in turn); empty:
+  // DecodeThumbnailPhoto.
+  std::function<raster::Bitmap32(const std::string& FileName)> ThumbnailDecoder;
   int LastSelectIndex = -1;
   int LastCountSlides = -1;
 
@@ -136,8 +141,15 @@ class TActionsStoryBoard : public TController {
   engine::TSlide* placeSlide(int InsertIndex, bool& Reused);
   // The slide's PreviewBitmap := the cell's thumbnail object.
   static void attachPreview(engine::TSlide& Slide, const controls::TFrame& Frame);
-  // The photo workers' common loop.
-  void photoWorker(TFormProgress* Sender, bool Insert);
+  // The photo workers' common loop. It takes the thumbnails from Ahead
+  // when they were set decoding for this batch already, else from a pool of
+  // its own.
+  void photoWorker(TFormProgress* Sender, bool Insert, std::unique_ptr<TThumbnailPool> Ahead = nullptr);
+  // A cell's background as the show's settings draw it at the cells' size.
+  raster::Bitmap32 cellBackground();
+  // The pool making the cells' thumbnails of the files in Order on the
+  // usable processors; none when they are made in turn.
+  std::unique_ptr<TThumbnailPool> startThumbnails(std::vector<std::string> Order);
   // AddImages and InsertImages around the worker.
   bool runPhotoTask(const std::vector<std::string>& Files, int Index, bool Insert);
   // A new cell for the slide: its times, its transition cell and the slide.

@@ -48,6 +48,43 @@ class MainWindowBusy {
   WindowUpdatesOff updates_;
 };
 
+// The batch's files in the order the worker makes their slides: inserted one
+// after the other at the same place, the files end up in their order.
+std::vector<std::string> photoOrder(const std::vector<std::string>& Files, bool Insert) {
+  std::vector<std::string> order(Files.begin(), Files.end());
+  if (Insert) std::reverse(order.begin(), order.end());
+  return order;
+}
+
+// The photo placed on the cell's background, packed.
+TCellThumbnail placedThumbnail(raster::Bitmap32 photo, const raster::Bitmap32& Background,
+                               engine::TFitPhotosMode FitMode) {
+  raster::Bitmap32 cell(Background);
+  if (!photo.empty()) {
+    const TRect whole = cell.boundsRect();
+    const bool fill =
+        FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && photo.width() >= photo.height());
+    const TRect place = fill ? CalcFillRect(whole, photo.width(), photo.height())
+                             : CalcFitRect(whole, photo.width(), photo.height());
+    photo.setResampler(std::make_unique<raster::DraftResampler>());
+    raster::stretch(cell, place, photo);
+  }
+  return TCellThumbnail{imaging::PackedPicture(cell), !photo.empty()};
+}
+
+// What makes a cell's thumbnail of a file on any thread: the storyboard's
+// decoder (DecodeThumbnailPhoto unless a test gave another), the photo
+// placed on the background and packed.
+TThumbnailPool::Decoder thumbnailMaker(const TActionsStoryBoard& Story, raster::Bitmap32 Background,
+                                       engine::TFitPhotosMode FitMode) {
+  std::function<raster::Bitmap32(const std::string&)> decode = Story.ThumbnailDecoder;
+  if (!decode) decode = DecodeThumbnailPhoto;
+  auto background = std::make_shared<const raster::Bitmap32>(std::move(Background));
+  return [decode = std::move(decode), background, FitMode](const std::string& file) {
+    return placedThumbnail(decode(file), *background, FitMode);
+  };
+}
+
 }  // namespace
 
 int ThumbnailWidth(const controls::TTimeLineCore& TimeLine) {
@@ -74,18 +111,7 @@ raster::Bitmap32 CellBackground(int Width, const engine::TSlideShowSettings* Set
 
 TCellThumbnail MakeCellThumbnail(const std::string& FileName, const raster::Bitmap32& Background,
                                  engine::TFitPhotosMode FitMode) {
-  raster::Bitmap32 photo = DecodeThumbnailPhoto(FileName);
-  raster::Bitmap32 cell(Background);
-  if (!photo.empty()) {
-    const TRect whole = cell.boundsRect();
-    const bool fill =
-        FitMode == engine::fmpStretch || (FitMode == engine::fmpStretchOnlyHorz && photo.width() >= photo.height());
-    const TRect place = fill ? CalcFillRect(whole, photo.width(), photo.height())
-                             : CalcFitRect(whole, photo.width(), photo.height());
-    photo.setResampler(std::make_unique<raster::DraftResampler>());
-    raster::stretch(cell, place, photo);
-  }
-  return TCellThumbnail{imaging::PackedPicture(cell), !photo.empty()};
+  return placedThumbnail(DecodeThumbnailPhoto(FileName), Background, FitMode);
 }
 
 bool DrawTimelineThumbnail(controls::TTimeLineCore& TimeLine, int Index, const std::string& FileName,
@@ -135,15 +161,15 @@ bool TActionsStoryBoard::runPhotoTask(const std::vector<std::string>& Files, int
     FormProgress = progress.get();
     progress->Data = const_cast<std::vector<std::string>*>(&Files);
     progress->DataInt = Index;
-    progress->OnProgressEvent = [this, Insert](TFormProgress& sender) {
-      if (Insert) {
-        OnInsertImagesEvent(&sender);
-      } else {
-        OnAddImagesEvent(&sender);
-      }
+    // The thumbnails start decoding now, while the progress window waits to
+    // run the worker, which takes them over; a batch cancelled before the
+    // worker ran drops them with the pool here.
+    std::unique_ptr<TThumbnailPool> ahead = startThumbnails(photoOrder(Files, Insert));
+    progress->OnProgressEvent = [this, Insert, &ahead](TFormProgress& sender) {
+      photoWorker(&sender, Insert, std::move(ahead));
     };
     if (Files.size() < kProgressWindowFiles) {
-      photoWorker(progress.get(), Insert);
+      photoWorker(progress.get(), Insert, std::move(ahead));
     } else {
       progress->ShowModal();
     }
@@ -155,7 +181,18 @@ void TActionsStoryBoard::OnAddImagesEvent(TFormProgress* Sender) { photoWorker(S
 
 void TActionsStoryBoard::OnInsertImagesEvent(TFormProgress* Sender) { photoWorker(Sender, true); }
 
-void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
+raster::Bitmap32 TActionsStoryBoard::cellBackground() {
+  return CellBackground(ThumbnailWidth(timeline()), &form_.ActionsProject->Settings);
+}
+
+std::unique_ptr<TThumbnailPool> TActionsStoryBoard::startThumbnails(std::vector<std::string> Order) {
+  if (ThumbnailsInTurn) return nullptr;
+  return std::make_unique<TThumbnailPool>(std::move(Order),
+                                          thumbnailMaker(*this, cellBackground(), form_.ActionsProject->FitPhotosMode),
+                                          ThumbnailWorkers);
+}
+
+void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert, std::unique_ptr<TThumbnailPool> Ahead) {
   if (Sender == nullptr || Sender->Data == nullptr) return;
   ScopeExit close([Sender] { Sender->SetModalResult(mrOk); });
   const auto& files = *static_cast<const std::vector<std::string>*>(Sender->Data);
@@ -168,20 +205,14 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert) {
   const int index = Sender->DataInt;
   const std::size_t n = files.size();
   engine::TSlide* made = nullptr;
-  // Inserted one after the other at the same place, the files end up in
-  // their order.
-  std::vector<std::string> order(files.begin(), files.end());
-  if (Insert) std::reverse(order.begin(), order.end());
+  const std::vector<std::string> order = photoOrder(files, Insert);
   TShowChange change(*show, preview.RenderThread.get(), preview.mUpdateSlides, [&t] { return t.GetFrameIndex(); });
   // The thumbnails are decoded, placed on the cell's background and packed
   // ahead on the pool while the slides are made here in order; the pool
   // goes first when the loop ends or is cancelled.
-  const raster::Bitmap32 background = CellBackground(ThumbnailWidth(t), &settings);
-  const auto makeThumbnail = [&background, fitMode](const std::string& file) {
-    return MakeCellThumbnail(file, background, fitMode);
-  };
-  std::unique_ptr<TThumbnailPool> thumbnails;
-  if (!ThumbnailsInTurn) thumbnails = std::make_unique<TThumbnailPool>(order, makeThumbnail, ThumbnailWorkers);
+  const raster::Bitmap32 background = cellBackground();
+  const TThumbnailPool::Decoder makeThumbnail = thumbnailMaker(*this, background, fitMode);
+  std::unique_ptr<TThumbnailPool> thumbnails = Ahead ? std::move(Ahead) : startThumbnails(order);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& file = order[k];
     if (n >= kProgressWindowFiles) {

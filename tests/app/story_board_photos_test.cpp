@@ -5,7 +5,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <mutex>
 
 #include "app/main/commands.h"
 #include "app/main/form_progress.h"
@@ -137,6 +141,18 @@ TEST_F(StoryBoardTest, TheProgressWindowShowsFromThreeFilesAndItsCancelKeepsTheS
   expectCellsMatchTheShow();
   EXPECT_TRUE(form->isEnabled());
   EXPECT_TRUE(form->updatesEnabled());
+  {
+    // Cancel before the window ran its task: nothing is added, and the
+    // thumbnails already on their way are dropped.
+    ProgressWatch watch(timeline(), cells());
+    add(photos({"n1", "n2", "n3", "n4"}));
+    EXPECT_TRUE(watch.shown);
+  }
+  EXPECT_EQ(cells(), 6);
+  EXPECT_EQ(show->Count(), 6);
+  EXPECT_EQ(showPhotos().back(), "c1.jpg");
+  EXPECT_EQ(FormProgress, nullptr);
+  EXPECT_TRUE(form->isEnabled());
 }
 
 // Forty photos of their own sizes and colours added through the thumbnail
@@ -192,6 +208,45 @@ TEST_F(StoryBoardTest, PhotosThroughThePoolMakeTheSlidesAndCellsOfTheOneThreadRo
   }
   // The cells differ from one another: a photo put in the wrong cell shows.
   EXPECT_NE(inTurn.cells[0], inTurn.cells[1]);
+}
+
+// The progress window runs its task a delay after it shows; the thumbnails
+// are decoded meanwhile. Inside the window's loop, before the task runs, the
+// decoder has been asked for a photo; each decode then waits for the check.
+TEST_F(StoryBoardTest, ThumbnailsAreDecodedWhileTheProgressWindowWaitsToRunTheWorker) {
+  const auto files = photos({"w1", "w2", "w3", "w4", "w5", "w6"});
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false, released = false;
+  story->ThumbnailWorkers = 2;
+  story->ThumbnailDecoder = [&](const std::string& file) {
+    {
+      std::unique_lock guard(lock);
+      asked = true;
+      changed.notify_all();
+      changed.wait(guard, [&] { return released; });
+    }
+    return DecodeThumbnailPhoto(file);
+  };
+  bool checked = false, askedBeforeTheTask = false;
+  std::function<void()> check = [&] {
+    if (FormProgress == nullptr || !FormProgress->isVisible()) {
+      QTimer::singleShot(0, check);
+      return;
+    }
+    std::unique_lock guard(lock);
+    checked = true;
+    askedBeforeTheTask = !FormProgress->TaskRunning() &&
+                         changed.wait_for(guard, std::chrono::seconds(10), [&] { return asked; });
+    released = true;
+    changed.notify_all();
+  };
+  QTimer::singleShot(0, check);
+  add(files);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(askedBeforeTheTask);
+  EXPECT_EQ(showPhotos(), (std::vector<std::string>{"w1.jpg", "w2.jpg", "w3.jpg", "w4.jpg", "w5.jpg", "w6.jpg"}));
+  expectCellsMatchTheShow();
 }
 
 TEST_F(StoryBoardTest, TheWorkersFollowTheChangeProtocol) {
