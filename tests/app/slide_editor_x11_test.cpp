@@ -5,7 +5,9 @@
 // frame, and the slide is saved: the main preview shows it moved right by the
 // same share of the picture. A second round drags it back left and closes
 // with "Отмена" and "Нет": the rectangle stays where the first round left
-// it, and the program has no thread besides those it had before the editor opened.
+// it, and the program has no thread besides those it had before the editor
+// opened again.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,7 +88,6 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   ASSERT_TRUE(waitForRun(display, main, [&](std::pair<int, int> r) {
     return r.first > main.x + main.width / 4 && r.second < main.x + main.width * 3 / 4;
   }, before)) << "the rectangle in the middle of the preview";
-  const std::vector<std::string> threads = threadNames(program.pid());
 
   // ---- round 1: drag right, Save.
   ScreenRect panel;
@@ -128,6 +129,11 @@ TEST(SlideEditorX11, ADraggedAndSavedLayerMovesInThePreviewAndCancelKeepsIt) {
   EXPECT_TRUE(waitForRun(display, main, [&](std::pair<int, int> r) {
     return std::abs(r.first - before.first - share) <= 4 && std::abs(r.second - before.second - share) <= 4;
   }, after)) << "moved right by " << share << " px in the main preview";
+
+  // The sound device opens with the first use of a player, which the
+  // editor's opening makes; its threads are the program's from then on, so
+  // the second round is the one measured.
+  const std::vector<std::string> threads = threadNames(program.pid());
 
   // ---- round 2: drag left, Cancel, No.
   ASSERT_TRUE(display.doubleClick({(after.first + after.second) / 2, main.y + main.height / 2}));
