@@ -12,8 +12,12 @@
 
 namespace zt::platform {
 
-// The number of arenas the program's threads share.
-inline constexpr int kAllocatorArenas = 2;
+// The number of arenas the program's threads share: enough that the
+// decoding threads of added photos do not contend for one (two arenas made
+// adding photos about 15 % slower), few against the allocator's default of
+// eight a processor; an idle window holds the same memory either way, once
+// its free pages are handed back.
+inline constexpr int kAllocatorArenas = 8;
 
 // Caps the allocator's arenas at kAllocatorArenas; called first in main(),
 // before any thread is started (arenas made before stay).

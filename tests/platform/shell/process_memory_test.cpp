@@ -58,12 +58,13 @@ int arenaCount() {
 }
 
 // Where the blocks of the threads go, so that no allocation is optimised away.
-constexpr int kThreads = 8;
+// More than the cap: without it they would make more arenas than it allows.
+constexpr int kThreads = kAllocatorArenas + 4;
 void* volatile blockOfThread[kThreads];
 
-// Eight threads that allocate at the same time, each alive until all have;
+// kThreads threads that allocate at the same time, each alive until all have;
 // exits with the number of arenas then in use.
-[[noreturn]] void exitWithArenasOfEightThreads(bool limited) {
+[[noreturn]] void exitWithArenasOfThreads(bool limited) {
   if (limited) limitAllocatorArenas();
   std::barrier allocated(kThreads + 1);
   std::barrier counted(kThreads + 1);
@@ -91,11 +92,11 @@ bool exitedWithAtMost(int status, int most) {
 TEST(ProcessMemoryTest, ThreadsShareTheCappedArenas) {
   SKIP_WITHOUT_THE_LIBRARYS_ALLOCATOR();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(exitWithArenasOfEightThreads(true),
+  EXPECT_EXIT(exitWithArenasOfThreads(true),
               [](int status) { return exitedWithAtMost(status, kAllocatorArenas); }, "");
   // The same threads without the cap: one arena each, which is what the cap
   // is for (and shows the count above is no accident of the machine).
-  EXPECT_EXIT(exitWithArenasOfEightThreads(false),
+  EXPECT_EXIT(exitWithArenasOfThreads(false),
               [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) > kAllocatorArenas; }, "");
 }
 
