@@ -70,6 +70,10 @@ AssertionResult ControlMapFile::waitForControl(const std::string& name, ScreenRe
 }
 
 AssertionResult ControlMapFile::waitForNoControl(const std::string& name) const {
+  return waitForNoControl(name, limit_);
+}
+
+AssertionResult ControlMapFile::waitForNoControl(const std::string& name, std::chrono::milliseconds within) const {
   const bool gone = eventually(
       [&] {
         for (const ProgramControl& control : controls()) {
@@ -77,7 +81,7 @@ AssertionResult ControlMapFile::waitForNoControl(const std::string& name) const 
         }
         return true;
       },
-      limit_);
+      within);
   if (!gone) return AssertionFailure() << "the control \"" << name << "\" stayed on the screen:\n" << text();
   return AssertionSuccess();
 }
@@ -86,15 +90,30 @@ AssertionResult answerFileDialog(const X11Driver& display, const ControlMapFile&
                                  const std::string& caption, const std::string& path) {
   WindowId dialog = 0;
   if (AssertionResult shown = display.waitForWindow(caption, dialog, pid); !shown) return shown;
-  if (AssertionResult focused = display.focus(dialog); !focused) return focused;
-  ScreenRect field;
-  if (AssertionResult listed = map.waitForControl("fileNameEdit", field); !listed) return listed;
-  if (AssertionResult clicked = display.click(field.centre()); !clicked) return clicked;
-  if (AssertionResult selected = display.key("ctrl+a"); !selected) return selected;
-  if (AssertionResult typed = display.type(path); !typed) return typed;
-  if (AssertionResult entered = display.key("Return"); !entered) return entered;
+  // The name typed and entered; a person whose Return the dialog did not
+  // take (the name field's completion list can take it) types it again.
+  const auto answer = [&]() -> AssertionResult {
+    if (AssertionResult focused = display.focus(dialog); !focused) return focused;
+    ScreenRect field;
+    if (AssertionResult listed = map.waitForControl("fileNameEdit", field); !listed) return listed;
+    if (AssertionResult clicked = display.click(field.centre()); !clicked) return clicked;
+    if (AssertionResult selected = display.key("ctrl+a"); !selected) return selected;
+    if (AssertionResult typed = display.type(path); !typed) return typed;
+    return display.key("Return");
+  };
+  if (AssertionResult answered = answer(); !answered) return answered;
+  if (map.waitForNoControl("fileNameEdit", display.limit() / 3)) return AssertionSuccess();
+  raster::Bitmap32 screen;
+  if (display.grab(screen)) (void)X11Driver::keepForAPerson(screen);
+  if (AssertionResult windowUp = display.waitForWindow(caption, dialog, pid); !windowUp) {
+    // It closed just now.
+    if (map.waitForNoControl("fileNameEdit")) return AssertionSuccess();
+  } else if (AssertionResult again = answer(); !again) {
+    return again;
+  }
   if (AssertionResult gone = map.waitForNoControl("fileNameEdit"); !gone)
-    return AssertionFailure() << "the dialog \"" << caption << "\" did not take " << path << ": " << gone.message();
+    return AssertionFailure() << "the dialog \"" << caption << "\" did not take " << path << ", typed twice: "
+                              << gone.message();
   return AssertionSuccess();
 }
 

@@ -31,6 +31,8 @@ class ControlMapFile {
   // active window's come first).
   ::testing::AssertionResult waitForControl(const std::string& name, ScreenRect& rect) const;
   ::testing::AssertionResult waitForNoControl(const std::string& name) const;
+  // The same, waiting at most `within`.
+  ::testing::AssertionResult waitForNoControl(const std::string& name, std::chrono::milliseconds within) const;
 
  private:
   std::string path_;
@@ -39,7 +41,9 @@ class ControlMapFile {
 
 // Answers the file dialog with this caption (of process `pid`, 0: any) as a
 // user does: focuses it, types the path into its file-name field
-// ("fileNameEdit") and presses Enter; done when the field has gone.
+// ("fileNameEdit") and presses Enter, and once more when the dialog stays
+// up (its completion list can take the first Enter); done when the field
+// has gone.
 ::testing::AssertionResult answerFileDialog(const X11Driver& display, const ControlMapFile& map, pid_t pid,
                                             const std::string& caption, const std::string& path);
 
