@@ -260,6 +260,23 @@ void settle(pid_t pid) {
   }
 }
 
+// The user and system time of every thread of the process, from /proc/PID/stat
+// (the fields after the parenthesised name: utime is the 12th, stime the 13th).
+double processorSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i >= 12) ticks += std::atof(field.c_str());
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 bool fileHoldsLine(const fs::path& file, const std::string& wanted) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
@@ -270,6 +287,9 @@ bool fileHoldsLine(const fs::path& file, const std::string& wanted) {
 
 struct Launch {
   double seconds = 0;
+  // The processor time all its threads had used when the window was seen
+  // mapped: steadier than the wall time on a busy machine.
+  double processorSeconds = 0;
   Memory memory;
   bool ok = false;
 };
@@ -295,6 +315,7 @@ Launch launch(Display& display, const std::vector<std::string>& words, const std
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (mapped) result.processorSeconds = processorSeconds(pid);
   if (!mapped) {
     std::printf("  %s mapped no window within %lld s\n", words[0].c_str(),
                 static_cast<long long>(kMapLimit.count()));
@@ -365,7 +386,7 @@ int runOnDisplay() {
   const fs::path log = root / "data" / std::string(zt::kCompanyName) / std::string(zt::kProductName) / "Log.txt";
 
   const int runs = zt::bench::quickRun() ? 3 : 5;
-  std::vector<double> starts[2], privates[2], residents[2], anonymous[2], driverPrivates[2], driverResidents[2];
+  std::vector<double> starts[2], processor[2], privates[2], residents[2], anonymous[2], driverPrivates[2], driverResidents[2];
   bool allOk = true;
   // One warm-up launch of each fills the file cache as a user's second start finds it.
   for (int run = -1; run < runs; ++run) {
@@ -382,14 +403,15 @@ int runOnDisplay() {
       if (!one.ok) allOk = false;
       if (run < 0) continue;
       starts[which].push_back(one.seconds);
+      processor[which].push_back(one.processorSeconds);
       privates[which].push_back(one.memory.privateBytes);
       residents[which].push_back(one.memory.resident);
       anonymous[which].push_back(one.memory.anonymous);
       driverPrivates[which].push_back(one.memory.driverPrivate);
       driverResidents[which].push_back(one.memory.driverResident);
-      std::printf("  run %d %-8s mapped after %6.3f s, private %6.1f MiB (%5.1f anonymous) of %6.1f MiB resident (GL "
+      std::printf("  run %d %-8s mapped after %6.3f s (%5.3f s of processor time), private %6.1f MiB (%5.1f anonymous) of %6.1f MiB resident (GL "
                   "driver %5.1f MiB private, %5.1f MiB resident)\n",
-                  run + 1, which == 0 ? "bare Qt" : "program", one.seconds, one.memory.privateBytes / kMiB,
+                  run + 1, which == 0 ? "bare Qt" : "program", one.seconds, one.processorSeconds, one.memory.privateBytes / kMiB,
                   one.memory.anonymous / kMiB, one.memory.resident / kMiB, one.memory.driverPrivate / kMiB,
                   one.memory.driverResident / kMiB);
       std::fflush(stdout);
@@ -404,6 +426,8 @@ int runOnDisplay() {
   }
   std::printf("start to window mapped (medians of %d): program %.3f s, bare Qt %.3f s\n", runs, median(starts[1]),
               median(starts[0]));
+  std::printf("processor time to window mapped (medians of %d): program %.3f s, bare Qt %.3f s\n", runs,
+              median(processor[1]), median(processor[0]));
   std::printf("private memory of the empty window (medians): program %.1f MiB (%.1f anonymous, %.1f MiB resident), "
               "bare Qt %.1f MiB (%.1f anonymous, %.1f MiB resident); the GL driver's share: program %.1f MiB private "
               "(%.1f MiB resident), bare Qt %.1f MiB private (%.1f MiB resident)\n",

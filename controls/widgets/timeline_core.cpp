@@ -51,7 +51,7 @@ void TTimeLineCore::setSize(int width, int height) {
 }
 
 void TTimeLineCore::Resize() {
-  Buffer.setSize(width_, height_);
+  bufferResized_ = true;
   rescale();
   for (TTimeLineMode mode : {tlmStoryBoard, tlmTimeLine}) {
     TBlockItems& list = blocks(mode);
@@ -59,9 +59,16 @@ void TTimeLineCore::Resize() {
   }
 }
 
+void TTimeLineCore::makeBuffer() const {
+  if (!bufferResized_ && Buffer.width() == width_ && Buffer.height() == height_) return;
+  Buffer.setSize(width_, height_);
+  bufferResized_ = false;
+}
+
 void TTimeLineCore::Paint() {
-  if (Buffer.empty() && width_ > 0 && height_ > 0) Resize();
-  if (Buffer.width() != width_ || Buffer.height() != height_) Buffer.setSize(width_, height_);
+  // Every pixel is cleared below: the new size needs no fill of its own.
+  if (Buffer.width() != width_ || Buffer.height() != height_) Buffer.setSizeForOverwrite(width_, height_);
+  bufferResized_ = false;
   Buffer.clear();
   currentBlocks().Paint(Buffer);
   UpdateArrowButtons();

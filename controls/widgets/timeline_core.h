@@ -87,16 +87,27 @@ class TTimeLineCore final : public ITimelineHost {
   TTimeLineCore& operator=(const TTimeLineCore&) = delete;
 
   // ---- size, painting ----
-  // The client size changed: the buffer, the scroll range, the arrows' places
-  // and every block follow.
+  // The client size changed: the scroll range, the arrows' places and every
+  // block follow; the back buffer takes the new size when it is next painted
+  // or read, so that a timeline not yet shown holds none.
   void setSize(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
   void Resize();
   // Paints the blocks of the current mode into the back buffer.
   void Paint();
-  const raster::Bitmap32& GetBuffer() const { return Buffer; }
-  raster::Bitmap32& GetBuffer() { return Buffer; }
+  // The back buffer at the client size: as the last paint left it, or clear
+  // when none ran since the last resize.
+  const raster::Bitmap32& GetBuffer() const {
+    makeBuffer();
+    return Buffer;
+  }
+  raster::Bitmap32& GetBuffer() {
+    makeBuffer();
+    return Buffer;
+  }
+  // The bytes of the back buffer as it is now, without making it.
+  std::size_t bufferBytes() const { return Buffer.empty() ? 0 : std::size_t(Buffer.width()) * Buffer.height() * 4; }
   // The arrow buttons as the last paint left them: shown or hidden, with their
   // places (the left one at 0, 0, the right one at the right edge).
   bool leftArrowVisible() const { return leftArrowVisible_; }
@@ -316,7 +327,10 @@ class TTimeLineCore final : public ITimelineHost {
 
   TTimeLineServices services_;
   int width_ = 0, height_ = 0;
-  raster::Bitmap32 Buffer;
+  // Made at its size by the first paint or read after a resize.
+  mutable raster::Bitmap32 Buffer;
+  mutable bool bufferResized_ = false;
+  void makeBuffer() const;
   std::array<raster::Bitmap32, 6> arrows_;
   bool leftArrowVisible_ = false, rightArrowVisible_ = false;
   bool scrollBarVisible_ = false;

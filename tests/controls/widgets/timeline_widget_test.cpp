@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "controls/widgets/image_scroll_bar.h"
 #include "controls/widgets/picture_controls_skin.h"
@@ -115,17 +117,19 @@ void loadProgramSkin(TTimeLine& w) {
   }
 }
 
-TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
-  zt::testing::offscreenApplication();
-  ui::ManualTimers timers;
-  TTimeLine w(timers, timers);
-  TTimeLineCore& t = w.core();
-  loadProgramSkin(w);
-  w.resize(1600, 180);
+// Ten transition pictures, one colour each.
+TBitmap32List tenTransitions() {
   TBitmap32List transitions;
   for (int i = 0; i < 10; ++i) transitions.emplace_back(65, 50, raster::color32(40, 60 + 15 * i, 200 - 12 * i));
+  return transitions;
+}
+
+// A storyboard as the program fills it: its skin, ten slides with their
+// transitions and durations, and two tracks.
+void fillTenSlides(TTimeLine& w, const TBitmap32List& transitions) {
+  TTimeLineCore& t = w.core();
+  loadProgramSkin(w);
   t.EffectBitmaps1 = &transitions;
-  t.HintMusic = "Дважды кликните для добавления музыки";
   addFrames(t, 10);
   for (int i = 0; i < 10; ++i) {
     TFrame& f = *t.FrameList().GetFrame(i);
@@ -134,9 +138,20 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
     f.EffectIndex = i;
     f.Duration = 4000 + 250 * i;
   }
-  t.FrameList().GetFrame(3)->StarEnabled = true;
   addTrack(t, 20000, "/music/Первая.mp3");
   addTrack(t, 25000, "/music/second.ogg");
+}
+
+TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
+  zt::testing::offscreenApplication();
+  ui::ManualTimers timers;
+  TTimeLine w(timers, timers);
+  TTimeLineCore& t = w.core();
+  w.resize(1600, 180);
+  const TBitmap32List transitions = tenTransitions();
+  fillTenSlides(w, transitions);
+  t.HintMusic = "Дважды кликните для добавления музыки";
+  t.FrameList().GetFrame(3)->StarEnabled = true;
   w.show();
   w.grab();  // paints
   // The back buffer itself.
@@ -179,6 +194,61 @@ TEST(TimeLineWidget, TenSlidesAndTwoTracksWithTheProgramSkin) {
     EXPECT_TRUE(near(image.pixel(x, bandMiddle), track, 4)) << x;
   }
   EXPECT_FALSE(near(image.pixel(20, 4 + g.CH - 30), track, 4));
+}
+
+// A layout pass resizes a hidden widget as the window is laid out.
+void layOut(QWidget& w, QSize size) {
+  const QSize old = w.size();
+  w.resize(size);
+  QResizeEvent event(size, old);
+  QApplication::sendEvent(&w, &event);
+}
+
+// A timeline resized while the window is built holds no back buffer until it
+// first paints, and then paints what it did when every resize made one.
+TEST(TimeLineWidget, HoldsNoBackBufferUntilItPaintsAndThenPaintsTheSame) {
+  zt::testing::offscreenApplication();
+  const TBitmap32List transitions = tenTransitions();
+  const QSize shown(1600, 180);
+  const struct {
+    const char* name;
+    std::vector<QSize> sizes;  // the layout's passes before the first paint
+  } cases[] = {
+      {"once", {shown}},
+      {"growing", {QSize(400, 120), QSize(1000, 150), shown}},
+      {"shrinking", {QSize(2400, 260), shown}},
+      {"through nothing", {shown, QSize(0, 0), shown}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::ManualTimers timers;
+    TTimeLine lazy(timers, timers), eager(timers, timers);
+    fillTenSlides(lazy, transitions);
+    fillTenSlides(eager, transitions);
+    for (const QSize& size : c.sizes) {
+      layOut(lazy, size);
+      layOut(eager, size);
+      (void)eager.core().GetBuffer();  // made at each size, as a reader finds it
+      EXPECT_EQ(lazy.core().Width(), size.width());
+      EXPECT_EQ(lazy.core().bufferBytes(), 0u);
+    }
+    ASSERT_EQ(eager.core().bufferBytes(), std::size_t(shown.width()) * shown.height() * 4);
+    lazy.show();
+    eager.show();
+    const QImage lazyImage = lazy.grab().toImage(), eagerImage = eager.grab().toImage();
+    EXPECT_EQ(lazy.core().bufferBytes(), std::size_t(shown.width()) * shown.height() * 4);
+    ASSERT_EQ(lazyImage.size(), shown);
+    EXPECT_TRUE(lazyImage == eagerImage);
+    ASSERT_FALSE(lazy.core().CurrentFrames.empty());
+    const raster::IntRect& cell = lazy.core().CurrentFrames[0].FrameRect;
+    EXPECT_EQ(lazyImage.pixel(cell.left + cell.width() / 2, cell.top + cell.height() / 2), raster::color32(200, 80, 60));
+    // A resize after the first paint is painted at the new size.
+    layOut(lazy, QSize(1200, 170));
+    layOut(eager, QSize(1200, 170));
+    (void)eager.core().GetBuffer();
+    EXPECT_TRUE(lazy.grab().toImage() == eager.grab().toImage());
+    EXPECT_EQ(lazy.core().GetBuffer().width(), 1200);
+  }
 }
 
 // With more cells than the control shows the scroll bar comes; it lies in
