@@ -147,9 +147,10 @@ class TActionsStoryBoard : public TController {
   void photoWorker(TFormProgress* Sender, bool Insert, std::unique_ptr<TThumbnailPool> Ahead = nullptr);
   // A cell's background as the show's settings draw it at the cells' size.
   raster::Bitmap32 cellBackground();
-  // The pool making the cells' thumbnails of the files in Order on the
-  // usable processors; none when they are made in turn.
-  std::unique_ptr<TThumbnailPool> startThumbnails(std::vector<std::string> Order);
+  // The pool making the cells' thumbnails of the files in Order, on the
+  // cells' Background, on the usable processors; none when they are made
+  // in turn.
+  std::unique_ptr<TThumbnailPool> startThumbnails(std::vector<std::string> Order, raster::Bitmap32 Background);
   // AddImages and InsertImages around the worker.
   bool runPhotoTask(const std::vector<std::string>& Files, int Index, bool Insert);
   // A new cell for the slide: its times, its transition cell and the slide.

@@ -164,7 +164,7 @@ bool TActionsStoryBoard::runPhotoTask(const std::vector<std::string>& Files, int
     // The thumbnails start decoding now, while the progress window waits to
     // run the worker, which takes them over; a batch cancelled before the
     // worker ran drops them with the pool here.
-    std::unique_ptr<TThumbnailPool> ahead = startThumbnails(photoOrder(Files, Insert));
+    std::unique_ptr<TThumbnailPool> ahead = startThumbnails(photoOrder(Files, Insert), cellBackground());
     progress->OnProgressEvent = [this, Insert, &ahead](TFormProgress& sender) {
       photoWorker(&sender, Insert, std::move(ahead));
     };
@@ -185,11 +185,12 @@ raster::Bitmap32 TActionsStoryBoard::cellBackground() {
   return CellBackground(ThumbnailWidth(timeline()), &form_.ActionsProject->Settings);
 }
 
-std::unique_ptr<TThumbnailPool> TActionsStoryBoard::startThumbnails(std::vector<std::string> Order) {
+std::unique_ptr<TThumbnailPool> TActionsStoryBoard::startThumbnails(std::vector<std::string> Order,
+                                                                    raster::Bitmap32 Background) {
   if (ThumbnailsInTurn) return nullptr;
-  return std::make_unique<TThumbnailPool>(std::move(Order),
-                                          thumbnailMaker(*this, cellBackground(), form_.ActionsProject->FitPhotosMode),
-                                          ThumbnailWorkers);
+  return std::make_unique<TThumbnailPool>(
+      std::move(Order), thumbnailMaker(*this, std::move(Background), form_.ActionsProject->FitPhotosMode),
+      ThumbnailWorkers);
 }
 
 void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert, std::unique_ptr<TThumbnailPool> Ahead) {
@@ -211,8 +212,9 @@ void TActionsStoryBoard::photoWorker(TFormProgress* Sender, bool Insert, std::un
   // ahead on the pool while the slides are made here in order; the pool
   // goes first when the loop ends or is cancelled.
   const raster::Bitmap32 background = cellBackground();
-  const TThumbnailPool::Decoder makeThumbnail = thumbnailMaker(*this, background, fitMode);
-  std::unique_ptr<TThumbnailPool> thumbnails = Ahead ? std::move(Ahead) : startThumbnails(order);
+  std::unique_ptr<TThumbnailPool> thumbnails = Ahead ? std::move(Ahead) : startThumbnails(order, background);
+  // Made in turn on this thread when there is no pool.
+  const TThumbnailPool::Decoder makeThumbnail = thumbnails ? nullptr : thumbnailMaker(*this, background, fitMode);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& file = order[k];
     if (n >= kProgressWindowFiles) {
